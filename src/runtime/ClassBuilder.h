@@ -1,0 +1,228 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+
+#include "runtime/Class.h"
+#include "runtime/Reflect.h"
+#include "runtime/ValueTraits.h"
+
+namespace rt {
+
+namespace detail {
+
+template <class A>
+using Plain = std::remove_cvref_t<A>;
+
+inline const Dynamic& argAt(const Args& args, std::size_t i) {
+    static const Dynamic none;
+    return i < args.size() ? args[i] : none;
+}
+
+// Calls f with each argument converted to its parameter type; missing ones are null.
+template <class R, class... A, class F, std::size_t... I>
+Dynamic invokeConverted(F&& f, const Args& args, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        f(ValueTraits<Plain<A>>::fromDynamic(argAt(args, I))...);
+        return Dynamic();
+    } else {
+        return ValueTraits<Plain<R>>::toDynamic(f(ValueTraits<Plain<A>>::fromDynamic(argAt(args, I))...));
+    }
+}
+
+// Fills optional trailing parameters: a missing or null argument takes the
+// default of its position. defaults belong to the last defaults.size() parameters.
+Args withDefaults(const Args& args, const Args& defaults, std::size_t arity);
+
+} // namespace detail
+
+// Describes one class to the runtime, in its static describe function:
+//   void Foo::describe(rt::ClassBuilder<Foo>& c) {
+//       c.name("com.brevant.Foo").base<Bar>().field("x", &Foo::x).method("go", &Foo::go);
+//   }
+// Member pointers are turned into type-erased getters, setters and callers
+// right here, so nothing else needs the templates.
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(Class& cls) : cls_(cls) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            cls_.setFactory([](const Args&) -> Ref<Object> { return std::make_shared<T>(); });
+            cls_.setEmptyFactory([]() -> Ref<Object> { return std::make_shared<T>(); });
+        }
+    }
+
+    Class& cls() { return cls_; }
+
+    ClassBuilder& name(std::string dottedName) {
+        cls_.setName(std::move(dottedName));
+        addClassName(&cls_);
+        return *this;
+    }
+
+    template <class B>
+    ClassBuilder& base() {
+        static_assert(std::is_base_of_v<B, T>, "base must be a base class");
+        cls_.setBase(classForType(typeid(B)));
+        return *this;
+    }
+
+    // Creation with an argument list (the constructor's logic).
+    ClassBuilder& factory(std::function<Ref<T>(const Args&)> f) {
+        cls_.setFactory([f = std::move(f)](const Args& a) -> Ref<Object> { return f(a); });
+        return *this;
+    }
+
+    // Creation without the constructor's logic: zero fields only.
+    ClassBuilder& emptyFactory(std::function<Ref<T>()> f) {
+        cls_.setEmptyFactory([f = std::move(f)]() -> Ref<Object> { return f(); });
+        return *this;
+    }
+
+    template <class C, class V>
+    ClassBuilder& field(std::string fieldName, V C::*member) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        FieldInfo f;
+        f.name = std::move(fieldName);
+        f.get = [member](Object& o) -> Dynamic { return ValueTraits<V>::toDynamic(self(o).*member); };
+        f.set = [member](Object& o, const Dynamic& v) { self(o).*member = ValueTraits<V>::fromDynamic(v); };
+        cls_.addField(std::move(f));
+        return *this;
+    }
+
+    // A computed member; an empty setter makes it read-only (writes fail like unknown names).
+    ClassBuilder& property(std::string fieldName, std::function<Dynamic(T&)> get,
+                           std::function<void(T&, const Dynamic&)> set = {}) {
+        FieldInfo f;
+        f.name = std::move(fieldName);
+        f.get = [get = std::move(get)](Object& o) { return get(self(o)); };
+        if (set) f.set = [set = std::move(set)](Object& o, const Dynamic& v) { set(self(o), v); };
+        cls_.addField(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R, class... A>
+    ClassBuilder& method(std::string methodName, R (C::*m)(A...)) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        return addMethod(std::move(methodName), [m](Object& o, const Args& args) {
+            T& t = self(o);
+            auto call = [&t, m](auto&&... a) -> decltype(auto) { return (t.*m)(std::forward<decltype(a)>(a)...); };
+            return detail::invokeConverted<R, A...>(call, args, std::index_sequence_for<A...>{});
+        });
+    }
+
+    template <class C, class R, class... A>
+    ClassBuilder& method(std::string methodName, R (C::*m)(A...) const) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        return addMethod(std::move(methodName), [m](Object& o, const Args& args) {
+            const T& t = self(o);
+            auto call = [&t, m](auto&&... a) -> decltype(auto) { return (t.*m)(std::forward<decltype(a)>(a)...); };
+            return detail::invokeConverted<R, A...>(call, args, std::index_sequence_for<A...>{});
+        });
+    }
+
+    // The same with defaults for the trailing parameters, used where an argument is missing or null.
+    template <class M>
+    ClassBuilder& method(std::string methodName, M m, Args defaults) {
+        method(methodName, m);
+        const MethodInfo* plain = cls_.findMethod(methodName);
+        auto call = plain->call;
+        std::size_t arity = arityOf(m);
+        return addMethod(std::move(methodName), [call, defaults = std::move(defaults), arity](Object& o, const Args& a) {
+            return call(o, detail::withDefaults(a, defaults, arity));
+        });
+    }
+
+    // A method that takes the argument list itself (defaults, variable arity).
+    ClassBuilder& rawMethod(std::string methodName, std::function<Dynamic(T&, const Args&)> fn) {
+        return addMethod(std::move(methodName),
+                         [fn = std::move(fn)](Object& o, const Args& args) { return fn(self(o), args); });
+    }
+
+    template <class V>
+    ClassBuilder& staticField(std::string fieldName, V* ptr) {
+        StaticFieldInfo f;
+        f.name = std::move(fieldName);
+        f.get = [ptr]() -> Dynamic { return ValueTraits<std::remove_const_t<V>>::toDynamic(*ptr); };
+        if constexpr (!std::is_const_v<V>) {
+            f.set = [ptr](const Dynamic& v) { *ptr = ValueTraits<V>::fromDynamic(v); };
+        }
+        cls_.addStaticField(std::move(f));
+        return *this;
+    }
+
+    ClassBuilder& staticProperty(std::string fieldName, std::function<Dynamic()> get,
+                                 std::function<void(const Dynamic&)> set = {}) {
+        cls_.addStaticField(StaticFieldInfo{std::move(fieldName), std::move(get), std::move(set)});
+        return *this;
+    }
+
+    template <class R, class... A>
+    ClassBuilder& staticMethod(std::string methodName, R (*fn)(A...)) {
+        cls_.addStaticMethod(StaticMethodInfo{std::move(methodName), [fn](const Args& args) {
+                                                  return detail::invokeConverted<R, A...>(fn, args,
+                                                                                          std::index_sequence_for<A...>{});
+                                              }});
+        return *this;
+    }
+
+    template <class R, class... A>
+    ClassBuilder& staticMethod(std::string methodName, R (*fn)(A...), Args defaults) {
+        return rawStaticMethod(std::move(methodName), [fn, defaults = std::move(defaults)](const Args& args) {
+            return detail::invokeConverted<R, A...>(fn, detail::withDefaults(args, defaults, sizeof...(A)),
+                                                    std::index_sequence_for<A...>{});
+        });
+    }
+
+    ClassBuilder& rawStaticMethod(std::string methodName, std::function<Dynamic(const Args&)> fn) {
+        cls_.addStaticMethod(StaticMethodInfo{std::move(methodName), std::move(fn)});
+        return *this;
+    }
+
+    // A behaviour attribute: the field plus the display name the game data uses for it.
+    template <class C, class V>
+    ClassBuilder& attribute(std::string fieldName, std::string displayName, V C::*member) {
+        cls_.addAttribute(AttributeInfo{std::move(displayName), fieldName});
+        return field(std::move(fieldName), member);
+    }
+
+    // A custom event of a behaviour: a method reached by say/shout.
+    template <class M>
+    ClassBuilder& event(std::string methodName, M m) {
+        return method(std::move(methodName), m);
+    }
+
+private:
+    static T& self(Object& o) { return static_cast<T&>(o); }
+
+    template <class C, class R, class... A>
+    static std::size_t arityOf(R (C::*)(A...)) {
+        return sizeof...(A);
+    }
+    template <class C, class R, class... A>
+    static std::size_t arityOf(R (C::*)(A...) const) {
+        return sizeof...(A);
+    }
+
+    ClassBuilder& addMethod(std::string methodName, std::function<Dynamic(Object&, const Args&)> call) {
+        cls_.addMethod(MethodInfo{std::move(methodName), std::move(call)});
+        return *this;
+    }
+
+    Class& cls_;
+};
+
+// Registers T by calling its static describe function. Safe to call twice.
+template <class T>
+const Class& registerClass() {
+    Class* cls = classForType(typeid(T));
+    if (!cls->name().empty()) return *cls;
+    ClassBuilder<T> builder(*cls);
+    T::describe(builder);
+    return *cls;
+}
+
+} // namespace rt

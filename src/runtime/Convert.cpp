@@ -1,0 +1,207 @@
+#include "runtime/Convert.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "runtime/AnonObject.h"
+#include "runtime/Array.h"
+#include "runtime/Dynamic.h"
+#include "runtime/IntMap.h"
+#include "runtime/Object.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
+
+namespace rt {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::size_t skipBlanks(std::string_view t, std::size_t i) {
+    while (i < t.size() && isBlank(t[i])) ++i;
+    return i;
+}
+
+// Length of the leading decimal number starting at i (sign already skipped), 0 when none.
+std::size_t decimalNumberLength(std::string_view t, std::size_t i) {
+    std::size_t j = i;
+    bool digits = false;
+    while (j < t.size() && isDigit(t[j])) ++j, digits = true;
+    if (j < t.size() && t[j] == '.') {
+        std::size_t k = j + 1;
+        while (k < t.size() && isDigit(t[k])) ++k, digits = true;
+        if (digits) j = k;
+    }
+    if (!digits) return 0;
+    if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        if (k < t.size() && isDigit(t[k])) {
+            while (k < t.size() && isDigit(t[k])) ++k;
+            j = k;
+        }
+    }
+    return j - i;
+}
+
+constexpr int kMaxTextDepth = 32;
+
+std::string textOf(const Dynamic& v, int depth);
+
+std::string arrayText(const Array& a, int depth) {
+    std::string out = "[";
+    for (int i = 0; i < a.length(); ++i) {
+        if (i > 0) out += ',';
+        out += textOf(a.get(i), depth + 1);
+    }
+    return out + "]";
+}
+
+std::string anonText(const AnonObject& o, int depth) {
+    if (o.size() == 0) return "{}";
+    std::string out = "{ ";
+    bool first = true;
+    for (const auto& [name, value] : o.fields()) {
+        if (!first) out += ", ";
+        first = false;
+        out += name + " : " + textOf(value, depth + 1);
+    }
+    return out + " }";
+}
+
+template <class Entries, class KeyText>
+std::string mapText(const Entries& entries, int depth, KeyText keyText) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : entries) {
+        if (!first) out += ", ";
+        first = false;
+        out += keyText(key) + " => " + textOf(value, depth + 1);
+    }
+    return out + "}";
+}
+
+std::string textOf(const Dynamic& v, int depth) {
+    // A list that contains itself must not take the process down.
+    if (depth > kMaxTextDepth) return "...";
+    switch (v.type()) {
+    case Dynamic::Type::Null: return "null";
+    case Dynamic::Type::Bool: return v.boolValue() ? "true" : "false";
+    case Dynamic::Type::Int: return std::to_string(v.intValue());
+    case Dynamic::Type::Float: return floatToText(v.floatValue());
+    case Dynamic::Type::String: return v.stringValue();
+    case Dynamic::Type::Array: return arrayText(*v.array(), depth);
+    case Dynamic::Type::Anon: return anonText(*v.anon(), depth);
+    case Dynamic::Type::StringMap:
+        return mapText(v.stringMap()->entries(), depth, [](const std::string& k) { return k; });
+    case Dynamic::Type::IntMap:
+        return mapText(v.intMap()->entries(), depth, [](std::int32_t k) { return std::to_string(k); });
+    case Dynamic::Type::ObjectMap:
+        return mapText(v.objectMap()->entries(), depth,
+                       [depth](const Dynamic& k) { return textOf(k, depth + 1); });
+    case Dynamic::Type::Function: return "#function";
+    case Dynamic::Type::Object: return v.object()->toString();
+    }
+    return "null";
+}
+
+} // namespace
+
+std::int32_t parseInt(std::string_view t) {
+    std::size_t i = skipBlanks(t, 0);
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    // Unsigned arithmetic wraps without undefined behaviour; the result keeps the low 32 bits.
+    std::uint32_t value = 0;
+    bool hex = i + 2 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X') && hexValue(t[i + 2]) >= 0;
+    if (hex) {
+        for (i += 2; i < t.size() && hexValue(t[i]) >= 0; ++i) value = value * 16u + static_cast<std::uint32_t>(hexValue(t[i]));
+    } else {
+        for (; i < t.size() && isDigit(t[i]); ++i) value = value * 10u + static_cast<std::uint32_t>(t[i] - '0');
+    }
+    if (negative) value = 0u - value;
+    return static_cast<std::int32_t>(value);
+}
+
+double parseFloat(std::string_view t) {
+    std::size_t i = skipBlanks(t, 0);
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    std::size_t len = decimalNumberLength(t, i);
+    if (len == 0) return std::numeric_limits<double>::quiet_NaN();
+    const char* first = t.data() + i;
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(first, first + len, value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: the C conversion gives infinity or 0.
+        value = std::strtod(std::string(first, len).c_str(), nullptr);
+    }
+    return negative ? -value : value;
+}
+
+bool parseBool(std::string_view t) {
+    return t == "true";
+}
+
+std::int32_t intPart(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+std::string floatToText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
+}
+
+std::string toText(const Dynamic& value) {
+    return textOf(value, 0);
+}
+
+double toNumber(const Dynamic& value) {
+    switch (value.type()) {
+    case Dynamic::Type::Null: return 0.0;
+    case Dynamic::Type::Int:
+    case Dynamic::Type::Float: return value.floatValue();
+    case Dynamic::Type::Bool: return value.boolValue() ? 1.0 : 0.0;
+    case Dynamic::Type::String: return parseFloat(value.stringValue());
+    default: return parseFloat(toText(value));
+    }
+}
+
+std::int32_t toInt(const Dynamic& value) {
+    switch (value.type()) {
+    case Dynamic::Type::Int: return value.intValue();
+    case Dynamic::Type::Float: return intPart(value.floatValue());
+    case Dynamic::Type::Bool: return value.boolValue() ? 1 : 0;
+    case Dynamic::Type::String: return parseInt(value.stringValue());
+    default: return 0;
+    }
+}
+
+bool toFlag(const Dynamic& value) {
+    return toInt(value) != 0;
+}
+
+} // namespace rt

@@ -1,0 +1,194 @@
+#include "runtime/Reflect.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "runtime/AnonObject.h"
+#include "runtime/TextError.h"
+
+namespace rt {
+
+namespace {
+
+struct Registry {
+    std::unordered_map<std::type_index, std::unique_ptr<Class>> byType;
+    std::unordered_map<std::string, Class*> byName;
+    std::vector<Class*> order;
+    std::vector<std::function<void()>> pendingInits;
+};
+
+// The registry is the runtime's table of classes by name: made on first use so
+// registration may start from anywhere in the entry.
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+TextError invalidField(std::string_view name) {
+    return TextError("Invalid field:" + std::string(name));
+}
+
+Function boundMethod(const Ref<Object>& obj, const MethodInfo* m) {
+    return Function([obj, m](const Args& args) { return m->call(*obj, args); });
+}
+
+} // namespace
+
+const Class* findClass(std::string_view dottedName) {
+    auto& r = registry();
+    auto it = r.byName.find(std::string(dottedName));
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+Class* classForType(std::type_index type) {
+    auto& slot = registry().byType[type];
+    if (!slot) slot = std::make_unique<Class>();
+    return slot.get();
+}
+
+const Class* findClassForType(std::type_index type) {
+    auto& r = registry();
+    auto it = r.byType.find(type);
+    if (it == r.byType.end() || it->second->name().empty()) return nullptr;
+    return it->second.get();
+}
+
+void addClassName(Class* cls) {
+    auto& r = registry();
+    auto [it, added] = r.byName.emplace(cls->name(), cls);
+    if (!added) {
+        it->second = cls;
+        return;
+    }
+    r.order.push_back(cls);
+}
+
+std::vector<std::string> classNames() {
+    std::vector<std::string> out;
+    for (const Class* c : registry().order) out.push_back(c->name());
+    return out;
+}
+
+Ref<Object> createInstance(std::string_view dottedName, const Args& args) {
+    const Class* c = findClass(dottedName);
+    return c ? c->create(args) : nullptr;
+}
+
+Ref<Object> createEmptyInstance(std::string_view dottedName) {
+    const Class* c = findClass(dottedName);
+    return c ? c->createEmpty() : nullptr;
+}
+
+Dynamic getField(const Ref<Object>& obj, std::string_view name) {
+    if (!obj) return Dynamic();
+    const Class* c = obj->getClass();
+    if (!c) return Dynamic();
+    if (const FieldInfo* f = c->findField(name)) return f->get(*obj);
+    if (const MethodInfo* m = c->findMethod(name)) return boundMethod(obj, m);
+    return Dynamic();
+}
+
+Dynamic setField(const Ref<Object>& obj, std::string_view name, const Dynamic& value) {
+    const Class* c = obj ? obj->getClass() : nullptr;
+    const FieldInfo* f = c ? c->findField(name) : nullptr;
+    if (!f || !f->set) throw invalidField(name);
+    f->set(*obj, value);
+    return value;
+}
+
+bool hasField(const Ref<Object>& obj, std::string_view name) {
+    const Class* c = obj ? obj->getClass() : nullptr;
+    return c && c->findField(name);
+}
+
+bool hasMethod(const Ref<Object>& obj, std::string_view name) {
+    const Class* c = obj ? obj->getClass() : nullptr;
+    return c && c->findMethod(name);
+}
+
+Dynamic callMethod(const Ref<Object>& obj, std::string_view name, const Args& args) {
+    const Class* c = obj ? obj->getClass() : nullptr;
+    if (c) {
+        if (const MethodInfo* m = c->findMethod(name)) return m->call(*obj, args);
+        if (const FieldInfo* f = c->findField(name)) {
+            Dynamic v = f->get(*obj);
+            if (v.isFunction()) return v.function()(args);
+        }
+    }
+    throw TextError("Invalid method:" + std::string(name));
+}
+
+std::vector<std::string> fieldNames(const Ref<Object>& obj) {
+    const Class* c = obj ? obj->getClass() : nullptr;
+    return c ? c->fieldNames() : std::vector<std::string>{};
+}
+
+Dynamic getProperty(const Dynamic& target, std::string_view name) {
+    if (target.isObject()) return getField(target.object(), name);
+    if (target.isAnon()) return target.anon()->get(name);
+    return Dynamic();
+}
+
+void setProperty(const Dynamic& target, std::string_view name, const Dynamic& value) {
+    if (target.isObject()) {
+        setField(target.object(), name, value);
+        return;
+    }
+    if (target.isAnon()) target.anon()->set(name, value);
+}
+
+Dynamic getStatic(const Class& cls, std::string_view name, bool* found) {
+    if (found) *found = true;
+    if (const StaticFieldInfo* f = cls.findStaticField(name)) return f->get();
+    if (const StaticMethodInfo* m = cls.findStaticMethod(name)) {
+        return Function([m](const Args& args) { return m->call(args); });
+    }
+    if (found) *found = false;
+    return Dynamic();
+}
+
+bool setStatic(const Class& cls, std::string_view name, const Dynamic& value) {
+    const StaticFieldInfo* f = cls.findStaticField(name);
+    if (!f || !f->set) return false;
+    f->set(value);
+    return true;
+}
+
+Dynamic callStatic(const Class& cls, std::string_view name, const Args& args) {
+    if (const StaticMethodInfo* m = cls.findStaticMethod(name)) return m->call(args);
+    if (const StaticFieldInfo* f = cls.findStaticField(name)) {
+        Dynamic v = f->get();
+        if (v.isFunction()) return v.function()(args);
+    }
+    throw TextError("Invalid method:" + std::string(name));
+}
+
+bool instanceOf(const Ref<Object>& obj, const Class* cls) {
+    if (!obj || !cls) return false;
+    const Class* c = obj->getClass();
+    return c && c->isA(cls);
+}
+
+bool instanceOf(const Dynamic& value, const Class* cls) {
+    return value.isObject() && instanceOf(value.object(), cls);
+}
+
+void addStaticInitializer(std::function<void()> init) {
+    registry().pendingInits.push_back(std::move(init));
+}
+
+void runStaticInitializers() {
+    auto& pending = registry().pendingInits;
+    // An initialiser may add further ones; they run after it, in order.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        auto init = std::move(pending[i]);
+        if (init) init();
+    }
+    pending.clear();
+}
+
+void registerRuntimeClasses() {
+    // The runtime's containers are reached as values, not by class name.
+}
+
+} // namespace rt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+
+namespace rt {
+
+// Text-keyed map, shared by reference. Walks go in key order so that runs and
+// saved files are reproducible.
+class StringMap {
+public:
+    using Entries = std::map<std::string, Dynamic, std::less<>>;
+
+    StringMap() = default;
+    static Ref<StringMap> make();
+
+    Dynamic get(std::string_view key) const; // null when absent
+    void set(std::string_view key, Dynamic value);
+    bool exists(std::string_view key) const;
+    bool remove(std::string_view key);
+    std::vector<std::string> keys() const;
+    int size() const { return static_cast<int>(entries_.size()); }
+    void clear() { entries_.clear(); }
+    const Entries& entries() const { return entries_; }
+
+private:
+    Entries entries_;
+};
+
+} // namespace rt
