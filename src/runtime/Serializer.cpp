@@ -1,0 +1,243 @@
+#include "runtime/Serializer.h"
+
+#include "runtime/AnonObject.h"
+#include "runtime/Array.h"
+#include "runtime/Class.h"
+#include "runtime/IntMap.h"
+#include "runtime/Object.h"
+#include "runtime/ObjectMap.h"
+#include "runtime/StringMap.h"
+#include "runtime/TextError.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace rt {
+
+bool Serializer::USE_CACHE = false;
+bool Serializer::USE_ENUM_INDEX = false;
+const std::string Serializer::BASE64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+
+Serializer::Serializer() : useCache(USE_CACHE), useEnumIndex(USE_ENUM_INDEX) {}
+
+std::string Serializer::run(const Dynamic& value) {
+    Serializer s;
+    s.serialize(value);
+    return std::move(s.buf);
+}
+
+// The C "%.15g" form, independent of the process locale, with the exponent
+// widened to at least three digits as the format has always written it.
+std::string Serializer::formatFloat(double value) {
+    char text[64];
+    auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    std::string s(text, res.ptr);
+    size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    size_t digits = e + 2;  // past the sign
+    while (s.size() - digits < 3) s.insert(digits, 1, '0');
+    return s;
+}
+
+std::string Serializer::urlEncode(std::string_view s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || c == '.';
+        if (plain) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        out += '%';
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+std::string Serializer::encodeBytes(const std::vector<uint8_t>& b) {
+    std::string out;
+    out.reserve(b.size() / 3 * 4 + 3);
+    size_t n = b.size();
+    size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        out += BASE64[b[i] >> 2];
+        out += BASE64[((b[i] << 4) | (b[i + 1] >> 4)) & 63];
+        out += BASE64[((b[i + 1] << 2) | (b[i + 2] >> 6)) & 63];
+        out += BASE64[b[i + 2] & 63];
+    }
+    if (n - i == 2) {
+        out += BASE64[b[i] >> 2];
+        out += BASE64[((b[i] << 4) | (b[i + 1] >> 4)) & 63];
+        out += BASE64[(b[i + 1] << 2) & 63];
+    } else if (n - i == 1) {
+        out += BASE64[b[i] >> 2];
+        out += BASE64[(b[i] << 4) & 63];
+    }
+    return out;
+}
+
+void Serializer::appendInt(int64_t v) {
+    char text[24];
+    auto res = std::to_chars(text, text + sizeof text, v);
+    buf.append(text, res.ptr);
+}
+
+void Serializer::appendFloat(double v) {
+    if (std::isnan(v)) {
+        buf += 'k';
+        return;
+    }
+    if (std::isinf(v)) {
+        buf += v > 0 ? 'p' : 'm';
+        return;
+    }
+    buf += 'd';
+    buf += formatFloat(v);
+}
+
+void Serializer::serializeString(const std::string& s) {
+    auto found = shash.find(s);
+    if (found != shash.end()) {
+        buf += 'R';
+        appendInt(found->second);
+        return;
+    }
+    shash.emplace(s, scount++);
+    std::string encoded = urlEncode(s);
+    buf += 'y';
+    appendInt(static_cast<int64_t>(encoded.size()));
+    buf += ':';
+    buf += encoded;
+}
+
+bool Serializer::serializeRef(const Dynamic& v) {
+    auto found = cacheIndex.find(v.identity());
+    if (found != cacheIndex.end()) {
+        buf += 'r';
+        appendInt(found->second);
+        return true;
+    }
+    cacheIndex.emplace(v.identity(), static_cast<int>(cache.size()));
+    cache.push_back(v);
+    return false;
+}
+
+void Serializer::serializeFields(const AnonObject& o) {
+    for (const auto& [name, value] : o.fields()) {
+        serializeString(name);
+        serialize(value);
+    }
+    buf += 'g';
+}
+
+void Serializer::serializeArray(const Array& a) {
+    buf += 'a';
+    int nulls = 0;
+    auto flushNulls = [&] {
+        if (nulls == 1) buf += 'n';
+        if (nulls > 1) {
+            buf += 'u';
+            appendInt(nulls);
+        }
+        nulls = 0;
+    };
+    for (const Dynamic& item : a) {
+        if (item.isNull()) {
+            ++nulls;
+            continue;
+        }
+        flushNulls();
+        serialize(item);
+    }
+    flushNulls();
+    buf += 'h';
+}
+
+void Serializer::serializeStringMap(const StringMap& m) {
+    buf += 'b';
+    for (const auto& [key, value] : m.entries()) {
+        serializeString(key);
+        serialize(value);
+    }
+    buf += 'h';
+}
+
+void Serializer::serializeIntMap(const IntMap& m) {
+    buf += 'q';
+    for (const auto& [key, value] : m.entries()) {
+        buf += ':';
+        appendInt(key);
+        serialize(value);
+    }
+    buf += 'h';
+}
+
+void Serializer::serializeObjectMap(const ObjectMap& m) {
+    buf += 'M';
+    for (const auto& [key, value] : m.entries()) {
+        serialize(key);
+        serialize(value);
+    }
+    buf += 'h';
+}
+
+// A registered class instance: its class name, then every field that can be
+// written back by name, so the reader can restore it into an empty instance.
+void Serializer::serializeInstance(const Ref<Object>& o) {
+    const Class* cls = o->getClass();
+    if (!cls) throw TextError("Cannot serialize " + toText(Dynamic(o)));
+    buf += 'c';
+    serializeString(cls->name());
+    for (const std::string& name : cls->fieldNames()) {
+        const FieldInfo* field = cls->findField(name);
+        if (!field || !field->get || !field->set) continue;
+        serializeString(name);
+        serialize(field->get(*o));
+    }
+    buf += 'g';
+}
+
+void Serializer::serialize(const Dynamic& v) {
+    switch (v.type()) {
+    case Dynamic::Type::Null: buf += 'n'; return;
+    case Dynamic::Type::Bool: buf += v.boolValue() ? 't' : 'f'; return;
+    case Dynamic::Type::Int:
+        if (v.intValue() == 0) {
+            buf += 'z';
+            return;
+        }
+        buf += 'i';
+        appendInt(v.intValue());
+        return;
+    case Dynamic::Type::Float: appendFloat(v.floatValue()); return;
+    case Dynamic::Type::String: serializeString(v.stringValue()); return;
+    case Dynamic::Type::Function: throw TextError("Cannot serialize function");
+    default: break;
+    }
+    if (useCache && serializeRef(v)) return;
+    if (depth >= MAX_DEPTH)
+        throw TextError("Cannot serialize values nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    ++depth;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{depth};
+    switch (v.type()) {
+    case Dynamic::Type::Anon:
+        buf += 'o';
+        serializeFields(*v.anon());
+        return;
+    case Dynamic::Type::Array: serializeArray(*v.array()); return;
+    case Dynamic::Type::StringMap: serializeStringMap(*v.stringMap()); return;
+    case Dynamic::Type::IntMap: serializeIntMap(*v.intMap()); return;
+    case Dynamic::Type::ObjectMap: serializeObjectMap(*v.objectMap()); return;
+    case Dynamic::Type::Object: serializeInstance(v.object()); return;
+    default: throw TextError("Cannot serialize " + toText(v));
+    }
+}
+
+} // namespace rt

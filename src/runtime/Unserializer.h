@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+
+namespace rt {
+
+class Class;
+
+// Reads the one-line text format back into values. A malformed or truncated
+// text never crashes the reader: it ends in an rt::TextError with the
+// format's own message ("Invalid string length", "Invalid object", ...).
+//
+//   rt::Dynamic v = rt::Unserializer::run(text);       // everything the format has
+//   rt::Dynamic v = rt::Unserializer::runPlain(text);  // stores and the asset list
+class Unserializer {
+public:
+    // Plain reads only numbers, texts, arrays, anonymous objects and maps: no
+    // class, enum or back-reference records, so text from a file can never
+    // create objects by name or a cyclic graph.
+    enum class Mode { Full, Plain };
+
+    // Gives the class registered under a dotted name, or null.
+    using ClassResolver = std::function<const Class*(const std::string&)>;
+
+    static const std::string BASE64;
+    static constexpr int MAX_DEPTH = 512;
+    // Null runs ("u") may add at most this many elements in one text, so a
+    // few bytes cannot ask for gigabytes.
+    static constexpr int64_t MAX_NULL_RUN_TOTAL = int64_t(1) << 20;
+
+    explicit Unserializer(std::string text, Mode mode = Mode::Full);
+
+    // One value from the start of the text; the rest of the text is ignored.
+    static Dynamic run(const std::string& text);
+    static Dynamic runPlain(const std::string& text);
+
+    // A null resolver finds no class at all.
+    void setResolver(ClassResolver resolver);
+    Dynamic unserialize();
+
+    int readDigits();
+    double readFloat();
+
+    // Text pieces, also used on their own.
+    static std::string urlDecode(std::string_view s);
+    static std::vector<uint8_t> decodeBytes(std::string_view chars);
+
+    std::string buf;
+    int pos = 0;
+    int length = 0;
+    std::vector<Dynamic> cache;
+    std::vector<Dynamic> scache;
+
+private:
+    char peek() const;
+    char next();
+    [[noreturn]] void invalidChar();
+    [[noreturn]] void refuse(char letter);
+    const Class* resolveClass(const std::string& name) const;
+    std::string textOf(const Dynamic& v) const;
+    std::string readClassName();
+    Dynamic readString();
+    Dynamic readStringRef();
+    Dynamic readRef();
+    Dynamic readArray();
+    Dynamic readAnon();
+    void readFields(const std::function<void(const std::string&, const Dynamic&)>& set);
+    Dynamic readInstance();
+    Dynamic readCustom();
+    Dynamic readEnum(bool byIndex);
+    Dynamic readList();
+    Dynamic readStringMap();
+    Dynamic readObjectMap();
+    Dynamic readIntMap();
+    Dynamic readDate();
+    Dynamic readBytes();
+    Dynamic readClass();
+    Dynamic readError();
+    Dynamic readValue(char letter);
+
+    Mode mode;
+    ClassResolver resolver;
+    int depth = 0;
+    bool sawReference = false;
+    int64_t nullRunTotal = 0;
+};
+
+} // namespace rt

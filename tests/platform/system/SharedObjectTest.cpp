@@ -1,0 +1,234 @@
+#include "platform/system/SharedObject.h"
+
+#include "runtime/AnonObject.h"
+#include "runtime/Serializer.h"
+#include "runtime/TextError.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::system::SharedObject;
+
+class SharedObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wg-store-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        SharedObject::setStorageDirectory(dir);
+    }
+    void TearDown() override {
+        SharedObject::setStorageDirectory("");
+        fs::remove_all(dir);
+    }
+    std::string file(const std::string& name) const { return dir + "//" + name + ".sol"; }
+    void put(const std::string& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+    std::string read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string dir;
+};
+
+TEST_F(SharedObjectTest, NewStoreFlushesItsDataObjectAsOneLine) {
+    auto so = SharedObject::getLocal("settings");
+    EXPECT_EQ(so->name, "settings");
+    EXPECT_EQ(so->data->size(), 0);
+    EXPECT_FALSE(so->loadFailed());
+    so->data->set("goofy", true);
+    EXPECT_EQ(so->flush(), SharedObject::FLUSHED);
+    EXPECT_EQ(SharedObject::getFilePath("settings"), dir + "//settings.sol");
+    EXPECT_EQ(read(file("settings")), "oy5:goofytg");
+    EXPECT_EQ(entries(), std::vector<std::string>{"settings.sol"});  // no temporary file left
+}
+
+TEST_F(SharedObjectTest, EachOpenReadsTheFileAfresh) {
+    auto first = SharedObject::getLocal("game");
+    first->setProperty("lock", 3);
+    first->flush();
+
+    auto second = SharedObject::getLocal("game");
+    EXPECT_EQ(second->data->get("lock").intValue(), 3);
+    second->setProperty("score", 2.5);
+    second->setProperty("lock", 4);
+    second->flush();
+    EXPECT_EQ(read(file("game")), "oy4:locki4y5:scored2.5g");
+
+    // A store opened earlier does not see later writes; its own flush decides the file.
+    EXPECT_EQ(first->data->get("lock").intValue(), 3);
+}
+
+TEST_F(SharedObjectTest, TagNamesOfAnyTextRoundTrip) {
+    auto so = SharedObject::getLocal("color");
+    so->setProperty("skin tone \xC3\xA9", "a:b%c");
+    so->flush();
+    EXPECT_EQ(read(file("color")), "oy20:skin%20tone%20%C3%A9y9:a%3Ab%25cg");
+    EXPECT_EQ(SharedObject::getLocal("color")->data->get("skin tone \xC3\xA9").stringValue(), "a:b%c");
+}
+
+TEST_F(SharedObjectTest, MissingOrEmptyFileGivesAnEmptyStoreQuietly) {
+    put(file("save"), "");
+    for (const char* name : {"save", "never-written"}) {
+        testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal(name);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(so->data->size(), 0);
+        EXPECT_FALSE(so->loadFailed());
+    }
+}
+
+// A file that cannot be read is kept aside for a person to recover, reported,
+// and the next flush writes a fresh file instead of silently losing it.
+TEST_F(SharedObjectTest, UnreadableFileIsSetAsideAndReported) {
+    const char* bad[] = {"oy5:goofy", "i5", "oy1:acy3:Foogg", "ar0h", "\xFF\xFE"};
+    for (const char* content : bad) {
+        put(file("settings"), content);
+        testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("settings");
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Could not unserialize SharedObject: settings"), std::string::npos) << content;
+        EXPECT_NE(out.find(file("settings")), std::string::npos) << out;
+        EXPECT_TRUE(so->loadFailed()) << content;
+        EXPECT_EQ(so->data->size(), 0);
+        EXPECT_FALSE(fs::exists(file("settings")));
+        EXPECT_EQ(read(so->setAsidePath()), content);
+        so->setProperty("goofy", false);
+        so->flush();
+        EXPECT_EQ(read(file("settings")), "oy5:goofyfg");
+        fs::remove(file("settings"));
+    }
+    // Earlier copies set aside are not overwritten by later ones.
+    EXPECT_EQ(read(file("settings") + ".corrupt"), "oy5:goofy");
+    EXPECT_EQ(read(file("settings") + ".corrupt.4"), "\xFF\xFE");
+}
+
+TEST_F(SharedObjectTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
+    fs::create_directory(file("save"));
+    testing::internal::CaptureStdout();
+    auto so = SharedObject::getLocal("save");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(so->loadFailed());
+    so->setProperty("test", 1);
+    EXPECT_EQ(so->flush(), SharedObject::FLUSHED);
+    EXPECT_EQ(read(file("save")), "oy4:testi1g");
+}
+
+TEST_F(SharedObjectTest, BadStoreNamesAreRefused) {
+    const std::string refused[] = {"", "../settings", "a/b", "/etc/passwd", "a b", "caf\xC3\xA9", std::string("a\0b", 3),
+                                   "a\\b", std::string(201, 'x')};
+    for (const auto& name : refused) {
+        EXPECT_THROW(SharedObject::getLocal(name), rt::TextError) << name;
+    }
+    for (const std::string& name : std::vector<std::string>{"settings", "_jc-Pad_1", "a.b-c_d", std::string(200, 'x')}) {
+        EXPECT_NO_THROW(SharedObject::getLocal(name)) << name;
+    }
+    for (const char* path : {"..", "../x", "/abs", "a//b", "a/", "a/./b"}) {
+        EXPECT_THROW(SharedObject::getLocal("ok", path), rt::TextError) << path;
+    }
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SharedObjectTest, LocalPathAndMissingFoldersAreCreatedOnFlush) {
+    SharedObject::setStorageDirectory(dir + "/not/yet/there");
+    auto so = SharedObject::getLocal("controller", "profiles/one");
+    so->setProperty("custom", true);
+    so->flush();
+    EXPECT_EQ(read(dir + "/not/yet/there/profiles/one/controller.sol"), "oy6:customtg");
+    EXPECT_TRUE(SharedObject::getLocal("controller", "profiles/one")->data->get("custom").boolValue());
+}
+
+TEST_F(SharedObjectTest, ClearDeletesTheFileButKeepsTheData) {
+    auto so = SharedObject::getLocal("game");
+    EXPECT_NO_THROW(so->clear());  // nothing to delete yet
+    so->setProperty("pts", 10);
+    so->flush();
+    so->clear();
+    EXPECT_FALSE(fs::exists(file("game")));
+    EXPECT_EQ(so->data->get("pts").intValue(), 10);
+    so->flush();
+    EXPECT_EQ(read(file("game")), "oy3:ptsi10g");
+}
+
+TEST_F(SharedObjectTest, FlushOfUnwritableDataFailsAndKeepsTheOldFile) {
+    auto so = SharedObject::getLocal("save");
+    so->setProperty("test", 1);
+    so->flush();
+    so->setProperty("fn", rt::Function([](const rt::Args&) { return rt::Dynamic(); }));
+    EXPECT_THROW(so->flush(), rt::TextError);
+    EXPECT_EQ(read(file("save")), "oy4:testi1g");
+}
+
+// A write that dies part-way (here: the file size limit, as a full disk would)
+// leaves the old file exactly as it was and no temporary file behind.
+TEST_F(SharedObjectTest, InterruptedWriteLeavesTheOldFileIntact) {
+    auto so = SharedObject::getLocal("game");
+    so->setProperty("score", 1);
+    so->flush();
+
+    so->setProperty("big", std::string(100000, 'x'));
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    try {
+        so->flush();
+    } catch (const rt::TextError& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_NE(error.find(file("game")), std::string::npos) << error;
+    EXPECT_EQ(read(file("game")), "oy5:scorei1g");
+    EXPECT_EQ(entries(), std::vector<std::string>{"game.sol"});
+}
+
+// The process-wide cache default would write back-references that the store
+// reader refuses; stores must stay readable whatever it is set to.
+TEST_F(SharedObjectTest, StoresNeverUseTheWriterCache) {
+    auto shared = rt::AnonObject::make({{"r", 255}});
+    auto so = SharedObject::getLocal("color");
+    so->setProperty("shirt", rt::Dynamic(shared));
+    so->setProperty("pants", rt::Dynamic(shared));
+    rt::Serializer::USE_CACHE = true;
+    so->flush();
+    rt::Serializer::USE_CACHE = false;
+    auto back = SharedObject::getLocal("color");
+    EXPECT_FALSE(back->loadFailed());
+    EXPECT_EQ(back->data->get("pants").anon()->get("r").intValue(), 255);
+}
+
+TEST_F(SharedObjectTest, DefaultStorageFollowsTheDataHome) {
+    SharedObject::setStorageDirectory("");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string keep = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(SharedObject::storageDirectory(), "/data/home/Brevant/WheelgustDEMO");
+    if (saved)
+        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    SharedObject::setStorageDirectory(dir);
+}
+
+} // namespace
