@@ -1,0 +1,20 @@
+#pragma once
+
+#include "physics/collision/PhContactID.h"
+#include "physics/common/math/PhVec2.h"
+
+namespace physics::collision {
+
+// A vertex of an incident edge while it is clipped against a reference face.
+class ClipVertex {
+public:
+    common::math::PhVec2 v;
+    PhContactID id;
+
+    void set(const ClipVertex& other) {
+        v = other.v;
+        id.set(other.id);
+    }
+};
+
+} // namespace physics::collision

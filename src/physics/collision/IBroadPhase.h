@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "physics/collision/PhAABB.h"
+#include "physics/collision/PhDynamicTree.h"
+#include "physics/collision/PhDynamicTreeNode.h"
+#include "physics/collision/PhRayCastInput.h"
+#include "runtime/Dynamic.h"
+
+namespace physics::collision {
+
+// How the world and the fixtures reach the broad phase. A proxy is a leaf of the tree.
+class IBroadPhase {
+public:
+    // Called with the user data of the two proxies of each new pair.
+    using PairCallback = std::function<void(const rt::Dynamic&, const rt::Dynamic&)>;
+
+    virtual ~IBroadPhase() = default;
+
+    virtual PhDynamicTreeNode* createProxy(const PhAABB& aabb, const rt::Dynamic& userData) = 0;
+    virtual void destroyProxy(PhDynamicTreeNode* proxy) = 0;
+    virtual void moveProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb, const common::math::PhVec2& displacement) = 0;
+    virtual bool testOverlap(PhDynamicTreeNode* proxyA, PhDynamicTreeNode* proxyB) const = 0;
+    virtual const rt::Dynamic& getUserData(PhDynamicTreeNode* proxy) const = 0;
+    virtual PhAABB& getFatAABB(PhDynamicTreeNode* proxy) const = 0;
+    virtual int32_t getProxyCount() const = 0;
+    virtual void updatePairs(const PairCallback& callback) = 0;
+    virtual void query(const PhDynamicTree::QueryCallback& callback, const PhAABB& aabb) = 0;
+    virtual void rayCast(const PhDynamicTree::RayCastCallback& callback, const PhRayCastInput& input) = 0;
+    virtual void validate() = 0;
+    virtual void rebalance(int32_t iterations) = 0;
+};
+
+} // namespace physics::collision

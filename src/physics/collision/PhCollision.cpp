@@ -1,0 +1,268 @@
+#include "physics/collision/PhCollision.h"
+
+#include <algorithm>
+
+#include "physics/collision/PhAABB.h"
+#include "physics/collision/PhManifold.h"
+#include "physics/collision/shapes/PhCircleShape.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/common/math/PhMath.h"
+
+namespace physics::collision {
+
+using common::math::PhMath;
+using common::math::PhTransform;
+using common::math::PhVec2;
+using shapes::PhCircleShape;
+using shapes::PhPolygonShape;
+
+namespace {
+
+// The vertices that can safely be read, whatever was written into the count.
+int32_t usableCount(const PhPolygonShape& p) {
+    size_t room = std::min(p.m_vertices.size(), p.m_normals.size());
+    return std::clamp(p.m_vertexCount, 0, static_cast<int32_t>(room));
+}
+
+int32_t nextIndex(int32_t i, int32_t count) { return i + 1 < count ? i + 1 : 0; }
+
+PhVec2 crossOne(const PhVec2& v) { return PhVec2(v.y, -v.x); }
+
+void onePoint(PhManifold& manifold, const PhVec2& planeNormal, const PhVec2& localPoint, const PhCircleShape& circle) {
+    manifold.m_type = PhManifold::e_faceA;
+    manifold.m_localPlaneNormal = planeNormal;
+    manifold.m_localPoint = localPoint;
+    manifold.m_pointCount = 1;
+    manifold.m_points[0].m_localPoint = circle.m_p;
+    manifold.m_points[0].m_id.set_key(0);
+}
+
+} // namespace
+
+void PhCollision::collideCircles(PhManifold& manifold, const PhCircleShape& circle1, const PhTransform& xf1,
+                                 const PhCircleShape& circle2, const PhTransform& xf2) {
+    manifold.m_pointCount = 0;
+    PhVec2 d = PhMath::mulX(xf2, circle2.m_p) - PhMath::mulX(xf1, circle1.m_p);
+    double radius = circle1.m_radius + circle2.m_radius;
+    if (PhMath::dot(d, d) > radius * radius) return;
+    manifold.m_type = PhManifold::e_circles;
+    manifold.m_localPoint = circle1.m_p;
+    manifold.m_localPlaneNormal.setZero();
+    manifold.m_pointCount = 1;
+    manifold.m_points[0].m_localPoint = circle2.m_p;
+    manifold.m_points[0].m_id.set_key(0);
+}
+
+void PhCollision::collidePolygonAndCircle(PhManifold& manifold, const PhPolygonShape& polygon, const PhTransform& xf1,
+                                          const PhCircleShape& circle, const PhTransform& xf2) {
+    manifold.m_pointCount = 0;
+    const int32_t count = usableCount(polygon);
+    if (count < 1) return;
+    PhVec2 cLocal = PhMath::mulXT(xf1, PhMath::mulX(xf2, circle.m_p));
+    double radius = polygon.m_radius + circle.m_radius;
+    int32_t normalIndex = 0;
+    double separation = -PhMath::MAX_VALUE;
+    for (int32_t i = 0; i < count; ++i) {
+        double s = PhMath::dot(polygon.m_normals[i], cLocal - polygon.m_vertices[i]);
+        if (s > radius) return;
+        if (s > separation) {
+            separation = s;
+            normalIndex = i;
+        }
+    }
+    const PhVec2& vertex1 = polygon.m_vertices[normalIndex];
+    const PhVec2& vertex2 = polygon.m_vertices[nextIndex(normalIndex, count)];
+    if (separation < PhMath::MIN_VALUE) {
+        onePoint(manifold, polygon.m_normals[normalIndex], 0.5 * (vertex1 + vertex2), circle);
+        return;
+    }
+    double u1 = PhMath::dot(cLocal - vertex1, vertex2 - vertex1);
+    double u2 = PhMath::dot(cLocal - vertex2, vertex1 - vertex2);
+    if (u1 <= 0 || u2 <= 0) {
+        const PhVec2& corner = u1 <= 0 ? vertex1 : vertex2;
+        PhVec2 toCentre = cLocal - corner;
+        if (PhMath::dot(toCentre, toCentre) > radius * radius) return;
+        toCentre.normalize();
+        onePoint(manifold, toCentre, corner, circle);
+        return;
+    }
+    PhVec2 faceCenter = 0.5 * (vertex1 + vertex2);
+    if (PhMath::dot(cLocal - faceCenter, polygon.m_normals[normalIndex]) > radius) return;
+    PhVec2 normal = polygon.m_normals[normalIndex];
+    normal.normalize();
+    onePoint(manifold, normal, faceCenter, circle);
+}
+
+double PhCollision::edgeSeparation(const PhPolygonShape& poly1, const PhTransform& xf1, int32_t edge1,
+                                   const PhPolygonShape& poly2, const PhTransform& xf2) {
+    PhVec2 normal1World = PhMath::mulMV(xf1.R, poly1.m_normals[edge1]);
+    PhVec2 normal1 = PhMath::mulTMV(xf2.R, normal1World);
+    const int32_t count2 = usableCount(poly2);
+    int32_t index = 0;
+    double minDot = PhMath::MAX_VALUE;
+    for (int32_t i = 0; i < count2; ++i) {
+        double dot = PhMath::dot(poly2.m_vertices[i], normal1);
+        if (dot < minDot) {
+            minDot = dot;
+            index = i;
+        }
+    }
+    PhVec2 point1 = PhMath::mulX(xf1, poly1.m_vertices[edge1]);
+    PhVec2 point2 = PhMath::mulX(xf2, poly2.m_vertices[index]);
+    return PhMath::dot(point2 - point1, normal1World);
+}
+
+double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& poly1, const PhTransform& xf1,
+                                      const PhPolygonShape& poly2, const PhTransform& xf2) {
+    const int32_t count1 = usableCount(poly1);
+    PhVec2 d = PhMath::mulX(xf2, poly2.m_centroid) - PhMath::mulX(xf1, poly1.m_centroid);
+    PhVec2 dLocal1 = PhMath::mulTMV(xf1.R, d);
+    int32_t edge = 0;
+    double maxDot = -PhMath::MAX_VALUE;
+    for (int32_t i = 0; i < count1; ++i) {
+        double dot = PhMath::dot(poly1.m_normals[i], dLocal1);
+        if (dot > maxDot) {
+            maxDot = dot;
+            edge = i;
+        }
+    }
+    double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+    double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+    int32_t nextEdge = nextIndex(edge, count1);
+    double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+
+    int32_t increment;
+    int32_t bestEdge;
+    double bestSeparation;
+    if (sPrev > s && sPrev > sNext) {
+        increment = -1;
+        bestEdge = prevEdge;
+        bestSeparation = sPrev;
+    } else if (sNext > s) {
+        increment = 1;
+        bestEdge = nextEdge;
+        bestSeparation = sNext;
+    } else {
+        edgeIndex = edge;
+        return s;
+    }
+    // Each step must strictly improve, so the climb ends.
+    for (;;) {
+        int32_t candidate = increment == -1 ? (bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1) : nextIndex(bestEdge, count1);
+        double separation = edgeSeparation(poly1, xf1, candidate, poly2, xf2);
+        if (!(separation > bestSeparation)) break;
+        bestEdge = candidate;
+        bestSeparation = separation;
+    }
+    edgeIndex = bestEdge;
+    return bestSeparation;
+}
+
+void PhCollision::findIncidentEdge(ClipPair& c, const PhPolygonShape& poly1, const PhTransform& xf1, int32_t edge1,
+                                   const PhPolygonShape& poly2, const PhTransform& xf2) {
+    PhVec2 normal1 = PhMath::mulTMV(xf2.R, PhMath::mulMV(xf1.R, poly1.m_normals[edge1]));
+    const int32_t count2 = usableCount(poly2);
+    int32_t index = 0;
+    double minDot = PhMath::MAX_VALUE;
+    for (int32_t i = 0; i < count2; ++i) {
+        double dot = PhMath::dot(normal1, poly2.m_normals[i]);
+        if (dot < minDot) {
+            minDot = dot;
+            index = i;
+        }
+    }
+    const int32_t i1 = index;
+    const int32_t i2 = nextIndex(i1, count2);
+    c[0].v = PhMath::mulX(xf2, poly2.m_vertices[i1]);
+    c[0].id.features.set_referenceEdge(edge1);
+    c[0].id.features.set_incidentEdge(i1);
+    c[0].id.features.set_incidentVertex(0);
+    c[1].v = PhMath::mulX(xf2, poly2.m_vertices[i2]);
+    c[1].id.features.set_referenceEdge(edge1);
+    c[1].id.features.set_incidentEdge(i2);
+    c[1].id.features.set_incidentVertex(1);
+}
+
+int32_t PhCollision::clipSegmentToLine(ClipPair& vOut, const ClipPair& vIn, const PhVec2& normal, double offset) {
+    double distance0 = PhMath::dot(normal, vIn[0].v) - offset;
+    double distance1 = PhMath::dot(normal, vIn[1].v) - offset;
+    int32_t n = 0;
+    if (distance0 <= 0) vOut[n++].set(vIn[0]);
+    if (distance1 <= 0) vOut[n++].set(vIn[1]);
+    if (distance0 * distance1 < 0) {
+        double interp = distance0 / (distance0 - distance1);
+        vOut[n].v = vIn[0].v + interp * (vIn[1].v - vIn[0].v);
+        vOut[n].id.set(distance0 > 0 ? vIn[0].id : vIn[1].id);
+        ++n;
+    }
+    return n;
+}
+
+void PhCollision::collidePolygons(PhManifold& manifold, const PhPolygonShape& polyA, const PhTransform& xfA,
+                                  const PhPolygonShape& polyB, const PhTransform& xfB) {
+    manifold.m_pointCount = 0;
+    if (usableCount(polyA) < 1 || usableCount(polyB) < 1) return;
+    const double totalRadius = polyA.m_radius + polyB.m_radius;
+    int32_t edgeA = 0;
+    double separationA = findMaxSeparation(edgeA, polyA, xfA, polyB, xfB);
+    if (separationA > totalRadius) return;
+    int32_t edgeB = 0;
+    double separationB = findMaxSeparation(edgeB, polyB, xfB, polyA, xfA);
+    if (separationB > totalRadius) return;
+
+    const double k_relativeTol = 0.98;
+    const double k_absoluteTol = 0.001;
+    const bool bIsReference = separationB > k_relativeTol * separationA + k_absoluteTol;
+    const PhPolygonShape& poly1 = bIsReference ? polyB : polyA;
+    const PhPolygonShape& poly2 = bIsReference ? polyA : polyB;
+    const PhTransform& xf1 = bIsReference ? xfB : xfA;
+    const PhTransform& xf2 = bIsReference ? xfA : xfB;
+    const int32_t edge1 = bIsReference ? edgeB : edgeA;
+    const int32_t flip = bIsReference ? 1 : 0;
+    manifold.m_type = bIsReference ? PhManifold::e_faceB : PhManifold::e_faceA;
+
+    ClipPair incidentEdge;
+    findIncidentEdge(incidentEdge, poly1, xf1, edge1, poly2, xf2);
+
+    const PhVec2& edgeStart = poly1.m_vertices[edge1];
+    const PhVec2& edgeEnd = poly1.m_vertices[nextIndex(edge1, usableCount(poly1))];
+    PhVec2 localTangent = edgeEnd - edgeStart;
+    localTangent.normalize();
+    PhVec2 localNormal = crossOne(localTangent);
+    PhVec2 planePoint = 0.5 * (edgeStart + edgeEnd);
+
+    PhVec2 tangent = PhMath::mulMV(xf1.R, localTangent);
+    PhVec2 normal = crossOne(tangent);
+    PhVec2 v11 = PhMath::mulX(xf1, edgeStart);
+    PhVec2 v12 = PhMath::mulX(xf1, edgeEnd);
+    double frontOffset = PhMath::dot(normal, v11);
+    double sideOffset1 = -PhMath::dot(tangent, v11) + totalRadius;
+    double sideOffset2 = PhMath::dot(tangent, v12) + totalRadius;
+
+    ClipPair clipPoints1;
+    ClipPair clipPoints2;
+    if (clipSegmentToLine(clipPoints1, incidentEdge, -tangent, sideOffset1) < 2) return;
+    if (clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2) return;
+
+    manifold.m_localPlaneNormal = localNormal;
+    manifold.m_localPoint = planePoint;
+    int32_t count = 0;
+    for (const ClipVertex& cv : clipPoints2) {
+        if (PhMath::dot(normal, cv.v) - frontOffset > totalRadius) continue;
+        PhManifoldPoint& cp = manifold.m_points[count];
+        cp.m_localPoint = PhMath::mulXT(xf2, cv.v);
+        cp.m_id.set(cv.id);
+        cp.m_id.features.set_flip(flip);
+        ++count;
+    }
+    manifold.m_pointCount = count;
+}
+
+bool PhCollision::testOverlap(const PhAABB& a, const PhAABB& b) {
+    PhVec2 d1 = b.lowerBound - a.upperBound;
+    PhVec2 d2 = a.lowerBound - b.upperBound;
+    return !(d1.x > 0 || d1.y > 0 || d2.x > 0 || d2.y > 0);
+}
+
+} // namespace physics::collision

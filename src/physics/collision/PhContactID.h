@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "physics/collision/Features.h"
+
+namespace physics::collision {
+
+// Identifies a contact feature so the solver can match manifold points between steps. The key
+// packs, lowest byte first: reference edge, incident edge, incident vertex, flip. indexA, indexB,
+// typeA and typeB belong to the edge colliders and are not part of the key.
+class PhContactID {
+public:
+    static constexpr int32_t VERTEX = 0;
+    static constexpr int32_t FACE = 1;
+
+    Features features;
+    int32_t _key = 0;
+    int32_t indexA = 0;
+    int32_t indexB = 0;
+    int32_t typeA = 0;
+    int32_t typeB = 0;
+
+    PhContactID() { features._m_id = this; }
+    PhContactID(const PhContactID& other);
+    PhContactID& operator=(const PhContactID& other);
+
+    // Copies the key (and so the features) only.
+    void set(const PhContactID& other) { set_key(other._key); }
+    // A new id with the same key and features; the edge colliders' fields start at 0.
+    PhContactID copy() const;
+    int32_t get_key() const { return _key; }
+    int32_t set_key(int32_t value);
+};
+
+} // namespace physics::collision

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "physics/common/math/PhVec2.h"
+
+namespace physics::collision {
+
+namespace shapes {
+class PhShape;
+}
+
+// A convex shape as the distance routine sees it: a vertex set and a radius.
+class PhDistanceProxy {
+public:
+    // For a polygon this points at the polygon's own vertices (shared, not copied), so the proxy
+    // is valid only while the polygon lives unchanged; circles and edges are copied into m_own.
+    const common::math::PhVec2* m_vertices = nullptr;
+    int32_t m_count = 0;
+    double m_radius = 0;
+
+    PhDistanceProxy() = default;
+    PhDistanceProxy(const PhDistanceProxy& other) { *this = other; }
+    PhDistanceProxy& operator=(const PhDistanceProxy& other);
+
+    // Fails with "Assertion Failed" for a shape that is no circle, polygon or edge.
+    void set(const shapes::PhShape& shape);
+    // The first vertex with the largest dot product with d.
+    int32_t getSupport(const common::math::PhVec2& d) const;
+    const common::math::PhVec2& getSupportVertex(const common::math::PhVec2& d) const;
+    int32_t getVertexCount() const { return m_count; }
+    // Fails with "Assertion Failed" outside 0 .. count - 1.
+    const common::math::PhVec2& getVertex(int32_t index) const;
+
+private:
+    std::array<common::math::PhVec2, 2> m_own{};
+};
+
+} // namespace physics::collision

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "physics/common/math/PhVec2.h"
+
+namespace physics::collision {
+
+// A ray hit: the point is p1 + fraction * (p2 - p1), normal the surface normal there.
+class PhRayCastOutput {
+public:
+    common::math::PhVec2 normal;
+    double fraction = 0;
+};
+
+} // namespace physics::collision

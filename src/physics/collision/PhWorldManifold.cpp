@@ -1,0 +1,69 @@
+#include "physics/collision/PhWorldManifold.h"
+
+#include "physics/collision/PhManifold.h"
+#include "physics/common/math/PhMath.h"
+
+namespace physics::collision {
+
+using common::math::PhMath;
+using common::math::PhTransform;
+using common::math::PhVec2;
+
+void PhWorldManifold::reset() {
+    m_normal.setZero();
+    for (PhVec2& p : m_points) p.setZero();
+}
+
+void PhWorldManifold::initialize(const PhManifold& manifold, const PhTransform& xfA, double radiusA,
+                                 const PhTransform& xfB, double radiusB) {
+    if (manifold.m_pointCount == 0) return;
+    reset();
+    // A count beyond the manifold's room would read past its points.
+    const int32_t room = static_cast<int32_t>(m_points.size());
+    const int32_t count = manifold.m_pointCount < room ? manifold.m_pointCount : room;
+    switch (manifold.m_type) {
+    case PhManifold::e_circles: {
+        PhVec2 pointA = PhMath::mulX(xfA, manifold.m_localPoint);
+        PhVec2 pointB = PhMath::mulX(xfB, manifold.m_points[0].m_localPoint);
+        PhVec2 d = pointB - pointA;
+        PhVec2 normal(1, 0);
+        if (PhMath::dot(d, d) > 0) {
+            normal = d;
+            normal.normalize();
+        }
+        m_normal = normal;
+        PhVec2 cA = pointA + radiusA * normal;
+        PhVec2 cB = pointB - radiusB * normal;
+        m_points[0] = 0.5 * (cA + cB);
+        return;
+    }
+    case PhManifold::e_faceA: {
+        PhVec2 normal = PhMath::mulMV(xfA.R, manifold.m_localPlaneNormal);
+        PhVec2 planePoint = PhMath::mulX(xfA, manifold.m_localPoint);
+        m_normal = normal;
+        for (int32_t i = 0; i < count; ++i) {
+            PhVec2 clipPoint = PhMath::mulX(xfB, manifold.m_points[i].m_localPoint);
+            double g = 0.5 * (radiusA - PhMath::dot(clipPoint - planePoint, normal) - radiusB);
+            m_points[i] = clipPoint + g * normal;
+        }
+        return;
+    }
+    case PhManifold::e_faceB: {
+        PhVec2 normal = PhMath::mulMV(xfB.R, manifold.m_localPlaneNormal);
+        PhVec2 planePoint = PhMath::mulX(xfB, manifold.m_localPoint);
+        m_normal = -normal;
+        for (int32_t i = 0; i < count; ++i) {
+            PhVec2 clipPoint = PhMath::mulX(xfA, manifold.m_points[i].m_localPoint);
+            double g = 0.5 * (radiusB - PhMath::dot(clipPoint - planePoint, normal) - radiusA);
+            m_points[i] = clipPoint + g * normal;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+PhVec2 PhWorldManifold::getPoint() const { return 0.5 * (m_points[0] + m_points[1]); }
+
+} // namespace physics::collision

@@ -1,0 +1,85 @@
+#include "physics/common/math/PhMath.h"
+
+#include <cmath>
+#include <random>
+
+namespace physics::common::math {
+
+// Constant-initialised: every constructor involved is constexpr, so no start-up order matters.
+const PhVec2 PhMath::phVec2_zero(0, 0);
+const PhMat22 PhMath::phMat22_identity(PhVec2(1, 0), PhVec2(0, 1));
+const PhTransform PhMath::phTransform_identity(PhVec2(0, 0), PhMat22(PhVec2(1, 0), PhVec2(0, 1)));
+
+bool PhMath::isValid(double x) { return std::isfinite(x); }
+
+PhVec2 PhMath::mulMV(const PhMat22& A, const PhVec2& v) {
+    return PhVec2(A.col1.x * v.x + A.col2.x * v.y, A.col1.y * v.x + A.col2.y * v.y);
+}
+
+PhVec2 PhMath::mulTMV(const PhMat22& A, const PhVec2& v) { return PhVec2(dot(v, A.col1), dot(v, A.col2)); }
+
+PhVec2 PhMath::mulX(const PhTransform& T, const PhVec2& v) {
+    PhVec2 p = mulMV(T.R, v);
+    p.add(T.position);
+    return p;
+}
+
+PhVec2 PhMath::mulXT(const PhTransform& T, const PhVec2& v) {
+    PhVec2 d = v - T.position;
+    return PhVec2(dot(d, T.R.col1), dot(d, T.R.col2));
+}
+
+double PhMath::distance(const PhVec2& a, const PhVec2& b) { return std::sqrt(distanceSquared(a, b)); }
+
+double PhMath::distanceSquared(const PhVec2& a, const PhVec2& b) {
+    double dx = a.x - b.x;
+    double dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+PhMat22 PhMath::addMM(const PhMat22& A, const PhMat22& B) { return PhMat22(A.col1 + B.col1, A.col2 + B.col2); }
+
+PhMat22 PhMath::mulMM(const PhMat22& A, const PhMat22& B) { return PhMat22(mulMV(A, B.col1), mulMV(A, B.col2)); }
+
+PhMat22 PhMath::mulTMM(const PhMat22& A, const PhMat22& B) {
+    return PhMat22(PhVec2(dot(A.col1, B.col1), dot(A.col2, B.col1)), PhVec2(dot(A.col1, B.col2), dot(A.col2, B.col2)));
+}
+
+double PhMath::clamp(double a, double low, double high) {
+    if (low > a) return low;
+    if (a > high) return high;
+    return a;
+}
+
+PhVec2 PhMath::clampV(const PhVec2& a, const PhVec2& low, const PhVec2& high) { return maxV(low, minV(a, high)); }
+
+void PhMath::swap(double& a, double& b) {
+    double t = a;
+    a = b;
+    b = t;
+}
+
+static double unitRandom() {
+    static std::mt19937_64 engine{std::random_device{}()};
+    // 53 random bits scaled by 2^-53: never 1, unlike a rounding distribution.
+    return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+}
+
+double PhMath::random() { return 2.0 * unitRandom() - 1.0; }
+
+double PhMath::randomRange(double lo, double hi) { return lo + unitRandom() * (hi - lo); }
+
+int32_t PhMath::nextPowerOfTwo(int32_t x) {
+    // Unsigned arithmetic gives the zero-filling shifts and the 32-bit wrap-around.
+    uint32_t u = static_cast<uint32_t>(x);
+    u |= u >> 1;
+    u |= u >> 2;
+    u |= u >> 4;
+    u |= u >> 8;
+    u |= u >> 16;
+    return static_cast<int32_t>(u + 1u);
+}
+
+bool PhMath::isPowerOfTwo(int32_t x) { return x > 0 && (x & (x - 1)) == 0; }
+
+} // namespace physics::common::math

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "physics/common/math/PhMat22.h"
+#include "physics/common/math/PhTransform.h"
+#include "physics/common/math/PhVec2.h"
+
+namespace physics::common::math {
+
+// Numeric and vector helpers shared by the whole physics engine. Results are values, so no
+// temporary outlives its use and none is shared between callers.
+class PhMath {
+public:
+    static constexpr double MIN_VALUE = 2.2250738585072014e-308;
+    static constexpr double MAX_VALUE = 1.7976931348623157e308;
+
+    static const PhVec2 phVec2_zero;
+    static const PhMat22 phMat22_identity;
+    static const PhTransform phTransform_identity;
+
+    static bool isValid(double x);
+    static double dot(const PhVec2& a, const PhVec2& b) { return a.x * b.x + a.y * b.y; }
+    static double crossVV(const PhVec2& a, const PhVec2& b) { return a.x * b.y - a.y * b.x; }
+    static PhVec2 crossVF(const PhVec2& a, double s) { return PhVec2(s * a.y, -s * a.x); }
+    static PhVec2 crossFV(double s, const PhVec2& a) { return PhVec2(-s * a.y, s * a.x); }
+    static PhVec2 mulMV(const PhMat22& A, const PhVec2& v);
+    static PhVec2 mulTMV(const PhMat22& A, const PhVec2& v);
+    // World point of the local point v under T.
+    static PhVec2 mulX(const PhTransform& T, const PhVec2& v);
+    // Local point of the world point v under T.
+    static PhVec2 mulXT(const PhTransform& T, const PhVec2& v);
+    static PhVec2 addVV(const PhVec2& a, const PhVec2& b) { return a + b; }
+    static PhVec2 subtractVV(const PhVec2& a, const PhVec2& b) { return a - b; }
+    static double distance(const PhVec2& a, const PhVec2& b);
+    static double distanceSquared(const PhVec2& a, const PhVec2& b);
+    static PhVec2 mulFV(double s, const PhVec2& a) { return PhVec2(s * a.x, s * a.y); }
+    static PhMat22 addMM(const PhMat22& A, const PhMat22& B);
+    static PhMat22 mulMM(const PhMat22& A, const PhMat22& B);
+    static PhMat22 mulTMM(const PhMat22& A, const PhMat22& B);
+    static double abs(double a) { return a > 0 ? a : -a; }
+    static PhVec2 absV(const PhVec2& a) { return PhVec2(abs(a.x), abs(a.y)); }
+    static PhMat22 absM(const PhMat22& A) { return PhMat22(absV(A.col1), absV(A.col2)); }
+    // The comparisons are written as the engine has always made them, so ties and NaN come out the same.
+    static double min(double a, double b) { return b > a ? a : b; }
+    static PhVec2 minV(const PhVec2& a, const PhVec2& b) { return PhVec2(min(a.x, b.x), min(a.y, b.y)); }
+    static double max(double a, double b) { return a > b ? a : b; }
+    static PhVec2 maxV(const PhVec2& a, const PhVec2& b) { return PhVec2(max(a.x, b.x), max(a.y, b.y)); }
+    static double clamp(double a, double low, double high);
+    static PhVec2 clampV(const PhVec2& a, const PhVec2& low, const PhVec2& high);
+    // Exchanges the two values in place.
+    static void swap(double& a, double& b);
+    // Uniform in [-1, 1).
+    static double random();
+    // Uniform in [lo, hi).
+    static double randomRange(double lo, double hi);
+    static int32_t nextPowerOfTwo(int32_t x);
+    static bool isPowerOfTwo(int32_t x);
+};
+
+} // namespace physics::common::math

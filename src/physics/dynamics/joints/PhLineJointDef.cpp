@@ -1,0 +1,22 @@
+#include "physics/dynamics/joints/PhLineJointDef.h"
+
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::dynamics::joints {
+
+void PhLineJointDef::describe(rt::ClassBuilder<PhLineJointDef>& c) {
+    c.name("physics.dynamics.joints.PhLineJointDef")
+        .base<PhJointDef>()
+        .field("localAnchorA", &PhLineJointDef::localAnchorA)
+        .field("localAnchorB", &PhLineJointDef::localAnchorB)
+        .field("localAxisA", &PhLineJointDef::localAxisA)
+        .field("enableLimit", &PhLineJointDef::enableLimit)
+        .field("lowerTranslation", &PhLineJointDef::lowerTranslation)
+        .field("upperTranslation", &PhLineJointDef::upperTranslation)
+        .field("enableMotor", &PhLineJointDef::enableMotor)
+        .field("maxMotorForce", &PhLineJointDef::maxMotorForce)
+        .field("motorSpeed", &PhLineJointDef::motorSpeed);
+}
+
+} // namespace physics::dynamics::joints

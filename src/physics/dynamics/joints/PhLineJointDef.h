@@ -1,0 +1,29 @@
+#pragma once
+
+#include "physics/common/math/PhVec2.h"
+#include "physics/dynamics/joints/PhJointDef.h"
+
+namespace physics::dynamics::joints {
+
+// Keeps an anchor of body B on a line fixed in body A; both bodies turn freely.
+class PhLineJointDef : public PhJointDef {
+public:
+    common::math::PhVec2 localAnchorA;
+    common::math::PhVec2 localAnchorB;
+    // Used as stored, not normalised.
+    common::math::PhVec2 localAxisA{1, 0};
+    bool enableLimit = false;
+    double lowerTranslation = 0;
+    double upperTranslation = 0;
+    bool enableMotor = false;
+    double maxMotorForce = 0;
+    double motorSpeed = 0;
+
+    PhLineJointDef() {
+        type = PhJoint::e_lineJoint;
+    }
+
+    static void describe(rt::ClassBuilder<PhLineJointDef>& c);
+};
+
+} // namespace physics::dynamics::joints

@@ -1,0 +1,23 @@
+#include "physics/dynamics/joints/PhPrismaticJointDef.h"
+
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::dynamics::joints {
+
+void PhPrismaticJointDef::describe(rt::ClassBuilder<PhPrismaticJointDef>& c) {
+    c.name("physics.dynamics.joints.PhPrismaticJointDef")
+        .base<PhJointDef>()
+        .field("localAnchorA", &PhPrismaticJointDef::localAnchorA)
+        .field("localAnchorB", &PhPrismaticJointDef::localAnchorB)
+        .field("localAxisA", &PhPrismaticJointDef::localAxisA)
+        .field("referenceAngle", &PhPrismaticJointDef::referenceAngle)
+        .field("enableLimit", &PhPrismaticJointDef::enableLimit)
+        .field("lowerTranslation", &PhPrismaticJointDef::lowerTranslation)
+        .field("upperTranslation", &PhPrismaticJointDef::upperTranslation)
+        .field("enableMotor", &PhPrismaticJointDef::enableMotor)
+        .field("maxMotorForce", &PhPrismaticJointDef::maxMotorForce)
+        .field("motorSpeed", &PhPrismaticJointDef::motorSpeed);
+}
+
+} // namespace physics::dynamics::joints

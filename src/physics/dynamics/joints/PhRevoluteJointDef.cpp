@@ -1,0 +1,22 @@
+#include "physics/dynamics/joints/PhRevoluteJointDef.h"
+
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::dynamics::joints {
+
+void PhRevoluteJointDef::describe(rt::ClassBuilder<PhRevoluteJointDef>& c) {
+    c.name("physics.dynamics.joints.PhRevoluteJointDef")
+        .base<PhJointDef>()
+        .field("localAnchorA", &PhRevoluteJointDef::localAnchorA)
+        .field("localAnchorB", &PhRevoluteJointDef::localAnchorB)
+        .field("referenceAngle", &PhRevoluteJointDef::referenceAngle)
+        .field("enableLimit", &PhRevoluteJointDef::enableLimit)
+        .field("lowerAngle", &PhRevoluteJointDef::lowerAngle)
+        .field("upperAngle", &PhRevoluteJointDef::upperAngle)
+        .field("enableMotor", &PhRevoluteJointDef::enableMotor)
+        .field("motorSpeed", &PhRevoluteJointDef::motorSpeed)
+        .field("maxMotorTorque", &PhRevoluteJointDef::maxMotorTorque);
+}
+
+} // namespace physics::dynamics::joints
