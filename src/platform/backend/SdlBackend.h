@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/gl/GlFunctions.h"
+#include "platform/gl/GlPresenter.h"
+#include "platform/input/SdlEventTranslator.h"
+
+struct SDL_Window;
+struct _SDL_Joystick;
+
+namespace platform::backend {
+
+// A desktop window with an OpenGL context (ES 2.0 where the driver offers it,
+// else desktop GL 2.1) that shows each software frame through GlPresenter,
+// and the keyboard, mouse and joysticks through SDL.
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    bool isHeadless() const override { return false; }
+    void open(const WindowSettings& settings) override;
+    void pollEvents(EventList& out, bool& quit) override;
+    void present(const uint32_t* pixels, int width, int height) override;
+    void surfaceSize(int& width, int& height) const override;
+    void setFullScreen(bool fullScreen) override;
+    void displayResolution(int& width, int& height, double& dpi) const override;
+    void waitForNextFrame() override;
+    void showMessageBox(const std::string& title, const std::string& text) override;
+    std::string description() const override;
+
+    // For the shader passes: the GL entry points of the window's context.
+    const gl::GlFunctions& glFunctions() const { return gl_; }
+    gl::GlPresenter* presenter() { return presenter_.get(); }
+
+private:
+    bool createContext(const WindowSettings& settings, bool es);
+    void addJoystick(int deviceIndex, EventList& out);
+    void removeJoystick(int32_t instanceId, EventList& out);
+    void close();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoStarted_ = false;
+    bool es_ = false;
+    std::string driver_;
+    gl::GlFunctions gl_;
+    std::unique_ptr<gl::GlPresenter> presenter_;
+    input::SdlEventTranslator translator_;
+    std::map<int32_t, _SDL_Joystick*> joysticks_;
+    uint64_t nextFrame_ = 0;
+    uint64_t framePeriod_ = 0;
+};
+
+}  // namespace platform::backend

@@ -1,0 +1,139 @@
+#include "platform/display/Stage.h"
+
+#include <utility>
+
+#include "platform/display/Renderer.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
+#include "platform/media/BitmapData.h"
+
+namespace platform::display {
+
+Stage::Stage() = default;
+
+Stage::~Stage() = default;
+
+std::shared_ptr<Stage> Stage::create(int width, int height) {
+    std::shared_ptr<Stage> s(new Stage());
+    s->stageWidth = width;
+    s->stageHeight = height;
+    s->DisplayObject::setStage(s);
+    return s;
+}
+
+void Stage::setDisplayState(const std::string& state) {
+    if (state == displayState_) return;
+    displayState_ = state;
+    if (onDisplayStateChange) onDisplayStateChange(state);
+}
+
+void Stage::setMousePosition(double stageX, double stageY) {
+    mouseX_ = stageX;
+    mouseY_ = stageY;
+}
+
+void Stage::broadcast(const std::string& type) {
+    // Taken as weak handles first: a listener may create or destroy objects.
+    std::vector<std::weak_ptr<DisplayObject>> targets;
+    targets.swap(broadcastScratch_);
+    targets.clear();
+    for (DisplayObject* object : broadcastListeners()) {
+        if (object->hasEventListener(type)) targets.push_back(object->weak_from_this());
+    }
+    for (const auto& weak : targets) {
+        auto object = weak.lock();
+        if (!object || !object->hasEventListener(type)) continue;
+        events::Event e(type);
+        object->dispatchAtTarget(e);
+    }
+    targets.clear();
+    if (broadcastScratch_.capacity() < targets.capacity()) broadcastScratch_.swap(targets);
+}
+
+void Stage::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    broadcast(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
+}
+
+std::shared_ptr<DisplayObject> Stage::hitIn(const DisplayObjectContainer& container, double stageX,
+                                            double stageY) const {
+    const auto& kids = container.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const DisplayObjectPtr& child = *it;
+        if (!child->visible) continue;
+        if (child->isContainer()) {
+            const auto& inner = static_cast<const DisplayObjectContainer&>(*child);
+            if (inner.scrollRect && !inner.scrollRect->containsPoint(inner.globalToLocal({stageX, stageY}))) continue;
+            if (inner.mouseChildren) {
+                if (auto found = hitIn(inner, stageX, stageY)) return found;
+            } else if (inner.mouseEnabled && inner.hitTestPoint(stageX, stageY, true)) {
+                return child;
+            }
+            continue;
+        }
+        // Shapes and bitmaps are not interactive: their container takes the event.
+        if (container.mouseEnabled && child->hitTestPoint(stageX, stageY, true)) {
+            return std::const_pointer_cast<DisplayObject>(container.shared_from_this());
+        }
+    }
+    if (&container == this || !container.mouseEnabled) return nullptr;
+    geom::Point local = container.globalToLocal({stageX, stageY});
+    if (container.hitTestContent(local.x, local.y)) {
+        return std::const_pointer_cast<DisplayObject>(container.shared_from_this());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<DisplayObject> Stage::hitTarget(double stageX, double stageY) const {
+    if (auto found = hitIn(*this, stageX, stageY)) return found;
+    return std::const_pointer_cast<DisplayObject>(shared_from_this());
+}
+
+void Stage::dispatchMouseEvent(events::MouseEvent& event) {
+    setMousePosition(event.stageX, event.stageY);
+    auto target = hitTarget(event.stageX, event.stageY);
+    geom::Point local = target->globalToLocal({event.stageX, event.stageY});
+    event.localX = local.x;
+    event.localY = local.y;
+    target->dispatchEvent(event);
+}
+
+void Stage::dispatchTouchEvent(events::TouchEvent& event) {
+    auto target = hitTarget(event.stageX, event.stageY);
+    geom::Point local = target->globalToLocal({event.stageX, event.stageY});
+    event.localX = local.x;
+    event.localY = local.y;
+    target->dispatchEvent(event);
+}
+
+void Stage::dispatchKeyboardEvent(events::KeyboardEvent& event) {
+    auto f = focus();
+    if (f && f.get() != this && f->stage().get() == this) {
+        f->dispatchEvent(event);
+        return;
+    }
+    dispatchEvent(event);
+}
+
+void Stage::render(media::BitmapData& frame) {
+    frame.fillRect(frame.rect(), 0xFF000000u | (color & 0xFFFFFFu));
+    bool reuse = renderer_ && &renderer_->target() == &frame && rendererPixels_ == frame.data() &&
+                 rendererWidth_ == frame.width() && rendererHeight_ == frame.height();
+    if (!reuse) {
+        renderer_ = std::make_unique<Renderer>(frame);
+        rendererPixels_ = frame.data();
+        rendererWidth_ = frame.width();
+        rendererHeight_ = frame.height();
+    }
+    renderer_->draw(*this, geom::Matrix(), nullptr, media::BlendMode::NORMAL, nullptr, false);
+}
+
+bool Stage::quit() {
+    if (!onQuit) return false;
+    onQuit();
+    return true;
+}
+
+}  // namespace platform::display

@@ -1,0 +1,18 @@
+#include "platform/input/Multitouch.h"
+
+namespace platform::input {
+
+namespace {
+
+std::string& mode() {
+    static std::string m = Multitouch::TOUCH_POINT;
+    return m;
+}
+
+}  // namespace
+
+const std::string& Multitouch::inputMode() { return mode(); }
+
+void Multitouch::setInputMode(const std::string& value) { mode() = value; }
+
+}  // namespace platform::input

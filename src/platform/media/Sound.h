@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/media/SoundData.h"
+#include "platform/media/SoundTransform.h"
+
+namespace platform::media {
+
+class SoundChannel;
+
+// A sound made from a file (Ogg Vorbis or WAV, told apart by content). An
+// effect is decoded whole when loaded; a streaming sound (music) is decoded
+// while it plays, each playback reading the file through its own decoder.
+class Sound {
+public:
+    // Throws std::runtime_error naming the file when it is missing or corrupt.
+    static std::shared_ptr<Sound> load(const std::string& path, bool streaming = false);
+    static std::shared_ptr<Sound> fromData(SoundData data);
+
+    // Length in milliseconds.
+    double length() const { return lengthMs_; }
+    const std::string& url() const { return path_; }
+    bool isStreaming() const { return streaming_; }
+
+    // Plays from startTime ms, loops passes in all (0 and 1 play once). Null
+    // when the sound was closed, its stream cannot be opened again, or the
+    // mixer has no free channel.
+    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
+                                       const SoundTransform& transform = SoundTransform());
+    // Releases the decoded data; playbacks already running go on.
+    void close();
+
+private:
+    Sound() = default;
+
+    std::string path_;
+    bool streaming_ = false;
+    bool closed_ = false;
+    double lengthMs_ = 0;
+    std::shared_ptr<const SoundData> data_;
+};
+
+}  // namespace platform::media

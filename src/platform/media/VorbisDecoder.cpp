@@ -1,0 +1,108 @@
+#include "platform/media/VorbisDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform::media {
+
+struct VorbisDecoder::File {
+    OggVorbis_File vf{};
+    bool open = false;
+    ~File() {
+        if (open) ov_clear(&vf);
+    }
+};
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const std::string& what) {
+    throw std::runtime_error(path + ": " + what);
+}
+
+std::string openError(int code) {
+    switch (code) {
+        case OV_EREAD: return "cannot read the file";
+        case OV_ENOTVORBIS: return "not an Ogg Vorbis file";
+        case OV_EVERSION: return "unsupported Vorbis version";
+        case OV_EBADHEADER: return "damaged Vorbis header";
+        case OV_EFAULT: return "decoder fault";
+        default: return "cannot open as Ogg Vorbis (error " + std::to_string(code) + ")";
+    }
+}
+
+}  // namespace
+
+VorbisDecoder::VorbisDecoder(const std::string& path) : file_(std::make_unique<File>()), path_(path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) fail(path, std::strerror(errno));
+    // On success the decoder owns f and closes it in ov_clear.
+    int rc = ov_open_callbacks(f, &file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
+    if (rc < 0) {
+        std::fclose(f);
+        fail(path, openError(rc));
+    }
+    file_->open = true;
+    vorbis_info* info = ov_info(&file_->vf, -1);
+    if (!info || info->channels < 1 || info->rate < 1) fail(path, "stream has no channels or no rate");
+    rate_ = static_cast<int>(info->rate);
+    channels_ = std::min(info->channels, 2);
+    ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
+    totalFrames_ = total < 0 ? 0 : total;
+}
+
+VorbisDecoder::~VorbisDecoder() = default;
+
+std::size_t VorbisDecoder::read(float* out, std::size_t maxFrames) {
+    std::size_t done = 0;
+    while (done < maxFrames && !failed_) {
+        float** pcm = nullptr;
+        int section = 0;
+        int want = static_cast<int>(std::min<std::size_t>(maxFrames - done, 4096));
+        long got = ov_read_float(&file_->vf, &pcm, want, &section);
+        if (got == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
+        if (got < 0) {
+            failed_ = true;
+            break;
+        }
+        if (got == 0) break;
+        vorbis_info* info = ov_info(&file_->vf, section);
+        int srcChannels = info ? info->channels : channels_;
+        for (long i = 0; i < got; ++i) {
+            for (int c = 0; c < channels_; ++c) {
+                int from = std::min(c, srcChannels - 1);
+                out[(done + static_cast<std::size_t>(i)) * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = pcm[from][i];
+            }
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool VorbisDecoder::seek(std::int64_t frame) {
+    failed_ = false;
+    return ov_pcm_seek(&file_->vf, std::max<std::int64_t>(0, frame)) == 0;
+}
+
+SoundData VorbisDecoder::decodeAll(const std::string& path) {
+    VorbisDecoder dec(path);
+    SoundData data;
+    data.rate = dec.rate();
+    data.channels = dec.channels();
+    std::size_t ch = static_cast<std::size_t>(data.channels);
+    data.samples.reserve(static_cast<std::size_t>(dec.totalFrames()) * ch);
+    std::vector<float> block(4096 * ch);
+    for (;;) {
+        std::size_t got = dec.read(block.data(), 4096);
+        if (got == 0) break;
+        data.samples.insert(data.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * ch));
+    }
+    if (dec.failed()) fail(path, "damaged Vorbis data");
+    return data;
+}
+
+}  // namespace platform::media

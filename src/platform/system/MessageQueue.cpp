@@ -1,0 +1,35 @@
+#include "platform/system/MessageQueue.h"
+
+namespace platform::system {
+
+void MessageQueue::add(const rt::Dynamic& value) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        values_.push_back(value);
+    }
+    available_.notify_one();
+}
+
+void MessageQueue::push(const rt::Dynamic& value) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        values_.push_front(value);
+    }
+    available_.notify_one();
+}
+
+rt::Dynamic MessageQueue::pop(bool block) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (block) available_.wait(lock, [this] { return !values_.empty(); });
+    if (values_.empty()) return rt::Dynamic();
+    rt::Dynamic value = std::move(values_.front());
+    values_.pop_front();
+    return value;
+}
+
+std::size_t MessageQueue::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return values_.size();
+}
+
+}  // namespace platform::system

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+
+#include "runtime/Dynamic.h"
+
+namespace platform::system {
+
+// A thread-safe double-ended queue of dynamic values: add at the back, push
+// at the front, pop from the front either waiting for a value or not.
+class MessageQueue {
+public:
+    void add(const rt::Dynamic& value);
+    void push(const rt::Dynamic& value);
+    // The front value; when the queue is empty, waits for one (block true) or
+    // returns null at once (block false).
+    rt::Dynamic pop(bool block);
+    std::size_t size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable available_;
+    std::deque<rt::Dynamic> values_;
+};
+
+}  // namespace platform::system
