@@ -1,0 +1,55 @@
+#include "com/brevant/io/BehaviorReader.h"
+
+#include "com/brevant/io/DataText.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+#include "runtime/TextError.h"
+
+namespace com::brevant::io {
+
+namespace {
+
+// An optional attribute: its text, or the fallback when it is absent.
+std::string optionalAtt(const rt::Xml& xml, const char* name, const std::string& fallback) {
+    try {
+        return xml.att(name);
+    } catch (const rt::TextError&) {
+        return fallback;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Behavior> BehaviorReader::readBehavior(const rt::Xml& xml) {
+    int id = DataText::intAtt(xml, "id");
+    std::string name = xml.att("name");
+    std::string classname = optionalAtt(xml, "class", "");
+    bool isEvent = rt::parseBool(optionalAtt(xml, "attachedevent", "false"));
+    Behavior::Attributes attributes;
+    std::string type = xml.att("type");
+    for (const auto& child : xml.elements()) {
+        std::string kind = child.name();
+        if (kind == "snippets" || kind == "blocks" || kind == "events") continue;
+        attributes[child.att("id")] = readAttribute(child, isEvent);
+    }
+    return std::make_shared<Behavior>(id, name, classname, true, true, std::move(attributes), type, isEvent);
+}
+
+std::shared_ptr<Attribute> BehaviorReader::readAttribute(const rt::Xml& xml, bool isEvent) {
+    int id = DataText::intAtt(xml, "id");
+    std::string fieldName = xml.att("name");
+    std::string fullName = xml.att("fullname");
+    bool hidden = isEvent || DataText::boolAtt(xml, "hidden");
+    std::string defaultValue = optionalAtt(xml, "defaultValue", "");
+    return std::make_shared<Attribute>(id, fieldName, fullName, rt::Dynamic(defaultValue), xml.name(), hidden);
+}
+
+}  // namespace com::brevant::io
+
+namespace com::brevant::io {
+
+// The readers take XML elements, which the runtime cannot carry as values:
+// by name the class is only found, not called.
+void BehaviorReader::describe(rt::ClassBuilder<BehaviorReader>& c) { c.name("com.brevant.io.BehaviorReader"); }
+
+}  // namespace com::brevant::io

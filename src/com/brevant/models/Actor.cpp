@@ -1,0 +1,521 @@
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/ActorClasses.h"
+#include "com/brevant/models/actor/CollisionPoint.h"
+#include "com/brevant/models/collision/CollisionInfo.h"
+#include "com/brevant/models/collision/Grid.h"
+#include "com/brevant/models/collision/Masklist.h"
+#include "com/brevant/models/collision/Pixelmask.h"
+
+#include <cmath>
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/behavior/BehaviorManager.h"
+#include "com/brevant/models/GameDataAccess.h"
+#include "com/brevant/models/GameModel.h"
+#include "com/brevant/models/Region.h"
+#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/models/actor/ActorType.h"
+#include "com/brevant/models/actor/AngleHolder.h"
+#include "com/brevant/models/actor/Animation.h"
+#include "com/brevant/models/actor/Collision.h"
+#include "com/brevant/models/actor/Group.h"
+#include "com/brevant/models/actor/Sprite.h"
+#include "com/brevant/models/collision/Hitbox.h"
+#include "com/brevant/models/collision/Mask.h"
+#include "runtime/ClassBuilder.h"
+
+namespace com::brevant::models {
+
+std::weak_ptr<Actor> Actor::lastCollided;
+
+Actor::Actor() = default;
+
+Actor::~Actor() = default;
+
+std::shared_ptr<Actor> Actor::create(const Args& args) {
+    auto actor = std::make_shared<Actor>();
+    actor->construct(args, false);
+    return actor;
+}
+
+namespace {
+
+const rt::Dynamic& at(const rt::Args& a, std::size_t i) {
+    static const rt::Dynamic none;
+    return i < a.size() ? a[i] : none;
+}
+
+double numOr(const rt::Dynamic& v, double d) { return v.isNull() ? d : v.toNumber(); }
+bool flagOr(const rt::Dynamic& v, bool d) { return v.isNull() ? d : v.toFlag(); }
+
+}  // namespace
+
+std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
+    Args args;
+    args.engine = at(a, 0).objectAs<Engine>().get();
+    args.ID = at(a, 1).toInt();
+    args.groupID = at(a, 2).toInt();
+    args.x = numOr(at(a, 3), 0);
+    args.y = numOr(at(a, 4), 0);
+    args.layerID = static_cast<int>(numOr(at(a, 5), 0));
+    args.width = numOr(at(a, 6), 32);
+    args.height = numOr(at(a, 7), 32);
+    args.sprite = at(a, 8).objectAs<actor::Sprite>();
+    args.behaviorValues = at(a, 9);
+    args.actorType = at(a, 10).objectAs<actor::ActorType>();
+    args.isSensor = flagOr(at(a, 12), false);
+    args.shape = at(a, 16);
+    args.typeID = static_cast<int>(numOr(at(a, 17), 0));
+    args.autoScale = flagOr(at(a, 18), true);
+    args.ignoreGravity = flagOr(at(a, 19), false);
+    args.physicsMode = static_cast<int>(numOr(at(a, 20), 0));
+    return create(args);
+}
+
+void Actor::construct(const Args& a, bool asRegion) {
+    view = std::make_shared<ActorView>();
+    view->actor = std::static_pointer_cast<Actor>(shared_from_this());
+    physicsMode = a.physicsMode;
+    if (Engine::NO_PHYSICS && physicsMode == 0) physicsMode = 1;
+    HITBOX = std::make_shared<collision::Mask>();
+    set_shape(HITBOX);
+    if (asRegion && Engine::NO_PHYSICS) {
+        HITBOX = std::make_shared<collision::Hitbox>(static_cast<int>(a.width), static_cast<int>(a.height), 0, 0, false,
+                                                     GameModel::REGION_ID);
+        set_shape(HITBOX);
+    }
+    solid = !a.isSensor;
+    view->x = physicsMode > 0 ? a.x * Engine::physicsScale : a.x;
+    view->y = physicsMode > 0 ? a.y * Engine::physicsScale : a.y;
+    colX = realX = a.x;
+    colY = realY = a.y;
+    tweenAngle = std::make_shared<actor::AngleHolder>();
+    registry = rt::StringMap::make();
+    attachedImages = rt::Array::make();
+    autoScale = a.autoScale;
+    ignoreGravity = defaultGravity = a.ignoreGravity;
+    allListeners = rt::IntMap::make();
+    allListenerReferences = rt::Array::make();
+    for (auto* list : {&whenCreatedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners,
+                       &mouseOverListeners, &positionListeners, &collisionListeners})
+        *list = rt::Array::make();
+    setName("Unknown");
+    ID = a.ID;
+    layerID = a.layerID;
+    typeID = a.typeID;
+    groupID = a.groupID;
+    engine = a.engine;
+    if (GameModel::instance) {
+        auto it = GameModel::instance->groupsCollidesWith.find(groupID);
+        if (it != GameModel::instance->groupsCollidesWith.end()) {
+            groupsToCollideWith = rt::Array::make();
+            for (int g : it->second) groupsToCollideWith->push(g);
+        }
+    }
+    simpleCollisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
+    behaviors = std::make_shared<behavior::BehaviorManager>();
+    animationMap = rt::StringMap::make();
+    shapeMap = rt::StringMap::make();
+    sprite = a.sprite;
+    if (a.actorType && a.actorType->ID == typeID) type = a.actorType;
+    if (sprite && a.actorType) {
+        std::shared_ptr<actor::Sprite> source = sprite;
+        if (engine) {
+            auto* data = engine->gameData();
+            source = data ? rt::cast<actor::Sprite>(rt::Ref<rt::Object>(data->getResource(a.actorType->spriteID))) : nullptr;
+            if (source) type = rt::cast<actor::ActorType>(rt::Ref<rt::Object>(data->getResource(typeID)));
+        }
+        if (source)
+            for (const auto& [id, anim] : source->animations) {
+                if (!anim) continue;
+                std::vector<MaskRef> shapes;
+                for (const auto& [sid, hb] : anim->simpleShapes) shapes.push_back(hb);
+                addAnim(anim->animID, anim->animName, rt::Dynamic(rt::Ref<rt::Object>(anim->imgData)), anim->frameCount,
+                        anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations,
+                        anim->looping, physicsMode > 0 ? &shapes : nullptr);
+            }
+    }
+    addAnim(-1, "recyclingDefault", rt::Dynamic(), 1, 1, 1, 1, 1, {1000}, false, nullptr);
+    if (a.actorType && a.actorType->bodyDef && !body) {
+        // Only the bullet flag matters while physics is off.
+        continuousCollision = false;
+    }
+    if (auto mask = a.shape.objectAs<collision::Mask>()) {
+        set_shape(mask);
+        isTerrain = true;
+    }
+    switchToDefaultAnimation();
+    if (sprite) {
+        setLocation(Engine::toPixelUnits(a.x), Engine::toPixelUnits(a.y));
+    } else if (isTerrain) {
+        cacheWidth = a.width;
+        cacheHeight = a.height;
+    }
+    rt::Dynamic values = a.behaviorValues;
+    if (values.isNull() && a.actorType) {
+        // The manager's initialiser reads the type's behaviour records by name.
+        auto map = rt::StringMap::make();
+        for (const auto& [name, inst] : a.actorType->behaviorValues) map->set(name, rt::Dynamic(rt::Ref<rt::Object>(inst)));
+        values = map;
+    }
+    bool none = values.isNull() || (values.stringMap() && values.stringMap()->size() == 0);
+    if (!none)
+        Engine::initBehaviors(behaviors, values, rt::Dynamic(rt::Ref<rt::Object>(shared_from_this())),
+                              engine ? engine->weak_from_this().lock() : nullptr, false);
+}
+
+std::string Actor::name() const { return view ? view->name : std::string(); }
+
+void Actor::setName(const std::string& n) {
+    if (view) view->name = n;
+}
+
+std::string Actor::toString() const { return "[Actor " + std::to_string(ID) + "," + name() + "]"; }
+
+rt::Dynamic Actor::getGroup() const {
+    if (!engine || !engine->groups) return rt::Dynamic();
+    rt::Dynamic g = engine->groups->get(getGroupID());
+    if (!g.objectAs<actor::Group>()) return rt::Dynamic();
+    return g;
+}
+
+std::shared_ptr<actor::ActorType> Actor::getType() const {
+    if (typeID == -1) return nullptr;
+    // Resources live for the whole run, so the type met at construction is the one the data holds.
+    if (type && type->ID == typeID) return type;
+    if (!engine) return nullptr;
+    try {
+        auto* data = engine->gameData();
+        return data ? std::dynamic_pointer_cast<actor::ActorType>(data->getResource(typeID)) : nullptr;
+    } catch (const rt::TextError&) {
+        // No game data to look in: no type, as for an id that names nothing.
+        return nullptr;
+    }
+}
+
+bool Actor::isPausable() const {
+    auto t = getType();
+    return t && t->pausable;
+}
+
+}  // namespace com::brevant::models
+
+namespace com::brevant::models {
+
+namespace {
+
+template <class P>
+rt::Dynamic refOf(const P& p) {
+    return p ? rt::Dynamic(rt::Ref<rt::Object>(p)) : rt::Dynamic();
+}
+
+void describeFields(rt::ClassBuilder<Actor>& c) {
+    using A = Actor;
+    c.property("engine", [](A& a) { return a.engine ? rt::Dynamic(a.engine->weak_from_this().lock()) : rt::Dynamic(); },
+               [](A& a, const rt::Dynamic& v) { a.engine = v.objectAs<Engine>().get(); })
+        .field("createTime", &A::createTime)
+        .field("ID", &A::ID)
+        .field("groupID", &A::groupID)
+        .field("layerID", &A::layerID)
+        .field("typeID", &A::typeID)
+        .field("type", &A::type)
+        .field("groupsToCollideWith", &A::groupsToCollideWith)
+        .field("recycled", &A::recycled)
+        .field("paused", &A::paused)
+        .field("isRegion", &A::isRegion)
+        .field("isTerrainRegion", &A::isTerrainRegion)
+        .field("isTerrain", &A::isTerrain)
+        .field("destroyed", &A::destroyed)
+        .field("drawActor", &A::drawActor)
+        .field("isHUD", &A::isHUD)
+        .field("alwaysSimulate", &A::alwaysSimulate)
+        .field("isCamera", &A::isCamera)
+        .field("killLeaveScreen", &A::killLeaveScreen)
+        .field("physicsMode", &A::physicsMode)
+        .field("autoScale", &A::autoScale)
+        .field("dead", &A::dead)
+        .field("dying", &A::dying)
+        .field("fixedRotation", &A::fixedRotation)
+        .field("ignoreGravity", &A::ignoreGravity)
+        .field("defaultGravity", &A::defaultGravity)
+        .field("collidable", &A::collidable)
+        .field("solid", &A::solid)
+        .field("resetOrigin", &A::resetOrigin)
+        .field("originX", &A::originX)
+        .field("originY", &A::originY)
+        .field("realX", &A::realX)
+        .field("realY", &A::realY)
+        .field("realAngle", &A::realAngle)
+        .field("realScaleX", &A::realScaleX)
+        .field("realScaleY", &A::realScaleY)
+        .field("lastX", &A::lastX)
+        .field("lastY", &A::lastY)
+        .field("lastAngle", &A::lastAngle)
+        .field("colX", &A::colX)
+        .field("colY", &A::colY)
+        .field("xSpeed", &A::xSpeed)
+        .field("ySpeed", &A::ySpeed)
+        .field("rSpeed", &A::rSpeed)
+        .field("continuousCollision", &A::continuousCollision)
+        .field("tweenAngle", &A::tweenAngle)
+        .field("activeAngleTweens", &A::activeAngleTweens)
+        .field("activePositionTweens", &A::activePositionTweens)
+        .field("cacheWidth", &A::cacheWidth)
+        .field("cacheHeight", &A::cacheHeight)
+        .field("currAnimation", &A::currAnimation)
+        .field("currAnimationName", &A::currAnimationName)
+        .field("animationMap", &A::animationMap)
+        .field("backupAnimationMap", &A::backupAnimationMap)
+        .field("animsBackedUp", &A::animsBackedUp)
+        .field("tint", &A::tint)
+        .field("sprite", &A::sprite)
+        .field("shapeMap", &A::shapeMap)
+        .field("defaultAnim", &A::defaultAnim)
+        .field("updateMatrix", &A::updateMatrix)
+        .field("label", &A::label)
+        .field("attachedImages", &A::attachedImages)
+        .field("smoothMove", &A::smoothMove)
+        .field("firstMove", &A::firstMove)
+        .field("snapOnSet", &A::snapOnSet)
+        .field("drawX", &A::drawX)
+        .field("drawY", &A::drawY)
+        .field("moveMultiplier", &A::moveMultiplier)
+        .field("moveXDistance", &A::moveXDistance)
+        .field("moveYDistance", &A::moveYDistance)
+        .field("minMove", &A::minMove)
+        .field("maxMove", &A::maxMove)
+        .field("behaviors", &A::behaviors)
+        .field("registry", &A::registry)
+        .field("allListeners", &A::allListeners)
+        .field("allListenerReferences", &A::allListenerReferences)
+        .field("whenCreatedListeners", &A::whenCreatedListeners)
+        .field("whenUpdatedListeners", &A::whenUpdatedListeners)
+        .field("whenDrawingListeners", &A::whenDrawingListeners)
+        .field("whenKilledListeners", &A::whenKilledListeners)
+        .field("mouseOverListeners", &A::mouseOverListeners)
+        .field("positionListeners", &A::positionListeners)
+        .field("collisionListeners", &A::collisionListeners)
+        .field("positionListenerCount", &A::positionListenerCount)
+        .field("collisionListenerCount", &A::collisionListenerCount)
+        .field("mouseState", &A::mouseState)
+        .field("lastScreenState", &A::lastScreenState)
+        .field("lastSceneState", &A::lastSceneState)
+        .field("isOnScreenCache", &A::isOnScreenCache)
+        .field("body", &A::body)
+        .field("bodyDef", &A::bodyDef)
+        .field("handlesCollisions", &A::handlesCollisions)
+        .field("contactCount", &A::contactCount)
+        .field("collisionsCount", &A::collisionsCount)
+        .field("HITBOX", &A::HITBOX)
+        .field("_mask", &A::_mask)
+        .field("colMask", &A::colMask)
+        .field("_x", &A::_x)
+        .field("_y", &A::_y)
+        .field("_moveX", &A::_moveX)
+        .field("_moveY", &A::_moveY)
+        .field("listChecked", &A::listChecked)
+        .property("name", [](A& a) { return rt::Dynamic(a.name()); },
+                  [](A& a, const rt::Dynamic& v) { a.setName(v.isNull() ? "" : v.toText()); })
+        .property("alpha", [](A& a) { return rt::Dynamic(a.view ? a.view->alpha : 1.0); },
+                  [](A& a, const rt::Dynamic& v) {
+                      if (a.view) a.view->alpha = v.toNumber();
+                  });
+}
+
+void describeMethods(rt::ClassBuilder<Actor>& c) {
+    using A = Actor;
+    rt::Dynamic none;
+    c.method("destroy", &A::destroy)
+        .method("resetListeners", &A::resetListeners)
+        .method("initScripts", &A::initScripts)
+        .method("getAnimation", &A::getAnimation)
+        .method("setAnimation", &A::setAnimation)
+        .method("switchToDefaultAnimation", &A::switchToDefaultAnimation)
+        .method("isAnimationPlaying", &A::isAnimationPlaying)
+        .method("getCurrentFrame", &A::getCurrentFrame)
+        .method("setCurrentFrame", &A::setCurrentFrame)
+        .method("getNumFrames", &A::getNumFrames)
+        .method("switchAnimation", &A::switchAnimation)
+        .method("removeAttachedImages", &A::removeAttachedImages)
+        .method("update", &A::update)
+        .method("innerUpdate", &A::innerUpdate)
+        .method("internalUpdate", &A::internalUpdate)
+        .method("updateDrawingMatrix", &A::updateDrawingMatrix)
+        .method("updateTweenProperties", &A::updateTweenProperties)
+        .method("checkScreenState", &A::checkScreenState)
+        .method("getID", &A::getID)
+        .method("getName", &A::getName)
+        .method("getGroupID", &A::getGroupID)
+        .method("getLayerID", &A::getLayerID)
+        .method("getLayerName", &A::getLayerName)
+        .method("getLayerOrder", &A::getLayerOrder)
+        .method("getType", &A::getType)
+        .method("isPausable", &A::isPausable)
+        .method("isPaused", &A::isPaused)
+        .method("pause", &A::pause)
+        .method("unpause", &A::unpause)
+        .method("getGroup", &A::getGroup)
+        .method("getIsRegion", &A::getIsRegion)
+        .method("getIsTerrainRegion", &A::getIsTerrainRegion)
+        .method("moveToLayer", &A::moveToLayer)
+        .method("bringToFront", &A::bringToFront)
+        .method("bringForward", &A::bringForward)
+        .method("sendToBack", &A::sendToBack)
+        .method("sendBackward", &A::sendBackward)
+        .method("moveToBottom", &A::moveToBottom)
+        .method("moveToTop", &A::moveToTop)
+        .method("moveDown", &A::moveDown)
+        .method("moveUp", &A::moveUp)
+        .method("getZIndex", &A::getZIndex)
+        .method("setZIndex", &A::setZIndex)
+        .method("enableSmoothMotion", &A::enableSmoothMotion)
+        .method("getX", &A::getX, {true})
+        .method("getY", &A::getY, {true})
+        .method("getXCenter", &A::getXCenter)
+        .method("getYCenter", &A::getYCenter)
+        .method("getScreenX", &A::getScreenX)
+        .method("getScreenY", &A::getScreenY)
+        .method("setX", &A::setX, {false, false})
+        .method("setY", &A::setY, {false, false})
+        .method("follow", &A::follow)
+        .method("followWithOffset", &A::followWithOffset)
+        .method("setOriginPoint", &A::setOriginPoint)
+        .method("getXVelocity", &A::getXVelocity)
+        .method("getYVelocity", &A::getYVelocity)
+        .method("setXVelocity", &A::setXVelocity)
+        .method("setYVelocity", &A::setYVelocity)
+        .method("setVelocity", &A::setVelocity)
+        .method("accelerateX", &A::accelerateX)
+        .method("accelerateY", &A::accelerateY)
+        .method("accelerate", &A::accelerate)
+        .method("getAngle", &A::getAngle)
+        .method("getAngleInDegrees", &A::getAngleInDegrees)
+        .method("setAngle", &A::setAngle, {true})
+        .method("rotate", &A::rotate, {true})
+        .method("getAngularVelocity", &A::getAngularVelocity)
+        .method("setAngularVelocity", &A::setAngularVelocity)
+        .method("changeAngularVelocity", &A::changeAngularVelocity)
+        .method("push", &A::push)
+        .method("pushInDirection", &A::pushInDirection)
+        .method("applyImpulse", &A::applyImpulse)
+        .method("applyImpulseInDirection", &A::applyImpulseInDirection)
+        .method("applyTorque", &A::applyTorque)
+        .method("getWidth", &A::getWidth)
+        .method("getHeight", &A::getHeight)
+        .method("enableRotation", &A::enableRotation)
+        .method("disableRotation", &A::disableRotation)
+        .method("setIgnoreGravity", &A::setIgnoreGravity)
+        .method("ignoresGravity", &A::ignoresGravity)
+        .method("isMouseOver", &A::isMouseOver)
+        .method("isMouseHover", &A::isMouseHover)
+        .method("isMouseDown", &A::isMouseDown)
+        .method("isMousePressed", &A::isMousePressed)
+        .method("isMouseReleased", &A::isMouseReleased)
+        .method("cancelTweens", &A::cancelTweens)
+        .method("fadeTo", &A::fadeTo, {1, none})
+        .method("growTo", &A::growTo, {1, 1, 1, none})
+        .method("spinTo", &A::spinTo, {1, none})
+        .method("moveTo", &A::moveTo, {1, none})
+        .method("spinBy", &A::spinBy, {1, none})
+        .method("moveBy", &A::moveBy, {1, none})
+        .method("onTweenAngleComplete", &A::onTweenAngleComplete)
+        .method("onTweenPositionComplete", &A::onTweenPositionComplete)
+        .method("drawImage", &A::drawImage)
+        .method("getCurrentImage", &A::getCurrentImage)
+        .method("enableActorDrawing", &A::enableActorDrawing)
+        .method("disableActorDrawing", &A::disableActorDrawing)
+        .method("drawsImage", &A::drawsImage)
+        .method("setFilter", &A::setFilter)
+        .method("clearFilters", &A::clearFilters)
+        .method("setBlendMode", &A::setBlendMode)
+        .method("resetBlendMode", &A::resetBlendMode)
+        .method("addBehavior", &A::addBehavior)
+        .method("hasBehavior", &A::hasBehavior)
+        .method("enableBehavior", &A::enableBehavior)
+        .method("disableBehavior", &A::disableBehavior)
+        .method("isBehaviorEnabled", &A::isBehaviorEnabled)
+        .method("enableAllBehaviors", &A::enableAllBehaviors)
+        .method("getValue", &A::getValue)
+        .method("setValue", &A::setValue)
+        .method("shout", &A::shout)
+        .method("say", &A::say)
+        .method("setActorValue", &A::setActorValue)
+        .method("getActorValue", &A::getActorValue)
+        .method("hasActorValue", &A::hasActorValue)
+        .method("registerListener", &A::registerListener)
+        .method("removeAllListeners", &A::removeAllListeners)
+        .method("anchorToScreen", &A::anchorToScreen)
+        .method("unanchorFromScreen", &A::unanchorFromScreen)
+        .method("isAnchoredToScreen", &A::isAnchoredToScreen)
+        .method("makeAlwaysSimulate", &A::makeAlwaysSimulate, {true})
+        .method("makeSometimesSimulate", &A::makeSometimesSimulate, {true})
+        .method("alwaysSimulates", &A::alwaysSimulates)
+        .method("die", &A::die)
+        .method("isDying", &A::isDying)
+        .method("isAlive", &A::isAlive)
+        .method("isOnScreen", &A::isOnScreen)
+        .method("isInScene", &A::isInScene)
+        .method("getLastCollidedActor", &A::getLastCollidedActor)
+        .method("killSelfAfterLeavingScreen", &A::killSelfAfterLeavingScreen)
+        .method("setLocation", &A::setLocation)
+        .method("get_shape", &A::get_shape)
+        .method("set_shape", &A::set_shape)
+        .method("collide", &A::collide)
+        .method("collideTypes", &A::collideTypes)
+        .method("collideWith", &A::collideWith)
+        .method("clearCollisionInfoList", &A::clearCollisionInfoList)
+        .method("clearCollidedList", &A::clearCollidedList)
+        .method("addCollision", &A::addCollision)
+        .method("alreadyCollided", &A::alreadyCollided)
+        .method("resetReal", &A::resetReal)
+        .method("adjustByWidth", &A::adjustByWidth)
+        .method("adjustByHeight", &A::adjustByHeight)
+        .method("getAllCollisionInfo", &A::getAllCollisionInfo)
+        .method("moveActorBy", &A::moveActorBy, {none, false})
+        .method("moveActorTo", &A::moveActorTo, {false})
+        .method("moveActorTowards", &A::moveActorTowards, {false})
+        .method("moveCollideX", &A::moveCollideX)
+        .method("moveCollideY", &A::moveCollideY)
+        .method("fillCollisionInfo", &A::fillCollisionInfo)
+        .method("handleCollisionsSimple", &A::handleCollisionsSimple)
+        .method("toString", &A::toString)
+        .rawMethod("setVisible", [](A& a, const rt::Args& args) {
+            if (a.view) a.view->visible = !args.empty() && args[0].toFlag();
+            return rt::Dynamic();
+        });
+}
+
+}  // namespace
+
+void Actor::describe(rt::ClassBuilder<Actor>& c) {
+    c.name("com.brevant.models.Actor")
+        .factory([](const rt::Args& a) { return Actor::createFromList(a); })
+        .emptyFactory([] { return std::make_shared<Actor>(); })
+        .staticProperty("GROUP_OFFSET", [] { return rt::Dynamic(GROUP_OFFSET); })
+        .staticProperty("lastCollided", [] { return refOf(lastCollided.lock()); },
+                        [](const rt::Dynamic& v) { lastCollided = v.objectAs<Actor>(); });
+    describeFields(c);
+    describeMethods(c);
+}
+
+}  // namespace com::brevant::models
+
+// Defined beside the actor so that linking the actor links its registration too.
+namespace com::brevant::models {
+
+void registerActorClasses() {
+    rt::registerClass<collision::Mask>();
+    rt::registerClass<collision::Hitbox>();
+    rt::registerClass<collision::Grid>();
+    rt::registerClass<collision::Pixelmask>();
+    rt::registerClass<collision::Masklist>();
+    rt::registerClass<collision::CollisionInfo>();
+    rt::registerClass<actor::Collision>();
+    rt::registerClass<actor::CollisionPoint>();
+    rt::registerClass<actor::AngleHolder>();
+    rt::registerClass<actor::ActorAnimation>();
+    rt::registerClass<Actor>();
+    rt::registerClass<Region>();
+}
+
+}  // namespace com::brevant::models

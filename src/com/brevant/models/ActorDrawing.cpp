@@ -1,0 +1,321 @@
+// The actor's animations, its display matrix, custom drawing, tints, pixel
+// filters and blend modes.
+#include <algorithm>
+#include <cmath>
+
+#include "com/brevant/Engine.h"
+#include "runtime/Reflect.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/models/actor/Animation.h"
+#include "com/brevant/models/actor/Sprite.h"
+#include "com/brevant/models/collision/Hitbox.h"
+#include "com/brevant/models/collision/Masklist.h"
+#include "platform/media/BitmapData.h"
+
+namespace com::brevant::models {
+
+namespace {
+
+constexpr double DEG_TO_RAD = 0.01745329251994278;
+
+platform::display::TilesheetPtr cutSheet(const std::shared_ptr<platform::media::BitmapData>& image, int count,
+                                         int across, int frameWidth, int frameHeight) {
+    auto sheet = std::make_shared<platform::display::Tilesheet>(image);
+    for (int i = 0; i < count; ++i)
+        sheet->addTileRect(platform::geom::Rectangle((i % across) * frameWidth, (i / across) * frameHeight, frameWidth,
+                                                     frameHeight));
+    return sheet;
+}
+
+}  // namespace
+
+void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& image, int frameCount,
+                    int framesAcross, int framesDown, double ox, double oy, const std::vector<int>& durations,
+                    bool looping, const std::vector<MaskRef>* shapes) {
+    auto self = std::static_pointer_cast<Actor>(shared_from_this());
+    if (shapes) {
+        std::vector<MaskRef> list;
+        if (physicsMode == 1)
+            for (const auto& s : *shapes) {
+                auto hb = std::dynamic_pointer_cast<collision::Hitbox>(s);
+                if (!hb) {
+                    if (s) list.push_back(s);
+                    continue;
+                }
+                auto copy = hb->clone();
+                copy->assignTo(self);
+                list.push_back(copy);
+            }
+        if (physicsMode > 0) shapeMap->set(animName, rt::Dynamic(rt::Ref<rt::Object>(collision::Masklist::make(list, self))));
+    }
+    auto bitmap = image.objectAs<platform::media::BitmapData>();
+    AnimationRef anim;
+    if (!bitmap || bitmap->width() < 1 || bitmap->height() < 1) {
+        auto white = platform::media::BitmapData::create(16, 16, true, 0xFFFFFFFF);
+        anim = std::make_shared<actor::ActorAnimation>(cutSheet(white, 1, 1, 16, 16), std::vector<int>{1000000}, 16, 16,
+                                                       false, nullptr);
+    } else {
+        framesAcross = std::max(framesAcross, 1);
+        framesDown = std::max(framesDown, 1);
+        int fw = bitmap->width() / framesAcross, fh = bitmap->height() / framesDown;
+        std::shared_ptr<actor::Animation> model;
+        if (sprite) {
+            auto it = sprite->animations.find(animID);
+            if (it != sprite->animations.end() && it->second && it->second->sync) model = it->second;
+        }
+        anim = std::make_shared<actor::ActorAnimation>(cutSheet(bitmap, frameCount, framesAcross, fw, fh), durations, fw,
+                                                       fh, looping, model);
+    }
+    anim->framesAcross = std::max(framesAcross, 1);
+    anim->setVisible(drawActor);
+    animationMap->set(animName, rt::Dynamic(rt::Ref<rt::Object>(anim)));
+    originMap[animName] = platform::geom::Point(ox, oy);
+}
+
+void Actor::addAnimation(const std::string& animName, const AnimationRef& anim) {
+    if (animationMap && anim) animationMap->set(animName, rt::Dynamic(rt::Ref<rt::Object>(anim)));
+}
+
+void Actor::switchToDefaultAnimation() {
+    if (!sprite || sprite->animations.empty()) return;
+    auto it = sprite->animations.find(sprite->defaultAnimation);
+    if (it == sprite->animations.end() || !it->second) it = sprite->animations.begin();
+    if (!it->second) return;
+    defaultAnim = it->second->animName;
+    switchAnimation(defaultAnim);
+    setCurrentFrame(0);
+}
+
+bool Actor::isAnimationPlaying() const { return !currAnimation || !currAnimation->isFinished(); }
+
+int Actor::getCurrentFrame() const { return currAnimation ? currAnimation->getCurrentFrame() : 0; }
+
+void Actor::setCurrentFrame(int frame) {
+    if (currAnimation) currAnimation->setFrame(frame);
+}
+
+int Actor::getNumFrames() const { return currAnimation ? currAnimation->getNumFrames() : 0; }
+
+void Actor::switchAnimation(const std::string& animName) {
+    if (animName == currAnimationName || !animationMap) return;
+    auto anim = animationMap->get(animName).objectAs<actor::ActorAnimation>();
+    if (!anim) return;
+    if (currAnimation && currAnimation->view->parent() == view) view->removeChild(currAnimation->view);
+    currAnimationName = animName;
+    currAnimation = anim;
+    view->addChild(anim->view);
+    platform::geom::Point origin = originMap[animName];
+    if (physicsMode == 1 && shapeMap && shapeMap->exists(animName)) {
+        set_shape(shapeMap->get(animName).objectAs<collision::Mask>());
+        HITBOX = _mask;
+    }
+    cacheWidth = anim->width() / Engine::SCALE;
+    cacheHeight = anim->height() / Engine::SCALE;
+    setOriginPoint(static_cast<int>(origin.x), static_cast<int>(origin.y));
+    updateMatrix = true;
+    anim->reset();
+}
+
+void Actor::removeAttachedImages() {
+    // Attached images are the scripting interface's display children; dropping
+    // the list lets the display node forget them with it.
+    if (attachedImages && view && currAnimation)
+        for (int k = view->numChildren() - 1; k >= 0; --k)
+            if (view->getChildAt(k) != currAnimation->view) view->removeChildAt(k);
+    attachedImages = rt::Array::make();
+}
+
+void Actor::updateDrawingMatrix() {
+    if (paused) return;
+    if (smoothMove) {
+        if (!firstMove) {
+            drawX = realX;
+            drawY = realY;
+            firstMove = true;
+        }
+        moveXDistance = realX - drawX;
+        moveYDistance = realY - drawY;
+        auto ease = [this](double& drawn, double real, double d) {
+            double m = moveMultiplier, lo = minMove, hi = maxMove;
+            if (d > lo) {
+                if (m * d <= lo) drawn += lo;
+                else if (d > hi) drawn = real;
+                else drawn += m * d;
+            } else if (d >= -lo) {
+                drawn = real;
+            } else {
+                if (m * d >= -lo) drawn -= lo;
+                else if (d < -hi) drawn = real;
+                else drawn += m * d;
+            }
+        };
+        ease(drawX, realX, moveXDistance);
+        ease(drawY, realY, moveYDistance);
+    } else {
+        drawX = realX;
+        drawY = realY;
+    }
+    double s = Engine::SCALE;
+    transformPoint = platform::geom::Point(currOrigin.x - cacheWidth * s * 0.5, currOrigin.y - cacheHeight * s * 0.5);
+    transformMatrix.identity();
+    transformMatrix.translate(-transformPoint.x * s, -transformPoint.y * s);
+    transformMatrix.scale(realScaleX, realScaleY);
+    if (realAngle != 0) transformMatrix.rotate(realAngle * DEG_TO_RAD);
+    if (Engine::projectSetting("pixelsnap").toFlag())
+        transformMatrix.translate(std::floor(drawX + 0.5) * s, std::floor(drawY + 0.5) * s);
+    else
+        transformMatrix.translate(drawX * s, drawY * s);
+    if (view) view->setMatrix(transformMatrix);
+}
+
+void Actor::drawImage(const rt::Dynamic& g) {
+    if (!currAnimation) return;
+    double x = rt::getProperty(g, "x").toNumber(), y = rt::getProperty(g, "y").toNumber();
+    if (rt::getProperty(g, "drawActor").toFlag()) {
+        x += Engine::cameraX;
+        y += Engine::cameraY;
+    }
+    double s = Engine::SCALE;
+    if (realAngle > 0) {
+        drawMatrix.identity();
+        transformPoint = platform::geom::Point(-cacheWidth * s * 0.5, -cacheHeight * s * 0.5);
+        drawMatrix.translate(-transformPoint.x * s, -transformPoint.y * s);
+        drawMatrix.scale(realScaleX, realScaleY);
+        drawMatrix.rotate(realAngle * DEG_TO_RAD);
+        drawMatrix.translate(colX * s, colY * s);
+        x += transformMatrix.tx - drawMatrix.tx;
+        y += transformMatrix.ty - drawMatrix.ty;
+    }
+    auto canvas = g.object();
+    if (canvas && rt::hasMethod(canvas, "drawImage"))
+        rt::callMethod(canvas, "drawImage",
+                       {rt::Dynamic(rt::Ref<rt::Object>(currAnimation->getCurrentImage())), x, y, realAngle * DEG_TO_RAD});
+}
+
+rt::Dynamic Actor::getCurrentImage() const {
+    return currAnimation ? rt::Dynamic(rt::Ref<rt::Object>(currAnimation->getCurrentImage())) : rt::Dynamic();
+}
+
+void Actor::enableActorDrawing() {
+    drawActor = true;
+    if (currAnimation) currAnimation->setVisible(true);
+    if (animationMap)
+        for (const auto& [n, a] : animationMap->entries())
+            if (auto anim = a.objectAs<actor::ActorAnimation>()) anim->setVisible(true);
+}
+
+void Actor::disableActorDrawing() {
+    drawActor = false;
+    if (currAnimation) currAnimation->setVisible(false);
+    if (animationMap)
+        for (const auto& [n, a] : animationMap->entries())
+            if (auto anim = a.objectAs<actor::ActorAnimation>()) anim->setVisible(false);
+}
+
+// --- filters and blend modes ---
+
+namespace {
+
+int clampChannel(double v) {
+    if (v > 254) return 255;
+    if (v < 1) return 0;
+    return static_cast<int>(v);
+}
+
+void filterPixels(std::vector<uint8_t>& px, const std::string& kind, const rt::Ref<rt::Array>& f) {
+    auto num = [&](int i) { return f->get(i).toNumber(); };
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        if (px[i] == 0) continue;
+        double r = px[i + 1], g = px[i + 2], b = px[i + 3];
+        if (kind == "NegativeFilter") {
+            px[i + 1] = static_cast<uint8_t>(255 - r);
+            px[i + 2] = static_cast<uint8_t>(255 - g);
+            px[i + 3] = static_cast<uint8_t>(255 - b);
+        } else if (kind == "GrayscaleFilter") {
+            auto v = static_cast<uint8_t>(clampChannel(std::trunc(0.5 * r + 0.5 * g + 0.5 * b)));
+            px[i + 1] = px[i + 2] = px[i + 3] = v;
+        } else {
+            px[i + 1] = static_cast<uint8_t>(clampChannel(num(1) * r + num(2) * g + num(3) * b + num(5)));
+            px[i + 2] = static_cast<uint8_t>(clampChannel(num(6) * r + num(7) * g + num(8) * b + num(10)));
+            px[i + 3] = static_cast<uint8_t>(clampChannel(num(11) * r + num(12) * g + num(13) * b + num(15)));
+        }
+    }
+}
+
+}  // namespace
+
+void Actor::setFilter(const rt::Dynamic& filters) {
+    auto list = filters.array();
+    if (!list || list->empty() || !animationMap) return;
+    auto f = list->get(0).array();
+    if (!f) return;
+    std::string kind = f->get(0).toText();
+    if (kind == "TintFilter") {
+        tint = true;
+        double k = 1 - f->get(4).toNumber();
+        for (const auto& [n, a] : animationMap->entries())
+            if (auto anim = a.objectAs<actor::ActorAnimation>()) {
+                anim->tint = true;
+                anim->redValue = std::min(1.0, f->get(1).toNumber() + k);
+                anim->greenValue = std::min(1.0, f->get(2).toNumber() + k);
+                anim->blueValue = std::min(1.0, f->get(3).toNumber() + k);
+                anim->updateBitmap();
+            }
+        return;
+    }
+    if (!animsBackedUp) {
+        backupAnimationMap = rt::StringMap::make();
+        for (const auto& [n, a] : animationMap->entries()) {
+            auto anim = a.objectAs<actor::ActorAnimation>();
+            if (!anim || !anim->tilesheet || !anim->tilesheet->image()) continue;
+            backupAnimationMap->set(n, rt::Dynamic(rt::Ref<rt::Object>(anim->tilesheet->image()->clone())));
+            anim->tilesheet = cutSheet(anim->tilesheet->image()->clone(), anim->numFrames, anim->framesAcross,
+                                       anim->frameWidth, anim->frameHeight);
+            anim->updateBitmap();
+        }
+        animsBackedUp = true;
+    }
+    for (const auto& [n, a] : animationMap->entries()) {
+        auto anim = a.objectAs<actor::ActorAnimation>();
+        if (!anim || !anim->tilesheet || !anim->tilesheet->image()) continue;
+        auto& image = *anim->tilesheet->image();
+        auto px = image.getPixels(image.rect());
+        filterPixels(px, kind, f);
+        image.setPixels(image.rect(), px);
+        anim->needsUpdate = true;
+    }
+}
+
+void Actor::clearFilters() {
+    if (!animationMap) return;
+    if (animsBackedUp && backupAnimationMap) {
+        for (const auto& [n, b] : backupAnimationMap->entries()) {
+            auto anim = animationMap->get(n).objectAs<actor::ActorAnimation>();
+            auto backup = b.objectAs<platform::media::BitmapData>();
+            if (!anim || !backup || !anim->tilesheet || !anim->tilesheet->image()) continue;
+            anim->tilesheet->image()->copyPixels(*backup, backup->rect(), platform::geom::Point(0, 0));
+            anim->tint = false;
+            anim->updateBitmap();
+        }
+        return;
+    }
+    if (!tint) return;
+    for (const auto& [n, a] : animationMap->entries())
+        if (auto anim = a.objectAs<actor::ActorAnimation>()) {
+            anim->tint = false;
+            anim->updateBitmap();
+        }
+}
+
+void Actor::setBlendMode(const rt::Dynamic& blend) {
+    if (!animationMap) return;
+    std::string text = blend.toText();
+    for (const auto& [n, a] : animationMap->entries())
+        if (auto anim = a.objectAs<actor::ActorAnimation>()) {
+            anim->blendName = text;
+            anim->updateBitmap();
+        }
+}
+
+}  // namespace com::brevant::models

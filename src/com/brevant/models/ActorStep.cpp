@@ -1,0 +1,296 @@
+// The actor's fixed step, its life cycle, its listeners and its values.
+#include <cmath>
+
+#include "com/brevant/Engine.h"
+#include "runtime/Reflect.h"
+#include "com/brevant/Input.h"
+#include "com/brevant/behavior/Behavior.h"
+#include "com/brevant/behavior/BehaviorManager.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/models/actor/ActorType.h"
+#include "com/brevant/models/actor/Collision.h"
+#include "com/brevant/models/collision/Mask.h"
+#include "platform/tween/Tweener.h"
+#include "runtime/ObjectMap.h"
+
+namespace com::brevant::models {
+
+void Actor::runListenerList(const rt::Ref<rt::Array>& list, rt::Args args, int line, const char* method) {
+    Engine::runListeners(list, std::move(args), line, method);
+}
+
+void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
+    if (paused || isCamera || dying || dead || destroyed) return;
+    if (hudCheck && (isHUD || alwaysSimulate)) return;
+    if (mouseOverListeners && !mouseOverListeners->empty()) updateMouseState();
+    int typeKey = type ? type->ID : -1;
+    int groupKey = GROUP_OFFSET + groupID;
+    auto engineLists = engine ? engine->collisionListeners : nullptr;
+    bool wantCollisions = collisionListenerCount > 0 ||
+                          (engineLists && ((type && engineLists->exists(typeKey)) || engineLists->exists(groupKey)));
+    internalUpdate(elapsedTime, true);
+    if (destroyed) return;
+    if (physicsMode == 1 && wantCollisions) handleCollisionsSimple();
+    if (destroyed) return;
+    if (physicsMode < 2) runListenerList(whenUpdatedListeners, {elapsedTime}, 4067, "invokeListeners2");
+    if (destroyed) return;
+    auto positions = engine ? engine->typeGroupPositionListeners : nullptr;
+    if (positionListenerCount > 0 ||
+        (positions && ((type && positions->exists(typeKey)) || positions->exists(groupKey))))
+        checkScreenState();
+    if (label && view) rt::callMethod(label, "setAlpha", {view->alpha});
+}
+
+void Actor::internalUpdate(double elapsedTime, bool animate) {
+    if (paused) return;
+    if (physicsMode > 0) {
+        if (physicsMode == 1 && !ignoreGravity && !isHUD && engine) {
+            xSpeed += engine->gravityX * elapsedTime * 0.001;
+            ySpeed += engine->gravityY * elapsedTime * 0.001;
+        }
+        if (xSpeed != 0 || ySpeed != 0) {
+            resetReal(realX, realY);
+            moveActorBy(xSpeed * elapsedTime * 0.01, ySpeed * elapsedTime * 0.01, rt::Dynamic(groupsToCollideWith));
+        }
+        if (rSpeed != 0) realAngle += rSpeed * elapsedTime * 0.001;
+        if (fixedRotation) {
+            realAngle = 0;
+            rSpeed = 0;
+        }
+    }
+    if (realX != lastX || realY != lastY || realAngle != lastAngle || realScaleX != lastScale.x ||
+        realScaleY != lastScale.y)
+        updateMatrix = true;
+    lastX = realX;
+    lastY = realY;
+    lastAngle = realAngle;
+    lastScale = platform::geom::Point(realScaleX, realScaleY);
+    if (animate && currAnimation) currAnimation->update(elapsedTime);
+    updateTweenProperties();
+}
+
+void Actor::checkScreenState() {
+    bool onScreen = isOnScreen();
+    bool inScene = onScreen || isInScene();
+    bool enteredScreen = onScreen && !lastScreenState;
+    bool exitedScreen = lastScreenState && !onScreen;
+    bool enteredScene = inScene && !lastSceneState;
+    bool exitedScene = lastSceneState && !inScene;
+    runListenerList(positionListeners, {enteredScreen, exitedScreen, enteredScene, exitedScene}, 4148,
+                    "invokeListeners5");
+    if (engine && engine->typeGroupPositionListeners) {
+        auto groupList = engine->typeGroupPositionListeners->get(GROUP_OFFSET + groupID).array();
+        auto typeList = engine->typeGroupPositionListeners->get(typeID).array();
+        rt::Dynamic self{rt::Ref<rt::Object>(shared_from_this())};
+        runListenerList(groupList, {self, enteredScreen, exitedScreen, enteredScene, exitedScene}, 4175,
+                        "invokeListeners6");
+        runListenerList(typeList, {self, enteredScreen, exitedScreen, enteredScene, exitedScene}, 4175,
+                        "invokeListeners6");
+    }
+    lastScreenState = onScreen;
+    lastSceneState = inScene;
+}
+
+bool Actor::isOnScreen() {
+    double x = getX(true), y = getY(true);
+    double left = -Engine::cameraX / Engine::SCALE, top = -Engine::cameraY / Engine::SCALE;
+    return left - Engine::paddingLeft <= x && x < left + Engine::screenWidth + Engine::paddingRight &&
+           top - Engine::paddingTop <= y && y < top + Engine::screenHeight + Engine::paddingBottom;
+}
+
+bool Actor::isInScene() {
+    double x = getX(true), y = getY(true);
+    return 0 <= x && x < Engine::sceneWidth && 0 <= y && y < Engine::sceneHeight;
+}
+
+void Actor::initScripts() {
+    if (physicsMode == 2) {
+        handlesCollisions = false;
+        return;
+    }
+    handlesCollisions = true;
+    if (behaviors) behaviors->initScripts();
+    runListenerList(whenCreatedListeners, {}, 923, "initScripts");
+}
+
+void Actor::die() {
+    dying = true;
+    rt::Ref<rt::Array> typeList, groupList;
+    if (engine && engine->whenTypeGroupDiesListeners) {
+        if (auto t = getType()) typeList = engine->whenTypeGroupDiesListeners->get(rt::Dynamic(rt::Ref<rt::Object>(t))).array();
+        rt::Dynamic g = getGroup();
+        if (!g.isNull()) groupList = engine->whenTypeGroupDiesListeners->get(g).array();
+    }
+    runListenerList(whenKilledListeners, {}, 4040, "invokeListeners");
+    rt::Dynamic self{rt::Ref<rt::Object>(shared_from_this())};
+    runListenerList(typeList, {self}, 4067, "invokeListeners2");
+    runListenerList(groupList, {self}, 4067, "invokeListeners2");
+    removeAllListeners();
+}
+
+void Actor::destroy() {
+    if (destroyed) return;
+    destroyed = true;
+    if (animationMap)
+        for (const auto& [name, anim] : animationMap->entries())
+            if (auto a = anim.objectAs<actor::ActorAnimation>()) a->setVisible(false);
+    if (view) view->removeChildren();
+    cancelTweens();
+    lastCollided.reset();
+    shapeMap = nullptr;
+    originMap.clear();
+    defaultAnim.clear();
+    animationMap = nullptr;
+    currAnimation = nullptr;
+    hasOrigin = false;
+    body = nullptr;
+    sprite = nullptr;
+    for (auto* list : {&whenCreatedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners,
+                       &mouseOverListeners, &positionListeners, &collisionListeners})
+        *list = nullptr;
+    allListeners = nullptr;
+    allListenerReferences = nullptr;
+    registry = nullptr;
+    // Records link actors to one another; dropping them here breaks those cycles.
+    if (simpleCollisions) simpleCollisions->clear();
+    simpleCollisions = nullptr;
+    collidedList.clear();
+    colMask = nullptr;
+    contactCount = collisionsCount = positionListenerCount = collisionListenerCount = 0;
+    bodyDef = nullptr;
+    if (behaviors) behaviors->destroy();
+}
+
+bool Actor::isAlive() const {
+    if (dead || dying) return false;
+    return !recycled;
+}
+
+void Actor::pause() {
+    if (!isPausable()) return;
+    platform::tween::Tweener::pause(this);
+    platform::tween::Tweener::pause(tweenAngle.get());
+    platform::tween::Tweener::pause(&tweenLoc);
+    paused = true;
+}
+
+void Actor::unpause() {
+    platform::tween::Tweener::resume(this);
+    platform::tween::Tweener::resume(tweenAngle.get());
+    platform::tween::Tweener::resume(&tweenLoc);
+    paused = false;
+}
+
+void Actor::makeAlwaysSimulate(bool) {
+    if (alwaysSimulate) return;
+    alwaysSimulate = true;
+    if (engine) engine->addHUDActor(shared_from_this());
+}
+
+void Actor::makeSometimesSimulate(bool) {
+    if (!alwaysSimulate) return;
+    alwaysSimulate = false;
+    if (engine) engine->removeHUDActor(shared_from_this());
+}
+
+// --- listeners ---
+
+void Actor::registerListener(const rt::Ref<rt::Array>& listeners, const rt::Function& func) {
+    if (!listeners || !allListenerReferences || !allListeners) return;
+    rt::Dynamic key(listeners);
+    int index = allListenerReferences->indexOf(key);
+    if (index < 0) {
+        allListenerReferences->push(key);
+        index = allListenerReferences->length() - 1;
+        allListeners->set(index, rt::Array::make());
+    }
+    auto funcs = allListeners->get(index).array();
+    if (!funcs) {
+        funcs = rt::Array::make();
+        allListeners->set(index, funcs);
+    }
+    funcs->push(rt::Dynamic(func));
+}
+
+void Actor::removeAllListeners() {
+    if (!allListenerReferences || !allListeners) return;
+    for (int i = 0; i < allListenerReferences->length(); ++i) {
+        auto list = allListenerReferences->get(i).array();
+        auto funcs = allListeners->get(i).array();
+        if (!list || !funcs) continue;
+        for (const rt::Dynamic& f : *funcs)
+            for (int k = list->length() - 1; k >= 0; --k)
+                if (list->get(k) == f) list->removeAt(k);
+    }
+    allListenerReferences->clear();
+}
+
+void Actor::resetListeners() {
+    if (allListeners) allListeners->clear();
+    if (allListenerReferences) allListenerReferences->clear();
+    for (auto* list : {&whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners, &mouseOverListeners,
+                       &positionListeners, &collisionListeners})
+        if (*list) (*list)->clear();
+    positionListenerCount = 0;
+    collisionListenerCount = 0;
+}
+
+// --- behaviours ---
+
+void Actor::addBehavior(const rt::Dynamic& b) {
+    if (auto behavior = b.objectAs<behavior::Behavior>(); behavior && behaviors) behaviors->add(behavior);
+}
+
+bool Actor::hasBehavior(const std::string& n) { return behaviors && behaviors->hasBehavior(n); }
+
+void Actor::enableBehavior(const std::string& n) {
+    if (behaviors) behaviors->enableBehavior(n);
+}
+
+void Actor::disableBehavior(const std::string& n) {
+    if (behaviors) behaviors->disableBehavior(n);
+}
+
+bool Actor::isBehaviorEnabled(const std::string& n) { return behaviors && behaviors->isBehaviorEnabled(n); }
+
+void Actor::enableAllBehaviors() {
+    if (!behaviors || !behaviors->behaviors) return;
+    for (const rt::Dynamic& b : *behaviors->behaviors)
+        if (auto behavior = b.objectAs<behavior::Behavior>()) behavior->enabled = true;
+}
+
+rt::Dynamic Actor::getValue(const std::string& behaviorName, const std::string& attributeName) {
+    if (!behaviors || !behaviors->behaviors) return rt::Dynamic();
+    return behaviors->getAttribute(behaviorName, attributeName);
+}
+
+void Actor::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value) {
+    if (!behaviors || !behaviors->behaviors) return;
+    behaviors->setAttribute(behaviorName, attributeName, value);
+}
+
+rt::Dynamic Actor::shout(const std::string& msg, const rt::Dynamic& args) {
+    if (!behaviors || !behaviors->behaviors) return rt::Dynamic();
+    return behaviors->call(msg, args);
+}
+
+rt::Dynamic Actor::say(const std::string& behaviorName, const std::string& msg, const rt::Dynamic& args) {
+    if (!behaviors || !behaviors->behaviors) return rt::Dynamic();
+    return behaviors->call2(behaviorName, msg, args);
+}
+
+// --- actor values ---
+
+void Actor::setActorValue(const std::string& n, const rt::Dynamic& value) {
+    if (registry) registry->set(n, value);
+}
+
+rt::Dynamic Actor::getActorValue(const std::string& n) { return registry ? registry->get(n) : rt::Dynamic(); }
+
+rt::Dynamic Actor::hasActorValue(const std::string& n) {
+    if (!registry) return rt::Dynamic();
+    return !registry->get(n).isNull();
+}
+
+}  // namespace com::brevant::models

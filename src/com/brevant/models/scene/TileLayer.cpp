@@ -1,0 +1,254 @@
+#include "com/brevant/models/scene/TileLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/models/GameModel.h"
+#include "com/brevant/models/Scene.h"
+#include "com/brevant/models/collision/Grid.h"
+#include "com/brevant/models/scene/AutotileFormat.h"
+#include "com/brevant/models/scene/Autotile.h"
+#include "com/brevant/models/scene/Tile.h"
+#include "com/brevant/models/scene/Tileset.h"
+#include "com/brevant/models/scene/layers/MakeDisplayed.h"
+#include "platform/display/Tilesheet.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+#include "runtime/StringMap.h"
+#include "runtime/TextError.h"
+#include "runtime/Trace.h"
+
+namespace com::brevant::models::scene {
+
+std::unordered_map<std::int64_t, platform::geom::Rectangle> TileLayer::cacheSource;
+
+namespace {
+
+constexpr int INTEGER_MAX = 100000000;
+
+int blendFlag(const std::string& name) {
+    if (name == "ADD") return platform::display::Tilesheet::TILE_BLEND_ADD;
+    if (name == "MULTIPLY") return platform::display::Tilesheet::TILE_BLEND_MULTIPLY;
+    if (name == "SCREEN") return platform::display::Tilesheet::TILE_BLEND_SCREEN;
+    return 0;
+}
+
+// The project's smoothing setting; on when the settings class does not say.
+bool antialias() {
+    const rt::Class* cls = rt::findClass("scripts.MyAssets");
+    if (!cls) return true;
+    bool found = false;
+    rt::Dynamic v = rt::getStatic(*cls, "antialias", &found);
+    return found ? v.toFlag() : true;
+}
+
+}  // namespace
+
+const std::map<int, platform::geom::Point>& TileLayer::autotileFlagPointMap() {
+    static const std::map<int, platform::geom::Point> table = {
+        {Autotile::CORNER_TL, {-1, -1}}, {Autotile::CORNER_TR, {1, -1}}, {Autotile::CORNER_BL, {-1, 1}},
+        {Autotile::CORNER_BR, {1, 1}},   {Autotile::SIDE_T, {0, -1}},    {Autotile::SIDE_B, {0, 1}},
+        {Autotile::SIDE_L, {-1, 0}},     {Autotile::SIDE_R, {1, 0}}};
+    return table;
+}
+
+std::shared_ptr<TileLayer> TileLayer::create(int layerID, int zOrder, Scene* scene, int numCols, int numRows) {
+    return layers::makeDisplayed<TileLayer>(layerID, zOrder, scene, numCols, numRows);
+}
+
+TileLayer::TileLayer(int layerID_, int zOrder_, Scene* scene_, int numCols_, int numRows_)
+    : layerID(layerID_), zOrder(zOrder_), scene(scene_), numRows(numRows_ > 0 ? numRows_ : 0),
+      numCols(numCols_ > 0 ? numCols_ : 0) {
+    if (static_cast<long long>(numCols) * numRows > MAX_CELLS)
+        throw rt::TextError("Tile layer " + std::to_string(layerID) + " is too large: " + std::to_string(numCols) +
+                            " x " + std::to_string(numRows) + " cells");
+    cells_.resize(static_cast<size_t>(numCols) * numRows);
+    autotileData.assign(static_cast<size_t>(numRows), std::vector<int>(static_cast<size_t>(numCols), 0));
+}
+
+std::shared_ptr<Tile> TileLayer::getTileAt(int row, int col) const {
+    if (!inside(row, col)) return nullptr;
+    return cells_[static_cast<size_t>(row) * numCols + col];
+}
+
+void TileLayer::setTileAt(int row, int col, const std::shared_ptr<Tile>& tile, bool updateAutotiles) {
+    if (!inside(row, col)) return;
+    if (noTiles && tile) noTiles = false;
+    auto& cell = cells_[static_cast<size_t>(row) * numCols + col];
+    if (updateAutotiles) updateAutotiles = (cell && cell->hasAutotiles()) || (tile && tile->hasAutotiles());
+    cell = tile;
+    autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = 0;
+    if (updateAutotiles) updateAutotilesNear(row, col);
+}
+
+void TileLayer::updateAutotilesNear(int row, int col) {
+    for (int r = row - 1; r <= row + 1; ++r)
+        for (int c = col - 1; c <= col + 1; ++c)
+            if (inside(r, c)) updateAutotile(r, c);
+}
+
+void TileLayer::updateAutotile(int row, int col) {
+    auto t = getTileAt(row, col);
+    if (!t || !t->hasAutotiles() || !t->autotileFormat) return;
+    int flags = 0;
+    for (const auto& [flag, offset] : autotileFlagPointMap()) {
+        const int nc = static_cast<int>(offset.x) + col, nr = static_cast<int>(offset.y) + row;
+        if (!inside(nr, nc)) continue;
+        if (getTileAt(nr, nc) == t) continue;
+        flags |= flag;
+    }
+    autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = t->autotileFormat->lookFor(flags);
+}
+
+int TileLayer::autotileAt(int row, int col) const {
+    if (!inside(row, col)) return 0;
+    return autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void TileLayer::setAutotileAt(int row, int col, int index) {
+    if (!inside(row, col)) return;
+    auto t = getTileAt(row, col);
+    if (t && t->hasAutotiles() && (index < 0 || index >= static_cast<int>(t->autotiles.size()))) {
+        int fallback = t->autotileFormat ? t->autotileFormat->defaultAnimationIndex : 0;
+        // Once per layer: a file written with flags instead of looks would repeat it for every cell.
+        if (!autotileWarned_)
+            rt::traceHere("Tile layer " + std::to_string(layerID) + ": autotile index " + std::to_string(index) +
+                          " at row " + std::to_string(row) + ", column " + std::to_string(col) +
+                          " is not a look of its format; using look " + std::to_string(fallback));
+        autotileWarned_ = true;
+        index = fallback;
+    }
+    autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = index;
+}
+
+void TileLayer::draw(int viewX, int viewY) {
+    drawnCells_ = 0;
+    if (noTiles) return;
+    graphics()->clear();
+    if (!scene) return;
+    const int tw = scene->tileWidth, th = scene->tileHeight;
+    const double scale = Engine::SCALE;
+    if (tw < 1 || th < 1 || scale <= 0) return;
+    const double vx = std::floor(std::abs(double(viewX))), vy = std::floor(std::abs(double(viewY)));
+    const int startCol = static_cast<int>(vx / scale / tw), startRow = static_cast<int>(vy / scale / th);
+    const int endCol = std::min(numCols, startCol + Engine::screenWidth / tw + 2);
+    const int endRow = std::min(numRows, startRow + Engine::screenHeight / th + 2);
+    if (startRow >= endRow) return;
+    const bool smooth = antialias();
+    const int flags = blendFlag(blendName);
+    // Consecutive cells of one sheet go out in one batch; the picture is the same
+    // as one call per cell.
+    std::shared_ptr<platform::display::Tilesheet> batchSheet;
+    std::vector<double> batch;
+    auto flush = [&] {
+        if (batchSheet && !batch.empty()) batchSheet->drawTiles(*graphics(), batch, smooth, flags);
+        batch.clear();
+    };
+    for (int row = startRow; row < endRow; ++row) {
+        for (int col = startCol; col < endCol; ++col) {
+            auto t = getTileAt(row, col);
+            if (!t) continue;
+            auto tileset = t->parent.lock();
+            if (!tileset) continue;
+            const std::int64_t key = std::int64_t(tileset->ID) * TILESET_CACHE_MULTIPLIER + t->tileID;
+            auto cached = cacheSource.find(key);
+            if (cached == cacheSource.end() || t->updateSource) {
+                if (!t->pixels && !t->hasAutotiles()) {
+                    cacheSource[key] = tileset->getImageSourceForTile(t->tileID, tw, th);
+                } else {
+                    cacheSource[key] = t->getSource(tw, th);
+                    t->updateSource = false;
+                }
+            }
+            if (t->hasAutotiles()) {
+                int index = autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)];
+                if (index < 0 || index >= static_cast<int>(t->autotiles.size())) index = 0;
+                t = t->autotiles[static_cast<size_t>(index)];
+            }
+            pixels = t->pixels ? t->pixels : tileset->pixels;
+            flashPoint.setTo(col * tw * scale, row * th * scale);
+            std::shared_ptr<platform::display::Tilesheet> sheet;
+            double index = 0;
+            if (t->data) {
+                sheet = t->data;
+                index = t->currFrame;
+            } else {
+                sheet = tileset->tilesheet;
+                index = tileset->sheetMap ? tileset->sheetMap->get(t->tileID).toInt() : 0;
+            }
+            if (!sheet || !sheet->hasTile(static_cast<int>(index))) continue;
+            tileset->data = {flashPoint.x, flashPoint.y, index};
+            if (sheet != batchSheet) {
+                flush();
+                batchSheet = sheet;
+            }
+            batch.insert(batch.end(), tileset->data.begin(), tileset->data.end());
+            ++drawnCells_;
+        }
+    }
+    flush();
+}
+
+void TileLayer::mountGrid() {
+    if (!grid) return;
+    const char* actorClass = "com.brevant.models.Actor";
+    if (!rt::findClass(actorClass) || !Engine::engine) return;
+    auto engine = Engine::engine;
+    rt::Args args = {rt::Dynamic(rt::Ref<rt::Object>(engine)),
+                     INTEGER_MAX,
+                     GameModel::TERRAIN_ID,
+                     0,
+                     0,
+                     engine->getTopLayer(),
+                     grid->get_width(),
+                     grid->get_height(),
+                     rt::Dynamic(),
+                     rt::Dynamic(rt::StringMap::make()),
+                     rt::Dynamic(),
+                     rt::Dynamic(),
+                     false,
+                     true,
+                     false,
+                     false,
+                     rt::toDynamic(grid),
+                     -1,
+                     Engine::NO_PHYSICS};
+    auto actor = rt::createInstance(actorClass, args);
+    if (!actor) return;
+    if (auto* shown = dynamic_cast<platform::display::DisplayObject*>(actor.get())) {
+        shown->name = "Terrain";
+        shown->visible = false;
+    }
+    rt::setField(actor, "typeID", -1);
+    if (rt::hasField(actor, "ignoreGravity")) rt::setField(actor, "ignoreGravity", true);
+    rt::Dynamic group = engine->getGroup(GameModel::TERRAIN_ID, nullptr);
+    if (auto g = group.object(); g && rt::hasMethod(g, "addChild")) rt::callMethod(g, "addChild", {rt::Dynamic(actor)});
+}
+
+void TileLayer::describe(rt::ClassBuilder<TileLayer>& c) {
+    c.name("com.brevant.models.scene.TileLayer")
+        .field("layerID", &TileLayer::layerID)
+        .field("zOrder", &TileLayer::zOrder)
+        .field("grid", &TileLayer::grid)
+        .field("numRows", &TileLayer::numRows)
+        .field("numCols", &TileLayer::numCols)
+        .field("blendName", &TileLayer::blendName)
+        .field("bitmapData", &TileLayer::bitmapData)
+        .field("pixels", &TileLayer::pixels)
+        .field("noTiles", &TileLayer::noTiles)
+        .staticProperty("TILESET_CACHE_MULTIPLIER", [] { return rt::Dynamic(TILESET_CACHE_MULTIPLIER); })
+        .method("reset", &TileLayer::reset)
+        .method("clearBitmap", &TileLayer::clearBitmap)
+        .method("setPosition", &TileLayer::setPosition)
+        .method("mountGrid", &TileLayer::mountGrid)
+        .method("setTileAt", &TileLayer::setTileAt, {true})
+        .method("getTileAt", &TileLayer::getTileAt)
+        .method("updateAutotilesNear", &TileLayer::updateAutotilesNear)
+        .method("updateAutotile", &TileLayer::updateAutotile)
+        .method("draw", &TileLayer::draw);
+}
+
+}  // namespace com::brevant::models::scene
