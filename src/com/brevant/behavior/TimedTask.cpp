@@ -1,0 +1,56 @@
+#include "com/brevant/behavior/TimedTask.h"
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/behavior/ActorCalls.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+
+namespace com::brevant::behavior {
+
+TimedTask::TimedTask(rt::Function toExecute, int interval, bool repeats, rt::Ref<rt::Object> actor)
+    : toExecute(std::move(toExecute)), interval(interval), repeats(repeats), actor(std::move(actor)),
+      timer(interval) {}
+
+void TimedTask::update(int elapsed) {
+    if (actor && !ActorCalls::isAlive(actor)) {
+        done = true;
+        return;
+    }
+    if (!actor && Engine::paused) return;
+    if (actor && ActorCalls::isPaused(actor)) return;
+    timer -= elapsed;
+    if (timer > 0) return;
+    fire();
+}
+
+void TimedTask::fire() {
+    try {
+        toExecute({rt::Dynamic(selfRef<TimedTask>())});
+    } catch (const rt::TextError& e) {
+        // Traced like a listener's error; the task still counts as run, so a
+        // one-shot task that failed is not retried every step.
+        rt::traceHere(e.message());
+    }
+    // The function may have cancelled the task itself.
+    if (done) return;
+    done = !repeats;
+    if (repeats) timer += interval;
+}
+
+void TimedTask::describe(rt::ClassBuilder<TimedTask>& c) {
+    c.name("com.brevant.behavior.TimedTask")
+        .factory([](const rt::Args& a) {
+            auto at = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
+            return std::make_shared<TimedTask>(at(0).function(), at(1).toInt(), at(2).toFlag(), at(3).object());
+        })
+        .field("toExecute", &TimedTask::toExecute)
+        .field("interval", &TimedTask::interval)
+        .field("repeats", &TimedTask::repeats)
+        .field("actor", &TimedTask::actor)
+        .field("timer", &TimedTask::timer)
+        .field("done", &TimedTask::done)
+        .field("actorCreateTime", &TimedTask::actorCreateTime)
+        .method("update", &TimedTask::update);
+}
+
+}  // namespace com::brevant::behavior
