@@ -1,0 +1,45 @@
+#include "com/brevant/graphics/transitions/CrossfadeTransition.h"
+
+#include "com/brevant/Engine.h"
+#include "Universal.h"
+#include "platform/display/Shape.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/ClassBuilder.h"
+
+namespace com::brevant::graphics::transitions {
+
+CrossfadeTransition::CrossfadeTransition(DisplayPtr oldImg_, double duration_)
+    : Transition(duration_), oldImg(std::move(oldImg_)) {}
+
+void CrossfadeTransition::start() {
+    active = true;
+    bitmap = platform::media::BitmapData::create(static_cast<int>(screenWidth()), static_cast<int>(screenHeight()));
+    if (oldImg) bitmap->draw(*oldImg);
+    rect = std::make_shared<platform::display::Shape>();
+    const auto& g = rect->graphics();
+    g->beginBitmapFill(bitmap);
+    g->drawRect(0, 0, screenWidth(), screenHeight());
+    g->endFill();
+    show(rect);
+    fadeShape(rect, 0);
+}
+
+void CrossfadeTransition::cleanup() {
+    oldImg = nullptr;
+    bitmap = nullptr;
+    if (!rect) return;
+    hide(rect);
+    rect = nullptr;
+}
+
+void CrossfadeTransition::describe(rt::ClassBuilder<CrossfadeTransition>& c) {
+    // Display objects do not travel by name: created by name, it captures the engine's root.
+    c.name("com.brevant.graphics.transitions.CrossfadeTransition")
+        .base<Transition>()
+        .factory([](const rt::Args& a) {
+            DisplayPtr root = Engine::engine ? Engine::engine->root : nullptr;
+            return std::make_shared<CrossfadeTransition>(root, a.size() > 1 ? a[1].toNumber() : 0);
+        });
+}
+
+}  // namespace com::brevant::graphics::transitions

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "com/brevant/graphics/transitions/Transition.h"
+
+namespace com::brevant::graphics::transitions {
+
+// A transition that uncovers the screen: a colour cover fades out.
+class FadeInTransition : public Transition {
+public:
+    static void describe(rt::ClassBuilder<FadeInTransition>& c);
+
+    explicit FadeInTransition(double duration = 0, int color = static_cast<int>(0xFF000000u));
+
+    void start() override;
+    void cleanup() override;
+
+    int color = 0;
+    std::shared_ptr<platform::display::Shape> rect;
+};
+
+}  // namespace com::brevant::graphics::transitions
