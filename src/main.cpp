@@ -1,58 +1,19 @@
-// The process entry. Until the engine's start-up takes over, it opens the
-// window with the game's settings and shows a small moving square, which is
-// enough to check the platform end to end.
-#include <cstdio>
-#include <exception>
-#include <memory>
-
-#include "platform/backend/Application.h"
-#include "platform/backend/LaunchOptions.h"
-#include "platform/backend/WindowFlags.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/events/Event.h"
-#include "platform/events/EventDispatcher.h"
-#include "runtime/TextError.h"
+// The process entry: registers every class by name, runs the static
+// initialisers in their fixed order, then ApplicationMain.main. An error that
+// escapes is shown as "Error" and the process returns -1.
+#include "ApplicationMain.h"
+#include "physics/PhysicsClasses.h"
+#include "scripts/GameClasses.h"
 
 namespace {
 
-using platform::backend::Application;
-using platform::backend::WindowFlags;
-
-void showDemo() {
-    auto square = std::make_shared<platform::display::Sprite>();
-    square->graphics()->beginFill(0x2A9D8F);
-    square->graphics()->drawRect(0, 0, 128, 128);
-    square->graphics()->endFill();
-    square->x = 448;
-    square->y = 288;
-    Application::root()->addChild(square);
-    auto frame = std::make_shared<int>(0);
-    square->addEventListener(platform::events::Event::ENTER_FRAME,
-                             platform::events::makeListener([square, frame](platform::events::Event&) {
-                                 square->rotation = (*frame)++ % 360;
-                             }));
+void registerAboveEngine() {
+    physics::registerPhysicsClasses();
+    // The game's classes, the project settings among them, register last, so
+    // their initialisers run after the engine's.
+    scripts::registerGameClasses();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    platform::backend::LaunchOptions options;
-    try {
-        options = platform::backend::LaunchOptions::parse(argc, argv);
-    } catch (const rt::TextError& e) {
-        std::fprintf(stderr, "%s\n%s\n", e.what(), platform::backend::LaunchOptions::usage());
-        return 2;
-    }
-    try {
-        Application::init(options);
-        Application::registerPackage("Brevant", "WheelgustDEMO", "com.yourcompany.gamename", "1.0");
-        Application::createWindow(1024, 704, 65, 0x000000,
-                                  WindowFlags::HARDWARE | WindowFlags::VSYNC | WindowFlags::ALLOW_SHADERS,
-                                  "WheelgustDEMO", showDemo);
-    } catch (const std::exception& e) {
-        Application::showMessageBox("Error", e.what());
-        return -1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return ApplicationMain::run(argc, argv, registerAboveEngine); }

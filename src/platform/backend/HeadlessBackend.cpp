@@ -1,6 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/backend/WindowFlags.h"
 
@@ -13,6 +14,13 @@ void HeadlessBackend::open(const WindowSettings& settings) {
     windowWidth_ = settings.width;
     windowHeight_ = settings.height;
     fullScreen_ = (settings.flags & WindowFlags::FULLSCREEN) != 0;
+    const char* script = std::getenv(INPUT_SCRIPT_VARIABLE);
+    if (script && *script) script_ = input::InputScript::load(script);
+}
+
+void HeadlessBackend::pollEvents(EventList& out, bool&) {
+    // One poll a frame: the n-th poll delivers the script's frame n.
+    script_.eventsFor(++polls_, out);
 }
 
 void HeadlessBackend::surfaceSize(int& width, int& height) const {

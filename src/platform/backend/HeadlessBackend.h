@@ -1,19 +1,24 @@
 #pragma once
 
 #include "platform/backend/Backend.h"
+#include "platform/input/InputScript.h"
 
 namespace platform::backend {
 
-// No window and no input: frames are kept, not shown, and the program runs
-// as fast as it can on the virtual frame clock.
+// No window: frames are kept, not shown, and the program runs as fast as it
+// can on the virtual frame clock. Its only input is an optional script named
+// by the environment variable WG_INPUT_SCRIPT (see InputScript), played in
+// through the same path as a window's events.
 class HeadlessBackend : public Backend {
 public:
+    static constexpr const char* INPUT_SCRIPT_VARIABLE = "WG_INPUT_SCRIPT";
+
     HeadlessBackend(int displayWidth, int displayHeight);
 
     const char* name() const override { return "headless"; }
     bool isHeadless() const override { return true; }
     void open(const WindowSettings& settings) override;
-    void pollEvents(EventList&, bool&) override {}
+    void pollEvents(EventList& out, bool& quit) override;
     void present(const uint32_t*, int, int) override {}
     void surfaceSize(int& width, int& height) const override;
     void setFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
@@ -27,6 +32,8 @@ private:
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     bool fullScreen_ = false;
+    input::InputScript script_;
+    int64_t polls_ = 0;
 };
 
 }  // namespace platform::backend

@@ -7,6 +7,11 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Wider loops for processors that have them, chosen while running.
+#define WG_RASTER_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "platform/media/raster/PixelOps.h"
 
@@ -85,8 +90,17 @@ uint32_t samplePattern(const BitmapData& bmp, double u, double v, bool repeat, b
     return lerp(top, bottom, fy);
 }
 
+// std::llround without the library call, run for every row: halves away
+// from zero. x - trunc(x) is exact, so the comparison is too.
+[[gnu::always_inline]] inline int64_t roundHalfAway(double x) {
+    auto t = static_cast<int64_t>(x);
+    double f = x - static_cast<double>(t);
+    // Branch-free: the fraction is as good as random from row to row.
+    return t + int64_t(f >= 0.5) - int64_t(f <= -0.5);
+}
+
 // The pixel range [lo, hi) whose centres c satisfy min <= a * c + b < max.
-void solveSpan(double a, double b, double min, double max, int& lo, int& hi) {
+[[gnu::always_inline]] inline void solveSpan(double a, double b, double min, double max, int& lo, int& hi) {
     if (a == 0) {
         if (!(b >= min && b < max)) hi = lo;
         return;
@@ -95,9 +109,46 @@ void solveSpan(double a, double b, double min, double max, int& lo, int& hi) {
     double q = (max - b) / a - 0.5;
     double from = a > 0 ? std::ceil(p) : std::floor(q) + 1;
     double to = a > 0 ? std::ceil(q) : std::floor(p) + 1;
-    lo = std::max(lo, int(std::clamp(from, -1e9, 1e9)));
-    hi = std::min(hi, int(std::clamp(to, -1e9, 1e9)));
+    // min and max of doubles rather than clamp: no branches per row.
+    lo = std::max(lo, int(std::min(std::max(from, -1e9), 1e9)));
+    hi = std::min(hi, int(std::min(std::max(to, -1e9), 1e9)));
 }
+
+#ifdef __SSE2__
+// Two interiorAt samples in 16-bit lanes, from each one's top and bottom
+// pixel pairs, its down weight spread over all lanes, and the across weights.
+[[gnu::always_inline]] inline __m128i samplePair(__m128i topA, __m128i bottomA, __m128i topB, __m128i bottomB,
+                                                 __m128i fyA, __m128i fyB, __m128i fx) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(256);
+    __m128i colA = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(topA, zero), _mm_sub_epi16(full, fyA)),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(bottomA, zero), fyA));
+    __m128i colB = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(topB, zero), _mm_sub_epi16(full, fyB)),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(bottomB, zero), fyB));
+    colA = _mm_srli_epi16(_mm_add_epi16(colA, half), 8);
+    colB = _mm_srli_epi16(_mm_add_epi16(colB, half), 8);
+    __m128i left = _mm_unpacklo_epi64(colA, colB);
+    __m128i right = _mm_unpackhi_epi64(colA, colB);
+    __m128i s = _mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(full, fx)), _mm_mullo_epi16(right, fx));
+    return _mm_srli_epi16(_mm_add_epi16(s, half), 8);
+}
+
+// overPremultiplied onto opaque pixels, two in 16-bit lanes: s + d * (255 - sa) / 255
+// rounded, which brings alpha to 255 as the scalar form does.
+[[gnu::always_inline]] inline __m128i overOpaque(__m128i s, __m128i d) {
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), sa)), half);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(s, t);
+}
+#endif
+
+#ifdef WG_RASTER_AVX2
+struct Sampler;
+int interiorOctetsOver(const Sampler& sampler, uint32_t* dst, int n, int64_t& u, int64_t& v, uint32_t alpha256);
+#endif
 
 // Premultiplied 8-bit pixels at 16.16 fixed-point positions, clamped to a
 // source rectangle. The *Over variants composite straight onto the target.
@@ -106,6 +157,7 @@ struct Sampler {
     size_t stride;
     int minX, minY, maxX, maxY;  // inclusive
     int64_t du, dv;
+    bool wide = false;  // the processor has AVX2
 
     [[gnu::always_inline]] uint32_t nearestAt(int64_t u, int64_t v) const {
         int ix = std::clamp(int(u >> 16), minX, maxX);
@@ -164,9 +216,82 @@ struct Sampler {
     void bilinearOver(uint32_t* dst, int n, int64_t u, int64_t v, uint32_t alpha256, int inner, int innerEnd) const {
         int i = 0;
         for (; i < inner; ++i, u += du, v += dv) put(dst[i], bilinearAt(u, v), alpha256);
+#ifdef WG_RASTER_AVX2
+        if (wide) i += interiorOctetsOver(*this, dst + i, innerEnd - i, u, v, alpha256);
+#endif
+#ifdef __SSE2__
+        i += interiorQuadsOver(dst + i, innerEnd - i, u, v, alpha256);
+#endif
         for (; i < innerEnd; ++i, u += du, v += dv) put(dst[i], interiorAt(u, v), alpha256);
         for (; i < n; ++i, u += du, v += dv) put(dst[i], bilinearAt(u, v), alpha256);
     }
+
+#ifdef __SSE2__
+    // interiorAt and put four pixels at a time, the same arithmetic lane by
+    // lane. Positions run in 32-bit lanes, exact while the source is under
+    // 16384 pixels a side: interior positions then fit, and the lanes wrap
+    // as the 64-bit ones would in their low bits. Returns the pixels done;
+    // u and v follow.
+    int interiorQuadsOver(uint32_t* dst, int n, int64_t& u, int64_t& v, uint32_t alpha256) const {
+        if (n < 4 || stride > 16384 || maxY >= 16384) return 0;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i low8 = _mm_set1_epi32(0xFF);
+        const __m128i alpha = _mm_set1_epi16(short(alpha256));
+        // (x, y) pairs of 16-bit lanes times (1, stride): the pixel index.
+        const __m128i toIndex = _mm_set1_epi32(int(uint32_t(stride) << 16 | 1u));
+        auto lanes = [](int64_t start, int64_t step) {
+            return _mm_setr_epi32(int(uint32_t(start)), int(uint32_t(start + step)), int(uint32_t(start + 2 * step)),
+                                  int(uint32_t(start + 3 * step)));
+        };
+        __m128i us = lanes(u - 32768, du);
+        __m128i vs = lanes(v - 32768, dv);
+        const __m128i uStep = _mm_set1_epi32(int(uint32_t(4 * du)));
+        const __m128i vStep = _mm_set1_epi32(int(uint32_t(4 * dv)));
+        int i = 0;
+        for (; i + 4 <= n; i += 4, us = _mm_add_epi32(us, uStep), vs = _mm_add_epi32(vs, vStep)) {
+            __m128i xy = _mm_or_si128(_mm_srai_epi32(us, 16), _mm_slli_epi32(_mm_srai_epi32(vs, 16), 16));
+            alignas(16) int32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(xy, toIndex));
+            __m128i top[4];
+            __m128i bottom[4];
+            __m128i any = zero;
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t* p = px + at[k];
+                top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+                bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
+                any = _mm_or_si128(any, _mm_or_si128(top[k], bottom[k]));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;
+            // fy0..fy3 fx0..fx3, each then doubled into 32-bit lanes.
+            __m128i f = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(vs, 8), low8),
+                                        _mm_and_si128(_mm_srli_epi32(us, 8), low8));
+            __m128i fy = _mm_unpacklo_epi16(f, f);
+            __m128i fx = _mm_unpackhi_epi16(f, f);
+            __m128i s01 = samplePair(top[0], bottom[0], top[1], bottom[1], _mm_shuffle_epi32(fy, 0x00),
+                                     _mm_shuffle_epi32(fy, 0x55), _mm_shuffle_epi32(fx, 0x50));
+            __m128i s23 = samplePair(top[2], bottom[2], top[3], bottom[3], _mm_shuffle_epi32(fy, 0xAA),
+                                     _mm_shuffle_epi32(fy, 0xFF), _mm_shuffle_epi32(fx, 0xFA));
+            // scale256: floor(c * alpha / 256), exact at alpha 256 too.
+            s01 = _mm_srli_epi16(_mm_mullo_epi16(s01, alpha), 8);
+            s23 = _mm_srli_epi16(_mm_mullo_epi16(s23, alpha), 8);
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF) {
+                __m128i out = _mm_packus_epi16(overOpaque(s01, _mm_unpacklo_epi8(d, zero)),
+                                               overOpaque(s23, _mm_unpackhi_epi8(d, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+                continue;
+            }
+            alignas(16) uint32_t sp[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(sp), _mm_packus_epi16(s01, s23));
+            for (int k = 0; k < 4; ++k) put(dst[i + k], sp[k], 256);
+        }
+        u += i * du;
+        v += i * dv;
+        return i;
+    }
+
+#endif
 
     // bilinearOver for a pure translation: the weights are the same for every pixel.
     void shiftedOver(uint32_t* dst, int n, int64_t u, int64_t v, uint32_t alpha256, int inner, int innerEnd) const {
@@ -240,6 +365,114 @@ struct Sampler {
     }
 };
 
+#ifdef WG_RASTER_AVX2
+#define WG_AVX2 gnu::target("avx2"), gnu::always_inline
+// Eight 32-bit lanes: start, start + step, ... truncated as the 64-bit sums would be.
+[[WG_AVX2]] inline __m256i lanesOf(int64_t start, int64_t step) {
+    alignas(32) int32_t l[8];
+    for (int k = 0; k < 8; ++k) l[k] = int32_t(uint32_t(start + k * step));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(l));
+}
+
+// Pixel pairs at a and b in the two 64-bit halves.
+[[WG_AVX2]] inline __m128i pairsAt(const uint32_t* a, const uint32_t* b) {
+    __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(b)));
+}
+
+// The across step and alpha of two column pairs: weights f, their
+// complements g, the shuffle picking each pixel's fx.
+[[WG_AVX2]] inline __m256i acrossStep(__m256i a, __m256i b, __m256i f, __m256i g, __m256i pick, __m256i alpha) {
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i left = _mm256_mullo_epi16(_mm256_unpacklo_epi64(a, b), _mm256_shuffle_epi8(g, pick));
+    __m256i right = _mm256_mullo_epi16(_mm256_unpackhi_epi64(a, b), _mm256_shuffle_epi8(f, pick));
+    __m256i s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(left, right), half), 8);
+    return _mm256_srli_epi16(_mm256_mullo_epi16(s, alpha), 8);
+}
+
+// overOpaque in 256-bit lanes.
+[[WG_AVX2]] inline __m256i overOpaqueWide(__m256i s, __m256i d) {
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), sa)), half);
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(s, t);
+}
+
+// interiorQuadsOver eight pixels at a time with 256-bit lanes. Pixel k and
+// pixel k + 4 share a register in the down step (one per 128-bit half), so
+// every shuffle stays inside its half; the results come out in pixel order.
+[[gnu::target("avx2")]] int interiorOctetsOver(const Sampler& sampler, uint32_t* dst, int n, int64_t& u, int64_t& v,
+                                               uint32_t alpha256) {
+    if (n < 8 || sampler.stride > 16384 || sampler.maxY >= 16384) return 0;
+    const int64_t du = sampler.du;
+    const int64_t dv = sampler.dv;
+    const size_t stride = sampler.stride;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    const __m256i alpha = _mm256_set1_epi16(short(alpha256));
+    const __m256i toIndex = _mm256_set1_epi32(int(uint32_t(stride) << 16 | 1u));
+    // Byte shuffles spreading one 16-bit weight over a half (down step), or
+    // two weights over its two pixels (across step).
+    __m256i down[4];
+    for (int k = 0; k < 4; ++k) down[k] = _mm256_set1_epi16(short((2 * k + 1) << 8 | 2 * k));
+    const __m256i across01 = _mm256_setr_epi16(0x0908, 0x0908, 0x0908, 0x0908, 0x0B0A, 0x0B0A, 0x0B0A, 0x0B0A,
+                                               0x0908, 0x0908, 0x0908, 0x0908, 0x0B0A, 0x0B0A, 0x0B0A, 0x0B0A);
+    const __m256i across23 = _mm256_setr_epi16(0x0D0C, 0x0D0C, 0x0D0C, 0x0D0C, 0x0F0E, 0x0F0E, 0x0F0E, 0x0F0E,
+                                               0x0D0C, 0x0D0C, 0x0D0C, 0x0D0C, 0x0F0E, 0x0F0E, 0x0F0E, 0x0F0E);
+    __m256i us = lanesOf(u - 32768, du);
+    __m256i vs = lanesOf(v - 32768, dv);
+    const __m256i uStep = _mm256_set1_epi32(int(uint32_t(8 * du)));
+    const __m256i vStep = _mm256_set1_epi32(int(uint32_t(8 * dv)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8, us = _mm256_add_epi32(us, uStep), vs = _mm256_add_epi32(vs, vStep)) {
+        __m256i xy = _mm256_or_si256(_mm256_srai_epi32(us, 16), _mm256_slli_epi32(_mm256_srai_epi32(vs, 16), 16));
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(xy, toIndex));
+        __m128i top[4];
+        __m128i bottom[4];
+        __m128i any = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t* a = sampler.px + at[k];
+            const uint32_t* b = sampler.px + at[k + 4];
+            top[k] = pairsAt(a, b);
+            bottom[k] = pairsAt(a + stride, b + stride);
+            any = _mm_or_si128(any, _mm_or_si128(top[k], bottom[k]));
+        }
+        if (_mm_testz_si128(any, any)) continue;
+        // Per half: fy of its four pixels, then their fx.
+        __m256i f = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(vs, 8), low8),
+                                       _mm256_and_si256(_mm256_srli_epi32(us, 8), low8));
+        __m256i g = _mm256_sub_epi16(full, f);
+        __m256i col[4];
+        for (int k = 0; k < 4; ++k) {
+            __m256i t = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(top[k]), _mm256_shuffle_epi8(g, down[k]));
+            __m256i b = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(bottom[k]), _mm256_shuffle_epi8(f, down[k]));
+            col[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, b), half), 8);
+        }
+        __m256i s01 = acrossStep(col[0], col[1], f, g, across01, alpha);  // pixels 0 1 | 4 5
+        __m256i s23 = acrossStep(col[2], col[3], f, g, across23, alpha);  // pixels 2 3 | 6 7
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) != -1) {
+            alignas(32) uint32_t sp[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sp), _mm256_packus_epi16(s01, s23));
+            for (int k = 0; k < 8; ++k) Sampler::put(dst[i + k], sp[k], 256);
+            continue;
+        }
+        __m256i out = _mm256_packus_epi16(overOpaqueWide(s01, _mm256_unpacklo_epi8(d, zero)),
+                                          overOpaqueWide(s23, _mm256_unpackhi_epi8(d, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    u += i * du;
+    v += i * dv;
+    return i;
+}
+#undef WG_AVX2
+#endif
+
 inline uint32_t overStraight(uint32_t p, uint32_t d) {
     uint32_t a = p >> 24;
     if (a == 255) return p;
@@ -248,23 +481,60 @@ inline uint32_t overStraight(uint32_t p, uint32_t d) {
     return (d >> 24) ? overPremultiplied(premultiply(p), d) : p;
 }
 
+#ifdef __SSE2__
+// overStraight for four pixels.
+[[gnu::always_inline]] inline void overStraightFour(uint32_t* d, const uint32_t* s) {
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i a = _mm_and_si128(p, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(q, alphaMask), alphaMask)) != 0xFFFF) {
+        for (int k = 0; k < 4; ++k) d[k] = overStraight(s[k], d[k]);
+        return;
+    }
+    // Onto opaque pixels every alpha takes one form: premultiply (c * a / 255
+    // rounded) plus d * (255 - a) / 255 rounded, alpha 255.
+    auto mul255 = [](__m128i x, __m128i y) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    auto blend = [&](__m128i src, __m128i dst) {
+        __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+        return _mm_add_epi16(mul255(src, sa), mul255(dst, _mm_sub_epi16(_mm_set1_epi16(255), sa)));
+    };
+    __m128i lo = blend(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+    __m128i hi = blend(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+}
+#endif
+
 // Straight pixels over straight pixels, the tile-layer case: runs of opaque
-// or empty source pixels are the norm, so they are copied or skipped four at a time.
+// or empty source pixels are the norm, so they are copied or skipped sixteen
+// at a time when they can be.
 void blendRowOver(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
 #ifdef __SSE2__
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i a = _mm_and_si128(p, alphaMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
+    for (; i + 16 <= n; i += 16) {
+        auto in = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k)); };
+        __m128i p0 = in(0), p1 = in(4), p2 = in(8), p3 = in(12);
+        __m128i all = _mm_and_si128(_mm_and_si128(p0, p1), _mm_and_si128(p2, p3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaMask), alphaMask)) == 0xFFFF) {
+            std::memcpy(d + i, s + i, 64);
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-        for (int k = i; k < i + 4; ++k) d[k] = overStraight(s[k], d[k]);
+        __m128i any = _mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphaMask), zero)) == 0xFFFF) continue;
+        for (int k = 0; k < 16; k += 4) overStraightFour(d + i + k, s + i + k);
     }
+    for (; i + 4 <= n; i += 4) overStraightFour(d + i, s + i);
 #endif
     for (; i < n; ++i) d[i] = overStraight(s[i], d[i]);
 }
@@ -592,9 +862,16 @@ void Raster::blitTranslated(const BitmapData& source, int sx, int sy, int dx, in
     bool plain = normal && !ct && alpha256 == 256;
     bool copyRows = plain && !source.transparent();
     row_.resize(size_t(w));
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* s = source.data() + size_t(sy + y) * source.width() + sx;
-        uint32_t* d = target_.data() + size_t(dy + y) * target_.width() + dx;
+    const uint32_t* s = source.data() + size_t(sy) * source.width() + sx;
+    uint32_t* d = target_.data() + size_t(dy) * target_.width() + dx;
+    for (int y = 0; y < h; ++y, s += source.width(), d += target_.width()) {
+#ifdef __SSE2__
+        // Tile rows are short and a sheet row apart: fetch a few rows ahead.
+        if (y + 4 < h) {
+            const char* ahead = reinterpret_cast<const char*>(s + 4 * size_t(source.width()));
+            for (int k = 0; k < w; k += 16) _mm_prefetch(ahead + size_t(k) * 4, _MM_HINT_T0);
+        }
+#endif
         if (copyRows) {
             std::memcpy(d, s, size_t(w) * 4);
         } else if (plain) {
@@ -637,6 +914,13 @@ void Raster::drawTransformed(const BitmapData& source, const Box& src, const geo
     row_.resize(size_t(x1 - x0));
     Sampler sampler{source.premultiplied(), size_t(source.width()), src.x0, src.y0, src.x1 - 1, src.y1 - 1,
                     std::llround(inv.a * 65536), std::llround(inv.b * 65536)};
+#ifdef WG_RASTER_AVX2
+    sampler.wide = __builtin_cpu_supports("avx2");
+#endif
+    // Spans first, drawing after: the per-row divisions then overlap
+    // instead of waiting on the pixel loops between them.
+    bool interior = fused && smoothing;
+    spans_.clear();
     for (int y = y0; y < y1; ++y) {
         double cyy = y + 0.5;
         int lo = x0;
@@ -645,37 +929,42 @@ void Raster::drawTransformed(const BitmapData& source, const Box& src, const geo
         solveSpan(inv.b, inv.d * cyy + inv.ty, src.y0, src.y1, lo, hi);
         if (hi <= lo) continue;
         double cxx = lo + 0.5;
-        int64_t u = std::llround((inv.a * cxx + inv.c * cyy + inv.tx) * 65536);
-        int64_t v = std::llround((inv.b * cxx + inv.d * cyy + inv.ty) * 65536);
-        int n = hi - lo;
-        uint32_t* dst = target_.data() + size_t(y) * target_.width() + lo;
-        if (fused) {
-            if (smoothing) {
-                // Where all four neighbours are inside, with room for fixed-point drift.
-                double m = (n + 2) / 131072.0 + 1e-6;
-                int inner = lo;
-                int innerEnd = hi;
-                solveSpan(inv.a, inv.c * cyy + inv.tx, src.x0 + 0.5 + m, src.x1 - 0.5 - m, inner, innerEnd);
-                solveSpan(inv.b, inv.d * cyy + inv.ty, src.y0 + 0.5 + m, src.y1 - 0.5 - m, inner, innerEnd);
-                // Narrowing can push the start past the span's end; keep both inside it.
-                inner = std::min(inner, hi);
-                innerEnd = std::clamp(innerEnd, inner, hi);
-                if (shifted) {
-                    sampler.shiftedOver(dst, n, u, v, alpha256, inner - lo, innerEnd - lo);
-                } else {
-                    sampler.bilinearOver(dst, n, u, v, alpha256, inner - lo, innerEnd - lo);
-                }
+        Span span{y, lo, hi, lo, hi, roundHalfAway((inv.a * cxx + inv.c * cyy + inv.tx) * 65536),
+                  roundHalfAway((inv.b * cxx + inv.d * cyy + inv.ty) * 65536)};
+        if (interior) {
+            // Where all four neighbours are inside, with room for fixed-point drift.
+            double m = (hi - lo + 2) / 131072.0 + 1e-6;
+            solveSpan(inv.a, inv.c * cyy + inv.tx, src.x0 + 0.5 + m, src.x1 - 0.5 - m, span.inner, span.innerEnd);
+            solveSpan(inv.b, inv.d * cyy + inv.ty, src.y0 + 0.5 + m, src.y1 - 0.5 - m, span.inner, span.innerEnd);
+            // Narrowing can push the start past the span's end; keep both inside it.
+            span.inner = std::min(span.inner, hi);
+            span.innerEnd = std::clamp(span.innerEnd, span.inner, hi);
+        }
+        spans_.push_back(span);
+    }
+    uint32_t* pixels = target_.data();
+    size_t width = size_t(target_.width());
+    for (const Span& span : spans_) {
+        int n = span.hi - span.lo;
+        uint32_t* dst = pixels + size_t(span.y) * width + span.lo;
+        if (interior) {
+            int inner = span.inner - span.lo;
+            int innerEnd = span.innerEnd - span.lo;
+            if (shifted) {
+                sampler.shiftedOver(dst, n, span.u, span.v, alpha256, inner, innerEnd);
             } else {
-                sampler.nearestOver(dst, n, u, v, alpha256);
+                sampler.bilinearOver(dst, n, span.u, span.v, alpha256, inner, innerEnd);
             }
-            continue;
-        }
-        if (smoothing) {
-            sampler.bilinear(row_.data(), n, u, v);
+        } else if (fused) {
+            sampler.nearestOver(dst, n, span.u, span.v, alpha256);
         } else {
-            sampler.nearest(row_.data(), n, u, v);
+            if (smoothing) {
+                sampler.bilinear(row_.data(), n, span.u, span.v);
+            } else {
+                sampler.nearest(row_.data(), n, span.u, span.v);
+            }
+            composite(dst, row_.data(), 1, nullptr, n, alpha256, options, ct != nullptr);
         }
-        composite(dst, row_.data(), 1, nullptr, n, alpha256, options, ct != nullptr);
     }
 }
 

@@ -40,6 +40,13 @@ private:
     struct Box {
         int x0, y0, x1, y1;  // exclusive right and bottom
     };
+    // One target row of a transformed bitmap: pixels [lo, hi), those in
+    // [inner, innerEnd) sample only inside the source; (u, v) is lo's source
+    // position in 16.16 fixed point.
+    struct Span {
+        int y, lo, hi, inner, innerEnd;
+        int64_t u, v;
+    };
     struct Edge {
         double x0, y0, x1, y1;  // y0 < y1
         double dxdy;
@@ -67,6 +74,7 @@ private:
     std::vector<const Edge*> active_;
     std::vector<float> cells_;    // coverage accumulation of one row
     std::vector<uint32_t> row_;   // premultiplied source pixels of one span
+    std::vector<Span> spans_;     // rows of the bitmap being drawn
     uint32_t gradient_[256] = {};  // premultiplied gradient lookup
 };
 

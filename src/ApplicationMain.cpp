@@ -1,0 +1,101 @@
+#include "ApplicationMain.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "DefaultAssetLibrary.h"
+#include "DocumentClass.h"
+#include "Universal.h"
+#include "com/brevant/EngineClasses.h"
+#include "platform/backend/Application.h"
+#include "platform/backend/LaunchOptions.h"
+#include "platform/backend/WindowFlags.h"
+#include "platform/display/Stage.h"
+#include "platform/system/AssetLibrary.h"
+#include "platform/system/Assets.h"
+#include "platform/system/FileSystem.h"
+#include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+
+using platform::backend::Application;
+using platform::backend::WindowFlags;
+
+void ApplicationMain::main() {
+    Application::registerPackage("Brevant", "WheelgustDEMO", "com.yourcompany.gamename", "1.0");
+    Application::createWindow(WIDTH, HEIGHT, FPS, 0x000000,
+                              WindowFlags::HARDWARE | WindowFlags::VSYNC | WindowFlags::ALLOW_SHADERS, TITLE,
+                              onWindowReady);
+}
+
+void ApplicationMain::onWindowReady() {
+    if (auto stage = Application::stage()) {
+        stage->align = platform::display::Stage::ALIGN_TOP_LEFT;
+        stage->scaleMode = platform::display::Stage::SCALE_NO_SCALE;
+    }
+    try {
+        using platform::system::FileSystem;
+        FileSystem::setWorkingDirectory(FileSystem::directory(FileSystem::executablePath()));
+    } catch (...) {
+        // Staying in the current folder is fine: the data may be there.
+    }
+    installAssetLibrary();
+    startRoot();
+}
+
+void ApplicationMain::installAssetLibrary() {
+    DefaultAssetLibrary::install();
+    // Without a readable asset list no game file can be found: stop here, naming the list.
+    auto library = std::dynamic_pointer_cast<DefaultAssetLibrary>(platform::system::Assets::getLibrary("default"));
+    if (library && !library->manifestProblem().empty()) throw rt::TextError(library->manifestProblem());
+}
+
+void ApplicationMain::startRoot() {
+    const rt::Class* universal = rt::findClass("Universal");
+    bool hasMain = false;
+    if (universal)
+        for (const std::string& name : universal->staticNames()) hasMain = hasMain || name == "main";
+    if (hasMain) {
+        rt::callStatic(*universal, "main", {});
+        return;
+    }
+    // DocumentClass is a display object, which the runtime cannot hand back by name.
+    auto root = Application::root();
+    if (root) root->addChild(std::make_shared<DocumentClass>());
+}
+
+void ApplicationMain::registerClass() {
+    rt::Class* cls = rt::classForType(typeid(ApplicationMain));
+    if (!cls->name().empty()) return;
+    cls->setName("ApplicationMain");
+    rt::addClassName(cls);
+    cls->addStaticMethod(rt::StaticMethodInfo{"main", [](const rt::Args&) {
+                                                  main();
+                                                  return rt::Dynamic();
+                                              }});
+}
+
+int ApplicationMain::run(int argc, char** argv, const std::function<void()>& registerGame) {
+    platform::backend::LaunchOptions options;
+    try {
+        options = platform::backend::LaunchOptions::parse(argc, argv);
+    } catch (const rt::TextError& e) {
+        std::fprintf(stderr, "%s\n%s\n", e.what(), platform::backend::LaunchOptions::usage());
+        return 2;
+    }
+    try {
+        Application::init(options);
+        com::brevant::registerEngineClasses();
+        if (registerGame) registerGame();
+        rt::runStaticInitializers();
+        main();
+    } catch (const std::exception& e) {
+        Application::showMessageBox("Error", e.what());
+        return -1;
+    } catch (...) {
+        Application::showMessageBox("Error", "Unknown error");
+        return -1;
+    }
+    return 0;
+}

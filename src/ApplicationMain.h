@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+// Statics only: registers the application package and opens the window whose
+// completion starts the game.
+class ApplicationMain : public rt::Object {
+public:
+    static constexpr int WIDTH = 1024;
+    static constexpr int HEIGHT = 704;
+    static constexpr int FPS = 65;
+    static constexpr const char* TITLE = "WheelgustDEMO";
+
+    static void main();
+    // Runs once the window and stage exist.
+    static void onWindowReady();
+    static void registerClass();
+
+    // The whole process start: registration, static initialisers, main, and an
+    // escaped error shown as "Error" with exit code -1. Returns the exit code.
+    // registerGame adds the game layer's classes, which live above the engine.
+    static int run(int argc, char** argv, const std::function<void()>& registerGame = {});
+
+private:
+    static void startRoot();
+    static void installAssetLibrary();
+};

@@ -1,0 +1,350 @@
+#include "DefaultAssetLibrary.h"
+
+#include <utility>
+
+#include "platform/media/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "platform/system/Assets.h"
+#include "platform/system/AssetType.h"
+#include "platform/system/ByteArray.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/System.h"
+#include "platform/system/Thread.h"
+#include "platform/system/Timer.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+#include "runtime/Trace.h"
+#include "runtime/Unserializer.h"
+
+using platform::system::AssetType;
+using platform::system::FileSystem;
+
+int DefaultAssetLibrary::loaded = 0;
+int DefaultAssetLibrary::loading = 0;
+platform::system::MessageQueue DefaultAssetLibrary::workerIncomingQueue;
+platform::system::MessageQueue DefaultAssetLibrary::workerResult;
+std::shared_ptr<platform::system::Thread> DefaultAssetLibrary::workerThread;
+
+namespace {
+
+const char* FILE_NAME = "DefaultAssetLibrary";
+
+// A worker told to stop, kept until it is gone so a new one never shares its queue.
+std::shared_ptr<platform::system::Thread>& retiringWorker() {
+    static std::shared_ptr<platform::system::Thread> thread;
+    return thread;
+}
+
+void manifestWarning(int line, const std::string& why) {
+    rt::trace(FILE_NAME, line, "Warning: Could not load asset manifest (" + why + ")");
+}
+
+std::string recordText(const rt::Dynamic& record, const char* field) {
+    rt::Dynamic v = rt::getProperty(record, field);
+    if (!v.isString()) throw rt::TextError(std::string("a record has no text field \"") + field + "\"");
+    return v.stringValue();
+}
+
+// Typed results cross the worker as a slot the getter fills and the handler reads.
+template <class T>
+void queueTyped(DefaultAssetLibrary& library, const std::string& id, std::function<T(const std::string&)> get,
+                std::function<void(T)> handler) {
+    auto slot = std::make_shared<T>();
+    rt::Function getter([slot, get](const rt::Args& a) {
+        *slot = get(a.empty() ? std::string() : a[0].toText());
+        return rt::Dynamic();
+    });
+    rt::Function done;
+    if (handler)
+        done = rt::Function([slot, handler](const rt::Args&) {
+            handler(*slot);
+            return rt::Dynamic();
+        });
+    library.__load(getter, id, done);
+}
+
+}  // namespace
+
+DefaultAssetLibrary::DefaultAssetLibrary(std::string folder)
+    : className(rt::StringMap::make()), path(rt::StringMap::make()), type(rt::StringMap::make()),
+      folder_(std::move(folder)) {
+    loadManifest();
+    if (!platform::system::System::hasArg("-livereload")) return;
+    try {
+        lastModified = FileSystem::modificationTime(FileSystem::fullPath(resolve(MANIFEST)));
+    } catch (const rt::TextError&) {
+        lastModified = 0;
+    }
+    // The timer dies with this library, so it may call back into it.
+    timer = platform::system::Timer::create(WATCH_PERIOD_MS, [this] { checkManifest(); });
+}
+
+DefaultAssetLibrary::~DefaultAssetLibrary() {
+    if (timer) timer->stop();
+}
+
+void DefaultAssetLibrary::install() {
+    using platform::system::Assets;
+    if (Assets::hasLibrary("default")) return;
+    Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>());
+}
+
+std::string DefaultAssetLibrary::resolve(const std::string& assetPath) const {
+    return folder_.empty() || folder_ == "." ? assetPath : folder_ + "/" + assetPath;
+}
+
+std::string DefaultAssetLibrary::fileOf(const std::string& id) const {
+    rt::Dynamic p = path->get(id);
+    if (!p.isString()) throw rt::TextError("\"" + id + "\" is not in the asset list");
+    return resolve(p.stringValue());
+}
+
+void DefaultAssetLibrary::loadManifest() {
+    try {
+        auto bytes = FileSystem::readBytesOrNull(resolve(MANIFEST));
+        if (!bytes) {
+            manifestProblem_ = std::string(MANIFEST) + ": the file is missing or cannot be read";
+            rt::trace(FILE_NAME, 1290, "Warning: Could not load asset manifest (bytes was null)");
+            return;
+        }
+        bytes->setPosition(0);
+        if (bytes->length() == 0) return;
+        std::string text = bytes->readUTFBytes(bytes->length());
+        if (text.empty()) return;
+        // Plain values only: the list must never create objects by name.
+        auto records = rt::Unserializer::runPlain(text).array();
+        if (!records) throw rt::TextError("the asset list is not a list of records");
+        for (int i = 0; i < records->length(); ++i) addRecord(records->get(i));
+        manifestProblem_.clear();
+    } catch (const rt::TextError& e) {
+        manifestProblem_ = std::string(MANIFEST) + ": " + e.message();
+        manifestWarning(1296, e.message());
+    }
+}
+
+void DefaultAssetLibrary::addRecord(const rt::Dynamic& record) {
+    std::string id = recordText(record, "id");
+    if (className->exists(id)) return;
+    std::string file = recordText(record, "path");
+    // Assets stay inside the game's folder.
+    if (!FileSystem::isSafeRelativePath(file)) {
+        rt::traceHere("Warning: the asset \"" + id + "\" has a path outside the game folder: " + file);
+        return;
+    }
+    path->set(id, file);
+    std::string kind = recordText(record, "type");
+    type->set(id, std::string(platform::system::assetTypeName(platform::system::assetTypeFromName(kind))));
+}
+
+void DefaultAssetLibrary::checkManifest() {
+    double modified = 0;
+    try {
+        modified = FileSystem::modificationTime(FileSystem::fullPath(resolve(MANIFEST)));
+    } catch (const rt::TextError&) {
+        return;
+    }
+    if (modified <= lastModified) return;
+    lastModified = modified;
+    loadManifest();
+    if (eventCallback) eventCallback(*this, "change");
+}
+
+bool DefaultAssetLibrary::accepts(const std::string& t, Kind kind) {
+    if (!kind) return true;
+    std::string k = platform::system::assetTypeName(*kind);
+    if (t == k) return true;
+    bool sound = t == "SOUND" || t == "MUSIC";
+    if ((k == "SOUND" || k == "MUSIC") && sound) return true;
+    if (k == "BINARY") return true;
+    return t == "BINARY" && k == "TEXT";
+}
+
+bool DefaultAssetLibrary::exists(const std::string& id, Kind kind) const {
+    rt::Dynamic t = type->get(id);
+    return t.isString() && accepts(t.stringValue(), kind);
+}
+
+bool DefaultAssetLibrary::isLocal(const std::string&, Kind) const { return true; }
+
+std::vector<std::string> DefaultAssetLibrary::list(Kind kind) const {
+    std::vector<std::string> ids;
+    for (const auto& id : type->keys())
+        if (exists(id, kind)) ids.push_back(id);
+    return ids;
+}
+
+std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) const {
+    rt::Dynamic p = path->get(id);
+    if (!p.isString()) return std::nullopt;
+    return p.stringValue();
+}
+
+std::shared_ptr<platform::media::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
+    return platform::media::BitmapData::fromPngFile(fileOf(id));
+}
+
+std::shared_ptr<platform::system::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
+    return FileSystem::readBytesOrNull(fileOf(id));
+}
+
+std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
+    auto bytes = getBytes(id);
+    if (!bytes) return std::nullopt;
+    bytes->setPosition(0);
+    return bytes->readUTFBytes(bytes->length());
+}
+
+std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
+    bool music = type->get(id).toText() == "MUSIC";
+    return platform::media::Sound::load(fileOf(id), music);
+}
+
+std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
+    return platform::media::Sound::load(fileOf(id), true);
+}
+
+void DefaultAssetLibrary::loadBitmapData(const std::string& id,
+                                         Handler<std::shared_ptr<platform::media::BitmapData>> handler) {
+    queueTyped<std::shared_ptr<platform::media::BitmapData>>(
+        *this, id, [this](const std::string& i) { return getBitmapData(i); }, std::move(handler));
+}
+
+void DefaultAssetLibrary::loadBytes(const std::string& id,
+                                    Handler<std::shared_ptr<platform::system::ByteArray>> handler) {
+    queueTyped<std::shared_ptr<platform::system::ByteArray>>(
+        *this, id, [this](const std::string& i) { return getBytes(i); }, std::move(handler));
+}
+
+void DefaultAssetLibrary::loadText(const std::string& id, Handler<std::optional<std::string>> handler) {
+    Handler<std::shared_ptr<platform::system::ByteArray>> asText;
+    if (handler)
+        asText = [handler = std::move(handler)](std::shared_ptr<platform::system::ByteArray> bytes) {
+            if (!bytes) return handler(std::nullopt);
+            bytes->setPosition(0);
+            handler(bytes->readUTFBytes(bytes->length()));
+        };
+    loadBytes(id, std::move(asText));
+}
+
+void DefaultAssetLibrary::loadSound(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
+    queueTyped<std::shared_ptr<platform::media::Sound>>(
+        *this, id, [this](const std::string& i) { return getSound(i); }, std::move(handler));
+}
+
+void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
+    queueTyped<std::shared_ptr<platform::media::Sound>>(
+        *this, id, [this](const std::string& i) { return getMusic(i); }, std::move(handler));
+}
+
+void DefaultAssetLibrary::__load(const rt::Function& getter, const std::string& id, const rt::Function& handler) {
+    workerIncomingQueue.add("WORK");
+    workerIncomingQueue.add(getter);
+    workerIncomingQueue.add(id);
+    workerIncomingQueue.add(handler ? rt::Dynamic(handler) : rt::Dynamic());
+    ++loading;
+}
+
+void DefaultAssetLibrary::__poll() {
+    if (loaded < loading) {
+        if (!workerThread) {
+            if (auto& old = retiringWorker()) {
+                old->join();
+                old = nullptr;
+            }
+            workerThread = platform::system::Thread::create(&DefaultAssetLibrary::__doWork);
+        }
+        for (rt::Dynamic m = workerResult.pop(false); m.isString() && m.stringValue() == "RESULT";
+             m = workerResult.pop(false)) {
+            ++loaded;
+            rt::Dynamic result = workerResult.pop(true);
+            rt::Function handler = workerResult.pop(true).function();
+            if (handler) handler({result});
+        }
+        return;
+    }
+    if (workerThread) {
+        workerIncomingQueue.add("EXIT");
+        retiringWorker() = workerThread;
+        workerThread = nullptr;
+    }
+}
+
+void DefaultAssetLibrary::__doWork() {
+    for (;;) {
+        rt::Dynamic m = workerIncomingQueue.pop(true);
+        if (!m.isString()) continue;
+        if (m.stringValue() == "EXIT") return;
+        if (m.stringValue() != "WORK") continue;
+        rt::Function getter = workerIncomingQueue.pop(true).function();
+        rt::Dynamic id = workerIncomingQueue.pop(true);
+        rt::Dynamic handler = workerIncomingQueue.pop(true);
+        rt::Dynamic result;
+        try {
+            if (getter) result = getter({id});
+        } catch (const std::exception& e) {
+            // A bad file must not end the worker; its request still completes, with nothing.
+            rt::traceHere("Could not load the asset \"" + id.toText() + "\": " + e.what());
+        }
+        workerResult.add("RESULT");
+        workerResult.add(result);
+        workerResult.add(handler);
+    }
+}
+
+namespace {
+
+DefaultAssetLibrary::Kind kindOf(const rt::Dynamic& v) {
+    if (v.isNull()) return std::nullopt;
+    return platform::system::assetTypeFromName(v.toText());
+}
+
+}  // namespace
+
+void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
+    c.name("DefaultAssetLibrary")
+        .field("className", &DefaultAssetLibrary::className)
+        .field("path", &DefaultAssetLibrary::path)
+        .field("type", &DefaultAssetLibrary::type)
+        .field("lastModified", &DefaultAssetLibrary::lastModified)
+        .staticField("loaded", &loaded)
+        .staticField("loading", &loading)
+        .rawMethod("exists",
+                   [](DefaultAssetLibrary& l, const rt::Args& a) {
+                       return rt::Dynamic(l.exists(rt::detail::argAt(a, 0).toText(), kindOf(rt::detail::argAt(a, 1))));
+                   })
+        .rawMethod("isLocal", [](DefaultAssetLibrary&, const rt::Args&) { return rt::Dynamic(true); })
+        .rawMethod("list",
+                   [](DefaultAssetLibrary& l, const rt::Args& a) {
+                       auto ids = rt::Array::make();
+                       for (const auto& id : l.list(kindOf(rt::detail::argAt(a, 0)))) ids->push(id);
+                       return rt::Dynamic(ids);
+                   })
+        .rawMethod("getPath",
+                   [](DefaultAssetLibrary& l, const rt::Args& a) {
+                       auto p = l.getPath(rt::detail::argAt(a, 0).toText());
+                       return p ? rt::Dynamic(*p) : rt::Dynamic();
+                   })
+        .rawMethod("getBitmapData",
+                   [](DefaultAssetLibrary& l, const rt::Args& a) {
+                       return rt::Dynamic(l.getBitmapData(rt::detail::argAt(a, 0).toText()));
+                   })
+        .rawMethod("getText",
+                   [](DefaultAssetLibrary& l, const rt::Args& a) {
+                       auto t = l.getText(rt::detail::argAt(a, 0).toText());
+                       return t ? rt::Dynamic(*t) : rt::Dynamic();
+                   })
+        .rawMethod("getMovieClip", [](DefaultAssetLibrary&, const rt::Args&) { return rt::Dynamic(); })
+        .rawMethod("unload", [](DefaultAssetLibrary&, const rt::Args&) { return rt::Dynamic(); })
+        .method("loadManifest", &DefaultAssetLibrary::loadManifest)
+        .rawStaticMethod("__poll",
+                         [](const rt::Args&) {
+                             __poll();
+                             return rt::Dynamic();
+                         })
+        .rawStaticMethod("__doWork", [](const rt::Args&) {
+            __doWork();
+            return rt::Dynamic();
+        });
+}

@@ -1,0 +1,1119 @@
+#include "com/brevant/Engine.h"
+
+#include <cmath>
+#include <set>
+
+#include "Universal.h"
+#include "com/brevant/Input.h"
+#include "com/brevant/Data.h"
+#include "com/brevant/models/Atlas.h"
+#include "com/brevant/models/GameModel.h"
+#include "com/brevant/models/Scene.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/Collision.h"
+#include "com/brevant/models/actor/Group.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/system/FrameClock.h"
+#include "platform/tween/Tweener.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "com/brevant/EngineDetail.h"
+
+namespace com::brevant {
+
+using namespace engine_detail;
+
+// --- statics ---
+std::string Engine::DOODAD;
+std::string Engine::INTERNAL_SHIFT = "iSHIFT";
+std::string Engine::INTERNAL_CTRL = "iCTRL";
+bool Engine::NO_PHYSICS = false;
+bool Engine::DEBUG_DRAW = false;
+std::string Engine::IMG_BASE;
+double Engine::SCALE = 1.0;
+bool Engine::checkedWideScreen = false;
+bool Engine::isStandardIOS = false;
+bool Engine::isExtendedIOS = false;
+bool Engine::isIPhone6 = false;
+bool Engine::isIPhone6Plus = false;
+bool Engine::isTabletIOS = false;
+rt::Ref<Engine> Engine::engine;
+bool Engine::landscape = false;
+double Engine::cameraX = 0;
+double Engine::cameraY = 0;
+double Engine::screenScaleX = 0;
+double Engine::screenScaleY = 0;
+double Engine::originalScaleX = 0;
+double Engine::originalScaleY = 0;
+int Engine::screenOffsetX = 0;
+int Engine::screenOffsetY = 0;
+int Engine::screenWidth = 0;
+int Engine::screenHeight = 0;
+int Engine::sceneWidth = 0;
+int Engine::sceneHeight = 0;
+int Engine::screenWidthHalf = 0;
+int Engine::screenHeightHalf = 0;
+bool Engine::paused = false;
+bool Engine::started = false;
+// TODO: the native event queue object once it exists.
+ObjRef Engine::events;
+int Engine::ITERATIONS = 3;
+double Engine::physicsScale = 10.0;
+int Engine::paddingLeft = 0;
+int Engine::paddingRight = 0;
+int Engine::paddingTop = 0;
+int Engine::paddingBottom = 0;
+std::string Engine::ngID;
+std::string Engine::ngKey;
+ObjRef Engine::movieClip;
+std::shared_ptr<platform::display::Stage> Engine::stage;
+int Engine::STEP_SIZE = 10;
+int Engine::MS_PER_SEC = 1000;
+double Engine::elapsedTime = 0;
+double Engine::timeScale = 1.0;
+bool Engine::debug = false;
+bool Engine::debugDraw = false;
+ObjRef Engine::debugDrawer;
+
+void Engine::resetStatics() {
+    DOODAD.clear();
+    INTERNAL_SHIFT = "iSHIFT";
+    INTERNAL_CTRL = "iCTRL";
+    NO_PHYSICS = DEBUG_DRAW = checkedWideScreen = false;
+    isStandardIOS = isExtendedIOS = isIPhone6 = isIPhone6Plus = isTabletIOS = false;
+    IMG_BASE.clear();
+    SCALE = 1.0;
+    engine = nullptr;
+    landscape = paused = started = debug = debugDraw = false;
+    cameraX = cameraY = 0;
+    screenScaleX = screenScaleY = originalScaleX = originalScaleY = 0;
+    screenOffsetX = screenOffsetY = 0;
+    screenWidth = screenHeight = sceneWidth = sceneHeight = screenWidthHalf = screenHeightHalf = 0;
+    paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
+    ITERATIONS = 3;
+    physicsScale = 10.0;
+    STEP_SIZE = 10;
+    MS_PER_SEC = 1000;
+    elapsedTime = 0;
+    timeScale = 1.0;
+    stage = nullptr;
+    debugDrawer = nullptr;
+    movieClip = nullptr;
+}
+
+rt::Dynamic Engine::projectSetting(const std::string& name) {
+    const rt::Class* cls = rt::findClass(SETTINGS_CLASS);
+    if (!cls) return rt::Dynamic();
+    return rt::getStatic(*cls, name);
+}
+
+// --- construction ---
+
+Engine::Engine() = default;
+
+Engine::Engine(const std::shared_ptr<Universal>& rootObject) { root = rootObject; }
+
+rt::Ref<Engine> Engine::create(const std::shared_ptr<Universal>& rootObject) {
+    auto e = std::make_shared<Engine>();
+    e->construct(rootObject);
+    return e;
+}
+
+void Engine::construct(const std::shared_ptr<Universal>& rootObject) {
+    zoomMultiplier = 1.0;
+    isFullScreen = false;
+    keyPollOccurred = false;
+    isHUDZoomable = false;
+    shaderLayer = std::make_shared<platform::display::Sprite>();
+    root = rootObject;
+    if (root) {
+        root->mouseChildren = false;
+        root->mouseEnabled = false;
+    }
+    DEBUG_DRAW = DEBUG_DRAW || projectSetting("debugDraw").toFlag();
+    engine = selfRef<Engine>();
+    writeStatic(SCRIPT_CLASS, "engine", rt::Dynamic(engine));
+    isFullScreen = Universal::Settings::read().startInFullScreen;
+    screenScaleX = originalScaleX = root ? root->scaleX : 1;
+    screenScaleY = originalScaleY = root ? root->scaleY : 1;
+    screenOffsetX = root ? rt::intPart(root->x) : 0;
+    screenOffsetY = root ? rt::intPart(root->y) : 0;
+    rt::Dynamic mode = projectSetting("physicsMode");
+    NO_PHYSICS = mode.isNull() ? true : mode.toInt() == 1;
+    registerStageHandlers();
+    rt::Dynamic first = projectSetting("initSceneID");
+    begin(first.isNull() ? 0 : first.toInt());
+    if (root) root->addChild(shaderLayer);
+}
+
+void Engine::registerStageHandlers() {
+    if (!stage) return;
+    using platform::events::Event;
+    auto self = std::weak_ptr<Engine>(selfRef<Engine>());
+    auto frame = platform::events::makeListener([self](Event&) {
+        if (auto e = self.lock()) e->onUpdate(rt::Dynamic());
+    });
+    auto lost = platform::events::makeListener([self](Event&) {
+        if (auto e = self.lock()) e->onFocusLost(rt::Dynamic());
+    });
+    auto gained = platform::events::makeListener([self](Event&) {
+        if (auto e = self.lock()) e->onFocus(rt::Dynamic());
+    });
+    stage->addEventListener(Event::ENTER_FRAME, frame);
+    stage->addEventListener(Event::DEACTIVATE, lost);
+    stage->addEventListener(Event::ACTIVATE, gained);
+    frameListener_ = frame;
+    focusLostListener_ = lost;
+    focusListener_ = gained;
+}
+
+void Engine::removeFrameHandler() {
+    if (stage && frameListener_) {
+        stage->removeEventListener(platform::events::Event::ENTER_FRAME, frameListener_);
+    }
+    frameListener_ = nullptr;
+}
+
+models::GameDataAccess* Engine::gameData() {
+    auto data = Data::get();
+    if (!data) throw rt::TextError("The game data could not be loaded");
+    return data.get();
+}
+
+void Engine::begin(int initSceneID) {
+    loadedAtlases = rt::IntMap::make();
+    atlasesToLoad = rt::IntMap::make();
+    atlasesToUnload = rt::IntMap::make();
+    Input::enable();
+    Input::define(INTERNAL_SHIFT, rt::Array::make({16}));
+    Input::define(INTERNAL_CTRL, rt::Array::make({17}));
+    Universal::Settings settings = Universal::Settings::read();
+    landscape = settings.landscape;
+    screenWidth = settings.stageWidth;
+    screenHeight = settings.stageHeight;
+    screenWidthHalf = rt::intPart(settings.stageWidth * 0.5);
+    screenHeightHalf = rt::intPart(settings.stageHeight * 0.5);
+    gameData();
+    auto model = models::GameModel::get();
+    for (const auto& [id, atlas] : model->atlases)
+        if (atlas && atlas->active) atlasesToLoad->set(atlas->ID, atlas->ID);
+    g = createByName(CANVAS_CLASS);
+    started = true;
+    shakeIntensity = 0.01;
+    tileUpdated = false;
+    shakeTimer = 0;
+    isShaking = false;
+    leave = enter = nullptr;
+    cameraX = cameraY = 0;
+    acc = 0;
+    lastTime = platform::system::FrameClock::getTimer();
+    sceneWidth = settings.stageWidth;
+    sceneHeight = settings.stageHeight;
+    createDisplayContainers();
+    actorsToCreateInNextScene = newList();
+    gameAttributes = rt::StringMap::make();
+    // The frame-statistics overlay is not part of this build; showConsole is off in the game.
+    copyGameAttributes();
+    createSoundChannels();
+    enter = createByName(FADE_IN_CLASS, {0.5});
+    call(enter, "start");
+    sceneToEnter = initSceneID;
+    loadScene(initSceneID);
+}
+
+void Engine::createDisplayContainers() {
+    colorLayer = std::make_shared<platform::display::Shape>();
+    master = std::make_shared<platform::display::Sprite>();
+    hudLayer = std::make_shared<platform::display::Sprite>();
+    transitionLayer = std::make_shared<platform::display::Sprite>();
+    transitionBitmapLayer = std::make_shared<platform::display::Sprite>();
+    debugLayer = std::make_shared<platform::display::Sprite>();
+    if (!root) return;
+    root->addChild(colorLayer);
+    root->addChild(master);
+    root->addChild(hudLayer);
+    root->addChild(transitionLayer);
+    root->addChild(debugLayer);
+}
+
+void Engine::copyGameAttributes() {
+    auto model = models::GameModel::get();
+    if (!model->gameAttributes) return;
+    for (const auto& [name, value] : model->gameAttributes->entries()) gameAttributes->set(name, value);
+}
+
+void Engine::createSoundChannels() {
+    channels = newList();
+    rt::Dynamic self = rt::Dynamic(selfRef<Engine>());
+    for (int i = 0; i < CHANNELS; ++i) channels->push(rt::Dynamic(createByName(CHANNEL_CLASS, {self, i})));
+}
+
+// --- the loop ---
+
+void Engine::onUpdate(const rt::Dynamic&) {
+    double now = platform::system::FrameClock::getTimer();
+    double elapsed = now - lastTime;
+    if (elapsed >= 200) elapsed = 200;
+    acc += elapsed;
+    elapsedTime = elapsed;
+    pollTransitions();
+    postUpdate(now);
+}
+
+void Engine::pollTransitions() {
+    if (switchPending_) {
+        switchPending_ = false;
+        enterScene();
+        return;
+    }
+    if (leave) {
+        platform::tween::Tweener::update();
+        if (call(leave, "isComplete").toFlag()) {
+            call(leave, "deactivate");
+            enterScene();
+        }
+        return;
+    }
+    if (enter && call(enter, "isComplete").toFlag()) {
+        call(enter, "deactivate");
+        call(enter, "cleanup");
+        enter = nullptr;
+    }
+}
+
+void Engine::postUpdate(double currentTime) {
+    while (acc > STEP_SIZE) {
+        update(STEP_SIZE);
+        acc -= STEP_SIZE;
+        inputUpdate();
+    }
+    lastTime = currentTime;
+    refreshActorsForDrawing();
+    draw();
+}
+
+void Engine::refreshActorsForDrawing() {
+    if (!allActors) return;
+    allActors->forEach([this](int, const ObjRef& actor) {
+        if (!actor) return;
+        if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) {
+            refreshActorForDrawing(a);
+            return;
+        }
+        if (get(actor, "physicsMode").toInt() == 0 && get(actor, "body").isNull()) return;
+        if (flag(actor, "dead") || flag(actor, "dying")) {
+            removeActor(actor);
+        } else if (flag(actor, "updateMatrix") || flag(actor, "resetOrigin")) {
+            call(actor, "updateDrawingMatrix");
+            set(actor, "updateMatrix", false);
+            set(actor, "resetOrigin", false);
+        } else if (flag(actor, "smoothMove") &&
+                   (number(actor, "drawX") != number(actor, "realX") ||
+                    number(actor, "drawY") != number(actor, "realY"))) {
+            call(actor, "updateDrawingMatrix");
+        }
+    });
+}
+
+// The same pass for the engine's own actors, without going through names.
+void Engine::refreshActorForDrawing(const std::shared_ptr<models::Actor>& a) {
+    if (a->physicsMode == 0 && !a->body) return;
+    refreshSheet(a);
+    if (a->dead || a->dying) {
+        removeActor(a);
+    } else if (a->updateMatrix || a->resetOrigin) {
+        a->updateDrawingMatrix();
+        a->updateMatrix = false;
+        a->resetOrigin = false;
+    } else if (a->smoothMove && (a->drawX != a->realX || a->drawY != a->realY)) {
+        a->updateDrawingMatrix();
+    }
+}
+
+void Engine::update(double elapsed) {
+    if (!scene) return;
+    platform::tween::Tweener::update();
+    if (!NO_PHYSICS && world) {
+        rt::Dynamic bounds = call(world, "getScreenBounds");
+        double lx = (std::abs(cameraX / SCALE) - paddingLeft) / physicsScale;
+        double ly = (std::abs(cameraY / SCALE) - paddingTop) / physicsScale;
+        rt::Dynamic lower = rt::getProperty(bounds, "lowerBound");
+        rt::Dynamic upper = rt::getProperty(bounds, "upperBound");
+        rt::setProperty(lower, "x", lx);
+        rt::setProperty(lower, "y", ly);
+        rt::setProperty(upper, "x", lx + (screenWidth + paddingRight + paddingLeft) / physicsScale);
+        rt::setProperty(upper, "y", ly + (screenHeight + paddingBottom + paddingTop) / physicsScale);
+    }
+    runMouseListeners();
+    runTasks();
+    runKeyListeners();
+    invokeListeners2(whenUpdatedListeners, elapsed);
+    if (!NO_PHYSICS && world) {
+        call(world, "step", {0.01, 3, 3});
+        call(world, "clearForces");
+        if (DEBUG_DRAW) call(world, "drawDebugData");
+    }
+    updateRegions(elapsed);
+    if (disableCollisionList) disableCollisionList->clear();
+    if (collisionPairs) collisionPairs->clear();
+    callStatic(ANIMATION_CLASS, "updateAll", {elapsed});
+    updateActors(elapsed);
+    keyPollOccurred = false;
+    disableDeadActorsCollisions();
+    updateAnimatedTiles(elapsed);
+    updateTransitions(elapsed);
+    updateLayers(elapsed);
+    if (!NO_PHYSICS && DEBUG_DRAW && debugLayer) {
+        debugLayer->x = cameraX;
+        debugLayer->y = cameraY;
+    }
+    updateShake();
+}
+
+void Engine::updateShake() {
+    if (!isShaking) return;
+    shakeTimer -= STEP_SIZE;
+    if (shakeTimer <= 0) {
+        stopShakingScreen();
+        return;
+    }
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double r1 = unit(random_);
+    double r2 = unit(random_);
+    double dx = -shakeIntensity * screenWidth + r1 * 2 * shakeIntensity * screenWidth;
+    double dy = -shakeIntensity * screenHeight + r2 * 2 * shakeIntensity * screenHeight;
+    if (!master) return;
+    master->x = dx * SCALE;
+    master->y = dy * SCALE;
+}
+
+void Engine::runMouseListeners() {
+    int x = rt::intPart(Input::mouseX / SCALE);
+    int y = rt::intPart(Input::mouseY / SCALE);
+    bool pressed = Input::mousePressed;
+    if (pressed) {
+        writeStatic(SCRIPT_CLASS, "mpx", x);
+        writeStatic(SCRIPT_CLASS, "mpy", y);
+        invokeListeners(whenMousePressedListeners);
+    }
+    if (Input::mouseReleased) {
+        writeStatic(SCRIPT_CLASS, "mrx", x);
+        writeStatic(SCRIPT_CLASS, "mry", y);
+        invokeListeners(whenMouseReleasedListeners);
+    }
+    if (x == mx && y == my) return;
+    mx = x;
+    my = y;
+    invokeListeners(whenMouseMovedListeners);
+    if (Input::mouseDown && !pressed) invokeListeners(whenMouseDraggedListeners);
+}
+
+void Engine::runTasks() {
+    if (!tasks) return;
+    // Removal keeps the index, so the task that moves up is not skipped.
+    int i = 0;
+    while (tasks && i < tasks->length()) {
+        ObjRef task = tasks->get(i).object();
+        if (!task || flag(task, "done")) {
+            tasks->removeAt(i);
+            continue;
+        }
+        call(task, "update", {STEP_SIZE});
+        if (tasks && flag(task, "done")) {
+            int at = tasks->indexOf(rt::Dynamic(task));
+            if (at >= 0) {
+                tasks->removeAt(at);
+                if (at < i) --i;
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+void Engine::runKeyListeners() {
+    if (!hasKeyPressedListeners || !whenKeyPressedListeners) return;
+    for (const std::string& control : whenKeyPressedListeners->keys()) {
+        bool pressed = Input::pressed(control);
+        bool released = Input::released(control);
+        if (!pressed && !released) continue;
+        auto list = whenKeyPressedListeners ? whenKeyPressedListeners->get(control).array() : nullptr;
+        invokeListeners3(list, pressed, released);
+    }
+    keyPollOccurred = true;
+}
+
+void Engine::updateRegions(double elapsed) {
+    if (!regions) return;
+    auto table = regions;
+    table->forEach([elapsed](int, const ObjRef& region) {
+        if (region) call(region, "innerUpdate", {elapsed, true});
+    });
+}
+
+bool Engine::isOnScreen(double colX, double colY, double width, double height) {
+    double cx = -cameraX / SCALE;
+    double cy = -cameraY / SCALE;
+    return colX + width >= cx - paddingLeft && colY + height >= cy - paddingTop && colX < cx + screenWidth + paddingRight &&
+           colY < cy + screenHeight + paddingBottom;
+}
+
+void Engine::updateActors(double elapsed) {
+    if (!allActors) return;
+    auto table = allActors;
+    table->forEach([this, elapsed](int, const ObjRef& actor) {
+        if (!actor) return;
+        if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) {
+            if (a->dead || a->recycled) return;
+            updateActor(a, elapsed);
+            if (a->dead && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
+            return;
+        }
+        if (flag(actor, "dead") || flag(actor, "recycled")) return;
+        updateActor(actor, elapsed);
+        if (flag(actor, "dead") && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
+    });
+}
+
+void Engine::updateActor(const std::shared_ptr<models::Actor>& a, double elapsed) {
+    bool bodyActive = a->body && call(a->body, "isActive").toFlag();
+    bool on = isOnScreen(a->colX, a->colY, a->cacheWidth, a->cacheHeight);
+    if (a->physicsMode <= 0 && !bodyActive) on = false;
+    a->isOnScreenCache = on;
+    if (a->physicsMode < 0 || (a->physicsMode == 0 && !a->body)) return;
+    if (a->killLeaveScreen && !on) {
+        recycleActor(a);
+        return;
+    }
+    bool active = a->physicsMode == 0 ? bodyActive : on;
+    if (active || a->alwaysSimulate || a->isHUD) a->innerUpdate(elapsed, false);
+}
+
+// Objects that only answer by name (stand-ins in tests, actors of other kinds).
+void Engine::updateActor(const ObjRef& actor, double elapsed) {
+    int mode = get(actor, "physicsMode").toInt();
+    ObjRef body = get(actor, "body").object();
+    bool bodyActive = body && call(body, "isActive").toFlag();
+    bool on = isOnScreen(number(actor, "colX"), number(actor, "colY"), number(actor, "cacheWidth"),
+                         number(actor, "cacheHeight"));
+    if (mode <= 0 && !bodyActive) on = false;
+    set(actor, "isOnScreenCache", on);
+    if (mode < 0 || (mode == 0 && !body)) return;
+    if (flag(actor, "killLeaveScreen") && !on) {
+        recycleActor(actor);
+        return;
+    }
+    bool always = flag(actor, "alwaysSimulate") || flag(actor, "isHUD");
+    bool active = mode == 0 ? bodyActive : on;
+    if (active || always) call(actor, "innerUpdate", {elapsed, false});
+}
+
+void Engine::disableDeadActorsCollisions() {
+    if (!disableCollisionList) return;
+    for (const rt::Dynamic& a : *disableCollisionList) set(a.object(), "handlesCollisions", false);
+}
+
+void Engine::updateAnimatedTiles(double elapsed) {
+    if (!animatedTiles) return;
+    for (const rt::Dynamic& tile : animatedTiles->items()) {
+        ObjRef t = tile.object();
+        call(t, "update", {elapsed});
+        tileUpdated = tileUpdated || flag(t, "updateSource");
+    }
+}
+
+void Engine::updateTransitions(double elapsed) {
+    if (leave && call(leave, "isActive").toFlag()) {
+        call(leave, "update", {elapsed});
+    } else if (enter && call(enter, "isActive").toFlag()) {
+        call(enter, "update", {elapsed});
+    }
+}
+
+void Engine::updateLayers(double elapsed) {
+    if (!layers) return;
+    auto table = layers;
+    table->forEach([elapsed](int, const ObjRef& layer) {
+        if (layer) call(layer, "updatePosition", {cameraX, cameraY, elapsed});
+    });
+}
+
+// --- pause, focus and full screen ---
+
+void Engine::setAllActorsPaused(bool pause) {
+    if (!allActors) return;
+    auto table = allActors;
+    table->forEach([pause](int, const ObjRef& actor) {
+        if (actor) call(actor, pause ? "pause" : "unpause");
+    });
+}
+
+void Engine::pause() {
+    if (isTransitioning()) return;
+    paused = true;
+    setAllActorsPaused(true);
+    invokeListeners2(whenPausedListeners, true);
+}
+
+void Engine::unpause() {
+    paused = false;
+    setAllActorsPaused(false);
+    invokeListeners2(whenPausedListeners, false);
+}
+
+bool Engine::isPaused() { return paused; }
+
+void Engine::onFocus(const rt::Dynamic&) { focusChanged(false); }
+
+void Engine::onFocusLost(const rt::Dynamic&) { focusChanged(true); }
+
+void Engine::focusChanged(bool lost) { invokeListeners2(whenFocusChangedListeners, lost); }
+
+void Engine::onKeyDown(const rt::Dynamic& event) {
+    if (rt::getProperty(event, "keyCode").toInt() == 27) toggleFullscreen(true);
+}
+
+bool Engine::isInFullScreen() {
+    return stage && stage->displayState() == platform::display::Stage::FULL_SCREEN_INTERACTIVE;
+}
+
+void Engine::toggleFullscreen(bool forceLeave) {
+    if (forceLeave) isFullScreen = true;
+    if (isFullScreen) {
+        isFullScreen = false;
+        if (stage) stage->setDisplayState(platform::display::Stage::NORMAL);
+        double gameScale = Universal::Settings::read().gameScale;
+        if (root) {
+            root->scaleX = root->scaleY = gameScale;
+            root->x = root->y = 0;
+        }
+    } else {
+        isFullScreen = true;
+        if (stage) stage->setDisplayState(platform::display::Stage::FULL_SCREEN_INTERACTIVE);
+        if (root) {
+            root->scaleX = root->scaleY = 1;
+            root->initScreen(true);
+        }
+    }
+    if (root) {
+        screenScaleX = originalScaleX = root->scaleX;
+        screenScaleY = originalScaleY = root->scaleY;
+        screenOffsetX = rt::intPart(root->x);
+        screenOffsetY = rt::intPart(root->y);
+    }
+    resetShaders();
+}
+
+// --- game attributes, messages, tasks and groups ---
+
+void Engine::setGameAttribute(const std::string& name, const rt::Dynamic& value) {
+    if (!gameAttributes) gameAttributes = rt::StringMap::make();
+    gameAttributes->set(name, value);
+}
+
+rt::Dynamic Engine::getGameAttribute(const std::string& name) {
+    return gameAttributes ? gameAttributes->get(name) : rt::Dynamic();
+}
+
+rt::Dynamic Engine::getValue(const std::string& behaviorName, const std::string& attributeName) {
+    return call(behaviors, "getAttribute", {behaviorName, attributeName});
+}
+
+void Engine::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value) {
+    call(behaviors, "setAttribute", {behaviorName, attributeName, value});
+}
+
+rt::Dynamic Engine::say(const std::string& behaviorName, const std::string& msg, const rt::Dynamic& args) {
+    return call(behaviors, "call2", {behaviorName, msg, args});
+}
+
+rt::Dynamic Engine::shout(const std::string& msg, const rt::Dynamic& args) {
+    return call(behaviors, "call", {msg, args});
+}
+
+void Engine::addTask(const ObjRef& task) {
+    if (!tasks) tasks = newList();
+    tasks->push(rt::Dynamic(task));
+}
+
+void Engine::removeTask(const ObjRef& task) {
+    if (tasks) tasks->remove(rt::Dynamic(task));
+}
+
+void Engine::soundFinished(int channelNum) {
+    // The channels only report their own numbers; another number has nothing to run or clear.
+    if (!channels || channelNum < 0 || channelNum >= channels->length()) return;
+    ObjRef channel = channels->get(channelNum).object();
+    if (soundListeners) {
+        auto byNumber = soundListeners->get(channelNum).array();
+        rt::Dynamic clip = get(channel, "currentClip");
+        auto bySound = clip.isNull() ? nullptr : soundListeners->get(clip).array();
+        if (byNumber) invokeListeners(byNumber);
+        if (bySound) invokeListeners(bySound);
+    }
+    set(channel, "currentSound", rt::Dynamic());
+}
+
+rt::Dynamic Engine::getGroup(int ID, const ObjRef& actor) {
+    if (!groups) return rt::Dynamic();
+    int key = ID;
+    if (ID == models::GameModel::INHERIT_ID && actor) key = call(actor, "getGroupID").toInt();
+    return groups->get(key);
+}
+
+rt::Dynamic Engine::getGroupByName(const std::string& name) {
+    if (reverseGroups && reverseGroups->exists(name)) return reverseGroups->get(name);
+    return groups ? groups->get(models::GameModel::ACTOR_ID) : rt::Dynamic();
+}
+
+double Engine::getPhysicalWidth() { return physicalWidth; }
+
+double Engine::getPhysicalHeight() { return physicalHeight; }
+
+// --- units ---
+
+double Engine::toPhysicalUnits(double v) { return v / physicsScale; }
+
+double Engine::toPixelUnits(double v) { return v * physicsScale; }
+
+rt::Dynamic Engine::vToPhysicalUnits(const rt::Dynamic& v) {
+    rt::setProperty(v, "x", rt::getProperty(v, "x").toNumber() / physicsScale);
+    rt::setProperty(v, "y", rt::getProperty(v, "y").toNumber() / physicsScale);
+    return v;
+}
+
+rt::Dynamic Engine::vToPixelUnits(const rt::Dynamic& v) {
+    rt::setProperty(v, "x", rt::getProperty(v, "x").toNumber() * physicsScale);
+    rt::setProperty(v, "y", rt::getProperty(v, "y").toNumber() * physicsScale);
+    return v;
+}
+
+// --- listeners and collisions ---
+
+void Engine::runListeners(const rt::Ref<rt::Array>& listeners, rt::Args args, int line, const char* method) {
+    if (!listeners) return;
+    (void)method;
+    args.push_back(listeners);
+    int r = 0;
+    while (r < listeners->length()) {
+        rt::Dynamic listener = listeners->get(r);
+        try {
+            if (!listener.isFunction()) throw rt::TextError("Null Function Pointer");
+            listener.function()(args);
+            // A listener that took itself out leaves its successor at r.
+            if (listeners->indexOf(listener) >= 0) ++r;
+        } catch (const rt::TextError& e) {
+            rt::trace("Engine", line, e.message());
+            ++r;
+        }
+    }
+}
+
+void Engine::invokeListeners(const rt::Ref<rt::Array>& l) { runListeners(l, {}, 4040, "invokeListeners"); }
+
+void Engine::invokeListeners2(const rt::Ref<rt::Array>& l, const rt::Dynamic& a) {
+    runListeners(l, {a}, 4067, "invokeListeners2");
+}
+
+void Engine::invokeListeners3(const rt::Ref<rt::Array>& l, const rt::Dynamic& a, const rt::Dynamic& b) {
+    runListeners(l, {a, b}, 4094, "invokeListeners3");
+}
+
+void Engine::invokeListeners4(const rt::Ref<rt::Array>& l, const rt::Dynamic& a, const rt::Dynamic& b,
+                              const rt::Dynamic& c) {
+    runListeners(l, {a, b, c}, 4121, "invokeListeners4");
+}
+
+void Engine::invokeListeners5(const rt::Ref<rt::Array>& l, const rt::Dynamic& a, const rt::Dynamic& b,
+                              const rt::Dynamic& c, const rt::Dynamic& d) {
+    runListeners(l, {a, b, c, d}, 4148, "invokeListeners5");
+}
+
+void Engine::invokeListeners6(const rt::Ref<rt::Array>& l, const rt::Dynamic& a, const rt::Dynamic& b,
+                              const rt::Dynamic& c, const rt::Dynamic& d, const rt::Dynamic& e) {
+    runListeners(l, {a, b, c, d, e}, 4175, "invokeListeners6");
+}
+
+namespace {
+
+// The group key of one side of a physics collision: the fixture's group, or its actor's.
+int physicsGroup(const ObjRef& shape, const ObjRef& actor) {
+    if (!shape) return get(actor, "groupID").toInt();
+    int group = get(shape, "groupID").toInt();
+    if (group != models::GameModel::INHERIT_ID) return group;
+    ObjRef body = call(shape, "getBody").object();
+    if (!body) return group;
+    return get(call(body, "getUserData").object(), "groupID").toInt();
+}
+
+}  // namespace
+
+// The other side's view of a record, for one listener call. The actor's own record
+// keeps its link: it still pairs with the mirror the actor stored, not this copy.
+rt::Dynamic Engine::mirrored(const ObjRef& event) {
+    if (auto record = std::dynamic_pointer_cast<models::actor::Collision>(event)) {
+        auto link = record->linkedCollision;
+        auto view = record->switchData(models::actor::Collision::get());
+        record->linkedCollision = link;
+        return rt::Dynamic(rt::Ref<rt::Object>(view));
+    }
+    return call(event, "switchData", {callStatic(COLLISION_CLASS, "get")});
+}
+
+bool Engine::dispatchPair(int key1, int key2, const ObjRef& event, bool switched) {
+    if (!collisionListeners) return false;
+    auto inner = collisionListeners->get(key1).intMap();
+    if (!inner || !inner->exists(key2)) return false;
+    auto list = inner->get(key2).array();
+    rt::Dynamic record = rt::Dynamic(event);
+    if (switched) record = mirrored(event);
+    invokeListeners2(list, record);
+    if (!list || list->length() == 0) inner->remove(key2);
+    return true;
+}
+
+void Engine::handleCollision(const ObjRef& actor, const ObjRef& event) {
+    ObjRef other = get(event, "otherActor").object();
+    int t1 = get(actor, "typeID").toInt();
+    int t2 = get(other, "typeID").toInt();
+    int g1 = 0;
+    int g2 = 0;
+    if (NO_PHYSICS) {
+        g1 = GROUP_OFFSET + get(event, "groupA").toInt();
+        g2 = GROUP_OFFSET + get(event, "groupB").toInt();
+    } else {
+        g1 = GROUP_OFFSET + physicsGroup(get(event, "thisShape").object(), actor);
+        g2 = GROUP_OFFSET + physicsGroup(get(event, "otherShape").object(), other);
+    }
+    int id1 = get(actor, "ID").toInt();
+    int id2 = get(other, "ID").toInt();
+    auto pairs = collisionPairs;
+    if (pairs) {
+        if (!pairs->has(id1)) pairs->set(id1, rt::IntMap::make());
+        if (!pairs->has(id2)) pairs->set(id2, rt::IntMap::make());
+        if (pairs->get(id1)->exists(id2) || pairs->get(id2)->exists(id1)) return;
+    }
+    if (t1 > -1 || t2 > -1) {
+        if (!get(event, "otherCollidedWithTerrain").toFlag()) dispatchPair(t1, t2, event, false);
+        if (t1 != t2) dispatchPair(t2, t1, event, true);
+    }
+    if (g1 > 0 && g2 > 0) {
+        dispatchPair(g1, g2, event, false);
+        if (g1 != g2) dispatchPair(g2, g1, event, true);
+    }
+    if (pairs) {
+        pairs->get(id1)->set(id2, false);
+        pairs->get(id2)->set(id1, false);
+    }
+}
+
+}  // namespace com::brevant
+
+// --- by-name surface ---
+
+namespace com::brevant {
+
+namespace {
+
+// Display objects are not runtime values: they read as null, and any written value
+// is of another class, so it stores null.
+template <class P>
+void displayField(rt::ClassBuilder<Engine>& c, const char* name, P Engine::*member) {
+    c.property(
+        name, [](Engine&) { return rt::Dynamic(); }, [member](Engine& e, const rt::Dynamic&) { e.*member = nullptr; });
+}
+
+void describeFields(rt::ClassBuilder<Engine>& c) {
+    using E = Engine;
+    c.field("zoomMultiplier", &E::zoomMultiplier)
+        .field("isHUDZoomable", &E::isHUDZoomable)
+        .field("world", &E::world)
+        .field("gravityX", &E::gravityX)
+        .field("gravityY", &E::gravityY)
+        .field("physicalWidth", &E::physicalWidth)
+        .field("physicalHeight", &E::physicalHeight)
+        .field("leave", &E::leave)
+        .field("enter", &E::enter)
+        .field("sceneToEnter", &E::sceneToEnter)
+        .field("shakeTimer", &E::shakeTimer)
+        .field("shakeIntensity", &E::shakeIntensity)
+        .field("isShaking", &E::isShaking)
+        .field("scene", &E::scene)
+        .field("camera", &E::camera)
+        .field("channels", &E::channels)
+        .field("tasks", &E::tasks)
+        .field("regions", &E::regions)
+        .field("terrainRegions", &E::terrainRegions)
+        .field("joints", &E::joints);
+    displayField(c, "defaultGroup", &E::defaultGroup);
+    displayField(c, "root", &E::root);
+    displayField(c, "colorLayer", &E::colorLayer);
+    displayField(c, "master", &E::master);
+    displayField(c, "hudLayer", &E::hudLayer);
+    displayField(c, "transitionBitmapLayer", &E::transitionBitmapLayer);
+    displayField(c, "transitionLayer", &E::transitionLayer);
+    displayField(c, "debugLayer", &E::debugLayer);
+    c.field("g", &E::g)
+        .field("groups", &E::groups)
+        .field("reverseGroups", &E::reverseGroups)
+        .field("allActors", &E::allActors)
+        .field("nextID", &E::nextID)
+        .field("actorsPerLayer", &E::actorsPerLayer)
+        .field("hudActors", &E::hudActors)
+        .field("actorsOfType", &E::actorsOfType)
+        .field("recycledActorsOfType", &E::recycledActorsOfType)
+        .field("actorsToCreateInNextScene", &E::actorsToCreateInNextScene)
+        .field("layers", &E::layers)
+        .field("layersByName", &E::layersByName)
+        .field("interactiveLayers", &E::interactiveLayers)
+        .field("backgroundLayers", &E::backgroundLayers)
+        .field("dynamicTiles", &E::dynamicTiles)
+        .field("animatedTiles", &E::animatedTiles)
+        .field("topLayer", &E::topLayer)
+        .field("bottomLayer", &E::bottomLayer)
+        .field("middleLayer", &E::middleLayer)
+        .field("layersToDraw", &E::layersToDraw)
+        .field("tileUpdated", &E::tileUpdated)
+        .field("loadedAtlases", &E::loadedAtlases)
+        .field("atlasesToLoad", &E::atlasesToLoad)
+        .field("atlasesToUnload", &E::atlasesToUnload)
+        .field("actorsToCreate", &E::actorsToCreate)
+        .field("gameAttributes", &E::gameAttributes)
+        .field("behaviors", &E::behaviors)
+        .field("lastTime", &E::lastTime)
+        .field("acc", &E::acc)
+        .field("mx", &E::mx)
+        .field("my", &E::my)
+        .field("collisionPairs", &E::collisionPairs)
+        .field("disableCollisionList", &E::disableCollisionList)
+        .field("keyPollOccurred", &E::keyPollOccurred)
+        .field("whenKeyPressedListeners", &E::whenKeyPressedListeners)
+        .field("hasKeyPressedListeners", &E::hasKeyPressedListeners)
+        .field("whenAnyKeyPressedListeners", &E::whenAnyKeyPressedListeners)
+        .field("whenAnyKeyReleasedListeners", &E::whenAnyKeyReleasedListeners)
+        .field("whenAnyGamepadPressedListeners", &E::whenAnyGamepadPressedListeners)
+        .field("whenAnyGamepadReleasedListeners", &E::whenAnyGamepadReleasedListeners)
+        .field("whenTypeGroupCreatedListeners", &E::whenTypeGroupCreatedListeners)
+        .field("whenTypeGroupDiesListeners", &E::whenTypeGroupDiesListeners)
+        .field("typeGroupPositionListeners", &E::typeGroupPositionListeners)
+        .field("collisionListeners", &E::collisionListeners)
+        .field("soundListeners", &E::soundListeners)
+        .field("whenUpdatedListeners", &E::whenUpdatedListeners)
+        .field("whenDrawingListeners", &E::whenDrawingListeners)
+        .field("whenMousePressedListeners", &E::whenMousePressedListeners)
+        .field("whenMouseReleasedListeners", &E::whenMouseReleasedListeners)
+        .field("whenMouseMovedListeners", &E::whenMouseMovedListeners)
+        .field("whenMouseDraggedListeners", &E::whenMouseDraggedListeners)
+        .field("whenPausedListeners", &E::whenPausedListeners)
+        .field("whenSwipedListeners", &E::whenSwipedListeners)
+        .field("whenMTStartListeners", &E::whenMTStartListeners)
+        .field("whenMTDragListeners", &E::whenMTDragListeners)
+        .field("whenMTEndListeners", &E::whenMTEndListeners)
+        .field("whenFocusChangedListeners", &E::whenFocusChangedListeners)
+        .field("nativeListeners", &E::nativeListeners)
+        .field("shader", &E::shader);
+    displayField(c, "shaderLayer", &E::shaderLayer);
+    c.field("shaders", &E::shaders).field("isFullScreen", &E::isFullScreen).field("stats", &E::stats);
+}
+
+void describeMethods(rt::ClassBuilder<Engine>& c) {
+    using E = Engine;
+    c.method("onKeyDown", &E::onKeyDown)
+        .method("isInFullScreen", &E::isInFullScreen)
+        .method("toggleFullscreen", &E::toggleFullscreen, {false})
+        .method("addShader", &E::addShader, {true})
+        .method("clearShaders", &E::clearShaders)
+        .method("toggleShadersForHUD", &E::toggleShadersForHUD)
+        .method("resetShaders", &E::resetShaders)
+        .method("begin", &E::begin)
+        .method("loadScene", &E::loadScene)
+        .method("initPhysics", &E::initPhysics)
+        .method("loadActors", &E::loadActors)
+        .method("loadDeferredActors", &E::loadDeferredActors)
+        .method("initActorScripts", &E::initActorScripts)
+        .method("loadCamera", &E::loadCamera)
+        .method("loadRegions", &E::loadRegions)
+        .method("loadTerrainRegions", &E::loadTerrainRegions)
+        .method("loadJoints", &E::loadJoints)
+        .method("loadTerrain", &E::loadTerrain)
+        .method("initLayers", &E::initLayers)
+        .method("setColorBackground", &E::setColorBackground)
+        .method("optimizePool", &E::optimizePool)
+        .method("cleanup", &E::cleanup)
+        .method("switchScene", &E::switchScene)
+        .method("enterScene", &E::enterScene)
+        .method("isTransitioning", &E::isTransitioning)
+        .method("isTransitioningOut", &E::isTransitioningOut)
+        .method("createActorInNextScene", &E::createActorInNextScene)
+        .method("createActor", &E::createActor)
+        .method("removeActor", &E::removeActor)
+        .method("removeActorFromLayer", &E::removeActorFromLayer)
+        .method("moveActorToLayer", &E::moveActorToLayer)
+        .method("recycleActor", &E::recycleActor)
+        .method("getRecycledActorOfType", &E::getRecycledActorOfType)
+        .method("getRecycledActorOfTypeOnLayer", &E::getRecycledActorOfTypeOnLayer)
+        .method("createActorOfType", &E::createActorOfType)
+        .method("getTopLayer", &E::getTopLayer)
+        .method("getBottomLayer", &E::getBottomLayer)
+        .method("getMiddleLayer", &E::getMiddleLayer)
+        .method("update", &E::update)
+        .method("onUpdate", &E::onUpdate)
+        .method("postUpdate", &E::postUpdate)
+        .method("onFocus", &E::onFocus)
+        .method("onFocusLost", &E::onFocusLost)
+        .method("focusChanged", &E::focusChanged)
+        .method("handleCollision", &E::handleCollision)
+        .method("soundFinished", &E::soundFinished)
+        .method("addTask", &E::addTask)
+        .method("removeTask", &E::removeTask)
+        .method("shakeScreen", &E::shakeScreen)
+        .method("stopShakingScreen", &E::stopShakingScreen)
+        .method("cameraFollow", &E::cameraFollow, {true, true})
+        .method("moveCamera", &E::moveCamera)
+        .method("setZoom", &E::setZoom)
+        .method("pause", &E::pause)
+        .method("unpause", &E::unpause)
+        .method("isPaused", &E::isPaused)
+        .method("draw", &E::draw)
+        .method("getValue", &E::getValue)
+        .method("setValue", &E::setValue)
+        .method("say", &E::say)
+        .method("shout", &E::shout)
+        .method("getActor", &E::getActor)
+        .method("getActorsOfType", &E::getActorsOfType)
+        .method("getRecycledActorsOfType", &E::getRecycledActorsOfType)
+        .method("addHUDActor", &E::addHUDActor)
+        .method("removeHUDActor", &E::removeHUDActor);
+    c.method("getLayer", &E::getLayer)
+        .method("moveToLayer", &E::moveToLayer)
+        .method("sendToBack", &E::sendToBack)
+        .method("sendBackward", &E::sendBackward)
+        .method("bringToFront", &E::bringToFront)
+        .method("bringForward", &E::bringForward)
+        .method("getNumberOfActorsWithinLayer", &E::getNumberOfActorsWithinLayer)
+        .method("getNumberOfLayers", &E::getNumberOfLayers)
+        .method("getOrderOfLayer", &E::getOrderOfLayer)
+        .method("moveLayerToOrder", &E::moveLayerToOrder)
+        .method("getNextLayerID", &E::getNextLayerID)
+        .method("insertLayer", &E::insertLayer)
+        .method("removeLayer", &E::removeLayer)
+        .method("refreshLayers", &E::refreshLayers)
+        .method("getPhysicalWidth", &E::getPhysicalWidth)
+        .method("getPhysicalHeight", &E::getPhysicalHeight)
+        .method("enableGlobalSleeping", &E::enableGlobalSleeping)
+        .method("disableGlobalSleeping", &E::disableGlobalSleeping)
+        .method("getGroup", &E::getGroup)
+        .method("getGroupByName", &E::getGroupByName)
+        .method("nextJointID", &E::nextJointID)
+        .method("addJoint", &E::addJoint)
+        .method("getJoint", &E::getJoint)
+        .method("destroyJoint", &E::destroyJoint)
+        .rawMethod("createStickJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
+        .rawMethod("createCustomStickJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
+        .rawMethod("createHingeJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
+        .rawMethod("createSlidingJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
+        .method("createRegion", &E::createRegion)
+        .method("createBoxRegion", &E::createBoxRegion)
+        .method("createCircularRegion", &E::createCircularRegion)
+        .method("addRegion", &E::addRegion)
+        .method("removeRegion", &E::removeRegion)
+        .method("getRegion", &E::getRegion)
+        .method("getRegions", &E::getRegions)
+        .method("nextRegionID", &E::nextRegionID)
+        .method("isInRegion", &E::isInRegion)
+        .method("createTerrainRegion", &E::createTerrainRegion)
+        .method("createBoxTerrainRegion", &E::createBoxTerrainRegion)
+        .method("createCircularTerrainRegion", &E::createCircularTerrainRegion)
+        .method("addTerrainRegion", &E::addTerrainRegion)
+        .method("removeTerrainRegion", &E::removeTerrainRegion)
+        .method("getTerrainRegion", &E::getTerrainRegion)
+        .method("getTerrainRegions", &E::getTerrainRegions)
+        .method("nextTerrainRegionID", &E::nextTerrainRegionID)
+        .method("setGameAttribute", &E::setGameAttribute)
+        .method("getGameAttribute", &E::getGameAttribute)
+        .method("setOffscreenTolerance", &E::setOffscreenTolerance)
+        .method("setScrollFactor", &E::setScrollFactor);
+}
+
+void describeStatics(rt::ClassBuilder<Engine>& c) {
+    using E = Engine;
+    c.staticField("DOODAD", &E::DOODAD)
+        .staticField("INTERNAL_SHIFT", &E::INTERNAL_SHIFT)
+        .staticField("INTERNAL_CTRL", &E::INTERNAL_CTRL)
+        .staticField("NO_PHYSICS", &E::NO_PHYSICS)
+        .staticField("DEBUG_DRAW", &E::DEBUG_DRAW)
+        .staticField("IMG_BASE", &E::IMG_BASE)
+        .staticField("SCALE", &E::SCALE)
+        .staticField("checkedWideScreen", &E::checkedWideScreen)
+        .staticField("isStandardIOS", &E::isStandardIOS)
+        .staticField("isExtendedIOS", &E::isExtendedIOS)
+        .staticField("isIPhone6", &E::isIPhone6)
+        .staticField("isIPhone6Plus", &E::isIPhone6Plus)
+        .staticField("isTabletIOS", &E::isTabletIOS)
+        .staticField("engine", &E::engine)
+        .staticField("landscape", &E::landscape)
+        .staticField("cameraX", &E::cameraX)
+        .staticField("cameraY", &E::cameraY)
+        .staticField("screenScaleX", &E::screenScaleX)
+        .staticField("screenScaleY", &E::screenScaleY)
+        .staticField("originalScaleX", &E::originalScaleX)
+        .staticField("originalScaleY", &E::originalScaleY)
+        .staticField("screenOffsetX", &E::screenOffsetX)
+        .staticField("screenOffsetY", &E::screenOffsetY)
+        .staticField("screenWidth", &E::screenWidth)
+        .staticField("screenHeight", &E::screenHeight)
+        .staticField("sceneWidth", &E::sceneWidth)
+        .staticField("sceneHeight", &E::sceneHeight)
+        .staticField("screenWidthHalf", &E::screenWidthHalf)
+        .staticField("screenHeightHalf", &E::screenHeightHalf)
+        .staticField("paused", &E::paused)
+        .staticField("started", &E::started)
+        .staticField("events", &E::events)
+        .staticField("ITERATIONS", &E::ITERATIONS)
+        .staticField("physicsScale", &E::physicsScale)
+        .staticField("paddingLeft", &E::paddingLeft)
+        .staticField("paddingRight", &E::paddingRight)
+        .staticField("paddingTop", &E::paddingTop)
+        .staticField("paddingBottom", &E::paddingBottom)
+        .staticField("ngID", &E::ngID)
+        .staticField("ngKey", &E::ngKey)
+        .staticField("movieClip", &E::movieClip)
+        .staticProperty(
+            "stage", [] { return rt::Dynamic(); }, [](const rt::Dynamic&) { E::stage = nullptr; })
+        .staticField("STEP_SIZE", &E::STEP_SIZE)
+        .staticField("MS_PER_SEC", &E::MS_PER_SEC)
+        .staticField("elapsedTime", &E::elapsedTime)
+        .staticField("timeScale", &E::timeScale)
+        .staticField("debug", &E::debug)
+        .staticField("debugDraw", &E::debugDraw)
+        .staticField("debugDrawer", &E::debugDrawer);
+    c.staticMethod("initBehaviors", &E::initBehaviors)
+        .staticMethod("toPhysicalUnits", &E::toPhysicalUnits)
+        .staticMethod("toPixelUnits", &E::toPixelUnits)
+        .staticMethod("vToPhysicalUnits", &E::vToPhysicalUnits)
+        .staticMethod("vToPixelUnits", &E::vToPixelUnits)
+        .staticMethod("invokeListeners", &E::invokeListeners)
+        .staticMethod("invokeListeners2", &E::invokeListeners2)
+        .staticMethod("invokeListeners3", &E::invokeListeners3)
+        .staticMethod("invokeListeners4", &E::invokeListeners4)
+        .staticMethod("invokeListeners5", &E::invokeListeners5)
+        .staticMethod("invokeListeners6", &E::invokeListeners6);
+}
+
+}  // namespace
+
+void Engine::describe(rt::ClassBuilder<Engine>& c) {
+    c.name("com.brevant.Engine");
+    c.factory([](const rt::Args&) { return Engine::create(nullptr); });
+    c.emptyFactory([] { return std::make_shared<Engine>(); });
+    describeFields(c);
+    describeMethods(c);
+    describeStatics(c);
+}
+
+}  // namespace com::brevant

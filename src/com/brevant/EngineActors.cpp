@@ -1,0 +1,318 @@
+#include <cmath>
+
+#include "com/brevant/EngineDetail.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/GameDataAccess.h"
+#include "com/brevant/models/actor/ActorType.h"
+#include "com/brevant/models/actor/Sprite.h"
+#include "com/brevant/models/scene/ActorInstance.h"
+#include "com/brevant/models/scene/DeferredActor.h"
+#include "com/brevant/models/scene/Layer.h"
+#include "platform/system/FrameClock.h"
+
+namespace com::brevant {
+
+using namespace engine_detail;
+
+namespace {
+
+using models::Actor;
+using models::actor::ActorType;
+
+constexpr int RUNTIME_ELEMENT_ID = 100000000;
+constexpr int FRONT = 0;
+constexpr int BACK = 2;
+
+rt::Dynamic objectValue(const rt::Ref<rt::Object>& o) { return o ? rt::Dynamic(o) : rt::Dynamic(); }
+
+// The behaviour records of an instance, filed by behaviour name for the initialiser.
+rt::Dynamic behaviorValuesOf(const std::shared_ptr<io::BehaviorValues>& values) {
+    if (!values) return rt::Dynamic();
+    auto map = rt::StringMap::make();
+    for (const auto& [name, inst] : *values) map->set(name, objectValue(inst));
+    return map;
+}
+
+rt::Ref<rt::Array> listUnder(const rt::Ref<rt::IntMap>& map, int key) {
+    if (!map) return nullptr;
+    auto list = map->get(key).array();
+    if (!list) {
+        list = rt::Array::make();
+        map->set(key, list);
+    }
+    return list;
+}
+
+}  // namespace
+
+// The display container of a layer's actors; null when the layer holds none.
+static std::shared_ptr<platform::display::DisplayObjectContainer> actorContainerOf(Engine& e, int layerID) {
+    if (!e.actorsPerLayer || !e.actorsPerLayer->exists(layerID) || !e.layers) return nullptr;
+    auto layer = std::dynamic_pointer_cast<models::scene::Layer>(e.layers->get(layerID));
+    return layer ? layer->actorContainer : nullptr;
+}
+
+// The created or dies lists of the actor's type, then of its group.
+static void runTypeGroupListeners(const rt::Ref<rt::ObjectMap>& lists, const ObjRef& actor) {
+    auto a = std::dynamic_pointer_cast<Actor>(actor);
+    if (!lists || !a) return;
+    auto type = a->getType();
+    rt::Ref<rt::Array> typeList = type ? lists->get(objectValue(type)).array() : nullptr;
+    rt::Dynamic group = a->getGroup();
+    rt::Ref<rt::Array> groupList = group.isNull() ? nullptr : lists->get(group).array();
+    Engine::invokeListeners2(typeList, objectValue(actor));
+    Engine::invokeListeners2(groupList, objectValue(actor));
+}
+
+rt::Dynamic Engine::createActorInNextScene(const rt::Dynamic& type, double x, double y, int layerID) {
+    if (!actorsToCreateInNextScene) actorsToCreateInNextScene = newList();
+    auto record = std::make_shared<models::scene::DeferredActor>(type.objectAs<ActorType>(), x, y, layerID);
+    actorsToCreateInNextScene->push(objectValue(record));
+    return rt::Dynamic();
+}
+
+rt::Dynamic Engine::createActor(const rt::Dynamic& instanceValue, bool) {
+    auto instance = instanceValue.objectAs<models::scene::ActorInstance>();
+    auto type = instance ? instance->actorType : nullptr;
+    if (!type) {
+        rt::trace("Engine", 0, "Tried to create actor with null or invalid type.");
+        return rt::Dynamic();
+    }
+    std::shared_ptr<models::actor::Sprite> sprite;
+    try {
+        auto* data = gameData();
+        sprite = data ? std::dynamic_pointer_cast<models::actor::Sprite>(data->getResource(type->spriteID)) : nullptr;
+    } catch (const rt::TextError& e) {
+        // Without game data the actor is still made, only without its look.
+        rt::trace("Engine", 0, e.message());
+    }
+    if (!sprite) rt::trace("Engine", 0, "Actor type " + type->name + " has no sprite " + std::to_string(type->spriteID));
+    Actor::Args args;
+    args.engine = this;
+    args.ID = instance->elementID;
+    args.groupID = instance->groupID;
+    args.x = instance->x / physicsScale;
+    args.y = instance->y / physicsScale;
+    args.layerID = instance->layerID;
+    args.width = sprite ? sprite->width : 32;
+    args.height = sprite ? sprite->height : 32;
+    args.sprite = sprite;
+    args.behaviorValues = behaviorValuesOf(instance->behaviorValues);
+    args.actorType = type;
+    args.typeID = type->ID;
+    args.autoScale = type->autoScale;
+    args.ignoreGravity = type->ignoreGravity;
+    args.physicsMode = type->physicsMode;
+    auto actor = Actor::create(args);
+    if (instance->angle != 0) {
+        if (actor->currOffset.x == 0 && actor->currOffset.y == 0) {
+            actor->setAngle(instance->angle, false);
+        } else {
+            int ox = static_cast<int>(actor->currOrigin.x), oy = static_cast<int>(actor->currOrigin.y);
+            actor->setOriginPoint(static_cast<int>(actor->cacheWidth / 2), static_cast<int>(actor->cacheHeight / 2));
+            actor->setAngle(instance->angle, false);
+            actor->setOriginPoint(ox, oy);
+        }
+    }
+    if (instance->scaleX != 1 || instance->scaleY != 1) actor->growTo(instance->scaleX, instance->scaleY, 0);
+    actor->setName(type->name);
+    moveActorToLayer(actor, instance->layerID);
+    if (recycledActorsOfType) listUnder(recycledActorsOfType, type->ID)->push(objectValue(actor));
+    if (type->physicsMode < 2 && groups)
+        if (auto group = groups->get(instance->groupID).objectAs<models::actor::Group>()) group->addChild(actor);
+    if (!allActors) allActors = std::make_shared<ObjectTable>(256, true);
+    if (instance->elementID == RUNTIME_ELEMENT_ID) {
+        ++nextID;
+        actor->ID = nextID;
+    } else {
+        nextID = std::max(nextID, instance->elementID);
+    }
+    allActors->set(actor->ID, actor);
+    actor->internalUpdate(0, false);
+    actor->updateDrawingMatrix();
+    if (actorsOfType) listUnder(actorsOfType, type->ID)->push(objectValue(actor));
+    return objectValue(actor);
+}
+
+rt::Dynamic Engine::createActorOfType(const rt::Dynamic& typeValue, double x, double y, int layerID) {
+    auto type = typeValue.objectAs<ActorType>();
+    if (!type) {
+        rt::trace("Engine", 0, "Tried to create actor with null or invalid type.");
+        return rt::Dynamic();
+    }
+    auto instance = std::make_shared<models::scene::ActorInstance>(
+        RUNTIME_ELEMENT_ID, static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)), 1, 1, layerID, 0,
+        type->groupID, type->ID, nullptr, false, type);
+    rt::Dynamic made = createActor(objectValue(instance), true);
+    auto actor = made.objectAs<Actor>();
+    if (!actor) return made;
+    actor->initScripts();
+    runTypeGroupListeners(whenTypeGroupCreatedListeners, actor);
+    return made;
+}
+
+rt::Dynamic Engine::getRecycledActorOfType(const rt::Dynamic& type, double x, double y, int layerConst) {
+    int id = layerConst == FRONT ? getTopLayer() : layerConst == BACK ? getBottomLayer() : getMiddleLayer();
+    return getRecycledActorOfTypeOnLayer(type, x, y, id);
+}
+
+rt::Dynamic Engine::getRecycledActorOfTypeOnLayer(const rt::Dynamic& typeValue, double x, double y, int layerID) {
+    auto type = typeValue.objectAs<ActorType>();
+    if (!type) return createActorOfType(typeValue, x, y, layerID);
+    if (!recycledActorsOfType) recycledActorsOfType = rt::IntMap::make();
+    auto pool = listUnder(recycledActorsOfType, type->ID);
+    for (const rt::Dynamic& entry : *pool) {
+        auto actor = entry.objectAs<Actor>();
+        if (!actor || !actor->recycled || actor->destroyed) continue;
+        actor->createTime = std::floor(platform::system::FrameClock::milliseconds());
+        if (!allActors) allActors = std::make_shared<ObjectTable>(256, true);
+        allActors->set(actor->ID, actor);
+        actor->dead = actor->dying = actor->recycled = actor->killLeaveScreen = false;
+        actor->switchToDefaultAnimation();
+        actor->enableAllBehaviors();
+        actor->registry = rt::StringMap::make();
+        actor->enableActorDrawing();
+        actor->setX(x, false, true);
+        actor->setY(y, false, true);
+        actor->setAngle(0);
+        actor->setIgnoreGravity(actor->defaultGravity);
+        if (actor->view) actor->view->alpha = 1;
+        actor->realScaleX = actor->realScaleY = 1;
+        moveActorToLayer(actor, layerID);
+        actor->initScripts();
+        runTypeGroupListeners(whenTypeGroupCreatedListeners, actor);
+        return objectValue(actor);
+    }
+    return createActorOfType(typeValue, x, y, layerID);
+}
+
+rt::Dynamic Engine::getRecycledActorsOfType(const rt::Dynamic& typeValue) {
+    auto type = typeValue.objectAs<ActorType>();
+    if (!type || !recycledActorsOfType || !recycledActorsOfType->exists(type->ID)) return rt::Dynamic();
+    return recycledActorsOfType->get(type->ID);
+}
+
+void Engine::recycleActor(const ObjRef& entry) {
+    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+    if (!actor || actor->recycled || actor->destroyed) return;
+    auto type = actor->getType();
+    rt::Ref<rt::Array> typeList, groupList;
+    if (whenTypeGroupDiesListeners) {
+        if (type) typeList = whenTypeGroupDiesListeners->get(objectValue(type)).array();
+        rt::Dynamic group = actor->getGroup();
+        if (!group.isNull()) groupList = whenTypeGroupDiesListeners->get(group).array();
+    }
+    invokeListeners(actor->whenKilledListeners);
+    invokeListeners2(typeList, objectValue(actor));
+    invokeListeners2(groupList, objectValue(actor));
+    if (actor->isHUD) actor->unanchorFromScreen();
+    if (actor->alwaysSimulate) actor->makeSometimesSimulate(false);
+    actor->firstMove = false;
+    actor->setX(1000000, false, true);
+    actor->setY(1000000, false, true);
+    actor->colX = actor->colY = 1000000;
+    actor->recycled = true;
+    actor->killLeaveScreen = actor->lastScreenState = actor->lastSceneState = false;
+    actor->cancelTweens();
+    actor->clearFilters();
+    actor->resetBlendMode();
+    actor->fadeTo(1, 0.01);
+    actor->realScaleX = actor->realScaleY = 1;
+    actor->switchToDefaultAnimation();
+    actor->disableActorDrawing();
+    actor->removeAttachedImages();
+    actor->removeAllListeners();
+    actor->resetListeners();
+    removeActorFromLayer(actor, actor->layerID);
+    actor->xSpeed = actor->ySpeed = actor->rSpeed = 0;
+    actor->continuousCollision = false;
+    if (tasks) {
+        std::vector<ObjRef> bound;
+        for (const rt::Dynamic& task : *tasks)
+            if (task.isObject() && get(task.object(), "actor").object() == entry) bound.push_back(task.object());
+        for (const ObjRef& task : bound) removeTask(task);
+    }
+    if (allActors) allActors->remove(actor->ID);
+}
+
+void Engine::optimizePool(int, int) {
+    if (!recycledActorsOfType) return;
+    std::vector<ObjRef> parked;
+    for (const auto& [typeID, value] : recycledActorsOfType->entries()) {
+        auto pool = value.array();
+        if (!pool) continue;
+        for (int i = pool->length() - 1; i >= 0; --i) {
+            auto actor = pool->get(i).objectAs<Actor>();
+            if (!actor || !actor->recycled) continue;
+            parked.insert(parked.begin(), actor);
+            pool->removeAt(i);
+        }
+    }
+    for (const ObjRef& actor : parked) removeActor(actor);
+}
+
+void Engine::removeActor(const ObjRef& entry) {
+    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+    if (!actor) return;
+    if (allActors) allActors->remove(actor->ID);
+    removeActorFromLayer(actor, actor->layerID);
+    if (groups)
+        if (auto group = groups->get(actor->getGroupID()).objectAs<models::actor::Group>()) group->removeChild(actor);
+    if ((actor->isHUD || actor->alwaysSimulate) && hudActors) hudActors->remove(actor->ID);
+    actor->destroy();
+    auto type = actor->getType();
+    if (!type || !actorsOfType) return;
+    if (auto list = actorsOfType->get(type->ID).array()) list->remove(objectValue(actor));
+}
+
+void Engine::removeActorFromLayer(const ObjRef& entry, int layerID) {
+    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+    if (!actor || !actor->view) return;
+    std::shared_ptr<platform::display::DisplayObjectContainer> container = actorContainerOf(*this, layerID);
+    if (!container) {
+        rt::trace("Engine", 0, "Layer ID: " + std::to_string(layerID) + " does not exist");
+        rt::trace("Engine", 0, "Assuming default group");
+        container = defaultGroup;
+    }
+    if (container && actor->view->parent() == container) container->removeChild(actor->view);
+}
+
+void Engine::moveActorToLayer(const ObjRef& entry, int layerID) {
+    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+    if (!actor || !actor->view) return;
+    std::shared_ptr<platform::display::DisplayObjectContainer> container = actorContainerOf(*this, layerID);
+    if (!container) {
+        rt::trace("Engine", 0, "Layer ID: " + std::to_string(layerID) + " does not exist");
+        rt::trace("Engine", 0, "Putting actor inside default group");
+        container = defaultGroup;
+    }
+    if (container) container->addChild(actor->view);
+    actor->layerID = layerID;
+}
+
+int Engine::getTopLayer() { return topLayer; }
+int Engine::getBottomLayer() { return bottomLayer; }
+int Engine::getMiddleLayer() { return middleLayer; }
+
+rt::Dynamic Engine::getActor(int ID) { return allActors ? objectValue(allActors->get(ID)) : rt::Dynamic(); }
+
+rt::Dynamic Engine::getActorsOfType(const rt::Dynamic& typeValue) {
+    auto type = typeValue.objectAs<ActorType>();
+    if (!type) {
+        rt::trace("Engine", 0, "Error: getActorsOfType was passed a null type");
+        return newList();
+    }
+    if (!actorsOfType || !actorsOfType->exists(type->ID)) return newList();
+    return actorsOfType->get(type->ID);
+}
+
+void Engine::addHUDActor(const ObjRef& actor) {
+    if (!hudActors) hudActors = std::make_shared<ObjectTable>(64, true);
+    if (auto a = std::dynamic_pointer_cast<Actor>(actor)) hudActors->set(a->ID, actor);
+}
+
+void Engine::removeHUDActor(const ObjRef& actor) {
+    if (auto a = std::dynamic_pointer_cast<Actor>(actor); a && hudActors) hudActors->remove(a->ID);
+}
+
+}  // namespace com::brevant

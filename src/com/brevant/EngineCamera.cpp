@@ -1,0 +1,70 @@
+#include "com/brevant/EngineDetail.h"
+
+namespace com::brevant {
+
+using namespace engine_detail;
+
+void Engine::shakeScreen(double intensity, double duration) {
+    shakeTimer = rt::intPart(MS_PER_SEC * duration);
+    shakeIntensity = intensity;
+    isShaking = true;
+}
+
+void Engine::stopShakingScreen() {
+    shakeTimer = 0;
+    isShaking = false;
+    if (master) master->x = master->y = 0;
+}
+
+void Engine::cameraFollow(const ObjRef& actor, bool, bool) {
+    if (!actor) return;
+    moveCamera(number(actor, "colX") + number(actor, "cacheWidth") * 0.5,
+               number(actor, "colY") + number(actor, "cacheHeight") * 0.5);
+}
+
+void Engine::moveCamera(double x, double y) {
+    call(camera, "setLocation", {x, y});
+    double cx = screenWidthHalf - std::abs(camera ? number(camera, "realX") : x);
+    double cy = screenHeightHalf - std::abs(camera ? number(camera, "realY") : y);
+    cx = std::max(cx, static_cast<double>(screenWidth - sceneWidth));
+    cy = std::max(cy, static_cast<double>(screenHeight - sceneHeight));
+    cameraX = std::min(cx * SCALE, 0.0);
+    cameraY = std::min(cy * SCALE, 0.0);
+    if (zoomMultiplier != 1 && isHUDZoomable && hudLayer) {
+        hudLayer->x = -std::abs(cameraX / SCALE);
+        hudLayer->y = -std::abs(cameraY / SCALE);
+    }
+}
+
+void Engine::setZoom(double m) {
+    if (m <= 0) {
+        rt::traceHere("You cannot set Zoom less than or equal to 0");
+        return;
+    }
+    zoomMultiplier = m;
+    screenScaleX = m * originalScaleX;
+    screenScaleY = m * originalScaleY;
+    if (root) {
+        root->scaleX = screenScaleX;
+        root->scaleY = screenScaleY;
+    }
+    double k = 1 / m;
+    Universal::Settings settings = Universal::Settings::read();
+    screenWidth = rt::intPart(settings.stageWidth * k);
+    screenWidthHalf = rt::intPart(screenWidth * 0.5);
+    screenHeight = rt::intPart(settings.stageHeight * k);
+    screenHeightHalf = rt::intPart(screenHeight * 0.5);
+    if (scene) drawColorBackground(scene->colorBackground);
+    if (root) root->scrollRect = platform::geom::Rectangle(0, 0, screenWidth, screenHeight);
+    if (camera) moveCamera(number(camera, "realX"), number(camera, "realY"));
+    if (!isHUDZoomable && hudLayer) hudLayer->scaleX = hudLayer->scaleY = k;
+}
+
+void Engine::setOffscreenTolerance(int top, int left, int bottom, int right) {
+    paddingTop = top;
+    paddingLeft = left;
+    paddingBottom = bottom;
+    paddingRight = right;
+}
+
+}  // namespace com::brevant

@@ -1,0 +1,42 @@
+#include "com/brevant/EngineClasses.h"
+
+#include "ApplicationMain.h"
+#include "DocumentClass.h"
+#include "Universal.h"
+#include "com/brevant/Engine.h"
+#include "com/brevant/InputClasses.h"
+#include "com/brevant/behavior/BehaviorClasses.h"
+#include "com/brevant/graphics/GraphicsClasses.h"
+#include "com/brevant/models/ModelClasses.h"
+#include "com/brevant/utils/Utils.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+
+// The actor and resource packages may register from one call of their own;
+// declared weak so the engine starts whether or not such a call exists.
+namespace com::brevant::models {
+[[gnu::weak]] void registerResourceClasses();
+[[gnu::weak]] void registerActorClasses();
+}  // namespace com::brevant::models
+
+namespace com::brevant {
+
+void registerEngineClasses() {
+    rt::registerRuntimeClasses();
+    rt::registerClass<Engine>();
+    registerInputClasses();
+    models::registerModelClasses();
+    if (models::registerResourceClasses) models::registerResourceClasses();
+    if (models::registerActorClasses) models::registerActorClasses();
+    behavior::registerBehaviorClasses();
+    rt::registerClass<utils::Utils>();
+    graphics::registerGraphicsClasses();
+    Universal::registerClass();
+    DocumentClass::registerClass();
+    ApplicationMain::registerClass();
+    // The engine's statics start at their declared values; the game's settings
+    // initialise after the engine's classes, which never read them at this point.
+    rt::addStaticInitializer([] { Engine::resetStatics(); });
+}
+
+}  // namespace com::brevant

@@ -1,0 +1,171 @@
+#include <vector>
+
+#include "com/brevant/EngineDetail.h"
+#include "com/brevant/graphics/G.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/models/scene/Layer.h"
+#include "com/brevant/models/scene/TileLayer.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Tilesheet.h"
+
+namespace com::brevant {
+
+using namespace engine_detail;
+
+namespace {
+
+using models::Actor;
+using models::scene::Layer;
+using platform::display::Tilesheet;
+
+void clearGraphics(const std::shared_ptr<platform::display::Sprite>& s) {
+    if (s) s->graphics()->clear();
+}
+
+// The style every listener starts from; other canvas fields keep what the last one left.
+void resetCanvasStyle(graphics::G& g) {
+    g.alpha = 1;
+    g.strokeSize = 0;
+    g.fillColor = 0;
+    g.strokeColor = 0;
+    g.font = g.defaultFont;
+}
+
+void setCanvasPosition(graphics::G& g, const Actor& a) {
+    if (a.smoothMove) {
+        g.x = g.scaleX * (a.drawX - std::floor(a.cacheWidth * 0.5) - a.currOffset.x);
+        g.y = g.scaleY * (a.drawY - std::floor(a.cacheHeight * 0.5) - a.currOffset.y);
+        return;
+    }
+    g.x = g.scaleX * a.colX;
+    g.y = g.scaleY * a.colY;
+}
+
+}  // namespace
+
+// A tinted sheet ignores its blend name; the names match exactly.
+int Engine::sheetDrawFlags(bool tint, const std::string& blendName) {
+    if (tint) return Tilesheet::TILE_RGB;
+    if (blendName == "ADD") return Tilesheet::TILE_RGB + Tilesheet::TILE_BLEND_ADD;
+    if (blendName == "MULTIPLY") return Tilesheet::TILE_RGB + Tilesheet::TILE_BLEND_MULTIPLY;
+    if (blendName == "SCREEN") return Tilesheet::TILE_RGB + Tilesheet::TILE_BLEND_SCREEN;
+    return Tilesheet::TILE_RGB;
+}
+
+void Engine::refreshSheet(const ObjRef& entry) {
+    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+    auto anim = actor ? actor->currAnimation : nullptr;
+    if (!anim || !anim->needsBitmapUpdate()) return;
+    auto& data = anim->data;
+    if (data.size() < 6) data.resize(6);
+    data[0] = 0;
+    data[1] = 0;
+    data[2] = anim->frameIndex;
+    data[3] = anim->tint ? anim->redValue : 1.0;
+    data[4] = anim->tint ? anim->greenValue : 1.0;
+    data[5] = anim->tint ? anim->blueValue : 1.0;
+    if (anim->view && anim->tilesheet) {
+        auto graphics = anim->view->graphics();
+        graphics->clear();
+        graphics->drawTiles(anim->tilesheet, data, projectSetting("antialias").toFlag(), sheetDrawFlags(anim->tint, anim->blendName));
+    }
+    anim->needsUpdate = false;
+}
+
+void Engine::draw() {
+    auto canvas = std::dynamic_pointer_cast<graphics::G>(g);
+    clearOverlays();
+    dropGoneHUDActors();
+    if (canvas) drawActors(*canvas);
+    redrawTileLayers();
+    tileUpdated = false;
+    if (canvas) {
+        canvas->setTarget(transitionLayer ? transitionLayer->graphics() : nullptr, transitionBitmapLayer);
+        canvas->drawActor = false;
+        canvas->actor = nullptr;
+        canvas->x = canvas->y = 0;
+    }
+    clearGraphics(transitionLayer);
+    clearGraphics(transitionBitmapLayer);
+    if (canvas) resetCanvasStyle(*canvas);
+    invokeListeners4(whenDrawingListeners, g, 0, 0);
+    if (leave && call(leave, "isActive").toFlag()) call(leave, "draw", {rt::Dynamic()});
+    else if (enter && call(enter, "isActive").toFlag()) call(enter, "draw", {rt::Dynamic()});
+    if (shaders && shaders->length() > 0) call(shaders->get(0).object(), "capture");
+}
+
+void Engine::clearOverlays() {
+    if (!interactiveLayers) return;
+    for (int i = 0; i < interactiveLayers->length(); ++i) {
+        auto layer = interactiveLayers->get(i).objectAs<Layer>();
+        if (!layer) continue;
+        clearGraphics(layer->overlay);
+        clearGraphics(layer->bitmapOverlay);
+    }
+}
+
+void Engine::dropGoneHUDActors() {
+    if (!hudActors) return;
+    std::vector<int> gone;
+    hudActors->forEach([&gone](int id, const ObjRef& actor) {
+        if (actor && (flag(actor, "dead") || flag(actor, "recycled"))) gone.push_back(id);
+    });
+    for (int id : gone) hudActors->remove(id);
+}
+
+void Engine::drawActors(graphics::G& canvas) {
+    if (!allActors) return;
+    auto table = allActors;
+    table->forEach([this, &canvas](int, const ObjRef& entry) {
+        auto actor = std::dynamic_pointer_cast<Actor>(entry);
+        if (!actor || !actor->whenDrawingListeners || actor->whenDrawingListeners->length() == 0) return;
+        // An actor whose layer fell back to the default container has no layer to draw on.
+        auto layer = layers ? std::dynamic_pointer_cast<Layer>(layers->get(actor->layerID)) : nullptr;
+        if (!layer) return;
+        layer->drawnOn = true;
+        canvas.setTarget(layer->overlay ? layer->overlay->graphics() : nullptr, layer->bitmapOverlay);
+        canvas.drawActor = true;
+        canvas.actor = actor;
+        setCanvasPosition(canvas, *actor);
+        resetCanvasStyle(canvas);
+        invokeListeners4(actor->whenDrawingListeners, g, 0, 0);
+    });
+}
+
+// --- post-processing passes ---
+
+void Engine::addShader(const rt::Dynamic& pass, bool addToDisplay) {
+    ObjRef shaderPass = pass.object();
+    if (!shaderPass) return;
+    if (auto existingPasses = shaders; existingPasses && get(shaderPass, "renderTo").isNull()) {
+        for (const rt::Dynamic& existing : existingPasses->items()) {
+            if (!get(existing.object(), "renderTo").isNull()) continue;
+            rt::traceHere("Enabling a shader over an existing shader. Clearing existing shader first.");
+            clearShaders();
+            break;
+        }
+    }
+    auto display = std::dynamic_pointer_cast<platform::display::DisplayObject>(shaderPass);
+    if (addToDisplay && display && shaderLayer) shaderLayer->addChild(display);
+    if (!shaders) shaders = newList();
+    shaders->push(pass);
+}
+
+void Engine::clearShaders() {
+    if (shaderLayer) shaderLayer->removeChildren();
+    shaders = newList();
+}
+
+void Engine::resetShaders() {
+    if (!shaders) return;
+    for (const rt::Dynamic& pass : shaders->items()) call(pass.object(), "rebuild");
+}
+
+void Engine::toggleShadersForHUD() {
+    if (!shaderLayer || !hudLayer || !root) return;
+    if (root->getChildIndex(shaderLayer) < 0 || root->getChildIndex(hudLayer) < 0) return;
+    root->swapChildren(shaderLayer, hudLayer);
+}
+
+}  // namespace com::brevant

@@ -1,0 +1,151 @@
+#include "com/brevant/EngineDetail.h"
+#include "com/brevant/models/Region.h"
+
+namespace com::brevant {
+
+using namespace engine_detail;
+
+namespace {
+
+using models::Region;
+
+rt::Dynamic objectValue(const rt::Ref<rt::Object>& o) { return o ? rt::Dynamic(o) : rt::Dynamic(); }
+
+// One past the highest ID among the values; 0 when there are none.
+template <class Values>
+int nextFree(const Values& values) {
+    int highest = -1;
+    for (const auto& v : values) {
+        rt::Dynamic value{v};
+        if (value.isNull()) continue;
+        highest = std::max(highest, get(value.object(), "ID").toInt());
+    }
+    return highest + 1;
+}
+
+}  // namespace
+
+// --- joints: they live in the physics world, which this game never makes ---
+int Engine::nextJointID() {
+    if (!joints) return 0;
+    std::vector<rt::Dynamic> values;
+    for (const auto& [id, j] : joints->entries()) values.push_back(j);
+    return nextFree(values);
+}
+void Engine::addJoint(const ObjRef& joint) {
+    if (!joint) return;
+    if (!joints) joints = rt::IntMap::make();
+    int id = nextJointID();
+    set(joint, "ID", id);
+    joints->set(id, objectValue(joint));
+}
+rt::Dynamic Engine::getJoint(int ID) { return joints ? joints->get(ID) : rt::Dynamic(); }
+void Engine::destroyJoint(const ObjRef& joint) {
+    if (!joint || !joints) return;
+    joints->remove(get(joint, "ID").toInt());
+    call(world, "destroyJoint", {objectValue(joint)});
+}
+
+// --- regions ---
+rt::Dynamic Engine::createRegion(double x, double y, const rt::Dynamic& shape, bool offset) {
+    auto region = Region::create(this, x, y, rt::Array::make({shape}), platform::geom::Rectangle());
+    if (offset) {
+        region->setX(x * physicsScale + region->regionWidth * 0.5, true, true);
+        region->setY(y * physicsScale + region->regionHeight * 0.5, true, true);
+    }
+    addRegion(region);
+    return objectValue(region);
+}
+
+rt::Dynamic Engine::createBoxRegion(double x, double y, double w, double h) {
+    x /= physicsScale;
+    y /= physicsScale;
+    if (!NO_PHYSICS) return createRegion(x, y, rt::Dynamic(), true);
+    auto region = Region::create(this, x, y, rt::Array::make(), platform::geom::Rectangle(0, 0, w, h));
+    addRegion(region);
+    return objectValue(region);
+}
+
+rt::Dynamic Engine::createCircularRegion(double x, double y, double r) {
+    x /= physicsScale;
+    y /= physicsScale;
+    if (!NO_PHYSICS) return createRegion(x, y, rt::Dynamic(), true);
+    auto region = Region::create(this, x, y, rt::Array::make(), platform::geom::Rectangle(0, 0, 2 * r, 2 * r));
+    addRegion(region);
+    return objectValue(region);
+}
+
+void Engine::addRegion(const ObjRef& entry) {
+    auto region = std::dynamic_pointer_cast<Region>(entry);
+    if (!region) return;
+    if (!regions) regions = std::make_shared<ObjectTable>(16, true);
+    if (region->ID == Region::UNSET_ID) region->ID = nextRegionID();
+    regions->set(region->ID, region);
+    if (!NO_PHYSICS || !groups) return;
+    if (auto group = groups->get(models::GameModel::REGION_ID).objectAs<models::actor::Group>()) group->addChild(region);
+}
+
+void Engine::removeRegion(int ID) {
+    auto region = getRegion(ID).objectAs<Region>();
+    // An ID that names no region leaves everything as it is.
+    if (!region) return;
+    regions->remove(ID);
+    region->destroy();
+    if (!NO_PHYSICS || !groups) return;
+    if (auto group = groups->get(models::GameModel::REGION_ID).objectAs<models::actor::Group>())
+        group->removeChild(region);
+}
+
+rt::Dynamic Engine::getRegion(int ID) { return regions ? objectValue(regions->get(ID)) : rt::Dynamic(); }
+
+rt::Dynamic Engine::getRegions(bool) {
+    auto out = newList();
+    if (regions)
+        for (const ObjRef& r : regions->values()) out->push(objectValue(r));
+    return out;
+}
+
+int Engine::nextRegionID() { return regions ? nextFree(regions->values()) : 0; }
+
+bool Engine::isInRegion(const ObjRef& actor, const ObjRef& entry) {
+    auto region = std::dynamic_pointer_cast<Region>(entry);
+    if (region && regions && regions->get(region->getID()) == entry)
+        return region->containsActor(std::dynamic_pointer_cast<models::Actor>(actor));
+    rt::trace("Engine", 3895, "Region does not exist.");
+    return false;
+}
+
+// --- terrain regions: solid areas of the physics world only ---
+rt::Dynamic Engine::createTerrainRegion(double, double, const rt::Dynamic&, bool, int) { return rt::Dynamic(); }
+rt::Dynamic Engine::createBoxTerrainRegion(double, double, double, double, int) { return rt::Dynamic(); }
+rt::Dynamic Engine::createCircularTerrainRegion(double, double, double, int) { return rt::Dynamic(); }
+
+void Engine::addTerrainRegion(const ObjRef& terrain) {
+    if (!terrain) return;
+    if (!terrainRegions) terrainRegions = rt::IntMap::make();
+    if (get(terrain, "ID").toInt() == -1) set(terrain, "ID", nextTerrainRegionID());
+    terrainRegions->set(get(terrain, "ID").toInt(), objectValue(terrain));
+}
+void Engine::removeTerrainRegion(int ID) {
+    if (!terrainRegions || !terrainRegions->exists(ID)) return;
+    ObjRef terrain = terrainRegions->get(ID).object();
+    terrainRegions->remove(ID);
+    call(terrain, "destroy");
+}
+rt::Dynamic Engine::getTerrainRegion(int ID) { return terrainRegions ? terrainRegions->get(ID) : rt::Dynamic(); }
+rt::Dynamic Engine::getTerrainRegions() {
+    auto out = newList();
+    if (terrainRegions)
+        for (const auto& [id, t] : terrainRegions->entries()) out->push(t);
+    return out;
+}
+int Engine::nextTerrainRegionID() {
+    if (!terrainRegions) return 0;
+    std::vector<rt::Dynamic> values;
+    for (const auto& [id, t] : terrainRegions->entries()) values.push_back(t);
+    return nextFree(values);
+}
+void Engine::enableGlobalSleeping() { set(world, "m_allowSleep", true); }
+void Engine::disableGlobalSleeping() { set(world, "m_allowSleep", false); }
+
+}  // namespace com::brevant

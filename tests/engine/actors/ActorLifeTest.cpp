@@ -1,0 +1,169 @@
+#include "engine/actors/ActorFixture.h"
+
+#include "com/brevant/models/Region.h"
+#include "com/brevant/models/actor/ActorAnimation.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/TextError.h"
+
+using com::brevant::models::Region;
+using com::brevant::models::actor::ActorAnimation;
+
+namespace {
+
+class ActorLifeTest : public ActorFixture {
+protected:
+    rt::Function counter(int& n, bool removeSelf = false) {
+        auto holder = std::make_shared<rt::Function>();
+        *holder = rt::Function([&n, removeSelf, holder](const rt::Args& a) {
+            ++n;
+            if (removeSelf) a.back().array()->remove(rt::Dynamic(*holder));
+            return rt::Dynamic();
+        });
+        return *holder;
+    }
+};
+
+TEST_F(ActorLifeTest, StepMovesByModeAndPauseStopsEverything) {
+    engine->gravityY = 10;
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    a->xSpeed = 10;
+    int updated = 0;
+    a->whenUpdatedListeners->push(rt::Dynamic(counter(updated)));
+    a->innerUpdate(10, false);
+    EXPECT_DOUBLE_EQ(a->realX, 6) << "10 m/s for 10 ms is one pixel";
+    EXPECT_DOUBLE_EQ(a->ySpeed, 0.1) << "gravity in mode 1";
+    EXPECT_EQ(updated, 1);
+    a->paused = true;
+    a->innerUpdate(10, false);
+    EXPECT_DOUBLE_EQ(a->realX, 6);
+    EXPECT_EQ(updated, 1);
+    a->paused = false;
+    a->physicsMode = 2;
+    a->ySpeed = 0;
+    a->innerUpdate(10, false);
+    EXPECT_DOUBLE_EQ(a->realX, 7);
+    EXPECT_DOUBLE_EQ(a->ySpeed, 0) << "no gravity in mode 2";
+    EXPECT_EQ(updated, 1) << "no when-updated listeners in mode 2";
+    a->initScripts();
+    EXPECT_FALSE(a->handlesCollisions);
+}
+
+TEST_F(ActorLifeTest, ListenerRunsSurviveSelfRemovalAndTextErrors) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    int first = 0, second = 0;
+    a->whenUpdatedListeners->push(rt::Dynamic(counter(first, true)));
+    a->whenUpdatedListeners->push(rt::Dynamic(rt::Function([](const rt::Args&) -> rt::Dynamic {
+        throw rt::TextError("boom");
+    })));
+    a->whenUpdatedListeners->push(rt::Dynamic(counter(second)));
+    testing::internal::CaptureStdout();
+    a->innerUpdate(10, false);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1) << "neither the removal nor the error skips the last listener";
+    EXPECT_NE(out.find("boom"), std::string::npos);
+    EXPECT_EQ(a->whenUpdatedListeners->length(), 2);
+}
+
+TEST_F(ActorLifeTest, RegisteredListenersLeaveWithTheirActor) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    auto b = actor(2, 3, 0, 0, 10, 10);
+    int n = 0;
+    rt::Function mine = counter(n), theirs = counter(n);
+    a->whenUpdatedListeners->push(rt::Dynamic(mine));
+    a->whenUpdatedListeners->push(rt::Dynamic(mine));
+    a->registerListener(a->whenUpdatedListeners, mine);
+    a->whenUpdatedListeners->push(rt::Dynamic(theirs));
+    b->registerListener(a->whenUpdatedListeners, theirs);
+    a->whenCreatedListeners->push(rt::Dynamic(mine));
+    a->die();
+    EXPECT_TRUE(a->dying);
+    EXPECT_FALSE(a->isAlive());
+    ASSERT_EQ(a->whenUpdatedListeners->length(), 1) << "both copies of the own function go";
+    EXPECT_EQ(a->whenUpdatedListeners->get(0), rt::Dynamic(theirs));
+    b->removeAllListeners();
+    EXPECT_EQ(a->whenUpdatedListeners->length(), 0);
+    a->collisionListenerCount = 3;
+    a->resetListeners();
+    EXPECT_EQ(a->whenCreatedListeners->length(), 1);
+    EXPECT_EQ(a->collisionListenerCount, 0);
+    a->setActorValue("nothing", rt::Dynamic());
+    EXPECT_EQ(a->hasActorValue("nothing"), rt::Dynamic(false));
+    a->destroy();
+    EXPECT_TRUE(a->hasActorValue("nothing").isNull());
+    EXPECT_TRUE(a->getActorValue("nothing").isNull());
+}
+
+TEST_F(ActorLifeTest, ScreenStateReportsEveryCall) {
+    Engine::screenWidth = 100;
+    Engine::screenHeight = 100;
+    Engine::sceneWidth = 200;
+    Engine::sceneHeight = 200;
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    std::vector<std::vector<bool>> seen;
+    a->positionListeners->push(rt::Dynamic(rt::Function([&](const rt::Args& v) {
+        seen.push_back({v[0].toFlag(), v[1].toFlag(), v[2].toFlag(), v[3].toFlag()});
+        return rt::Dynamic();
+    })));
+    a->checkScreenState();
+    a->checkScreenState();
+    a->resetReal(155, 5);
+    a->checkScreenState();
+    EXPECT_EQ(seen, (std::vector<std::vector<bool>>{
+                        {true, false, true, false}, {false, false, false, false}, {false, true, false, false}}));
+    a->resetReal(-95, 5);  // x = -100: exactly at the padded left bound
+    Engine::paddingLeft = 100;
+    EXPECT_TRUE(a->isOnScreen());
+    a->resetReal(5 + 100 + 0, 5);  // x = 100: the right bound is outside
+    EXPECT_FALSE(a->isOnScreen());
+}
+
+TEST_F(ActorLifeTest, FiltersRewriteCopiesAndClearRestores) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    auto image = platform::media::BitmapData::create(3, 1, true, 0);
+    image->setPixel32(0, 0, 0xFFC8C8C8);
+    image->setPixel32(1, 0, 0xFF010000);
+    image->setPixel32(2, 0, 0xFF64320A);
+    a->addAnim(1, "still", rt::Dynamic(rt::Ref<rt::Object>(image)), 1, 1, 1, 0, 0, {100}, true, nullptr);
+    auto anim = a->animationMap->get("still").objectAs<ActorAnimation>();
+    a->setFilter(rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Array::make({"GrayscaleFilter"}))})));
+    auto sheet = anim->tilesheet->image();
+    EXPECT_NE(sheet, image) << "filters work on a copy";
+    EXPECT_EQ(sheet->getPixel32(0, 0), 0xFFFFFFFFu) << "300 clamps to 255";
+    EXPECT_EQ(sheet->getPixel32(1, 0), 0xFF000000u);
+    EXPECT_EQ(sheet->getPixel32(2, 0), 0xFF505050u) << "(100 + 50 + 10) / 2 = 80";
+    a->clearFilters();
+    EXPECT_EQ(sheet->getPixel32(2, 0), 0xFF64320Au);
+    a->setFilter(rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Array::make({"TintFilter", 0.5, 0, 1, 0.75}))})));
+    EXPECT_TRUE(anim->tint);
+    EXPECT_DOUBLE_EQ(anim->redValue, 0.75);
+    EXPECT_DOUBLE_EQ(anim->blueValue, 1);
+    a->setBlendMode("ADD");
+    EXPECT_EQ(anim->blendName, "ADD");
+}
+
+TEST_F(ActorLifeTest, EngineRegionIdsAndBoxes) {
+    Engine::NO_PHYSICS = true;
+    auto box = engine->createBoxRegion(100, 50, 40, 20).objectAs<Region>();
+    ASSERT_TRUE(box);
+    made.push_back(box);
+    EXPECT_EQ(box->ID, 0);
+    EXPECT_EQ(box->regionWidth, 40);
+    EXPECT_EQ(box->getX(), 100);
+    auto circle = engine->createCircularRegion(0, 0, 15).objectAs<Region>();
+    made.push_back(circle);
+    EXPECT_EQ(circle->regionWidth, 30);
+    EXPECT_EQ(circle->ID, 1);
+    auto five = Region::create(engine.get(), 0, 0, rt::Dynamic(), platform::geom::Rectangle(0, 0, 1, 1));
+    made.push_back(five);
+    five->ID = 5;
+    engine->addRegion(five);
+    EXPECT_EQ(engine->nextRegionID(), 6);
+    engine->removeRegion(1);
+    EXPECT_TRUE(circle->destroyed);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine->isInRegion(box, circle));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Region does not exist."), std::string::npos);
+}
+
+}  // namespace

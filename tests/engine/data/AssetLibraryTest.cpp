@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "DefaultAssetLibrary.h"
+#include "platform/system/AssetType.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/FrameClock.h"
+#include "platform/system/System.h"
+#include "platform/system/Timer.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Array.h"
+#include "runtime/Serializer.h"
+
+using platform::system::AssetType;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game folder of its own with a manifest written from (id, path, type) records.
+class AssetLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / ("assets-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "assets");
+    }
+    void TearDown() override {
+        platform::system::System::setArgs({});
+        platform::system::Timer::stopAll();
+        platform::system::FrameClock::useRealClock();
+        fs::remove_all(dir_);
+    }
+
+    void writeFile(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    void writeManifest(const std::vector<std::vector<std::string>>& records) {
+        auto list = rt::Array::make();
+        for (const auto& r : records)
+            list->push(rt::AnonObject::make({{"id", r[0]}, {"path", r[1]}, {"type", r[2]}}));
+        writeFile("manifest", rt::Serializer::run(list));
+    }
+    std::shared_ptr<DefaultAssetLibrary> library() { return std::make_shared<DefaultAssetLibrary>(dir_.string()); }
+
+    fs::path dir_;
+};
+
+TEST_F(AssetLibraryTest, ExistsRulesByKind) {
+    writeManifest({{"bin", "assets/b", "BINARY"}, {"img", "assets/i.png", "IMAGE"}, {"mus", "assets/m.ogg", "MUSIC"},
+                   {"snd", "assets/s.ogg", "SOUND"}, {"txt", "assets/t.xml", "TEXT"}});
+    auto lib = library();
+    struct Case {
+        const char* id;
+        std::optional<AssetType> kind;
+        bool exists;
+    } cases[] = {
+        {"bin", AssetType::TEXT, true},    {"img", AssetType::TEXT, false},  {"mus", AssetType::SOUND, true},
+        {"snd", AssetType::MUSIC, true},   {"txt", AssetType::BINARY, true}, {"img", AssetType::BINARY, true},
+        {"img", std::nullopt, true},       {"img", AssetType::IMAGE, true},  {"txt", AssetType::IMAGE, false},
+        {"bin", AssetType::IMAGE, false},  {"none", std::nullopt, false},    {"none", AssetType::BINARY, false},
+        {"mus", AssetType::TEXT, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lib->exists(c.id, c.kind), c.exists)
+            << c.id << " as " << (c.kind ? platform::system::assetTypeName(*c.kind) : "any");
+    EXPECT_EQ(lib->list(std::nullopt).size(), 5u);
+    EXPECT_EQ(lib->list(AssetType::BINARY).size(), 5u);
+    EXPECT_EQ(lib->list(AssetType::IMAGE), std::vector<std::string>{"img"});
+}
+
+TEST_F(AssetLibraryTest, LaterRecordWinsAndFilesAreReadRelativeToTheFolder) {
+    writeFile("assets/one.txt", "first");
+    writeFile("assets/two.txt", "second");
+    writeManifest({{"t", "assets/one.txt", "TEXT"}, {"t", "assets/two.txt", "BINARY"}});
+    auto lib = library();
+    EXPECT_EQ(lib->getPath("t"), "assets/two.txt");
+    EXPECT_EQ(lib->getText("t"), "second");
+    EXPECT_TRUE(lib->exists("t", AssetType::TEXT));
+    EXPECT_FALSE(lib->getPath("missing"));
+}
+
+TEST_F(AssetLibraryTest, BadManifestsWarnAndKeepEarlierRecords) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string trace;
+        int known;
+    } cases[] = {
+        {"missing", "", "DefaultAssetLibrary:1290: Warning: Could not load asset manifest (bytes was null)", 0},
+        {"empty", "-", "", 0},
+        {"not a list", "y4:text", "DefaultAssetLibrary:1296: Warning: Could not load asset manifest (", 0},
+        {"truncated", "aoy2:idy1:ay4:pathy8:assets/a", "DefaultAssetLibrary:1296: Warning", 0},
+        {"bad kind", "", "DefaultAssetLibrary:1296: Warning: Could not load asset manifest (", 1},
+        {"unsafe paths", "", "outside the game folder", 1},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir_ / "manifest");
+        std::string name = c.name;
+        if (name == "empty") writeFile("manifest", "");
+        if (name == "not a list" || name == "truncated") writeFile("manifest", c.text);
+        if (name == "bad kind") writeManifest({{"a", "assets/a", "TEXT"}, {"b", "assets/b", "PICTURE"}});
+        if (name == "unsafe paths")
+            writeManifest({{"up", "../secret", "TEXT"}, {"abs", "/etc/passwd", "TEXT"}, {"ok", "assets/x", "TEXT"}});
+        testing::internal::CaptureStdout();
+        auto lib = library();
+        std::string out = testing::internal::GetCapturedStdout();
+        if (c.trace.empty())
+            EXPECT_EQ(out, "") << name;
+        else
+            EXPECT_NE(out.find(c.trace), std::string::npos) << name << ": " << out;
+        EXPECT_EQ(static_cast<int>(lib->list(std::nullopt).size()), c.known) << name;
+        EXPECT_EQ(lib->manifestProblem().empty(), name == "empty" || name == "unsafe paths") << name;
+    }
+}
+
+TEST_F(AssetLibraryTest, LiveReloadReadsAChangedManifestWithinTwoSecondsOfVirtualTime) {
+    writeManifest({{"a", "assets/a", "TEXT"}});
+    platform::system::FrameClock::useVirtualClock(65);
+    platform::system::System::setArgs({"-livereload"});
+    auto lib = library();
+    std::vector<std::string> events;
+    lib->eventCallback = [&](platform::system::AssetLibrary&, const std::string& e) { events.push_back(e); };
+    writeManifest({{"a", "assets/a", "TEXT"}, {"b", "assets/b", "IMAGE"}});
+    // Make the change visible to a clock with a coarse resolution.
+    fs::last_write_time(dir_ / "manifest", fs::last_write_time(dir_ / "manifest") + std::chrono::seconds(5));
+    int frames = 0;
+    while (!lib->exists("b", AssetType::IMAGE) && frames < 200) {
+        platform::system::FrameClock::advanceFrame();
+        platform::system::Timer::advanceAll(platform::system::FrameClock::milliseconds());
+        ++frames;
+    }
+    EXPECT_LE(frames, 131);  // 2000 ms at 1000/65 ms a frame
+    EXPECT_EQ(events, std::vector<std::string>{"change"});
+    for (int i = 0; i < 140; ++i) {
+        platform::system::FrameClock::advanceFrame();
+        platform::system::Timer::advanceAll(platform::system::FrameClock::milliseconds());
+    }
+    EXPECT_EQ(events.size(), 1u);  // an unchanged file is not read again
+}
+
+TEST_F(AssetLibraryTest, AsynchronousRequestsRunOnOneWorkerAndHandOverInOrder) {
+    writeFile("assets/one.txt", "first");
+    writeFile("assets/two.txt", "second");
+    writeManifest({{"one", "assets/one.txt", "TEXT"}, {"two", "assets/two.txt", "TEXT"}});
+    auto lib = library();
+    DefaultAssetLibrary::__poll();
+    EXPECT_FALSE(DefaultAssetLibrary::workerThread);  // nothing asked, no worker
+    std::vector<std::string> got;
+    lib->loadText("one", [&](std::optional<std::string> t) { got.push_back(t.value_or("null")); });
+    lib->loadText("two", [&](std::optional<std::string> t) { got.push_back(t.value_or("null")); });
+    lib->loadBytes("one", nullptr);
+    for (int i = 0; i < 2000 && DefaultAssetLibrary::loaded < DefaultAssetLibrary::loading; ++i) {
+        DefaultAssetLibrary::__poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
+    DefaultAssetLibrary::__poll();  // everything handed over: the worker is told to stop
+    EXPECT_FALSE(DefaultAssetLibrary::workerThread);
+}
+
+}  // namespace
