@@ -3,6 +3,7 @@
 #include "com/brevant/models/Region.h"
 #include "com/brevant/models/actor/ActorAnimation.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
 using com::brevant::models::Region;
@@ -12,14 +13,13 @@ namespace {
 
 class ActorLifeTest : public ActorFixture {
 protected:
+    // Counts its calls; with removeSelf it takes the list's first entry (itself) out.
     rt::Function counter(int& n, bool removeSelf = false) {
-        auto holder = std::make_shared<rt::Function>();
-        *holder = rt::Function([&n, removeSelf, holder](const rt::Args& a) {
+        return rt::Function([&n, removeSelf](const rt::Args& a) {
             ++n;
-            if (removeSelf) a.back().array()->remove(rt::Dynamic(*holder));
+            if (removeSelf) a.back().array()->removeAt(0);
             return rt::Dynamic();
         });
-        return *holder;
     }
 };
 
@@ -164,6 +164,32 @@ TEST_F(ActorLifeTest, EngineRegionIdsAndBoxes) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(engine->isInRegion(box, circle));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Region does not exist."), std::string::npos);
+}
+
+TEST_F(ActorLifeTest, ByNameConstructionTakesTheDefaults) {
+    rt::Dynamic self{rt::Ref<rt::Object>(engine)};
+    auto plain = std::dynamic_pointer_cast<Actor>(rt::createInstance("com.brevant.models.Actor", {self, 4, 3}));
+    ASSERT_TRUE(plain);
+    made.push_back(plain);
+    EXPECT_EQ(plain->physicsMode, 1) << "physics off turns mode 0 into 1";
+    EXPECT_TRUE(plain->autoScale);
+    EXPECT_EQ(plain->animationMap->keys(), (std::vector<std::string>{"recyclingDefault"}));
+    EXPECT_EQ(rt::getField(plain, "shape").objectAs<com::brevant::models::collision::Mask>()->kind(),
+              com::brevant::models::collision::Mask::Kind::Mask);
+    EXPECT_EQ(plain->toString(), "[Actor 4,Unknown]");
+    EXPECT_EQ(rt::callMethod(plain, "getX", {}).toNumber(), plain->getX());
+    // The tile layers build their collision actor this way: the grid becomes its mask.
+    auto grid = std::make_shared<Grid>(64, 32, 16, 16);
+    rt::Args args{self, Actor::TILE_ACTOR_ID, 1, 0, 0, 0, 64, 32, rt::Dynamic(), rt::Dynamic(rt::StringMap::make()),
+                  rt::Dynamic(), rt::Dynamic(), false, true, false, false, rt::Dynamic(rt::Ref<rt::Object>(grid)), -1, true};
+    auto tileActor = std::dynamic_pointer_cast<Actor>(rt::createInstance("com.brevant.models.Actor", args));
+    ASSERT_TRUE(tileActor);
+    made.push_back(tileActor);
+    EXPECT_TRUE(tileActor->isTerrain);
+    EXPECT_EQ(tileActor->_mask, grid);
+    EXPECT_EQ(tileActor->cacheWidth, 64);
+    EXPECT_EQ(grid->parent(), tileActor);
+    EXPECT_TRUE(tileActor->getType() == nullptr);
 }
 
 }  // namespace

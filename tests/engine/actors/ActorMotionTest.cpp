@@ -145,4 +145,22 @@ TEST_F(ActorMotionTest, AnimationsCutFramesAndSwitchingRestartsAndSwapsTheMask) 
     EXPECT_EQ(a->view->getChildAt(a->view->numChildren() - 1), walk->view);
 }
 
+TEST_F(ActorMotionTest, DrawingOrderWithinALayerIsClamped) {
+    auto container = std::make_shared<platform::display::Sprite>();
+    auto a = actor(1, 3, 0, 0, 4, 4), b = actor(2, 3, 0, 0, 4, 4), c = actor(3, 3, 0, 0, 4, 4);
+    for (auto& x : {a, b, c}) container->addChild(x->view);
+    a->setZIndex(1000);
+    EXPECT_EQ(a->getZIndex(), 2);
+    a->setZIndex(-5);
+    EXPECT_EQ(a->getZIndex(), 0);
+    a->moveDown();
+    EXPECT_EQ(a->getZIndex(), 0);
+    c->moveUp();
+    EXPECT_EQ(c->getZIndex(), 2);
+    a->moveToTop();
+    EXPECT_EQ(a->getZIndex(), 2);
+    c->moveToBottom();
+    EXPECT_EQ(c->getZIndex(), 0);
+}
+
 }  // namespace

@@ -93,6 +93,9 @@ TEST_F(ActorMoveTest, ActorsStopAgainstSolidActorsAndListenersSeeTheRecords) {
     EXPECT_EQ(player->getLastCollidedActor(), wall);
     player->innerUpdate(10, false);
     EXPECT_EQ(calls, 2) << "a resting actor's records are dispatched again";
+    wall->destroy();
+    player->innerUpdate(10, false);
+    EXPECT_EQ(calls, 2) << "nothing is reported against a destroyed actor";
 }
 
 TEST_F(ActorMoveTest, RegionReportsNewestFirstAndForgetsQuickReturns) {

@@ -22,7 +22,10 @@
 #include "com/brevant/models/actor/Sprite.h"
 #include "com/brevant/models/collision/Hitbox.h"
 #include "com/brevant/models/collision/Mask.h"
+#include "platform/tween/Tweener.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
 
 namespace com::brevant::models {
 
@@ -209,8 +212,23 @@ rt::Dynamic refOf(const P& p) {
     return p ? rt::Dynamic(rt::Ref<rt::Object>(p)) : rt::Dynamic();
 }
 
+// A point member reads as a fresh {x, y} object; writing takes x and y from any object that has them.
+void pointField(rt::ClassBuilder<Actor>& c, const char* name, platform::geom::Point Actor::*member) {
+    c.property(
+        name,
+        [member](Actor& a) { return rt::Dynamic(rt::AnonObject::make({{"x", (a.*member).x}, {"y", (a.*member).y}})); },
+        [member](Actor& a, const rt::Dynamic& v) {
+            (a.*member).x = rt::getProperty(v, "x").toNumber();
+            (a.*member).y = rt::getProperty(v, "y").toNumber();
+        });
+}
+
 void describeFields(rt::ClassBuilder<Actor>& c) {
     using A = Actor;
+    for (auto [name, member] : {std::pair{"lastScale", &A::lastScale}, std::pair{"tweenLoc", &A::tweenLoc},
+                                std::pair{"currOrigin", &A::currOrigin}, std::pair{"currOffset", &A::currOffset},
+                                std::pair{"transformPoint", &A::transformPoint}})
+        pointField(c, name, member);
     c.property("engine", [](A& a) { return a.engine ? rt::Dynamic(a.engine->weak_from_this().lock()) : rt::Dynamic(); },
                [](A& a, const rt::Dynamic& v) { a.engine = v.objectAs<Engine>().get(); })
         .field("createTime", &A::createTime)
@@ -493,7 +511,14 @@ void Actor::describe(rt::ClassBuilder<Actor>& c) {
         .emptyFactory([] { return std::make_shared<Actor>(); })
         .staticProperty("GROUP_OFFSET", [] { return rt::Dynamic(GROUP_OFFSET); })
         .staticProperty("lastCollided", [] { return refOf(lastCollided.lock()); },
-                        [](const rt::Dynamic& v) { lastCollided = v.objectAs<Actor>(); });
+                        [](const rt::Dynamic& v) { lastCollided = v.objectAs<Actor>(); })
+        .rawStaticMethod("actuateUnloadForTarget", [](const rt::Args& a) {
+            if (!a.empty() && a[0].identity()) platform::tween::Tweener::unload(a[0].identity());
+            return rt::Dynamic();
+        })
+        // No field of its own: reading and writing go through the mask accessors.
+        .property("shape", [](Actor& a) { return refOf(a.get_shape()); },
+                  [](Actor& a, const rt::Dynamic& v) { a.set_shape(v.objectAs<collision::Mask>()); });
     describeFields(c);
     describeMethods(c);
 }

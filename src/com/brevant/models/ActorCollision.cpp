@@ -107,10 +107,11 @@ Actor::ActorRef Actor::collide(int id, double x, double y) {
     _y = realY;
     resetReal(x, y);
     ActorRef found;
+    // Nothing in the tests below can change the group's list, so its entries are read in place.
     for (size_t i = 0; i < group->list.size() && !found; ++i) {
-        ActorRef o = group->list[i];
-        if (!o || o.get() == this || o->destroyed || o->recycled || !o->collidable) continue;
-        if (!broadHit(*this, *o) || !maskHits(o)) continue;
+        const ActorRef& o = group->list[i];
+        if (!o || o.get() == this || !broadHit(*this, *o)) continue;
+        if (o->destroyed || o->recycled || !o->collidable || !maskHits(o)) continue;
         found = o;
         colMask = o->_mask ? o->_mask : (_mask ? o->HITBOX : nullptr);
     }
@@ -125,10 +126,10 @@ void Actor::collideInto(int id, double x, double y, std::vector<ActorRef>& into)
     _y = realY;
     resetReal(x, y);
     for (size_t i = 0; i < group->list.size(); ++i) {
-        ActorRef o = group->list[i];
-        if (!o || o.get() == this || o->destroyed || !o->collidable) continue;
-        if (!_mask && o->recycled) continue;
-        if (!broadHit(*this, *o) || !maskHits(o)) continue;
+        const ActorRef& o = group->list[i];
+        if (!o || o.get() == this || !broadHit(*this, *o)) continue;
+        if (o->destroyed || !o->collidable || (!_mask && o->recycled)) continue;
+        if (!maskHits(o)) continue;
         bool known = false;
         for (const auto& k : into) known = known || k == o;
         if (!known) into.push_back(o);
@@ -303,7 +304,8 @@ void Actor::handleCollisionsSimple() {
     auto table = simpleCollisions;
     auto self = std::static_pointer_cast<Actor>(shared_from_this());
     table->forEach([&](int, const CollisionRef& r) {
-        if (!r || r->remove || destroyed) return;
+        // A record against an actor that was destroyed since would report a contact with nothing.
+        if (!r || r->remove || destroyed || (r->otherActor && r->otherActor->destroyed)) return;
         lastCollided = r->otherActor;
         Engine::runListeners(collisionListeners, {rt::Dynamic(rt::Ref<rt::Object>(r))}, 4067, "invokeListeners2");
         if (engine && !destroyed) engine->handleCollision(self, r);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/graphics/G.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/actor/ActorAnimation.h"
@@ -170,13 +171,11 @@ void Actor::updateDrawingMatrix() {
 }
 
 void Actor::drawImage(const rt::Dynamic& g) {
-    if (!currAnimation) return;
-    double x = rt::getProperty(g, "x").toNumber(), y = rt::getProperty(g, "y").toNumber();
-    if (rt::getProperty(g, "drawActor").toFlag()) {
-        x += Engine::cameraX;
-        y += Engine::cameraY;
-    }
-    double s = Engine::SCALE;
+    auto canvas = g.objectAs<graphics::G>();
+    if (!currAnimation || !canvas) return;
+    // The canvas adds its own position and, when it draws for an actor, the camera
+    // offset; only the turn's compensation is left to add here.
+    double dx = 0, dy = 0, s = Engine::SCALE;
     if (realAngle > 0) {
         drawMatrix.identity();
         transformPoint = platform::geom::Point(-cacheWidth * s * 0.5, -cacheHeight * s * 0.5);
@@ -184,13 +183,11 @@ void Actor::drawImage(const rt::Dynamic& g) {
         drawMatrix.scale(realScaleX, realScaleY);
         drawMatrix.rotate(realAngle * DEG_TO_RAD);
         drawMatrix.translate(colX * s, colY * s);
-        x += transformMatrix.tx - drawMatrix.tx;
-        y += transformMatrix.ty - drawMatrix.ty;
+        dx = transformMatrix.tx - drawMatrix.tx;
+        dy = transformMatrix.ty - drawMatrix.ty;
     }
-    auto canvas = g.object();
-    if (canvas && rt::hasMethod(canvas, "drawImage"))
-        rt::callMethod(canvas, "drawImage",
-                       {rt::Dynamic(rt::Ref<rt::Object>(currAnimation->getCurrentImage())), x, y, realAngle * DEG_TO_RAD});
+    double sx = canvas->scaleX != 0 ? canvas->scaleX : 1, sy = canvas->scaleY != 0 ? canvas->scaleY : 1;
+    canvas->drawImage(currAnimation->getCurrentImage(), dx / sx, dy / sy, realAngle * DEG_TO_RAD);
 }
 
 rt::Dynamic Actor::getCurrentImage() const {

@@ -39,7 +39,7 @@ void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
     if (positionListenerCount > 0 ||
         (positions && ((type && positions->exists(typeKey)) || positions->exists(groupKey))))
         checkScreenState();
-    if (label && view) rt::callMethod(label, "setAlpha", {view->alpha});
+    if (label && view && rt::hasMethod(label, "setAlpha")) rt::callMethod(label, "setAlpha", {view->alpha});
 }
 
 void Actor::internalUpdate(double elapsedTime, bool animate) {
