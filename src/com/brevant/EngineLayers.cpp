@@ -4,6 +4,7 @@
 #include <map>
 
 #include "com/brevant/models/Background.h"
+#include "com/brevant/models/Resource.h"
 #include "com/brevant/models/background/ColorBackground.h"
 #include "com/brevant/models/background/GradientBackground.h"
 #include "com/brevant/models/scene/Layer.h"
@@ -37,6 +38,8 @@ void Engine::drawColorBackground(const std::shared_ptr<models::Background>& back
 }
 
 void Engine::initLayerStack() {
+    // The engine steps the layers by name; registering twice is harmless.
+    models::Resource::registerClasses();
     if (!scene) return;
     drawColorBackground(scene->colorBackground);
     animatedTiles = newList();
