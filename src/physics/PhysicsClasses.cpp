@@ -7,9 +7,12 @@
 #include "physics/common/PhColor.h"
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhFilterData.h"
+#include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
+#include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhFrictionJointDef.h"
 #include "physics/dynamics/joints/PhGearJointDef.h"
@@ -39,6 +42,9 @@ void registerPhysicsClasses() {
     rt::registerClass<PhBodyDef>();
     rt::registerClass<PhFilterData>();
     rt::registerClass<PhFixtureDef>();
+    rt::registerClass<PhFixture>();
+    rt::registerClass<PhBody>();
+    rt::registerClass<PhWorld>();
     rt::registerClass<PhJointDef>();
     rt::registerClass<PhDistanceJointDef>();
     rt::registerClass<PhRevoluteJointDef>();

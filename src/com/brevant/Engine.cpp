@@ -179,11 +179,8 @@ void Engine::removeFrameHandler() {
     frameListener_ = nullptr;
 }
 
-models::GameDataAccess* Engine::gameData() {
-    auto data = Data::get();
-    if (!data) throw rt::TextError("The game data could not be loaded");
-    return data.get();
-}
+// Null until begin has loaded the game data (an engine built piecemeal has none).
+models::GameDataAccess* Engine::gameData() { return Data::instance.get(); }
 
 void Engine::begin(int initSceneID) {
     loadedAtlases = rt::IntMap::make();
@@ -198,7 +195,8 @@ void Engine::begin(int initSceneID) {
     screenHeight = settings.stageHeight;
     screenWidthHalf = rt::intPart(settings.stageWidth * 0.5);
     screenHeightHalf = rt::intPart(settings.stageHeight * 0.5);
-    gameData();
+    // The first use reads the game data; an error in it ends the start.
+    Data::get();
     auto model = models::GameModel::get();
     for (const auto& [id, atlas] : model->atlases)
         if (atlas && atlas->active) atlasesToLoad->set(atlas->ID, atlas->ID);

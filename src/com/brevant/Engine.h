@@ -231,7 +231,7 @@ public:
     void enterScene();
     bool isTransitioning();
     bool isTransitioningOut();
-    // Actors (later work: these keep their shape and do the least).
+    // Actors: creation, pools and revival, removal, layer containers and HUD entries.
     rt::Dynamic createActorInNextScene(const rt::Dynamic& type, double x, double y, int layerConst);
     rt::Dynamic createActor(const rt::Dynamic& instance, bool addToScene);
     void removeActor(const ObjRef& actor);
@@ -303,7 +303,7 @@ public:
     void disableGlobalSleeping();
     rt::Dynamic getGroup(int ID, const ObjRef& actor);
     rt::Dynamic getGroupByName(const std::string& name);
-    // Regions, terrain regions and joints (later work).
+    // Regions, terrain regions and joints.
     int nextJointID();
     void addJoint(const ObjRef& joint);
     rt::Dynamic getJoint(int ID);
@@ -354,7 +354,7 @@ public:
     // A project setting (a static of the game's settings class), null when there is none.
     static rt::Dynamic projectSetting(const std::string& name);
 
-    // The game data the engine loads scenes from.
+    // The game data scenes load from; null before begin has read it.
     models::GameDataAccess* gameData();
 
     // Tile-sheet flags of a sheet animation's redraw.

@@ -105,7 +105,9 @@ void Engine::loadScene(int sceneID) {
         return;
     }
     scene = found->second;
-    scene->load(*gameData());
+    auto* data = gameData();
+    if (!data) throw rt::TextError("Could not load scene " + std::to_string(scene->ID) + ": the game data is not loaded");
+    scene->load(*data);
     selectAtlases();
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;
@@ -289,18 +291,13 @@ void Engine::loadCamera() {
 void Engine::loadJoints() {}
 
 void Engine::loadDeferredActors() {
-    if (actorsToCreateInNextScene) {
-        // The list is swapped out first: creating an actor may ask for more in the next scene.
-        auto deferred = actorsToCreateInNextScene;
-        actorsToCreateInNextScene = newList();
-        for (const rt::Dynamic& d : deferred->items()) {
-            ObjRef request = d.object();
-            if (!request) continue;
-            rt::Dynamic actor = createActorOfType(get(request, "type"), number(request, "x"), number(request, "y"),
-                                                  get(request, "layer").toInt());
-            writeStatic(SCRIPT_CLASS, "lastCreatedActor", actor);
-        }
-        return;
+    auto deferred = actorsToCreateInNextScene;
+    for (int i = 0; deferred && i < deferred->length(); ++i) {
+        ObjRef request = deferred->get(i).object();
+        if (!request) continue;
+        rt::Dynamic actor = createActorOfType(get(request, "type"), number(request, "x"), number(request, "y"),
+                                              get(request, "layer").toInt());
+        writeStatic(SCRIPT_CLASS, "lastCreatedActor", actor);
     }
     actorsToCreateInNextScene = newList();
 }

@@ -2,8 +2,9 @@
 
 namespace com::brevant {
 
-// Registers input, key codes, the game-data loader and the asset library by
-// name. Part of the engine layer's registration list.
+// Registers by name input, key codes, gamepad ids, the on-screen joystick,
+// the service events, the game-data loader and the asset library. Part of
+// the engine layer's registration list.
 void registerInputClasses();
 
 }  // namespace com::brevant

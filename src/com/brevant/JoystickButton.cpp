@@ -1,5 +1,7 @@
 #include "com/brevant/JoystickButton.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "runtime/ClassBuilder.h"
@@ -23,8 +25,9 @@ namespace {
 int decimalOf(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    long v = std::strtol(text.c_str() + i, nullptr, 10);
-    return static_cast<int>(v);
+    long long v = std::strtoll(text.c_str() + i, nullptr, 10);
+    // A number too large for a device or index is no device or index we have.
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 int deviceOf(const std::string& id) { return decimalOf(id.substr(0, id.find(','))); }

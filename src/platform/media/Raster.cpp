@@ -294,7 +294,8 @@ struct Sampler {
 #endif
 
     // bilinearOver for a pure translation: the weights are the same for every pixel.
-    void shiftedOver(uint32_t* dst, int n, int64_t u, int64_t v, uint32_t alpha256, int inner, int innerEnd) const {
+    void shiftedOver(uint32_t* dst, int n, int64_t u, int64_t v, uint32_t alpha256, int inner,
+                     [[maybe_unused]] int innerEnd) const {
         int i = 0;
         for (; i < inner; ++i, u += du) put(dst[i], bilinearAt(u, v), alpha256);
 #ifdef __SSE2__
@@ -404,6 +405,7 @@ struct Sampler {
 // every shuffle stays inside its half; the results come out in pixel order.
 [[gnu::target("avx2")]] int interiorOctetsOver(const Sampler& sampler, uint32_t* dst, int n, int64_t& u, int64_t& v,
                                                uint32_t alpha256) {
+    // Short spans are left to the four-pixel loop.
     if (n < 8 || sampler.stride > 16384 || sampler.maxY >= 16384) return 0;
     const int64_t du = sampler.du;
     const int64_t dv = sampler.dv;
@@ -427,9 +429,19 @@ struct Sampler {
     __m256i vs = lanesOf(v - 32768, dv);
     const __m256i uStep = _mm256_set1_epi32(int(uint32_t(8 * du)));
     const __m256i vStep = _mm256_set1_epi32(int(uint32_t(8 * dv)));
-    int i = 0;
-    for (; i + 8 <= n; i += 8, us = _mm256_add_epi32(us, uStep), vs = _mm256_add_epi32(vs, vStep)) {
-        __m256i xy = _mm256_or_si256(_mm256_srai_epi32(us, 16), _mm256_slli_epi32(_mm256_srai_epi32(vs, 16), 16));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < n; i += 8, us = _mm256_add_epi32(us, uStep), vs = _mm256_add_epi32(vs, vStep)) {
+        // The last octet may be short: lanes past the span repeat its last
+        // pixel, so their reads stay inside, and they are never stored.
+        int valid = std::min(8, n - i);
+        __m256i pu = us;
+        __m256i pv = vs;
+        if (valid < 8) {
+            __m256i repeat = _mm256_min_epi32(lane, _mm256_set1_epi32(valid - 1));
+            pu = _mm256_permutevar8x32_epi32(us, repeat);
+            pv = _mm256_permutevar8x32_epi32(vs, repeat);
+        }
+        __m256i xy = _mm256_or_si256(_mm256_srai_epi32(pu, 16), _mm256_slli_epi32(_mm256_srai_epi32(pv, 16), 16));
         alignas(32) int32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(xy, toIndex));
         __m128i top[4];
@@ -444,8 +456,8 @@ struct Sampler {
         }
         if (_mm_testz_si128(any, any)) continue;
         // Per half: fy of its four pixels, then their fx.
-        __m256i f = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(vs, 8), low8),
-                                       _mm256_and_si256(_mm256_srli_epi32(us, 8), low8));
+        __m256i f = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(pv, 8), low8),
+                                       _mm256_and_si256(_mm256_srli_epi32(pu, 8), low8));
         __m256i g = _mm256_sub_epi16(full, f);
         __m256i col[4];
         for (int k = 0; k < 4; ++k) {
@@ -455,20 +467,105 @@ struct Sampler {
         }
         __m256i s01 = acrossStep(col[0], col[1], f, g, across01, alpha);  // pixels 0 1 | 4 5
         __m256i s23 = acrossStep(col[2], col[3], f, g, across23, alpha);  // pixels 2 3 | 6 7
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        // A short octet works on a copy, its spare lanes opaque.
+        alignas(32) uint32_t spare[8];
+        uint32_t* out8 = dst + i;
+        if (valid < 8) {
+            for (int k = 0; k < 8; ++k) spare[k] = k < valid ? dst[i + k] : 0xFF000000u;
+            out8 = spare;
+        }
+        auto* at8 = reinterpret_cast<__m256i*>(out8);
+        __m256i d = _mm256_loadu_si256(at8);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) != -1) {
             alignas(32) uint32_t sp[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(sp), _mm256_packus_epi16(s01, s23));
-            for (int k = 0; k < 8; ++k) Sampler::put(dst[i + k], sp[k], 256);
+            for (int k = 0; k < valid; ++k) Sampler::put(dst[i + k], sp[k], 256);
             continue;
         }
         __m256i out = _mm256_packus_epi16(overOpaqueWide(s01, _mm256_unpacklo_epi8(d, zero)),
                                           overOpaqueWide(s23, _mm256_unpackhi_epi8(d, zero)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+        _mm256_storeu_si256(at8, out);
+        if (valid < 8) std::memcpy(dst + i, spare, size_t(valid) * 4);
     }
-    u += i * du;
-    v += i * dv;
-    return i;
+    u += n * du;
+    v += n * dv;
+    return n;
+}
+
+// What the rows of one transformed bitmap share.
+struct RowFrame {
+    geom::Matrix inv;           // target pixels to source pixels
+    int sx0, sy0, sx1, sy1;     // the source rectangle
+    int x0, x1;                 // target columns that may change
+    bool interior;              // find the interior spans too
+};
+
+// solveSpan for four rows, a being the same for all and not 0.
+[[WG_AVX2]] inline void solveSpanWide(double a, __m256d b, __m256d min, __m256d max, __m128i& lo, __m128i& hi) {
+    const __m256d half = _mm256_set1_pd(0.5);
+    __m256d p = _mm256_sub_pd(_mm256_div_pd(_mm256_sub_pd(min, b), _mm256_set1_pd(a)), half);
+    __m256d q = _mm256_sub_pd(_mm256_div_pd(_mm256_sub_pd(max, b), _mm256_set1_pd(a)), half);
+    constexpr int up = _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC;
+    constexpr int down = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+    const __m256d one = _mm256_set1_pd(1);
+    __m256d from = a > 0 ? _mm256_round_pd(p, up) : _mm256_add_pd(_mm256_round_pd(q, down), one);
+    __m256d to = a > 0 ? _mm256_round_pd(q, up) : _mm256_add_pd(_mm256_round_pd(p, down), one);
+    const __m256d least = _mm256_set1_pd(-1e9);
+    const __m256d most = _mm256_set1_pd(1e9);
+    lo = _mm_max_epi32(lo, _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(from, least), most)));
+    hi = _mm_min_epi32(hi, _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(to, least), most)));
+}
+
+[[WG_AVX2]] inline __m256d splat(double x) { return _mm256_set1_pd(x); }
+
+// roundHalfAway for four values, left in doubles (whole numbers).
+[[WG_AVX2]] inline __m256d roundHalfAwayWide(__m256d x) {
+    __m256d t = _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    __m256d f = _mm256_sub_pd(x, t);
+    const __m256d one = _mm256_set1_pd(1);
+    __m256d up = _mm256_and_pd(_mm256_cmp_pd(f, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    __m256d down = _mm256_and_pd(_mm256_cmp_pd(f, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    return _mm256_sub_pd(_mm256_add_pd(t, up), down);
+}
+
+// The spans of rows y .. y + 3 as drawTransformed finds them one by one,
+// with the same double operations in the same order, lane by lane. Rows
+// whose lo is not below hi are empty, and their u and v mean nothing.
+[[gnu::target("avx2")]] void rowSpansWide(const RowFrame& f, int y, int32_t* lo, int32_t* hi, int32_t* inner,
+                                          int32_t* innerEnd, double* u, double* v) {
+    const geom::Matrix& m = f.inv;
+    __m256d cyy = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))),
+                                splat(0.5));
+    __m256d bx = _mm256_add_pd(_mm256_mul_pd(splat(m.c), cyy), splat(m.tx));
+    __m256d by = _mm256_add_pd(_mm256_mul_pd(splat(m.d), cyy), splat(m.ty));
+    __m128i l = _mm_set1_epi32(f.x0);
+    __m128i h = _mm_set1_epi32(f.x1);
+    solveSpanWide(m.a, bx, splat(f.sx0), splat(f.sx1), l, h);
+    solveSpanWide(m.b, by, splat(f.sy0), splat(f.sy1), l, h);
+    __m256d cxx = _mm256_add_pd(_mm256_cvtepi32_pd(l), splat(0.5));
+    __m256d su = _mm256_add_pd(_mm256_mul_pd(splat(m.a), cxx), _mm256_mul_pd(splat(m.c), cyy));
+    __m256d sv = _mm256_add_pd(_mm256_mul_pd(splat(m.b), cxx), _mm256_mul_pd(splat(m.d), cyy));
+    su = _mm256_add_pd(su, splat(m.tx));
+    sv = _mm256_add_pd(sv, splat(m.ty));
+    _mm256_storeu_pd(u, roundHalfAwayWide(_mm256_mul_pd(su, splat(65536))));
+    _mm256_storeu_pd(v, roundHalfAwayWide(_mm256_mul_pd(sv, splat(65536))));
+    __m128i in = l;
+    __m128i ie = h;
+    if (f.interior) {
+        __m256d margin = _mm256_add_pd(
+            _mm256_div_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_sub_epi32(h, l), _mm_set1_epi32(2))), splat(131072.0)),
+            splat(1e-6));
+        solveSpanWide(m.a, bx, _mm256_add_pd(splat(f.sx0 + 0.5), margin), _mm256_sub_pd(splat(f.sx1 - 0.5), margin), in,
+                      ie);
+        solveSpanWide(m.b, by, _mm256_add_pd(splat(f.sy0 + 0.5), margin), _mm256_sub_pd(splat(f.sy1 - 0.5), margin), in,
+                      ie);
+        in = _mm_min_epi32(in, h);
+        ie = _mm_min_epi32(_mm_max_epi32(ie, in), h);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lo), l);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hi), h);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(inner), in);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(innerEnd), ie);
 }
 #undef WG_AVX2
 #endif
@@ -921,7 +1018,22 @@ void Raster::drawTransformed(const BitmapData& source, const Box& src, const geo
     // instead of waiting on the pixel loops between them.
     bool interior = fused && smoothing;
     spans_.clear();
-    for (int y = y0; y < y1; ++y) {
+    int y = y0;
+#ifdef WG_RASTER_AVX2
+    if (sampler.wide && inv.a != 0 && inv.b != 0) {
+        RowFrame frame{inv, src.x0, src.y0, src.x1, src.y1, x0, x1, interior};
+        for (; y + 4 <= y1; y += 4) {
+            int32_t lo[4], hi[4], inner[4], innerEnd[4];
+            double u[4], v[4];
+            rowSpansWide(frame, y, lo, hi, inner, innerEnd, u, v);
+            for (int k = 0; k < 4; ++k) {
+                if (lo[k] >= hi[k]) continue;
+                spans_.push_back({y + k, lo[k], hi[k], inner[k], innerEnd[k], int64_t(u[k]), int64_t(v[k])});
+            }
+        }
+    }
+#endif
+    for (; y < y1; ++y) {
         double cyy = y + 0.5;
         int lo = x0;
         int hi = x1;

@@ -103,7 +103,7 @@ protected:
         return Behavior::forOwner(*templates[index], configured, rt::Dynamic(owner), engine);
     }
 
-    std::vector<std::shared_ptr<com::brevant::io::Behavior>> templates;
+    std::vector<rt::Ref<Behavior>> templates;
     rt::Ref<FakeActor> owner;
     rt::Ref<rt::Array> items;
     rt::Ref<rt::StringMap> values;
@@ -186,17 +186,19 @@ TEST_F(BehaviorTest, TemplateWithoutEngineNeverResolvesItsClass) {
 }
 
 TEST_F(BehaviorTest, EventSheetGetsEmptyContainersForUnconfiguredListsAndMaps) {
-    com::brevant::io::Behavior::Attributes attrs;
-    attrs["1"] = std::make_shared<com::brevant::io::Attribute>(1, "_L", "L", rt::Dynamic(""), "list", true);
-    attrs["2"] = std::make_shared<com::brevant::io::Attribute>(2, "_M", "M", rt::Dynamic(""), "map", true);
-    attrs["3"] = std::make_shared<com::brevant::io::Attribute>(3, "_N", "N", rt::Dynamic(""), "number", true);
-    com::brevant::io::Behavior sheet(9, "Events", "test.behavior.Probe", true, true, attrs, "actor", true);
+    using com::brevant::behavior::Attribute;
+    auto attrs = rt::StringMap::make();
+    const char* types[] = {"list", "map", "number"};
+    for (int i = 0; i < 3; ++i)
+        attrs->set(std::to_string(i + 1), std::make_shared<Attribute>(i + 1, "_A" + std::to_string(i), "A",
+                                                                      rt::Dynamic(""), types[i], rt::Dynamic(), true));
+    Behavior sheet(rt::Dynamic(), nullptr, 9, "Events", "test.behavior.Probe", true, true, attrs, "actor", true);
     auto b = Behavior::forOwner(sheet, nullptr, rt::Dynamic(owner), engine);
     EXPECT_TRUE(b->enabled);
     EXPECT_FALSE(b->drawable);
     ASSERT_EQ(b->attributes->size(), 2);
-    EXPECT_TRUE(b->attributes->get("1").objectAs<com::brevant::behavior::Attribute>()->value.isArray());
-    EXPECT_TRUE(b->attributes->get("2").objectAs<com::brevant::behavior::Attribute>()->value.isStringMap());
+    EXPECT_TRUE(b->attributes->get("1").objectAs<Attribute>()->value.isArray());
+    EXPECT_TRUE(b->attributes->get("2").objectAs<Attribute>()->value.isStringMap());
 }
 
 }  // namespace

@@ -278,3 +278,39 @@ TEST_F(EngineStartTest, MirroredDeliveryLeavesTheStoredRecordsLinkAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The on-screen test of the step, with the paddings: just outside is recycled, not updated.
+TEST_F(EngineStartTest, ActorJustOutsideThePaddingsIsRecycledAtTheNextStep) {
+    using com::brevant::models::Actor;
+    testing::internal::CaptureStdout();
+    start(1);
+    testing::internal::GetCapturedStdout();
+    auto engine = Engine::engine;
+    ASSERT_TRUE(engine && engine->allActors);
+    Engine::cameraX = Engine::cameraY = 0;
+    engine->setOffscreenTolerance(0, 0, 0, 20);
+    auto place = [&](int id, double x) {
+        Actor::Args args;
+        args.engine = engine.get();
+        args.ID = id;
+        args.groupID = 3;
+        args.physicsMode = 1;
+        auto actor = Actor::create(args);
+        actor->colX = x;
+        actor->colY = 100;
+        actor->killLeaveScreen = true;
+        engine->allActors->set(id, actor);
+        return actor;
+    };
+    auto inside = place(701, Engine::screenWidth + 19);
+    auto outside = place(702, Engine::screenWidth + 20);
+    engine->update(10);
+    EXPECT_TRUE(inside->isOnScreenCache);
+    EXPECT_FALSE(inside->recycled);
+    EXPECT_FALSE(outside->isOnScreenCache);
+    EXPECT_TRUE(outside->recycled);
+}
+
+}  // namespace

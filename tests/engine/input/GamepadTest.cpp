@@ -5,6 +5,7 @@
 
 #include "InputFixture.h"
 #include "com/brevant/JoystickButton.h"
+#include "platform/display/Stage.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/SharedObject.h"
 #include "runtime/AnonObject.h"
@@ -63,6 +64,21 @@ TEST_F(GamepadTest, MappedButtonPressesTheControlsFirstKeyInThatStep) {
     EXPECT_TRUE(Input::released("Key C"));
     std::vector<std::string> expected = {"padDown 0, 3", "padUp 0, 3"};
     EXPECT_EQ(pads(), expected);
+}
+
+TEST_F(GamepadTest, StageEventsReachInputOnceEnabled) {
+    com::brevant::Engine::stage = platform::display::Stage::create(1024, 704);
+    Input::define("down", rt::Array::make({40}));
+    Input::mapJoystickButton("2, +axis 1", "down");
+    auto move = joy(JoystickEvent::AXIS_MOVE, 2, 0, {0, 0.9});
+    com::brevant::Engine::stage->dispatchEvent(move);
+    EXPECT_FALSE(Input::check("down"));  // not listening yet
+    Input::enableJoystick();
+    Input::enableJoystick();
+    com::brevant::Engine::stage->dispatchEvent(move);
+    EXPECT_TRUE(Input::pressed("down"));
+    EXPECT_DOUBLE_EQ(Input::getButtonPressure("down"), 0.9);
+    EXPECT_EQ(pads(), std::vector<std::string>{"padDown 2, +axis 1"});
 }
 
 TEST_F(GamepadTest, PressureFromAxesHatsAndKeys) {

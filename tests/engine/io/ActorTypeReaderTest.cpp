@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "com/brevant/behavior/Attribute.h"
+#include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/io/ActorTypeReader.h"
 #include "com/brevant/io/BehaviorReader.h"
 #include "com/brevant/models/actor/ActorType.h"
@@ -96,8 +98,9 @@ TEST(BehaviorReaderTest, DefinitionsAndAttributes) {
         "<snippets/><blocks/><events/></b>"));
     EXPECT_EQ(sheet->classname, "");
     EXPECT_TRUE(sheet->isEvent);
-    ASSERT_EQ(sheet->attributes.size(), 1u);
-    auto attribute = sheet->attributes.at("1");
+    ASSERT_EQ(sheet->attributes->size(), 1);
+    auto attribute = sheet->attributes->get("1").objectAs<com::brevant::behavior::Attribute>();
+    ASSERT_TRUE(attribute);
     EXPECT_EQ(attribute->fieldName, "_B") << "a repeated id keeps the later";
     EXPECT_TRUE(attribute->hidden);
     EXPECT_EQ(attribute->type, "text");
@@ -108,7 +111,8 @@ TEST(BehaviorReaderTest, DefinitionsAndAttributes) {
         "<number id=\"2\" name=\"_C\" fullname=\"C\" hidden=\"false\"/></b>"));
     EXPECT_FALSE(plain->isEvent);
     EXPECT_EQ(plain->classname, "scripts.Design_6_6_Plain");
-    EXPECT_EQ(plain->attributes.at("2")->defaultValue.stringValue(), "");
+    EXPECT_EQ(plain->attributes->get("2").objectAs<com::brevant::behavior::Attribute>()->defaultValue, rt::Dynamic(""));
+    EXPECT_FALSE(plain->cls) << "a template has no engine and resolves no class";
 
     try {
         BehaviorReader::readBehavior(xmlRoot("<b id=\"6\" name=\"P\" type=\"actor\"><number id=\"2\" name=\"_C\" fullname=\"C\"/></b>"));

@@ -112,7 +112,7 @@ TEST(GameModelTest, AutotileFlagsAndRangesStayWithinTheFlagTable) {
 }
 
 TEST(GameModelTest, HugeIdsAndOrdersAreRefused) {
-    EXPECT_NE(errorOf(game("<group id=\"200000\" name=\"Huge\"/>")).find("Group id 200000"), std::string::npos);
+    EXPECT_NE(errorOf(game("<group id=\"5000\" name=\"Huge\"/>")).find("Group id 5000 is above the largest allowed, 4095"), std::string::npos);
     EXPECT_NE(errorOf(game("", "", "<attributes><list name=\"L\"><i order=\"5000000\" value=\"x\"/></list></attributes>"))
                   .find("List order 5000000"),
               std::string::npos);

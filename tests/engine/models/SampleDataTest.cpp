@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "com/brevant/behavior/Attribute.h"
+#include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/io/GameDataFolder.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
@@ -111,7 +113,9 @@ TEST_F(SampleDataTest, GameDescriptionAndResources) {
     EXPECT_TRUE(model->collides(0, 1));
     EXPECT_FALSE(model->collides(1, 2));
     EXPECT_EQ(model->scenes.size(), 1u);
-    EXPECT_EQ(data.behaviors.at(1)->attributes.at("1")->fieldName, "_Speed");
+    auto speed = data.behaviors.at(1)->attributes->get("1").objectAs<behavior::Attribute>();
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(speed->fieldName, "_Speed");
     auto type = std::dynamic_pointer_cast<actor::ActorType>(data.getResource(4));
     ASSERT_TRUE(type);
     EXPECT_EQ(type->spriteID, 3);

@@ -173,6 +173,9 @@ TEST_F(SceneTest, RegionsAndWireframesWithPhysics) {
                 "pts=\"6,0,0,20,0,20,10,10,10,10,20,0,20\"/>"
                 "<r type=\"poly\" id=\"4\" name=\"Line\" x=\"0\" y=\"0\" w=\"20\" h=\"20\" pts=\"2,0,0,20,0\"/>"
                 "<r type=\"circle\" id=\"5\" name=\"C\" x=\"0\" y=\"0\" rad=\"20\"/>";
+    std::string many = "1001";
+    for (int i = 0; i < 1001; ++i) many += "," + std::to_string(i) + "," + std::to_string(i % 2);
+    d.regions += "<r type=\"poly\" id=\"6\" name=\"Many\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" pts=\"" + many + "\"/>";
     d.terrain = "<w x=\"10\" y=\"20\" pts=\"3,0,0,10,0,0,10\"/><w x=\"0\" y=\"0\" pts=\"2,0,0,10,0\"/>";
     auto& s = load(d);
     auto l = s.regions->at(3);
@@ -180,6 +183,7 @@ TEST_F(SceneTest, RegionsAndWireframesWithPhysics) {
     EXPECT_EQ(l->shape, l->shapes.front());
     EXPECT_FALSE(l->simpleBounds);
     EXPECT_TRUE(s.regions->at(4)->shapes.empty()) << "two points make no polygon";
+    EXPECT_TRUE(s.regions->at(6)->shapes.empty()) << "too many points to decompose";
     auto circle = std::dynamic_pointer_cast<physics::collision::shapes::PhCircleShape>(s.regions->at(5)->shape);
     ASSERT_TRUE(circle);
     EXPECT_DOUBLE_EQ(circle->m_radius, 2);

@@ -1,5 +1,6 @@
-// Long spans go through the many-pixels-at-once loops; spans clipped to three
-// pixels go one pixel at a time. Both must give the same picture bit for bit.
+// Long spans go through the many-pixels-at-once loops and tall bitmaps find
+// their rows' spans several rows at a time; clipped to three columns or three
+// rows they go one at a time. All must give the same picture bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,30 +46,34 @@ BitmapData background(int kind) {
     return bg;
 }
 
-// The draw done once, and again in three-pixel columns.
+// The draw done once, and again in three-pixel columns, and in three-pixel rows.
 void expectStripsMatch(const BitmapData& src, const Matrix& m, bool smoothing, double alpha, int bgKind,
                        const char* what) {
     BitmapData whole = background(bgKind);
-    BitmapData strips = background(bgKind);
     RasterOptions o;
     o.alpha = alpha;
     Raster(whole).drawBitmap(src, nullptr, m, smoothing, o);
-    Raster r(strips);
-    for (int x = 0; x < W; x += 3) {
-        Rectangle clip(x, 0, 3, H);
-        o.clip = &clip;
-        r.drawBitmap(src, nullptr, m, smoothing, o);
-    }
-    int changed = 0;
     BitmapData before = background(bgKind);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            ASSERT_EQ(whole.getPixel32(x, y), strips.getPixel32(x, y))
-                << what << " background " << bgKind << " alpha " << alpha << " at " << x << "," << y;
-            changed += whole.getPixel32(x, y) != before.getPixel32(x, y);
+    int changed = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) changed += whole.getPixel32(x, y) != before.getPixel32(x, y);
+    EXPECT_GT(changed, 200) << what;
+    for (bool columns : {true, false}) {
+        BitmapData strips = background(bgKind);
+        Raster r(strips);
+        for (int k = 0; k < (columns ? W : H); k += 3) {
+            Rectangle clip = columns ? Rectangle(k, 0, 3, H) : Rectangle(0, k, W, 3);
+            o.clip = &clip;
+            r.drawBitmap(src, nullptr, m, smoothing, o);
+        }
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                ASSERT_EQ(whole.getPixel32(x, y), strips.getPixel32(x, y))
+                    << what << (columns ? " in columns" : " in rows") << " background " << bgKind << " alpha "
+                    << alpha << " at " << x << "," << y;
+            }
         }
     }
-    EXPECT_GT(changed, 200) << what;
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "com/brevant/io/BehaviorReader.h"
 
+#include "com/brevant/behavior/Attribute.h"
+#include "com/brevant/behavior/Behavior.h"
+
 #include "com/brevant/io/DataText.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "runtime/StringMap.h"
 #include "runtime/TextError.h"
 
 namespace com::brevant::io {
@@ -20,28 +24,34 @@ std::string optionalAtt(const rt::Xml& xml, const char* name, const std::string&
 
 }  // namespace
 
-std::shared_ptr<Behavior> BehaviorReader::readBehavior(const rt::Xml& xml) {
+rt::Ref<behavior::Behavior> BehaviorReader::readBehavior(const rt::Xml& xml) {
     int id = DataText::intAtt(xml, "id");
     std::string name = xml.att("name");
     std::string classname = optionalAtt(xml, "class", "");
     bool isEvent = rt::parseBool(optionalAtt(xml, "attachedevent", "false"));
-    Behavior::Attributes attributes;
+    auto attributes = rt::StringMap::make();
     std::string type = xml.att("type");
     for (const auto& child : xml.elements()) {
         std::string kind = child.name();
         if (kind == "snippets" || kind == "blocks" || kind == "events") continue;
-        attributes[child.att("id")] = readAttribute(child, isEvent);
+        std::string key = child.att("id");
+        attributes->set(key, rt::Dynamic(readAttribute(child, isEvent)));
     }
-    return std::make_shared<Behavior>(id, name, classname, true, true, std::move(attributes), type, isEvent);
+    return std::make_shared<behavior::Behavior>(rt::Dynamic(), nullptr, id, name, classname, true, true, attributes,
+                                                type, isEvent);
 }
 
-std::shared_ptr<Attribute> BehaviorReader::readAttribute(const rt::Xml& xml, bool isEvent) {
+rt::Ref<behavior::Attribute> BehaviorReader::readAttribute(const rt::Xml& xml, bool isEvent) {
     int id = DataText::intAtt(xml, "id");
     std::string fieldName = xml.att("name");
     std::string fullName = xml.att("fullname");
     bool hidden = isEvent || DataText::boolAtt(xml, "hidden");
-    std::string defaultValue = optionalAtt(xml, "defaultValue", "");
-    return std::make_shared<Attribute>(id, fieldName, fullName, rt::Dynamic(defaultValue), xml.name(), hidden);
+    rt::Dynamic defaultValue(optionalAtt(xml, "defaultValue", ""));
+    auto attribute =
+        std::make_shared<behavior::Attribute>(id, fieldName, fullName, defaultValue, xml.name(), rt::Dynamic(), hidden);
+    // Kept by name too, so a template can be asked for its default.
+    attribute->defaultValue = defaultValue;
+    return attribute;
 }
 
 }  // namespace com::brevant::io

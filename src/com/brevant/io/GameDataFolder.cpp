@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/io/ActorTypeReader.h"
 #include "com/brevant/io/BackgroundReader.h"
 #include "com/brevant/io/BehaviorReader.h"

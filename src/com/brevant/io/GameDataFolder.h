@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "com/brevant/io/AbstractReader.h"
-#include "com/brevant/io/Behavior.h"
 #include "com/brevant/models/GameDataAccess.h"
 
 namespace com::brevant::models {
 class GameModel;
+}
+namespace com::brevant::behavior {
+class Behavior;
 }
 
 namespace com::brevant::io {
@@ -45,7 +47,7 @@ public:
     static std::map<int, std::shared_ptr<models::Resource>> readResourceList(const rt::Xml& list);
 
     std::map<int, std::shared_ptr<models::Resource>> resources;
-    std::map<int, std::shared_ptr<Behavior>> behaviors;
+    std::map<int, rt::Ref<behavior::Behavior>> behaviors;
 
 private:
     rt::Xml parseRoot(const std::string& path);

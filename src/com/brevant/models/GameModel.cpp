@@ -28,10 +28,10 @@ std::vector<std::vector<bool>> GameModel::collisionMap;
 
 namespace {
 
-void checkIndex(int index, const std::string& what) {
-    if (index <= GameModel::MAX_TABLE_INDEX) return;
+void checkIndex(int index, int largest, const std::string& what) {
+    if (index <= largest) return;
     throw rt::TextError(what + " " + std::to_string(index) + " is above the largest allowed, " +
-                        std::to_string(GameModel::MAX_TABLE_INDEX));
+                        std::to_string(largest));
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ std::vector<GroupDef> GameModel::readGroups(const std::vector<rt::Xml>& elements
     std::vector<GroupDef> out;
     for (const auto& e : elements) {
         int id = DataText::intAtt(e, "id");
-        checkIndex(id, "Group id");
+        checkIndex(id, GameModel::MAX_GROUP_ID, "Group id");
         out.emplace_back(id, e.att("name"));
     }
     return out;
@@ -226,7 +226,7 @@ rt::Dynamic readAttributeList(const rt::Xml& e) {
         std::string value = child.att("value");
         int order = DataText::intAtt(child, "order");
         if (order < 0) continue;
-        checkIndex(order, "List order");
+        checkIndex(order, GameModel::MAX_LIST_INDEX, "List order");
         list->set(order, value);
     }
     return list;

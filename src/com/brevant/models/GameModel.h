@@ -39,8 +39,10 @@ public:
     static constexpr int TERRAIN_ID = 1;
     static constexpr int DOODAD_ID = 2;
     static constexpr int ACTOR_ID = 3;
-    // Group ids and list positions above this are refused: they would grow a table without bound.
-    static constexpr int MAX_TABLE_INDEX = 100000;
+    // Larger group ids and list positions are refused: they would grow a table
+    // without bound (the collision table is square in the largest group id).
+    static constexpr int MAX_GROUP_ID = 4095;
+    static constexpr int MAX_LIST_INDEX = 100000;
     // Tile collision shapes are drawn at a third of their size in the data.
     static constexpr double TILE_SHAPE_SCALE = 3.1;
     // The game-data holder, reached by name: it owns the game document.

@@ -377,6 +377,13 @@ void Scene::decomposeInto(const std::string& ptsText) {
     std::vector<platform::geom::Point> outline;
     for (std::size_t i = 0; static_cast<double>(i) < n && 2 * i + 2 < pieces.size(); ++i)
         outline.emplace_back(rt::parseFloat(pieces[2 * i + 1]), rt::parseFloat(pieces[2 * i + 2]));
+    // Cutting an outline into pieces grows with the cube of its points at worst;
+    // a drawn region never comes near this, a damaged file could stall the load.
+    if (outline.size() > MAX_OUTLINE_POINTS) {
+        rt::traceHere("Skipped a polygon of " + std::to_string(outline.size()) + " points; at most " +
+                      std::to_string(MAX_OUTLINE_POINTS) + " are decomposed");
+        return;
+    }
     for (const auto& piece : scene::ConvexPieces::decompose(outline)) addPolygonShape(piece);
 }
 

@@ -55,6 +55,8 @@ public:
     using JointRef = std::shared_ptr<physics::dynamics::joints::PhJointDef>;
 
     static constexpr int MAX_VERTICES = 200;
+    // Polygon regions and terrain with more points than this are skipped with a trace.
+    static constexpr std::size_t MAX_OUTLINE_POINTS = 1000;
 
     Scene(int ID, std::string name);
 

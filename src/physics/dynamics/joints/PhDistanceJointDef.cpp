@@ -1,9 +1,21 @@
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhBody.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
+
+void PhDistanceJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB,
+                                    const common::math::PhVec2& anchorA, const common::math::PhVec2& anchorB) {
+    bodyA = bA;
+    bodyB = bB;
+    localAnchorA = bodyA->getLocalPoint(anchorA);
+    localAnchorB = bodyB->getLocalPoint(anchorB);
+    length = (anchorB - anchorA).length();
+    frequencyHz = 0;
+    dampingRatio = 0;
+}
 
 void PhDistanceJointDef::describe(rt::ClassBuilder<PhDistanceJointDef>& c) {
     c.name("physics.dynamics.joints.PhDistanceJointDef")

@@ -23,6 +23,9 @@ public:
         type = PhJoint::e_distanceJoint;
     }
 
+    // Fills bodies, local anchors and the rest length from two world anchors; the spring is reset.
+    void initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& anchorA,
+                    const common::math::PhVec2& anchorB);
     static void describe(rt::ClassBuilder<PhDistanceJointDef>& c);
 };
 

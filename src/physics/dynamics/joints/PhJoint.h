@@ -1,13 +1,22 @@
 #pragma once
-
 #include <cstdint>
-
+#include <optional>
+#include "physics/common/math/PhVec2.h"
+#include "physics/dynamics/joints/PhJointEdge.h"
+#include "runtime/Dynamic.h"
 #include "runtime/Object.h"
+
+namespace physics::dynamics {
+class PhBody;
+class PhTimeStep;
+} // namespace physics::dynamics
 
 namespace physics::dynamics::joints {
 
-// A constraint between two bodies. The joints themselves come with the world; so far this holds
-// the type codes and limit states that the definitions and the scene readers use.
+class PhJointDef;
+
+// A constraint between two bodies. Made only by PhWorld::createJoint; the island drives it
+// through the four solver operations each step.
 class PhJoint : public rt::Object {
 public:
     static constexpr int32_t e_unknownJoint = 0;
@@ -25,6 +34,49 @@ public:
     static constexpr int32_t e_atLowerLimit = 1;
     static constexpr int32_t e_atUpperLimit = 2;
     static constexpr int32_t e_equalLimits = 3;
+
+    int32_t m_type = e_unknownJoint;
+    PhJoint* m_prev = nullptr;
+    PhJoint* m_next = nullptr;
+    PhJointEdge m_edgeA;
+    PhJointEdge m_edgeB;
+    PhBody* m_bodyA = nullptr;
+    PhBody* m_bodyB = nullptr;
+    bool m_islandFlag = false;
+    bool m_collideConnected = false;
+    rt::Dynamic m_userData;
+    common::math::PhVec2 m_localCenterA;
+    common::math::PhVec2 m_localCenterB;
+    double m_invMassA = 0, m_invMassB = 0;
+    double m_invIA = 0, m_invIB = 0;
+    int32_t ID = 0;
+    // Position in the world's store of live joints.
+    int32_t m_storeIndex = -1;
+
+    PhJoint() = default;
+    // Fails with "Assertion Failed" when both bodies are the same object (or both null).
+    explicit PhJoint(const PhJointDef& def);
+
+    int32_t getType() const { return m_type; }
+    // Empty in the base; a kind gives the world position of its anchor.
+    virtual std::optional<common::math::PhVec2> getAnchorA() const { return std::nullopt; }
+    virtual std::optional<common::math::PhVec2> getAnchorB() const { return std::nullopt; }
+    virtual std::optional<common::math::PhVec2> getReactionForce(double) const { return std::nullopt; }
+    virtual double getReactionTorque(double) const { return 0; }
+    PhBody* getBodyA() const { return m_bodyA; }
+    PhBody* getBodyB() const { return m_bodyB; }
+    PhJoint* getNext() const { return m_next; }
+    const rt::Dynamic& getUserData() const { return m_userData; }
+    void setUserData(const rt::Dynamic& data) { m_userData = data; }
+    bool isActive() const;
+    virtual void initVelocityConstraints(const PhTimeStep&) {}
+    virtual void solveVelocityConstraints(const PhTimeStep&) {}
+    virtual void finalizeVelocityConstraints() {}
+    virtual bool solvePositionConstraints(double) { return false; }
+
+    // A joint of the definition's kind; null for a kind that has no joint class.
+    static rt::Ref<PhJoint> create(const PhJointDef& def, const rt::Dynamic& allocator);
+    static void destroy(PhJoint*, const rt::Dynamic&) {}
 };
 
 } // namespace physics::dynamics::joints

@@ -24,6 +24,8 @@ public:
         type = PhJoint::e_revoluteJoint;
     }
 
+    // Pins both bodies at one world anchor; the current relative angle becomes the reference.
+    void initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& anchor);
     static void describe(rt::ClassBuilder<PhRevoluteJointDef>& c);
 };
 

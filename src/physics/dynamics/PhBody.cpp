@@ -1,0 +1,452 @@
+#include "physics/dynamics/PhBody.h"
+
+#include <cmath>
+
+#include "physics/collision/shapes/PhEdgeShape.h"
+#include "physics/collision/shapes/PhMassData.h"
+#include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMath.h"
+#include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/PhFixtureDef.h"
+#include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/joints/PhJoint.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::dynamics {
+
+using common::PhSettings;
+using common::math::PhMath;
+using common::math::PhTransform;
+using common::math::PhVec2;
+
+PhTransform PhBody::s_xf1;
+
+PhBody::PhBody(const PhBodyDef& def, PhWorld* world) {
+    if (def.bullet) m_flags |= e_bulletFlag;
+    if (def.fixedRotation) m_flags |= e_fixedRotationFlag;
+    if (def.allowSleep) m_flags |= e_allowSleepFlag;
+    if (def.awake) m_flags |= e_awakeFlag;
+    if (def.active) m_flags |= e_activeFlag;
+    if (def.ignoreGravity) m_flags |= e_ignoreGravityFlag;
+    m_world = world;
+    m_xf.position = def.position;
+    m_xf.R.set(def.angle);
+    m_sweep.localCenter.setZero();
+    m_sweep.t0 = 1.0;
+    m_sweep.a0 = m_sweep.a = def.angle;
+    m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
+    m_sweep.c0 = m_sweep.c;
+    m_linearVelocity = def.linearVelocity;
+    m_angularVelocity = def.angularVelocity;
+    m_linearDamping = def.linearDamping;
+    m_angularDamping = def.angularDamping;
+    m_type = def.type;
+    m_mass = m_invMass = (m_type == ph_dynamicBody) ? 1.0 : 0.0;
+    m_inertiaScale = def.inertiaScale;
+    m_userData = def.userData;
+    groupID = def.groupID;
+}
+
+double PhBody::connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& e1,
+                            const rt::Ref<collision::shapes::PhEdgeShape>& e2, double angle1) {
+    auto& s1 = *e1;
+    auto& s2 = *e2;
+    const PhVec2 d2 = s2.getDirectionVector();
+    const double angle2 = std::atan2(d2.y, d2.x);
+    const double coreOffset = std::tan((angle2 - angle1) * 0.5);
+    PhVec2 core = PhMath::mulFV(coreOffset, d2) - s2.getNormalVector();
+    core = PhMath::mulFV(PhSettings::ph_toiSlop, core) + s2.getVertex1();
+    PhVec2 cornerDir = s1.getDirectionVector() + d2;
+    cornerDir.normalize();
+    const bool convex = PhMath::dot(s1.getDirectionVector(), s2.getNormalVector()) > 0;
+    s1.setNextEdge(e2, core, cornerDir, convex);
+    s2.setPrevEdge(e1, core, cornerDir, convex);
+    return angle2;
+}
+
+rt::Ref<PhFixture> PhBody::createFixture(const PhFixtureDef& def) {
+    if (m_world->isLocked()) return nullptr;
+    auto fixture = std::make_shared<PhFixture>();
+    fixture->create(this, m_xf, def);
+    if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
+    linkFixture(fixture.get());
+    m_world->adoptFixture(fixture);
+    if (fixture->m_density > 0) resetMassData();
+    m_world->m_flags |= PhWorld::e_newFixture;
+    return fixture;
+}
+
+rt::Ref<PhFixture> PhBody::createFixture2(const rt::Ref<collision::shapes::PhShape>& shape, double density) {
+    PhFixtureDef def;
+    def.shape = shape;
+    def.density = density;
+    return createFixture(def);
+}
+
+void PhBody::linkFixture(PhFixture* f) {
+    f->m_next = m_fixtureList;
+    m_fixtureList = f;
+    ++m_fixtureCount;
+    f->m_body = this;
+}
+
+void PhBody::DestroyFixture(PhFixture* fixture) {
+    if (m_world->isLocked() || !fixture || fixture->m_body != this) return;
+    PhFixture** link = &m_fixtureList;
+    while (*link && *link != fixture) link = &(*link)->m_next;
+    if (!*link) return; // not in this body's list: refuse rather than corrupt the count
+    *link = fixture->m_next;
+    for (contacts::PhContactEdge* edge = m_contactList; edge;) {
+        contacts::PhContactEdge* next = edge->next;
+        contacts::PhContact* c = edge->contact;
+        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroy(c);
+        edge = next;
+    }
+    if (m_flags & e_activeFlag) fixture->destroyProxy(*m_world->m_contactManager.m_broadPhase);
+    fixture->destroy();
+    fixture->m_body = nullptr;
+    fixture->m_next = nullptr;
+    --m_fixtureCount;
+    m_world->retireFixture(fixture);
+    resetMassData();
+}
+
+void PhBody::placeCenter(const PhVec2& localCenter) {
+    const PhVec2 oldCenter = m_sweep.c;
+    m_sweep.localCenter = localCenter;
+    m_sweep.c0 = PhMath::mulX(m_xf, m_sweep.localCenter);
+    m_sweep.c = m_sweep.c0;
+    // Keep the velocity of the body's points as the centre moves.
+    m_linearVelocity.x += m_angularVelocity * -(m_sweep.c.y - oldCenter.y);
+    m_linearVelocity.y += m_angularVelocity * (m_sweep.c.x - oldCenter.x);
+}
+
+void PhBody::resetMassData() {
+    m_mass = m_invMass = m_I = m_invI = 0;
+    m_sweep.localCenter.setZero();
+    if (m_type == ph_staticBody || m_type == ph_kinematicBody) return;
+    PhVec2 center;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) {
+        if (f->m_density == 0) continue;
+        auto md = f->getMassData();
+        m_mass += md->mass;
+        center.x += md->center.x * md->mass;
+        center.y += md->center.y * md->mass;
+        m_I += md->I;
+    }
+    if (m_mass > 0) {
+        m_invMass = 1 / m_mass;
+        center.multiply(m_invMass);
+    } else {
+        m_mass = m_invMass = 1.0;
+    }
+    if (m_I > 0 && (m_flags & e_fixedRotationFlag) == 0) {
+        m_I -= m_mass * (center.x * center.x + center.y * center.y);
+        m_I *= m_inertiaScale;
+        PhSettings::phAssert(m_I > 0);
+        m_invI = 1 / m_I;
+    } else {
+        m_I = m_invI = 0;
+    }
+    placeCenter(center);
+}
+
+void PhBody::getMassData(collision::shapes::PhMassData& data) const {
+    data.mass = m_mass;
+    data.I = m_I;
+    data.center = m_sweep.localCenter;
+}
+
+void PhBody::setMassData(const collision::shapes::PhMassData& data) {
+    PhSettings::phAssert(!m_world->isLocked());
+    if (m_type != ph_dynamicBody) return;
+    m_invMass = m_I = m_invI = 0;
+    m_mass = data.mass;
+    if (m_mass <= 0) m_mass = 1.0;
+    m_invMass = 1 / m_mass;
+    if (data.I > 0 && (m_flags & e_fixedRotationFlag) == 0) {
+        m_I = data.I - m_mass * (data.center.x * data.center.x + data.center.y * data.center.y);
+        m_invI = 1 / m_I;
+    }
+    placeCenter(data.center);
+}
+
+void PhBody::setType(int32_t type) {
+    if (type == m_type) return;
+    m_type = type;
+    resetMassData();
+    if (m_type == ph_staticBody) {
+        m_linearVelocity.setZero();
+        m_angularVelocity = 0;
+    }
+    setAwake(true);
+    m_force.setZero();
+    m_torque = 0;
+    for (auto* e = m_contactList; e; e = e->next) e->contact->flagForFiltering();
+}
+
+void PhBody::setAwake(bool flag) {
+    m_sleepTime = 0;
+    if (flag) {
+        m_flags |= e_awakeFlag;
+        return;
+    }
+    m_flags &= ~e_awakeFlag;
+    m_linearVelocity.setZero();
+    m_angularVelocity = 0;
+    m_force.setZero();
+    m_torque = 0;
+}
+
+void PhBody::setSleepingAllowed(bool flag) {
+    setFlag(e_allowSleepFlag, flag);
+    if (!flag) setAwake(true);
+}
+
+void PhBody::setFixedRotation(bool flag) {
+    setFlag(e_fixedRotationFlag, flag);
+    resetMassData();
+}
+
+void PhBody::setActive(bool flag) {
+    if (flag == isActive()) return;
+    auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
+    if (flag) {
+        m_flags |= e_activeFlag;
+        for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->createProxy(broadPhase, m_xf);
+        return;
+    }
+    m_flags &= ~e_activeFlag;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->destroyProxy(broadPhase);
+    for (auto* e = m_contactList; e;) {
+        auto* next = e->next;
+        m_world->m_contactManager.destroy(e->contact);
+        e = next;
+    }
+    m_contactList = nullptr;
+}
+
+bool PhBody::shouldCollide(const PhBody& other) const {
+    if (m_type != ph_dynamicBody && other.m_type != ph_dynamicBody) return false;
+    for (auto* jn = m_jointList; jn; jn = jn->next) {
+        if (jn->other == &other && !jn->joint->m_collideConnected) return false;
+    }
+    return true;
+}
+
+rt::Ref<PhBodyDef> PhBody::getDefinition() const {
+    auto bd = std::make_shared<PhBodyDef>();
+    bd->type = m_type;
+    bd->allowSleep = isSleepingAllowed();
+    bd->fixedRotation = isFixedRotation();
+    bd->bullet = isBullet();
+    bd->awake = isAwake();
+    bd->angle = getAngle();
+    bd->angularDamping = m_angularDamping;
+    bd->angularVelocity = m_angularVelocity;
+    bd->linearDamping = m_linearDamping;
+    bd->linearVelocity = m_linearVelocity;
+    bd->position = m_xf.position;
+    bd->userData = m_userData;
+    return bd;
+}
+
+rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
+    const PhVec2 v = m_linearVelocity;
+    const double w = m_angularVelocity;
+    auto body2 = m_world->createBody(*getDefinition());
+    if (!body2) return nullptr;
+    PhFixture** link = &m_fixtureList;
+    while (*link) {
+        PhFixture* f = *link;
+        if (!callback(f)) {
+            link = &f->m_next;
+            continue;
+        }
+        *link = f->m_next;
+        --m_fixtureCount;
+        body2->linkFixture(f);
+    }
+    resetMassData();
+    body2->resetMassData();
+    // This body's live centre, so that this body keeps the velocity v.
+    const PhVec2& center = m_sweep.c;
+    body2->m_linearVelocity = v + PhMath::crossFV(w, body2->m_sweep.c - center);
+    body2->m_angularVelocity = w;
+    m_linearVelocity = v + PhMath::crossFV(w, m_sweep.c - center);
+    m_angularVelocity = w;
+    synchronizeFixtures();
+    body2->synchronizeFixtures();
+    return body2;
+}
+
+void PhBody::merge(PhBody& other) {
+    while (PhFixture* f = other.m_fixtureList) {
+        other.m_fixtureList = f->m_next;
+        --other.m_fixtureCount;
+        linkFixture(f);
+    }
+    other.m_fixtureCount = 0;
+    resetMassData();
+    synchronizeFixtures();
+}
+
+void PhBody::setFriction(double friction) {
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->m_friction = friction;
+}
+
+void PhBody::setBounciness(double restitution) {
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->m_restitution = restitution;
+}
+
+// ---- motion and coordinates ----
+
+void PhBody::setPositionAndAngle(const PhVec2& position, double angle) {
+    if (m_world->isLocked()) return;
+    m_xf.R.set(angle);
+    m_xf.position = position;
+    m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
+    m_sweep.c0 = m_sweep.c;
+    m_sweep.a0 = m_sweep.a = angle;
+    auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, m_xf, m_xf);
+    m_world->m_contactManager.findNewContacts();
+}
+
+void PhBody::setPositionFast(const PhVec2& position) {
+    if (m_world->isLocked()) return;
+    m_xf.position = position;
+    m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
+    m_sweep.c0 = m_sweep.c;
+}
+
+void PhBody::setTransform(const PhTransform& xf) { setPositionAndAngle(xf.position, xf.getAngle()); }
+
+void PhBody::setPosition(const PhVec2& position) { setPositionAndAngle(position, getAngle()); }
+
+void PhBody::setAngle(double angle) { setPositionAndAngle(PhVec2(m_xf.position), angle); }
+
+void PhBody::setLinearVelocity(const PhVec2& v) {
+    if (m_type == ph_staticBody) return;
+    m_linearVelocity = v;
+}
+
+void PhBody::setAngularVelocity(double w) {
+    if (m_type == ph_staticBody) return;
+    m_angularVelocity = w;
+}
+
+void PhBody::applyForce(const PhVec2& force, const PhVec2& point) {
+    if (m_type != ph_dynamicBody) return;
+    if (!isAwake()) setAwake(true);
+    m_force.add(force);
+    m_torque += (point.x - m_sweep.c.x) * force.y - (point.y - m_sweep.c.y) * force.x;
+}
+
+void PhBody::applyTorque(double torque) {
+    if (m_type != ph_dynamicBody) return;
+    if (!isAwake()) setAwake(true);
+    m_torque += torque;
+}
+
+void PhBody::applyImpulse(const PhVec2& impulse, const PhVec2& point) {
+    if (m_type != ph_dynamicBody) return;
+    if (!isAwake()) setAwake(true);
+    m_linearVelocity.x += m_invMass * impulse.x;
+    m_linearVelocity.y += m_invMass * impulse.y;
+    m_angularVelocity +=
+        m_invI * ((point.x - m_sweep.c.x) * impulse.y - (point.y - m_sweep.c.y) * impulse.x);
+}
+
+PhVec2 PhBody::getWorldPoint(const PhVec2& p) const { return PhMath::mulX(m_xf, p); }
+
+PhVec2 PhBody::getWorldVector(const PhVec2& v) const { return PhMath::mulMV(m_xf.R, v); }
+
+PhVec2 PhBody::getLocalPoint(const PhVec2& p) const { return PhMath::mulXT(m_xf, p); }
+
+PhVec2 PhBody::getLocalVector(const PhVec2& v) const { return PhMath::mulTMV(m_xf.R, v); }
+
+PhVec2 PhBody::getLinearVelocityFromWorldPoint(const PhVec2& p) const {
+    return PhVec2(m_linearVelocity.x - m_angularVelocity * (p.y - m_sweep.c.y),
+                  m_linearVelocity.y + m_angularVelocity * (p.x - m_sweep.c.x));
+}
+
+PhVec2 PhBody::getLinearVelocityFromLocalPoint(const PhVec2& p) const {
+    return getLinearVelocityFromWorldPoint(getWorldPoint(p));
+}
+
+void PhBody::synchronizeFixtures() {
+    PhTransform& xf1 = s_xf1;
+    xf1.R.set(m_sweep.a0);
+    xf1.position = m_sweep.c0 - PhMath::mulMV(xf1.R, m_sweep.localCenter);
+    auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
+}
+
+void PhBody::synchronizeTransform() {
+    m_xf.R.set(m_sweep.a);
+    m_xf.position = m_sweep.c - PhMath::mulMV(m_xf.R, m_sweep.localCenter);
+}
+
+void PhBody::advance(double t) {
+    m_sweep.advance(t);
+    m_sweep.c = m_sweep.c0;
+    m_sweep.a = m_sweep.a0;
+    synchronizeTransform();
+}
+
+void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
+    c.name("physics.dynamics.PhBody")
+        .field("m_flags", &PhBody::m_flags)
+        .field("m_type", &PhBody::m_type)
+        .field("m_linearVelocity", &PhBody::m_linearVelocity)
+        .field("m_angularVelocity", &PhBody::m_angularVelocity)
+        .field("m_force", &PhBody::m_force)
+        .field("m_torque", &PhBody::m_torque)
+        .field("m_mass", &PhBody::m_mass)
+        .field("m_invMass", &PhBody::m_invMass)
+        .field("m_I", &PhBody::m_I)
+        .field("m_invI", &PhBody::m_invI)
+        .field("m_linearDamping", &PhBody::m_linearDamping)
+        .field("m_angularDamping", &PhBody::m_angularDamping)
+        .field("m_userData", &PhBody::m_userData)
+        .field("groupID", &PhBody::groupID)
+        .field("origin", &PhBody::origin)
+        .field("size", &PhBody::size)
+        .method("getAngle", &PhBody::getAngle)
+        .method("setAngle", &PhBody::setAngle)
+        .method("setAngularVelocity", &PhBody::setAngularVelocity)
+        .method("getAngularVelocity", &PhBody::getAngularVelocity)
+        .method("getMass", &PhBody::getMass)
+        .method("getInertia", &PhBody::getInertia)
+        .method("getType", &PhBody::getType)
+        .method("setType", &PhBody::setType)
+        .method("setAwake", &PhBody::setAwake)
+        .method("isAwake", &PhBody::isAwake)
+        .method("setActive", &PhBody::setActive)
+        .method("isActive", &PhBody::isActive)
+        .method("setBullet", &PhBody::setBullet)
+        .method("isBullet", &PhBody::isBullet)
+        .method("setFixedRotation", &PhBody::setFixedRotation)
+        .method("isFixedRotation", &PhBody::isFixedRotation)
+        .method("setSleepingAllowed", &PhBody::setSleepingAllowed)
+        .method("isSleepingAllowed", &PhBody::isSleepingAllowed)
+        .method("setFriction", &PhBody::setFriction)
+        .method("setBounciness", &PhBody::setBounciness)
+        .method("setPaused", &PhBody::setPaused)
+        .method("isPaused", &PhBody::isPaused)
+        .method("setIgnoreGravity", &PhBody::setIgnoreGravity)
+        .method("isIgnoringGravity", &PhBody::isIgnoringGravity)
+        .method("setAlwaysActive", &PhBody::setAlwaysActive)
+        .method("isAlwaysActive", &PhBody::isAlwaysActive)
+        .method("setLinearDamping", &PhBody::setLinearDamping)
+        .method("getLinearDamping", &PhBody::getLinearDamping)
+        .method("setAngularDamping", &PhBody::setAngularDamping)
+        .method("getAngularDamping", &PhBody::getAngularDamping)
+        .method("resetMassData", &PhBody::resetMassData);
+}
+
+} // namespace physics::dynamics

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include "physics/collision/IBroadPhase.h"
+#include "physics/dynamics/contacts/PhContactFactory.h"
+#include "runtime/Dynamic.h"
+
+namespace physics::dynamics {
+
+class PhWorld;
+class PhFixture;
+class PhContactFilter;
+class PhContactListener;
+namespace contacts {
+class PhContact;
+}
+
+// Keeps a world's contacts in step with the broad phase: new pairs become contacts when the
+// bodies and the filter allow, live contacts are updated once a step, stale ones destroyed.
+class PhContactManager {
+public:
+    PhWorld* m_world = nullptr;
+    std::unique_ptr<collision::IBroadPhase> m_broadPhase;
+    PhContactFilter* m_contactFilter;
+    PhContactListener* m_contactListener;
+    contacts::PhContactFactory m_contactFactory;
+    rt::Dynamic m_allocator;
+
+    PhContactManager();
+    PhContactManager(const PhContactManager&) = delete;
+    PhContactManager& operator=(const PhContactManager&) = delete;
+
+    void addPair(PhFixture* fixtureA, PhFixture* fixtureB);
+    void findNewContacts();
+    void destroy(contacts::PhContact* contact);
+    void collide();
+
+private:
+    static bool hasContact(PhFixture* fixtureA, PhFixture* fixtureB);
+    collision::IBroadPhase::PairCallback m_pairCallback;
+};
+
+} // namespace physics::dynamics

@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "physics/collision/PhAABB.h"
+#include "physics/common/math/PhSweep.h"
+#include "physics/common/math/PhTransform.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "physics/common/math/PhVec2.h"
+#include "physics/dynamics/PhContactManager.h"
+#include "physics/dynamics/PhIsland.h"
+#include "physics/dynamics/PhTimeStep.h"
+#include "physics/dynamics/contacts/PhContactSolver.h"
+#include "runtime/Object.h"
+
+namespace physics::collision {
+class IBroadPhase;
+namespace shapes {
+class PhShape;
+}
+} // namespace physics::collision
+
+namespace physics::dynamics {
+
+class PhBody;
+class PhBodyDef;
+class PhFixture;
+class PhDestructionListener;
+class PhContactFilter;
+class PhContactListener;
+namespace contacts {
+class PhContact;
+}
+namespace joints {
+class PhJoint;
+class PhJointDef;
+} // namespace joints
+
+// The root of a simulation: owns the bodies, fixtures, joints and (through the contact manager)
+// the contacts, and advances them one step per call. Destroyed objects stay alive until the next
+// step begins, so a caller may walk a list with getNext() while destroying its elements.
+class PhWorld : public rt::Object {
+public:
+    using QueryCallback = std::function<bool(PhFixture*)>;
+    // Gets the fixture, the hit point, the surface normal and the fraction; returns the new
+    // maximum fraction of the cast (0 stops it).
+    using RayCastCallback =
+        std::function<double(PhFixture*, const common::math::PhVec2&, const common::math::PhVec2&, double)>;
+
+    static constexpr int32_t e_newFixture = 1;
+    static constexpr int32_t e_locked = 2;
+
+    static PhTimeStep s_timestep2;
+    static PhTimeStep s_timestep;
+    static common::math::PhSweep s_backupA;
+    static common::math::PhSweep s_backupB;
+    static bool m_warmStarting;
+    static bool m_continuousPhysics;
+
+    std::vector<PhBody*> s_stack;
+    std::vector<PhBody*> s_queue;
+    // The screen bounds, shared with the caller; null means no bounds (nothing is deactivated).
+    rt::Ref<collision::PhAABB> m_aabb;
+    int32_t m_flags = 0;
+    PhContactManager m_contactManager;
+    contacts::PhContactSolver m_contactSolver;
+    PhIsland m_island;
+    PhBody* m_bodyList = nullptr;
+    joints::PhJoint* m_jointList = nullptr;
+    contacts::PhContact* m_contactList = nullptr;
+    int32_t m_bodyCount = 0;
+    int32_t m_contactCount = 0;
+    int32_t m_jointCount = 0;
+    // Shared with the caller: changing its components changes the next step's gravity.
+    rt::Ref<common::math::PhVec2Object> m_gravity;
+    bool m_allowSleep = false;
+    PhBody* m_groundBody = nullptr;
+    PhDestructionListener* m_destructionListener = nullptr;
+    double m_inv_dt0 = 0;
+
+    PhWorld(const common::math::PhVec2& gravity, bool doSleep);
+    PhWorld(rt::Ref<common::math::PhVec2Object> gravity, bool doSleep);
+    ~PhWorld() override;
+    PhWorld(const PhWorld&) = delete;
+    PhWorld& operator=(const PhWorld&) = delete;
+
+    void setDestructionListener(PhDestructionListener* listener) { m_destructionListener = listener; }
+    void setContactFilter(PhContactFilter* filter);
+    void setContactListener(PhContactListener* listener);
+    void setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase);
+    void validate();
+    int32_t getProxyCount() const;
+    // Null while the world is locked.
+    rt::Ref<PhBody> createBody(const PhBodyDef& def);
+    void destroyBody(PhBody* body);
+    rt::Ref<joints::PhJoint> createJoint(const joints::PhJointDef& def);
+    void destroyJoint(joints::PhJoint* joint);
+    static void setWarmStarting(bool flag) { m_warmStarting = flag; }
+    static void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
+    int32_t getBodyCount() const { return m_bodyCount; }
+    int32_t getJointCount() const { return m_jointCount; }
+    int32_t getContactCount() const { return m_contactCount; }
+    void setGravity(rt::Ref<common::math::PhVec2Object> gravity) { m_gravity = std::move(gravity); }
+    rt::Ref<common::math::PhVec2Object> getGravity() const { return m_gravity; }
+    PhBody* getGroundBody() const { return m_groundBody; }
+    void step(double dt, int32_t velocityIterations, int32_t positionIterations);
+    void clearForces();
+    void queryAABB(const QueryCallback& callback, const collision::PhAABB& aabb);
+    // A null transform tests the shape at the origin, unrotated.
+    void queryShape(const QueryCallback& callback, const collision::shapes::PhShape& shape,
+                    const common::math::PhTransform* transform);
+    void queryPoint(const QueryCallback& callback, const common::math::PhVec2& point);
+    void rayCast(const RayCastCallback& callback, const common::math::PhVec2& point1,
+                 const common::math::PhVec2& point2);
+    PhFixture* rayCastOne(const common::math::PhVec2& point1, const common::math::PhVec2& point2);
+    std::vector<PhFixture*> rayCastAll(const common::math::PhVec2& point1, const common::math::PhVec2& point2);
+    PhBody* getBodyList() const { return m_bodyList; }
+    joints::PhJoint* getJointList() const { return m_jointList; }
+    contacts::PhContact* getContactList() const { return m_contactList; }
+    bool isLocked() const { return (m_flags & e_locked) == e_locked; }
+    void solve(const PhTimeStep& step);
+    void solveTOI(const PhTimeStep& step);
+    void setScreenBounds(rt::Ref<collision::PhAABB> aabb) { m_aabb = std::move(aabb); }
+    rt::Ref<collision::PhAABB> getScreenBounds() const { return m_aabb; }
+
+    // Store of the fixtures this world's bodies create; they live as long as their body.
+    void adoptFixture(const rt::Ref<PhFixture>& fixture);
+    void retireFixture(PhFixture* fixture);
+
+    static void describe(rt::ClassBuilder<PhWorld>& c);
+
+private:
+    std::vector<rt::Ref<PhBody>> m_bodies;
+    std::vector<rt::Ref<PhFixture>> m_fixtures;
+    std::vector<rt::Ref<joints::PhJoint>> m_joints;
+    // Destroyed objects, released when the next step begins.
+    std::vector<rt::Ref<rt::Object>> m_retired;
+    std::vector<std::unique_ptr<collision::IBroadPhase>> m_retiredBroadPhases;
+
+    void init(bool doSleep);
+    void flagContactsBetween(PhBody* bodyA, PhBody* bodyB);
+    bool insideBounds(const PhBody& b) const;
+    bool outsideBounds(const PhBody& b) const;
+    void buildIsland(PhBody* seed);
+    double earliestTOI(contacts::PhContact*& found);
+    void growTOIIsland(PhBody* seed, double toi);
+    template <class T>
+    void storeAdd(std::vector<rt::Ref<T>>& store, const rt::Ref<T>& object);
+    template <class T>
+    void storeRetire(std::vector<rt::Ref<T>>& store, T* object);
+};
+
+} // namespace physics::dynamics

@@ -1,0 +1,19 @@
+#pragma once
+#include "physics/common/math/PhVec2.h"
+
+namespace physics::dynamics::contacts {
+
+class PhContactConstraintPoint {
+public:
+    common::math::PhVec2 localPoint;
+    common::math::PhVec2 rA;
+    common::math::PhVec2 rB;
+    double normalImpulse = 0;
+    double tangentImpulse = 0;
+    double normalMass = 0;
+    double tangentMass = 0;
+    double equalizedMass = 0;
+    double velocityBias = 0;
+};
+
+} // namespace physics::dynamics::contacts

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace physics::dynamics {
+class PhBody;
+}
+
+namespace physics::dynamics::contacts {
+
+class PhContact;
+
+// One contact in one body's contact list.
+class PhContactEdge {
+public:
+    PhBody* other = nullptr;
+    PhContact* contact = nullptr;
+    PhContactEdge* prev = nullptr;
+    PhContactEdge* next = nullptr;
+};
+
+} // namespace physics::dynamics::contacts

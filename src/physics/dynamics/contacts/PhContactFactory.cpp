@@ -1,0 +1,80 @@
+#include "physics/dynamics/contacts/PhContactFactory.h"
+
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/contacts/PhCircleContact.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/contacts/PhEdgeAndCircleContact.h"
+#include "physics/dynamics/contacts/PhPolyAndCircleContact.h"
+#include "physics/dynamics/contacts/PhPolyAndEdgeContact.h"
+#include "physics/dynamics/contacts/PhPolygonContact.h"
+
+namespace physics::dynamics::contacts {
+
+using collision::shapes::PhShape;
+
+PhContactFactory::PhContactFactory(const rt::Dynamic& allocator) : m_allocator(allocator) { initializeRegisters(); }
+
+void PhContactFactory::initializeRegisters() {
+    m_registers = {};
+    m_ownedRegisters.clear();
+    for (int32_t i = 0; i < N; ++i) {
+        for (int32_t j = 0; j < N; ++j) {
+            if (m_registers[i][j]) continue;
+            m_ownedRegisters.push_back(std::make_unique<PhContactRegister>());
+            m_registers[i][j] = m_ownedRegisters.back().get();
+            m_registers[j][i] = m_registers[i][j];
+        }
+    }
+    addType(PhCircleContact::create, PhContact::destroy, PhShape::e_circleShape, PhShape::e_circleShape);
+    addType(PhPolyAndCircleContact::create, PhContact::destroy, PhShape::e_polygonShape, PhShape::e_circleShape);
+    addType(PhPolygonContact::create, PhContact::destroy, PhShape::e_polygonShape, PhShape::e_polygonShape);
+    addType(PhEdgeAndCircleContact::create, PhContact::destroy, PhShape::e_edgeShape, PhShape::e_circleShape);
+    addType(PhPolyAndEdgeContact::create, PhContact::destroy, PhShape::e_polygonShape, PhShape::e_edgeShape);
+}
+
+void PhContactFactory::addType(std::function<rt::Ref<PhContact>(const rt::Dynamic&)> createFcn,
+                               std::function<void(PhContact*, const rt::Dynamic&)> destroyFcn, int32_t type1,
+                               int32_t type2) {
+    PhContactRegister* reg = m_registers[type1][type2];
+    reg->createFcn = std::move(createFcn);
+    reg->destroyFcn = std::move(destroyFcn);
+    reg->primary = type1;
+}
+
+PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
+    const int32_t type1 = fixtureA->getType();
+    const int32_t type2 = fixtureB->getType();
+    if (type1 < 0 || type1 >= N || type2 < 0 || type2 >= N) return nullptr;
+    PhContactRegister* reg = m_registers[type1][type2];
+    PhContact* c = nullptr;
+    if (reg->pool) {
+        c = reg->pool;
+        reg->pool = c->m_next;
+        --reg->poolCount;
+    } else {
+        if (!reg->createFcn) return nullptr;
+        m_made.push_back(reg->createFcn(m_allocator));
+        c = m_made.back().get();
+    }
+    if (reg->primary == type1) {
+        c->reset(fixtureA, fixtureB);
+    } else {
+        c->reset(fixtureB, fixtureA);
+    }
+    return c;
+}
+
+void PhContactFactory::destroy(PhContact* contact) {
+    if (contact->m_manifold->m_pointCount > 0) {
+        contact->getFixtureA()->getBody()->setAwake(true);
+        contact->getFixtureB()->getBody()->setAwake(true);
+    }
+    PhContactRegister* reg = m_registers[contact->getFixtureA()->getType()][contact->getFixtureB()->getType()];
+    ++reg->poolCount;
+    contact->m_next = reg->pool;
+    reg->pool = contact;
+    if (reg->destroyFcn) reg->destroyFcn(contact, m_allocator);
+}
+
+} // namespace physics::dynamics::contacts

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+#include "physics/collision/shapes/PhShape.h"
+#include "physics/dynamics/contacts/PhContactRegister.h"
+#include "runtime/Dynamic.h"
+
+namespace physics::dynamics {
+class PhFixture;
+}
+
+namespace physics::dynamics::contacts {
+
+// Makes a contact of the right kind for a pair of fixtures and keeps destroyed contacts for
+// reuse. It owns every contact it ever made, so a pooled contact is never freed under a caller.
+class PhContactFactory {
+public:
+    static constexpr int32_t N = collision::shapes::PhShape::e_shapeTypeCount;
+    // Both orders of a pair share one register.
+    std::array<std::array<PhContactRegister*, N>, N> m_registers{};
+    rt::Dynamic m_allocator;
+
+    explicit PhContactFactory(const rt::Dynamic& allocator = rt::Dynamic());
+    PhContactFactory(const PhContactFactory&) = delete;
+    PhContactFactory& operator=(const PhContactFactory&) = delete;
+
+    void addType(std::function<rt::Ref<PhContact>(const rt::Dynamic&)> createFcn,
+                 std::function<void(PhContact*, const rt::Dynamic&)> destroyFcn, int32_t type1, int32_t type2);
+    void initializeRegisters();
+    // Null when no kind exists for the two shape types (two edges).
+    PhContact* create(PhFixture* fixtureA, PhFixture* fixtureB);
+    void destroy(PhContact* contact);
+
+private:
+    std::vector<std::unique_ptr<PhContactRegister>> m_ownedRegisters;
+    std::vector<rt::Ref<PhContact>> m_made;
+};
+
+} // namespace physics::dynamics::contacts

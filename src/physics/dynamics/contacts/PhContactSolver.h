@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "physics/dynamics/PhTimeStep.h"
+#include "physics/dynamics/contacts/PhContactConstraint.h"
+#include "runtime/Dynamic.h"
+
+namespace physics::dynamics::contacts {
+
+class PhContact;
+
+// Sequential impulses over the touching contacts of one island, with a block solver for
+// two-point manifolds. The constraint array only grows, so a steady scene allocates nothing.
+class PhContactSolver {
+public:
+    PhTimeStep m_step;
+    rt::Dynamic m_allocator;
+    std::vector<PhContactConstraint> m_constraints;
+    int32_t m_constraintCount = 0;
+
+    void initialize(const PhTimeStep& step, const std::vector<PhContact*>& contacts, int32_t count,
+                    const rt::Dynamic& allocator);
+    void initVelocityConstraints(const PhTimeStep& step);
+    void solveVelocityConstraints();
+    void finalizeVelocityConstraints();
+    // True when the deepest penetration is within 1.5 slops.
+    bool solvePositionConstraints(double baumgarte);
+};
+
+} // namespace physics::dynamics::contacts

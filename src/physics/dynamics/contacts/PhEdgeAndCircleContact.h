@@ -1,0 +1,29 @@
+#pragma once
+#include "physics/common/math/PhVec2.h"
+#include "physics/dynamics/contacts/PhContact.h"
+
+namespace physics::collision::shapes {
+class PhEdgeShape;
+class PhCircleShape;
+} // namespace physics::collision::shapes
+
+namespace physics::dynamics::contacts {
+
+// An edge (fixture A) against a circle (fixture B). The circle's centre is sorted into the
+// Voronoi regions of the edge; a centre beside a neighbouring edge is left to that edge.
+class PhEdgeAndCircleContact : public PhContact {
+public:
+    // The edge's vertices at the last evaluation.
+    const common::math::PhVec2* m_v0 = nullptr;
+    const common::math::PhVec2* m_v1 = nullptr;
+    const common::math::PhVec2* m_v2 = nullptr;
+    const common::math::PhVec2* m_v3 = nullptr;
+
+    static rt::Ref<PhContact> create(const rt::Dynamic& allocator);
+    void evaluate() override;
+    void phCollideEdgeAndCircle(collision::PhManifold& manifold, const collision::shapes::PhEdgeShape& edge,
+                                const common::math::PhTransform& xfA, const collision::shapes::PhCircleShape& circle,
+                                const common::math::PhTransform& xfB);
+};
+
+} // namespace physics::dynamics::contacts

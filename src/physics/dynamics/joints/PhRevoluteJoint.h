@@ -1,0 +1,62 @@
+#pragma once
+#include "physics/common/math/PhMat22.h"
+#include "physics/common/math/PhMat33.h"
+#include "physics/common/math/PhVec2.h"
+#include "physics/common/math/PhVec3.h"
+#include "physics/dynamics/joints/PhJoint.h"
+
+namespace physics::dynamics::joints {
+
+class PhRevoluteJointDef;
+
+// Pins a point of body A to a point of body B; optional angle limit and motor. The point and
+// the limit are solved together as one 3x3 block, the motor before them.
+class PhRevoluteJoint : public PhJoint {
+public:
+    common::math::PhVec2 m_localAnchor1;
+    common::math::PhVec2 m_localAnchor2;
+    // x, y: the point constraint; z: the limit.
+    common::math::PhVec3 m_impulse;
+    double m_motorImpulse = 0;
+    common::math::PhMat33 m_mass;
+    double m_motorMass = 0;
+    bool m_enableMotor = false;
+    double m_maxMotorTorque = 0;
+    double m_motorSpeed = 0;
+    bool m_enableLimit = false;
+    double m_referenceAngle = 0;
+    double m_lowerAngle = 0;
+    double m_upperAngle = 0;
+    int32_t m_limitState = e_inactiveLimit;
+
+    explicit PhRevoluteJoint(const PhRevoluteJointDef& def);
+
+    std::optional<common::math::PhVec2> getAnchorA() const override;
+    std::optional<common::math::PhVec2> getAnchorB() const override;
+    std::optional<common::math::PhVec2> getReactionForce(double inv_dt) const override;
+    double getReactionTorque(double inv_dt) const override { return inv_dt * m_impulse.z; }
+    void initVelocityConstraints(const PhTimeStep& step) override;
+    void solveVelocityConstraints(const PhTimeStep& step) override;
+    bool solvePositionConstraints(double baumgarte) override;
+
+    double getJointAngle() const;
+    double getJointSpeed() const;
+    bool isLimitEnabled() const { return m_enableLimit; }
+    void enableLimit(bool flag) { m_enableLimit = flag; }
+    double getLowerLimit() const { return m_lowerAngle; }
+    double getUpperLimit() const { return m_upperAngle; }
+    void setLimits(double lower, double upper) {
+        m_lowerAngle = lower;
+        m_upperAngle = upper;
+    }
+    // Wakes both bodies, as the motor is about to matter.
+    bool isMotorEnabled();
+    void enableMotor(bool flag) { m_enableMotor = flag; }
+    void setMotorSpeed(double speed);
+    double getMotorSpeed() const { return m_motorSpeed; }
+    void setMaxMotorTorque(double torque) { m_maxMotorTorque = torque; }
+    // The configured maximum, not the torque of the last step.
+    double getMotorTorque() const { return m_maxMotorTorque; }
+};
+
+} // namespace physics::dynamics::joints
