@@ -10,12 +10,14 @@
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhFilterData.h"
+#include "physics/dynamics/PhDebugDraw.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhFrictionJointDef.h"
 #include "physics/dynamics/joints/PhGearJointDef.h"
+#include "physics/dynamics/joints/PhJoint.h"
 #include "physics/dynamics/joints/PhJointDef.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
 #include "physics/dynamics/joints/PhMouseJointDef.h"
@@ -45,7 +47,9 @@ void registerPhysicsClasses() {
     rt::registerClass<PhFixture>();
     rt::registerClass<PhBody>();
     rt::registerClass<PhWorld>();
+    rt::registerClass<PhDebugDraw>();
     rt::registerClass<PhJointDef>();
+    rt::registerClass<PhJoint>();
     rt::registerClass<PhDistanceJointDef>();
     rt::registerClass<PhRevoluteJointDef>();
     rt::registerClass<PhPrismaticJointDef>();

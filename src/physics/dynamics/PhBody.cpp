@@ -221,12 +221,8 @@ void PhBody::setActive(bool flag) {
     }
     m_flags &= ~e_activeFlag;
     for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->destroyProxy(broadPhase);
-    for (auto* e = m_contactList; e;) {
-        auto* next = e->next;
-        m_world->m_contactManager.destroy(e->contact);
-        e = next;
-    }
-    m_contactList = nullptr;
+    // The head each time: an end-of-contact call may destroy further contacts of this body.
+    while (auto* e = m_contactList) m_world->m_contactManager.destroy(e->contact);
 }
 
 bool PhBody::shouldCollide(const PhBody& other) const {

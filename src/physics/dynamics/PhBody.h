@@ -18,6 +18,9 @@ class PhContactEdge;
 namespace physics::dynamics::joints {
 class PhJointEdge;
 }
+namespace physics::dynamics::controllers {
+class PhControllerEdge;
+}
 
 namespace physics::dynamics {
 
@@ -60,6 +63,7 @@ public:
     PhBody* m_next = nullptr;
     PhFixture* m_fixtureList = nullptr;
     int32_t m_fixtureCount = 0;
+    controllers::PhControllerEdge* m_controllerList = nullptr;
     int32_t m_controllerCount = 0;
     joints::PhJointEdge* m_jointList = nullptr;
     contacts::PhContactEdge* m_contactList = nullptr;
@@ -77,6 +81,8 @@ public:
     common::math::PhVec2 size;
     // Position in the world's store of live bodies.
     int32_t m_storeIndex = -1;
+    // Set while the world destroys the body, so a listener cannot start it a second time.
+    bool m_dying = false;
 
     PhBody() = default;
     PhBody(const PhBodyDef& def, PhWorld* world);
@@ -139,6 +145,7 @@ public:
     bool isSleepingAllowed() const { return hasFlag(e_allowSleepFlag); }
     PhFixture* getFixtureList() const { return m_fixtureList; }
     joints::PhJointEdge* getJointList() const { return m_jointList; }
+    controllers::PhControllerEdge* getControllerList() const { return m_controllerList; }
     contacts::PhContactEdge* getContactList() const { return m_contactList; }
     PhBody* getNext() const { return m_next; }
     const rt::Dynamic& getUserData() const { return m_userData; }

@@ -83,17 +83,17 @@ void PhContactManager::findNewContacts() { m_broadPhase->updatePairs(m_pairCallb
 void PhContactManager::destroy(PhContact* c) {
     PhBody* bodyA = c->getFixtureA()->getBody();
     PhBody* bodyB = c->getFixtureB()->getBody();
-    if (c->isTouching() && m_contactListener) m_contactListener->endContact(c);
-
+    // Unlinked before the listener hears of it, so a listener that destroys bodies cannot reach
+    // this contact again through any list.
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_world->m_contactList) m_world->m_contactList = c->m_next;
-
     unlinkEdge(c->m_nodeA, bodyA->m_contactList);
     unlinkEdge(c->m_nodeB, bodyB->m_contactList);
-
-    m_contactFactory.destroy(c);
     --m_world->m_contactCount;
+
+    if (c->isTouching() && m_contactListener) m_contactListener->endContact(c);
+    m_contactFactory.destroy(c);
 }
 
 void PhContactManager::collide() {

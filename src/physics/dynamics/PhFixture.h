@@ -44,7 +44,8 @@ public:
     // Position in the world's store of live fixtures.
     int32_t m_storeIndex = -1;
 
-    int32_t getType() const { return m_shape->getType(); }
+    // e_unknownShape once the fixture is destroyed.
+    int32_t getType() const { return m_shape ? m_shape->getType() : collision::shapes::PhShape::e_unknownShape; }
     collision::shapes::PhShape* getShape() const { return m_shape.get(); }
     void setSensor(bool flag);
     bool isSensor() const { return m_isSensor; }

@@ -10,11 +10,18 @@
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhContactFilter.h"
 #include "physics/dynamics/PhContactListener.h"
+#include "physics/dynamics/controllers/PhController.h"
+#include "runtime/TextError.h"
+#include "physics/dynamics/PhDebugDraw.h"
 #include "physics/dynamics/PhDestructionListener.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "physics/dynamics/joints/PhJointDef.h"
+#include "physics/dynamics/joints/PhPulleyJoint.h"
+#include "physics/collision/shapes/PhCircleShape.h"
+#include "physics/collision/shapes/PhEdgeShape.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/ClassBuilder.h"
 
@@ -65,10 +72,7 @@ PhWorld::PhWorld(rt::Ref<common::math::PhVec2Object> gravity, bool doSleep) : m_
     init(doSleep);
 }
 
-PhWorld::~PhWorld() {
-    // Contacts and proxies point into the bodies; drop them first.
-    m_contactList = nullptr;
-}
+PhWorld::~PhWorld() = default;
 
 void PhWorld::init(bool doSleep) {
     m_warmStarting = true;
@@ -135,19 +139,19 @@ rt::Ref<PhBody> PhWorld::createBody(const PhBodyDef& def) {
 }
 
 void PhWorld::destroyBody(PhBody* b) {
-    if (isLocked() || !b || b->m_world != this || b->m_storeIndex < 0) return;
-    for (PhJointEdge* je = b->m_jointList; je;) {
-        PhJointEdge* next = je->next;
+    if (isLocked() || !b || b->m_world != this || b->m_storeIndex < 0 || b->m_dying) return;
+    b->m_dying = true;
+    // Always take the current head: a listener called on the way may destroy more of these.
+    while (PhJointEdge* je = b->m_jointList) {
         if (m_destructionListener) m_destructionListener->sayGoodbyeJoint(je->joint);
-        destroyJoint(je->joint);
-        je = next;
+        if (b->m_jointList == je) destroyJoint(je->joint);
     }
-    for (PhContactEdge* ce = b->m_contactList; ce;) {
-        PhContactEdge* next = ce->next;
-        m_contactManager.destroy(ce->contact);
-        ce = next;
+    for (auto* edge = b->m_controllerList; edge;) {
+        auto* next = edge->nextController;
+        edge->controller->removeBody(b);
+        edge = next;
     }
-    b->m_contactList = nullptr;
+    while (PhContactEdge* ce = b->m_contactList) m_contactManager.destroy(ce->contact);
     for (PhFixture* f = b->m_fixtureList; f;) {
         PhFixture* next = f->m_next;
         if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f);
@@ -225,6 +229,38 @@ void PhWorld::destroyJoint(PhJoint* j) {
     --m_jointCount;
     if (!collideConnected) flagContactsBetween(bodyA, bodyB);
     storeRetire(m_joints, j);
+}
+
+rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controllers::PhController>& c) {
+    c->m_next = m_controllerList;
+    c->m_prev = nullptr;
+    if (m_controllerList) m_controllerList->m_prev = c.get();
+    m_controllerList = c.get();
+    c->m_world = this;
+    ++m_controllerCount;
+    // Held for the world's life: a removed controller keeps edges in its bodies' lists.
+    if (c->m_storeIndex < 0) storeAdd(m_controllers, c);
+    return c;
+}
+
+rt::Ref<controllers::PhController> PhWorld::createController(const rt::Ref<controllers::PhController>& c) {
+    if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
+    return addController(c);
+}
+
+void PhWorld::removeController(controllers::PhController* c) {
+    if (!c || (c != m_controllerList && !c->m_prev)) return; // not in the list
+    if (c->m_prev) c->m_prev->m_next = c->m_next;
+    if (c->m_next) c->m_next->m_prev = c->m_prev;
+    if (c == m_controllerList) m_controllerList = c->m_next;
+    c->m_prev = nullptr;
+    --m_controllerCount;
+}
+
+void PhWorld::destroyController(controllers::PhController* c) {
+    if (!c) return;
+    c->clear();
+    removeController(c);
 }
 
 void PhWorld::clearForces() {
@@ -310,6 +346,7 @@ void PhWorld::buildIsland(PhBody* seed) {
 }
 
 void PhWorld::solve(const PhTimeStep& step) {
+    for (controllers::PhController* c = m_controllerList; c; c = c->m_next) c->step(step);
     m_island.initialize(m_bodyCount, m_contactCount, m_jointCount, rt::Dynamic(), m_contactManager.m_contactListener,
                         &m_contactSolver);
     for (PhBody* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~PhBody::e_islandFlag;
@@ -563,6 +600,121 @@ std::vector<PhFixture*> PhWorld::rayCastAll(const PhVec2& point1, const PhVec2& 
     return result;
 }
 
+// ---- debug drawing ----
+
+void PhWorld::drawDebugData() {
+    if (!m_debugDraw) return;
+    if (m_debugDraw->getSprite()) m_debugDraw->getSprite()->graphics()->clear();
+    const int32_t flags = m_debugDraw->getFlags();
+    common::PhColor color(0, 0, 0);
+    if (flags & PhDebugDraw::e_shapeBit) {
+        for (PhBody* b = m_bodyList; b; b = b->m_next) {
+            for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
+                if (!b->isActive()) {
+                    color.set(0.5, 0.5, 0.3);
+                } else if (b->getType() == PhBody::ph_staticBody) {
+                    color.set(0.5, 0.9, 0.5);
+                } else if (b->getType() == PhBody::ph_kinematicBody) {
+                    color.set(0.5, 0.5, 0.9);
+                } else if (!b->isAwake()) {
+                    color.set(0.6, 0.6, 0.6);
+                } else {
+                    color.set(0.9, 0.7, 0.7);
+                }
+                if (f->getShape()) drawShape(*f->getShape(), b->m_xf, color);
+            }
+        }
+    }
+    if (flags & PhDebugDraw::e_jointBit) {
+        for (PhJoint* j = m_jointList; j; j = j->m_next) drawJoint(*j);
+    }
+    if (flags & PhDebugDraw::e_controllerBit) {
+        for (controllers::PhController* c = m_controllerList; c; c = c->m_next) c->draw(*m_debugDraw);
+    }
+    if (flags & PhDebugDraw::e_pairBit) {
+        color.set(0.3, 0.9, 0.9);
+        for (PhContact* c = m_contactList; c; c = c->m_next) {
+            m_debugDraw->drawSegment(c->getFixtureA()->getAABB().getCenter(), c->getFixtureB()->getAABB().getCenter(),
+                                     color);
+        }
+    }
+    if (flags & PhDebugDraw::e_aabbBit) {
+        auto& bp = *m_contactManager.m_broadPhase;
+        for (PhBody* b = m_bodyList; b; b = b->m_next) {
+            if (!b->isActive()) continue;
+            for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
+                if (!f->m_proxy) continue;
+                const PhAABB& box = bp.getFatAABB(f->m_proxy);
+                const std::vector<PhVec2> corners{box.lowerBound, PhVec2(box.upperBound.x, box.lowerBound.y),
+                                                  box.upperBound, PhVec2(box.lowerBound.x, box.upperBound.y)};
+                m_debugDraw->drawPolygon(corners, 4, color);
+            }
+        }
+    }
+    if (flags & PhDebugDraw::e_centerOfMassBit) {
+        for (PhBody* b = m_bodyList; b; b = b->m_next) {
+            const PhTransform xf(b->getWorldCenter(), b->m_xf.R);
+            m_debugDraw->drawTransform(xf);
+        }
+    }
+}
+
+void PhWorld::drawShape(const collision::shapes::PhShape& shape, const PhTransform& xf, const common::PhColor& color) {
+    if (!m_debugDraw) return;
+    using collision::shapes::PhShape;
+    switch (shape.getType()) {
+    case PhShape::e_circleShape: {
+        const auto& circle = static_cast<const collision::shapes::PhCircleShape&>(shape);
+        m_debugDraw->drawSolidCircle(PhMath::mulX(xf, circle.m_p), circle.m_radius, xf.R.col1, color);
+        break;
+    }
+    case PhShape::e_polygonShape: {
+        const auto& poly = static_cast<const collision::shapes::PhPolygonShape&>(shape);
+        std::vector<PhVec2> vertices;
+        vertices.reserve(poly.getVertexCount());
+        for (int32_t i = 0; i < poly.getVertexCount(); ++i) vertices.push_back(PhMath::mulX(xf, poly.getVertices()[i]));
+        m_debugDraw->drawSolidPolygon(vertices, poly.getVertexCount(), color);
+        break;
+    }
+    case PhShape::e_edgeShape: {
+        const auto& edge = static_cast<const collision::shapes::PhEdgeShape&>(shape);
+        m_debugDraw->drawSegment(PhMath::mulX(xf, edge.getVertex1()), PhMath::mulX(xf, edge.getVertex2()), color);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PhWorld::drawJoint(const PhJoint& joint) {
+    if (!m_debugDraw) return;
+    static const common::PhColor s_jointColor(0.5, 0.8, 0.8);
+    const PhBody* bodyA = joint.getBodyA();
+    const PhBody* bodyB = joint.getBodyB();
+    const PhVec2 p1 = joint.getAnchorA().value_or(PhVec2());
+    const PhVec2 p2 = joint.getAnchorB().value_or(PhVec2());
+    switch (joint.getType()) {
+    case PhJoint::e_distanceJoint:
+    case PhJoint::e_mouseJoint:
+        m_debugDraw->drawSegment(p1, p2, s_jointColor);
+        break;
+    case PhJoint::e_pulleyJoint: {
+        const auto& pulley = static_cast<const joints::PhPulleyJoint&>(joint);
+        const PhVec2 s1 = pulley.getGroundAnchorA();
+        const PhVec2 s2 = pulley.getGroundAnchorB();
+        m_debugDraw->drawSegment(s1, p1, s_jointColor);
+        m_debugDraw->drawSegment(s2, p2, s_jointColor);
+        m_debugDraw->drawSegment(s1, s2, s_jointColor);
+        break;
+    }
+    default:
+        if (bodyA != m_groundBody) m_debugDraw->drawSegment(bodyA->m_xf.position, p1, s_jointColor);
+        m_debugDraw->drawSegment(p1, p2, s_jointColor);
+        if (bodyB != m_groundBody) m_debugDraw->drawSegment(bodyB->m_xf.position, p2, s_jointColor);
+        break;
+    }
+}
+
 void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
     c.name("physics.dynamics.PhWorld")
         .field("m_flags", &PhWorld::m_flags)
@@ -580,7 +732,8 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .method("isLocked", &PhWorld::isLocked)
         .method("step", &PhWorld::step)
         .method("clearForces", &PhWorld::clearForces)
-        .method("validate", &PhWorld::validate);
+        .method("validate", &PhWorld::validate)
+        .method("drawDebugData", &PhWorld::drawDebugData);
 }
 
 } // namespace physics::dynamics

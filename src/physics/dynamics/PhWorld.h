@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include "physics/collision/PhAABB.h"
+#include "physics/common/PhColor.h"
 #include "physics/common/math/PhSweep.h"
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2Object.h"
@@ -27,6 +28,7 @@ class PhBody;
 class PhBodyDef;
 class PhFixture;
 class PhDestructionListener;
+class PhDebugDraw;
 class PhContactFilter;
 class PhContactListener;
 namespace contacts {
@@ -36,6 +38,9 @@ namespace joints {
 class PhJoint;
 class PhJointDef;
 } // namespace joints
+namespace controllers {
+class PhController;
+}
 
 // The root of a simulation: owns the bodies, fixtures, joints and (through the contact manager)
 // the contacts, and advances them one step per call. Destroyed objects stay alive until the next
@@ -72,11 +77,14 @@ public:
     int32_t m_bodyCount = 0;
     int32_t m_contactCount = 0;
     int32_t m_jointCount = 0;
+    controllers::PhController* m_controllerList = nullptr;
+    int32_t m_controllerCount = 0;
     // Shared with the caller: changing its components changes the next step's gravity.
     rt::Ref<common::math::PhVec2Object> m_gravity;
     bool m_allowSleep = false;
     PhBody* m_groundBody = nullptr;
     PhDestructionListener* m_destructionListener = nullptr;
+    rt::Ref<PhDebugDraw> m_debugDraw;
     double m_inv_dt0 = 0;
 
     PhWorld(const common::math::PhVec2& gravity, bool doSleep);
@@ -87,6 +95,7 @@ public:
 
     void setDestructionListener(PhDestructionListener* listener) { m_destructionListener = listener; }
     void setContactFilter(PhContactFilter* filter);
+    void setDebugDraw(rt::Ref<PhDebugDraw> debugDraw) { m_debugDraw = std::move(debugDraw); }
     void setContactListener(PhContactListener* listener);
     void setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase);
     void validate();
@@ -96,6 +105,12 @@ public:
     void destroyBody(PhBody* body);
     rt::Ref<joints::PhJoint> createJoint(const joints::PhJointDef& def);
     void destroyJoint(joints::PhJoint* joint);
+    rt::Ref<controllers::PhController> addController(const rt::Ref<controllers::PhController>& c);
+    void removeController(controllers::PhController* c);
+    // Fails with "Controller can only be a member of one world" for a controller of another world.
+    rt::Ref<controllers::PhController> createController(const rt::Ref<controllers::PhController>& c);
+    void destroyController(controllers::PhController* c);
+    int32_t getControllerCount() const { return m_controllerCount; }
     static void setWarmStarting(bool flag) { m_warmStarting = flag; }
     static void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
     int32_t getBodyCount() const { return m_bodyCount; }
@@ -115,6 +130,11 @@ public:
                  const common::math::PhVec2& point2);
     PhFixture* rayCastOne(const common::math::PhVec2& point1, const common::math::PhVec2& point2);
     std::vector<PhFixture*> rayCastAll(const common::math::PhVec2& point1, const common::math::PhVec2& point2);
+    // Redraws the world on the debug canvas by its flags; nothing without a canvas.
+    void drawDebugData();
+    void drawShape(const collision::shapes::PhShape& shape, const common::math::PhTransform& xf,
+                   const common::PhColor& color);
+    void drawJoint(const joints::PhJoint& joint);
     PhBody* getBodyList() const { return m_bodyList; }
     joints::PhJoint* getJointList() const { return m_jointList; }
     contacts::PhContact* getContactList() const { return m_contactList; }
@@ -134,6 +154,7 @@ private:
     std::vector<rt::Ref<PhBody>> m_bodies;
     std::vector<rt::Ref<PhFixture>> m_fixtures;
     std::vector<rt::Ref<joints::PhJoint>> m_joints;
+    std::vector<rt::Ref<controllers::PhController>> m_controllers;
     // Destroyed objects, released when the next step begins.
     std::vector<rt::Ref<rt::Object>> m_retired;
     std::vector<std::unique_ptr<collision::IBroadPhase>> m_retiredBroadPhases;

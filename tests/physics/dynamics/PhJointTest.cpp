@@ -4,8 +4,21 @@
 
 #include "physics/dynamics/joints/PhDistanceJoint.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
+#include "physics/dynamics/joints/PhLineJoint.h"
+#include "physics/dynamics/joints/PhLineJointDef.h"
+#include "physics/dynamics/joints/PhPrismaticJoint.h"
+#include "physics/dynamics/joints/PhPrismaticJointDef.h"
+#include "physics/dynamics/joints/PhPulleyJoint.h"
+#include "physics/dynamics/joints/PhPulleyJointDef.h"
+#include "physics/dynamics/joints/PhGearJoint.h"
+#include "physics/dynamics/joints/PhGearJointDef.h"
 #include "physics/dynamics/joints/PhRevoluteJoint.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "physics/dynamics/joints/PhFrictionJoint.h"
+#include "physics/dynamics/joints/PhFrictionJointDef.h"
+#include "physics/dynamics/joints/PhMouseJoint.h"
+#include "physics/dynamics/joints/PhMouseJointDef.h"
+#include "physics/dynamics/joints/PhWeldJoint.h"
 #include "physics/dynamics/joints/PhWeldJointDef.h"
 #include "PhWorldFixture.h"
 #include "runtime/TextError.h"
@@ -143,4 +156,148 @@ TEST_F(PhJointTest, RevoluteMotorImpulseIsBoundedByTorqueTimesStep) {
     wheel->setAwake(false);
     EXPECT_TRUE(rj->isMotorEnabled());
     EXPECT_TRUE(wheel->isAwake());
+}
+
+TEST_F(PhJointTest, LineJointSlidesAlongItsAxisUpToTheLimit) {
+    PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(0, 5));
+    box(slider, 0.5, 0.25);
+    PhLineJointDef jd;
+    jd.initialize(ref(world->getGroundBody()), ref(slider), PhVec2(0, 5), PhVec2(1, 0));
+    jd.enableLimit = true;
+    jd.lowerTranslation = -1;
+    jd.upperTranslation = 2;
+    jd.enableMotor = true;
+    jd.motorSpeed = 3;
+    jd.maxMotorForce = 1000;
+    auto j = world->createJoint(jd);
+    auto* lj = static_cast<PhLineJoint*>(j.get());
+    EXPECT_EQ(lj->m_localYAxis1, PhVec2(0, 1));
+    run(20);
+    EXPECT_NEAR(slider->getPosition().y, 5, 0.01); // gravity cannot pull it off the line
+    EXPECT_NEAR(lj->getJointSpeed(), 3, 0.05);
+    run(120);
+    EXPECT_NEAR(lj->getJointTranslation(), 2, 0.02);
+    EXPECT_LE(std::abs(lj->getMotorForce()), 1000 / 60.0 + 1e-9);
+}
+
+TEST_F(PhJointTest, WeldJointHoldsABodyInPlace) {
+    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(2, 5), 0.3);
+    box(b, 1, 0.2);
+    PhWeldJointDef jd;
+    jd.initialize(ref(world->getGroundBody()), ref(b), PhVec2(1, 5));
+    EXPECT_DOUBLE_EQ(jd.referenceAngle, 0.3);
+    world->createJoint(jd);
+    run(120);
+    EXPECT_NEAR(b->getPosition().x, 2, 0.02);
+    EXPECT_NEAR(b->getPosition().y, 5, 0.02);
+    EXPECT_NEAR(b->getAngle(), 0.3, 0.02);
+}
+
+TEST_F(PhJointTest, MouseJointDragsTowardsTheTargetWithinItsForce) {
+    world->setGravity(std::make_shared<physics::common::math::PhVec2Object>(PhVec2(0, 0)));
+    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(0, 0));
+    box(b, 0.5, 0.5);
+    PhMouseJointDef jd;
+    jd.bodyA = ref(world->getGroundBody());
+    jd.bodyB = ref(b);
+    jd.target.set(0, 0);
+    auto j = world->createJoint(jd);
+    auto* mj = static_cast<PhMouseJoint*>(j.get());
+    mj->setTarget(PhVec2(3, 0));
+    run(30);
+    EXPECT_EQ(b->getPosition(), PhVec2(0, 0)); // no force until one is allowed
+    mj->setMaxForce(1000);
+    run(180);
+    EXPECT_NEAR(b->getPosition().x, 3, 0.05);
+    EXPECT_TRUE(mj->solvePositionConstraints(0.2));
+    EXPECT_EQ(mj->getReactionTorque(60), 0);
+}
+
+TEST_F(PhJointTest, FrictionJointImpulsesStayWithinTheirCaps) {
+    world->setGravity(std::make_shared<physics::common::math::PhVec2Object>(PhVec2(0, 0)));
+    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(0, 0));
+    box(b, 0.5, 0.5);
+    b->setLinearVelocity(PhVec2(10, 0));
+    b->setAngularVelocity(5);
+    PhFrictionJointDef jd;
+    jd.initialize(ref(world->getGroundBody()), ref(b), PhVec2(0, 0));
+    jd.maxForce = 10;
+    jd.maxTorque = 1;
+    auto j = world->createJoint(jd);
+    auto* fj = static_cast<PhFrictionJoint*>(j.get());
+    world->step(0.01, 8, 3);
+    EXPECT_LE(fj->m_linearImpulse.length(), 0.1 + 1e-12);
+    EXPECT_LE(std::abs(fj->m_angularImpulse), 0.01 + 1e-12);
+    EXPECT_LT(b->getLinearVelocity().x, 10);
+    EXPECT_GT(b->getLinearVelocity().x, 9.5);
+}
+
+TEST_F(PhJointTest, PrismaticJointSlidesWithoutTurning) {
+    PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(0, 5));
+    box(slider, 0.5, 0.25);
+    PhPrismaticJointDef jd;
+    jd.bodyA = ref(world->getGroundBody());
+    jd.bodyB = ref(slider);
+    jd.localAnchorA.set(0, 5);
+    jd.localAxisA.set(0.6, -0.8); // a slope going down to the right
+    jd.enableLimit = true;
+    jd.lowerTranslation = 0;
+    jd.upperTranslation = 3;
+    auto j = world->createJoint(jd);
+    auto* pj = static_cast<PhPrismaticJoint*>(j.get());
+    slider->applyTorque(50);
+    run(180);
+    EXPECT_NEAR(pj->getJointTranslation(), 3, 0.02);
+    EXPECT_NEAR(slider->getAngle(), 0, 0.01);
+    EXPECT_NEAR(slider->getPosition().x, 1.8, 0.02);
+    EXPECT_NEAR(slider->getPosition().y, 2.6, 0.02);
+}
+
+TEST_F(PhJointTest, PulleyKeepsTheRopesWithinTheirLength) {
+    PhBody* heavy = body(PhBody::ph_dynamicBody, PhVec2(-2, 5));
+    box(heavy, 0.5, 0.5, 2);
+    PhBody* light = body(PhBody::ph_dynamicBody, PhVec2(2, 5));
+    box(light, 0.5, 0.5, 1);
+    PhPulleyJointDef jd;
+    jd.initialize(ref(heavy), ref(light), PhVec2(-2, 10), PhVec2(2, 10), PhVec2(-2, 5.5), PhVec2(2, 5.5), 1);
+    EXPECT_TRUE(jd.collideConnected);
+    auto j = world->createJoint(jd);
+    auto* pj = static_cast<PhPulleyJoint*>(j.get());
+    run(60);
+    EXPECT_LT(heavy->getPosition().y, 5);
+    EXPECT_GT(light->getPosition().y, 5);
+    EXPECT_NEAR(pj->getLength1() + pj->getLength2(), 9, 0.02);
+    EXPECT_EQ(pj->getGroundAnchorA(), PhVec2(-2, 10));
+}
+
+TEST_F(PhJointTest, GearJointCouplesTwoWheels) {
+    world->setGravity(std::make_shared<physics::common::math::PhVec2Object>(PhVec2(0, 0)));
+    auto wheel = [&](double x) {
+        PhBody* w = body(PhBody::ph_dynamicBody, PhVec2(x, 0));
+        circle(w, 1);
+        PhRevoluteJointDef jd;
+        jd.initialize(ref(world->getGroundBody()), ref(w), PhVec2(x, 0));
+        return std::make_pair(w, world->createJoint(jd));
+    };
+    auto [w1, j1] = wheel(0);
+    auto [w2, j2] = wheel(5);
+    PhGearJointDef gd;
+    gd.bodyA = ref(w1);
+    gd.bodyB = ref(w2);
+    gd.joint1 = j1;
+    gd.joint2 = j2;
+    gd.ratio = 2;
+    world->createJoint(gd);
+    w1->setAngularVelocity(4);
+    run(30);
+    EXPECT_NEAR(w1->getAngle() + 2 * w2->getAngle(), 0, 1e-3);
+    EXPECT_GT(std::abs(w1->getAngle()), 0.1);
+
+    PhDistanceJointDef dd;
+    dd.bodyA = ref(w1);
+    dd.bodyB = ref(w2);
+    gd.joint1 = world->createJoint(dd);
+    EXPECT_THROW(world->createJoint(gd), rt::TextError);
+    gd.joint1 = nullptr;
+    EXPECT_THROW(world->createJoint(gd), rt::TextError);
 }

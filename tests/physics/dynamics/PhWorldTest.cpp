@@ -8,6 +8,9 @@
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "PhWorldFixture.h"
+#include "physics/collision/PhDynamicTreeBroadPhase.h"
+#include "physics/collision/shapes/PhMassData.h"
+#include "runtime/TextError.h"
 
 using namespace physics::dynamics;
 
@@ -79,6 +82,24 @@ TEST_F(PhWorldTest, BulletDoesNotTunnelThroughThinWallWithContinuousPhysics) {
     PhWorld::setContinuousPhysics(false);
 }
 
+TEST_F(PhWorldTest, ContinuousPhysicsSettlesARestingPile) {
+    PhWorld::setContinuousPhysics(true);
+    ground();
+    std::vector<PhBody*> boxes;
+    for (int i = 0; i < 4; ++i) {
+        PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(0.1 * i, 1.6 + 1.1 * i));
+        box(b, 0.5, 0.5);
+        boxes.push_back(b);
+    }
+    PhBody* ball = body(PhBody::ph_dynamicBody, PhVec2(3, 5));
+    ball->setBullet(true);
+    circle(ball, 0.25);
+    run(240);
+    PhWorld::setContinuousPhysics(false);
+    EXPECT_NEAR(boxes[0]->getPosition().y, 1.5, 0.05);
+    EXPECT_NEAR(ball->getPosition().y, 1.25, 0.05);
+}
+
 TEST_F(PhWorldTest, ListenerHearsBeginAndEndOnce) {
     CountingListener listener;
     world->setContactListener(&listener);
@@ -100,10 +121,17 @@ TEST_F(PhWorldTest, StepWhileLockedRefusesStructuralChanges) {
     public:
         PhWorld* w = nullptr;
         bool created = false, tried = false;
-        void beginContact(contacts::PhContact*) override {
+        void beginContact(contacts::PhContact* c) override {
             tried = true;
             created = w->createBody(PhBodyDef()) != nullptr;
             EXPECT_TRUE(w->isLocked());
+            PhBody* b = c->getFixtureB()->getBody();
+            EXPECT_EQ(b->createFixture2(physics::collision::shapes::PhPolygonShape::asBox(1, 1), 1), nullptr);
+            physics::collision::shapes::PhMassData md;
+            EXPECT_THROW(b->setMassData(md), rt::TextError);
+            const int before = w->getBodyCount();
+            w->destroyBody(b);
+            EXPECT_EQ(w->getBodyCount(), before);
         }
     } creator;
     creator.w = world.get();
@@ -292,4 +320,39 @@ TEST_F(PhWorldTest, QueriesAndRayCastsFindTheRightFixtures) {
     EXPECT_NEAR(hitPoint.x, 1.5, 1e-9);
     EXPECT_EQ(world->rayCastOne(PhVec2(0, 5), PhVec2(12, 5)), nullptr);
     EXPECT_TRUE(world->rayCastAll(PhVec2(0, 5), PhVec2(12, 5)).empty());
+}
+
+TEST_F(PhWorldTest, NewBroadPhaseTakesOverEveryProxy) {
+    ground();
+    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(0, 1.5));
+    box(b, 0.5, 0.5);
+    world->step(0.01, 3, 3);
+    world->setBroadPhase(std::make_unique<physics::collision::PhDynamicTreeBroadPhase>());
+    EXPECT_EQ(world->getProxyCount(), 2);
+    run(60);
+    EXPECT_NEAR(b->getPosition().y, 1.5, 0.02);
+    EXPECT_EQ(world->rayCastOne(PhVec2(0, 5), PhVec2(0, 1.6)), b->getFixtureList());
+}
+
+TEST_F(PhWorldTest, ListenerMayDestroyTheOtherBodyWhileABodyIsDestroyed) {
+    struct Destroyer : PhContactListener {
+        PhWorld* w = nullptr;
+        void endContact(contacts::PhContact* c) override {
+            PhBody* a = c->getFixtureA()->getBody();
+            PhBody* b = c->getFixtureB()->getBody();
+            w->destroyBody(a->getType() == PhBody::ph_staticBody ? b : a);
+        }
+    } destroyer;
+    destroyer.w = world.get();
+    world->setContactListener(&destroyer);
+    PhBody* g = ground();
+    box(g, 1, 1, 0); // a second ground fixture touching the same box
+    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(0, 1.5));
+    box(b, 0.5, 0.5);
+    world->step(0.001, 1, 1);
+    ASSERT_EQ(world->getContactCount(), 2);
+    world->destroyBody(g);
+    EXPECT_EQ(world->getContactCount(), 0);
+    EXPECT_EQ(world->getBodyCount(), 1);
+    run(2);
 }

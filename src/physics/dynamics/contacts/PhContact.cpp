@@ -38,6 +38,8 @@ void PhContact::reset(PhFixture* fixtureA, PhFixture* fixtureB) {
     if (fixtureA->isSensor() || fixtureB->isSensor()) m_flags |= e_sensorFlag;
     m_fixtureA = fixtureA;
     m_fixtureB = fixtureB;
+    m_typeA = fixtureA->getType();
+    m_typeB = fixtureB->getType();
     updateContinuous();
     m_manifold->m_pointCount = 0;
     m_prev = m_next = nullptr;

@@ -42,6 +42,9 @@ public:
     collision::PhManifold* m_oldManifold = &m_manifolds[1];
     double m_toi = 0;
     int32_t key = 0;
+    // The fixtures' shape types at reset: the factory pools by them even after a fixture is gone.
+    int32_t m_typeA = -1;
+    int32_t m_typeB = -1;
 
     PhContact() = default;
     PhContact(const PhContact&) = delete;

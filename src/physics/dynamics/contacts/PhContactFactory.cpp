@@ -70,7 +70,8 @@ void PhContactFactory::destroy(PhContact* contact) {
         contact->getFixtureA()->getBody()->setAwake(true);
         contact->getFixtureB()->getBody()->setAwake(true);
     }
-    PhContactRegister* reg = m_registers[contact->getFixtureA()->getType()][contact->getFixtureB()->getType()];
+    if (contact->m_typeA < 0 || contact->m_typeA >= N || contact->m_typeB < 0 || contact->m_typeB >= N) return;
+    PhContactRegister* reg = m_registers[contact->m_typeA][contact->m_typeB];
     ++reg->poolCount;
     contact->m_next = reg->pool;
     reg->pool = contact;

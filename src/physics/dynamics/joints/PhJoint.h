@@ -77,6 +77,8 @@ public:
     // A joint of the definition's kind; null for a kind that has no joint class.
     static rt::Ref<PhJoint> create(const PhJointDef& def, const rt::Dynamic& allocator);
     static void destroy(PhJoint*, const rt::Dynamic&) {}
+
+    static void describe(rt::ClassBuilder<PhJoint>& c);
 };
 
 } // namespace physics::dynamics::joints

@@ -1,9 +1,19 @@
 #include "physics/dynamics/joints/PhLineJointDef.h"
 
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhBody.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
+
+void PhLineJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB,
+                                const common::math::PhVec2& anchor, const common::math::PhVec2& axis) {
+    bodyA = bA;
+    bodyB = bB;
+    localAnchorA = bodyA->getLocalPoint(anchor);
+    localAnchorB = bodyB->getLocalPoint(anchor);
+    localAxisA = bodyA->getLocalVector(axis);
+}
 
 void PhLineJointDef::describe(rt::ClassBuilder<PhLineJointDef>& c) {
     c.name("physics.dynamics.joints.PhLineJointDef")

@@ -23,6 +23,9 @@ public:
         type = PhJoint::e_lineJoint;
     }
 
+    // Fills bodies, local anchors and the local axis from a world anchor and a world axis.
+    void initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& anchor,
+                    const common::math::PhVec2& axis);
     static void describe(rt::ClassBuilder<PhLineJointDef>& c);
 };
 

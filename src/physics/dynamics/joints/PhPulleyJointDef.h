@@ -26,6 +26,10 @@ public:
         collideConnected = true;
     }
 
+    // Fills the ropes from two ground anchors and two body anchors (world points) and a ratio.
+    void initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& gaA,
+                    const common::math::PhVec2& gaB, const common::math::PhVec2& anchorA,
+                    const common::math::PhVec2& anchorB, double r);
     static void describe(rt::ClassBuilder<PhPulleyJointDef>& c);
 };
 

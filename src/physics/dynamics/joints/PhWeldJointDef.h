@@ -16,6 +16,8 @@ public:
         type = PhJoint::e_weldJoint;
     }
 
+    // Fills both bodies and the local anchors from one world anchor.
+    void initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& anchor);
     static void describe(rt::ClassBuilder<PhWeldJointDef>& c);
 };
 

@@ -1,0 +1,149 @@
+#include "physics/dynamics/joints/PhGearJoint.h"
+
+#include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMath.h"
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhTimeStep.h"
+#include "physics/dynamics/joints/PhGearJointDef.h"
+#include "physics/dynamics/joints/PhPrismaticJoint.h"
+#include "physics/dynamics/joints/PhRevoluteJoint.h"
+#include "runtime/TextError.h"
+
+namespace physics::dynamics::joints {
+
+using common::PhSettings;
+using common::math::PhMath;
+using common::math::PhVec2;
+
+namespace {
+// Reads one coupled joint: its ground, its driven body, its two anchors and its coordinate.
+struct Coupling {
+    rt::Ref<PhRevoluteJoint> revolute;
+    rt::Ref<PhPrismaticJoint> prismatic;
+    double coordinate = 0;
+};
+
+Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& localAnchor) {
+    Coupling c;
+    if (joint->getType() == PhJoint::e_revoluteJoint) {
+        c.revolute = std::dynamic_pointer_cast<PhRevoluteJoint>(joint);
+        if (!c.revolute) throw rt::TextError("Invalid Cast");
+        groundAnchor = c.revolute->m_localAnchor1;
+        localAnchor = c.revolute->m_localAnchor2;
+        c.coordinate = c.revolute->getJointAngle();
+        return c;
+    }
+    c.prismatic = std::dynamic_pointer_cast<PhPrismaticJoint>(joint);
+    if (!c.prismatic) throw rt::TextError("Invalid Cast");
+    groundAnchor = c.prismatic->m_localAnchor1;
+    localAnchor = c.prismatic->m_localAnchor2;
+    c.coordinate = c.prismatic->getJointTranslation();
+    return c;
+}
+} // namespace
+
+PhGearJoint::PhGearJoint(const PhGearJointDef& def) : PhJoint(def) {
+    PhSettings::phAssert(def.joint1 != nullptr && def.joint2 != nullptr);
+    m_ground1 = def.joint1->getBodyA();
+    m_bodyA = def.joint1->getBodyB();
+    const Coupling c1 = couple(def.joint1, m_groundAnchor1, m_localAnchor1);
+    m_revolute1 = c1.revolute;
+    m_prismatic1 = c1.prismatic;
+    m_ground2 = def.joint2->getBodyA();
+    m_bodyB = def.joint2->getBodyB();
+    const Coupling c2 = couple(def.joint2, m_groundAnchor2, m_localAnchor2);
+    m_revolute2 = c2.revolute;
+    m_prismatic2 = c2.prismatic;
+    m_ratio = def.ratio;
+    m_constant = c1.coordinate + m_ratio * c2.coordinate;
+}
+
+double PhGearJoint::coordinate1() const {
+    return m_revolute1 ? m_revolute1->getJointAngle() : m_prismatic1->getJointTranslation();
+}
+
+double PhGearJoint::coordinate2() const {
+    return m_revolute2 ? m_revolute2->getJointAngle() : m_prismatic2->getJointTranslation();
+}
+
+std::optional<PhVec2> PhGearJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }
+
+std::optional<PhVec2> PhGearJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor2); }
+
+std::optional<PhVec2> PhGearJoint::getReactionForce(double inv_dt) const {
+    return PhVec2(inv_dt * m_impulse * m_J.linearB.x, inv_dt * m_impulse * m_J.linearB.y);
+}
+
+double PhGearJoint::getReactionTorque(double inv_dt) const {
+    const PhBody& b = *m_bodyB;
+    const PhVec2 rB = PhMath::mulMV(b.m_xf.R, m_localAnchor2 - b.m_sweep.localCenter);
+    const PhVec2 P = m_impulse * m_J.linearB;
+    return inv_dt * (m_impulse * m_J.angularB - rB.x * P.y + rB.y * P.x);
+}
+
+void PhGearJoint::initVelocityConstraints(const PhTimeStep& step) {
+    PhBody& a = *m_bodyA;
+    PhBody& b = *m_bodyB;
+    m_J.setZero();
+    double K = 0;
+    if (m_revolute1) {
+        m_J.angularA = -1;
+        K += a.m_invI;
+    } else {
+        const PhVec2 u = PhMath::mulMV(m_ground1->m_xf.R, m_prismatic1->m_localXAxis1);
+        const PhVec2 r = PhMath::mulMV(a.m_xf.R, m_localAnchor1 - a.m_sweep.localCenter);
+        const double s = PhMath::crossVV(r, u);
+        m_J.linearA = -u;
+        m_J.angularA = -s;
+        K += a.m_invMass + a.m_invI * s * s;
+    }
+    if (m_revolute2) {
+        m_J.angularB = -m_ratio;
+        K += m_ratio * m_ratio * b.m_invI;
+    } else {
+        const PhVec2 u = PhMath::mulMV(m_ground2->m_xf.R, m_prismatic2->m_localXAxis1);
+        const PhVec2 r = PhMath::mulMV(b.m_xf.R, m_localAnchor2 - b.m_sweep.localCenter);
+        const double s = PhMath::crossVV(r, u);
+        m_J.linearB = -m_ratio * u;
+        m_J.angularB = -m_ratio * s;
+        K += m_ratio * m_ratio * (b.m_invMass + b.m_invI * s * s);
+    }
+    m_mass = K > 0 ? 1 / K : 0;
+    if (!step.warmStarting) {
+        m_impulse = 0;
+        return;
+    }
+    a.m_linearVelocity.add(a.m_invMass * m_impulse * m_J.linearA);
+    a.m_angularVelocity += a.m_invI * m_impulse * m_J.angularA;
+    b.m_linearVelocity.add(b.m_invMass * m_impulse * m_J.linearB);
+    b.m_angularVelocity += b.m_invI * m_impulse * m_J.angularB;
+}
+
+void PhGearJoint::solveVelocityConstraints(const PhTimeStep&) {
+    PhBody& a = *m_bodyA;
+    PhBody& b = *m_bodyB;
+    const double e = m_J.compute(a.m_linearVelocity, a.m_angularVelocity, b.m_linearVelocity, b.m_angularVelocity);
+    const double impulse = -m_mass * e;
+    m_impulse += impulse;
+    a.m_linearVelocity.add(a.m_invMass * impulse * m_J.linearA);
+    a.m_angularVelocity += a.m_invI * impulse * m_J.angularA;
+    b.m_linearVelocity.add(b.m_invMass * impulse * m_J.linearB);
+    b.m_angularVelocity += b.m_invI * impulse * m_J.angularB;
+}
+
+bool PhGearJoint::solvePositionConstraints(double) {
+    PhBody& a = *m_bodyA;
+    PhBody& b = *m_bodyB;
+    const double C = m_constant - (coordinate1() + m_ratio * coordinate2());
+    const double impulse = -m_mass * C;
+    a.m_sweep.c.add(a.m_invMass * impulse * m_J.linearA);
+    a.m_sweep.a += a.m_invI * impulse * m_J.angularA;
+    b.m_sweep.c.add(b.m_invMass * impulse * m_J.linearB);
+    b.m_sweep.a += b.m_invI * impulse * m_J.angularB;
+    a.synchronizeTransform();
+    b.synchronizeTransform();
+    // The joint reports no position error of its own.
+    return 0 < PhSettings::ph_linearSlop;
+}
+
+} // namespace physics::dynamics::joints

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "physics/dynamics/PhDebugDraw.h"
+#include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "PhWorldFixture.h"
+
+using namespace physics::dynamics;
+using physics::common::PhColor;
+
+namespace {
+// Records what the world's pass asks for instead of drawing it.
+struct Recorder : PhDebugDraw {
+    std::vector<int32_t> polygonColors;
+    int segments = 0;
+    void drawSolidPolygon(const std::vector<physics::common::math::PhVec2>&, int32_t, const PhColor& c) override {
+        polygonColors.push_back(c.get_color());
+    }
+    void drawSegment(const physics::common::math::PhVec2&, const physics::common::math::PhVec2&,
+                     const PhColor&) override {
+        ++segments;
+    }
+};
+} // namespace
+
+class PhDebugDrawTest : public PhWorldTestBase {};
+
+TEST_F(PhDebugDrawTest, ShapesAreColouredByBodyStateAndJointsDrawnAsSegments) {
+    auto recorder = std::make_shared<Recorder>();
+    recorder->setFlags(PhDebugDraw::e_shapeBit | PhDebugDraw::e_jointBit);
+    world->setDebugDraw(recorder);
+    PhBody* inactive = body(PhBody::ph_dynamicBody, PhVec2(0, 0));
+    box(inactive, 0.5, 0.5);
+    inactive->setActive(false);
+    PhBody* sleeping = body(PhBody::ph_dynamicBody, PhVec2(5, 0));
+    box(sleeping, 0.5, 0.5);
+    sleeping->setAwake(false);
+    joints::PhRevoluteJointDef jd;
+    jd.initialize(world->getGroundBody()->selfRef<PhBody>(), sleeping->selfRef<PhBody>(), PhVec2(5, 0));
+    world->createJoint(jd);
+    world->drawDebugData();
+    // Newest body first: the sleeping one, then the inactive one.
+    EXPECT_EQ(recorder->polygonColors, (std::vector<int32_t>{PhColor(0.6, 0.6, 0.6).get_color(),
+                                                             PhColor(0.5, 0.5, 0.3).get_color()}));
+    EXPECT_EQ(recorder->segments, 2); // pivot to pivot, and body B's origin to its pivot
+}
+
+TEST_F(PhDebugDrawTest, CanvasFlagsAndDrawingIntoASprite) {
+    PhDebugDraw canvas;
+    canvas.setFlags(3);
+    canvas.appendFlags(4);
+    EXPECT_EQ(canvas.getFlags(), 7);
+    canvas.clearFlags(2);
+    EXPECT_EQ(canvas.getFlags(), 5);
+    canvas.drawSegment(PhVec2(0, 0), PhVec2(1, 1), PhColor(1, 0, 0)); // no sprite: nothing happens
+    auto sprite = std::make_shared<platform::display::Sprite>();
+    auto drawn = std::make_shared<PhDebugDraw>();
+    drawn->setSprite(sprite);
+    drawn->setDrawScale(10);
+    drawn->setFlags(PhDebugDraw::e_shapeBit | PhDebugDraw::e_aabbBit | PhDebugDraw::e_centerOfMassBit |
+                    PhDebugDraw::e_pairBit);
+    world->setDebugDraw(drawn);
+    ground();
+    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(0, 1.5));
+    box(b, 0.5, 0.5);
+    circle(b, 0.3);
+    edge(b, PhVec2(0, 0), PhVec2(1, 0));
+    world->step(0.01, 3, 3);
+    world->drawDebugData();
+    const auto bounds = sprite->contentBounds(true);
+    EXPECT_GT(bounds.width, 0);
+}
