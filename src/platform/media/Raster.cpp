@@ -172,16 +172,11 @@ struct Sampler {
         int iy = int(vv >> 16);
         auto fx = uint32_t((uu >> 8) & 0xFF);
         auto fy = uint32_t((vv >> 8) & 0xFF);
-        int xa = ix;
-        int xb = ix + 1;
-        int ya = iy;
-        int yb = iy + 1;
-        if (ix < minX || xb > maxX || iy < minY || yb > maxY) {
-            xa = std::clamp(xa, minX, maxX);
-            xb = std::clamp(xb, minX, maxX);
-            ya = std::clamp(ya, minY, maxY);
-            yb = std::clamp(yb, minY, maxY);
-        }
+        // Clamped always: these are the edge pixels, where a test would guess wrong.
+        int xa = std::clamp(ix, minX, maxX);
+        int xb = std::clamp(ix + 1, minX, maxX);
+        int ya = std::clamp(iy, minY, maxY);
+        int yb = std::clamp(iy + 1, minY, maxY);
         const uint32_t* ra = px + size_t(ya) * stride;
         const uint32_t* rb = px + size_t(yb) * stride;
         return interpolate(ra[xa], ra[xb], rb[xa], rb[xb], fx, fy);
