@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <algorithm>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "com/brevant/Engine.h"
-#include "com/brevant/EngineClasses.h"
-#include "com/brevant/models/GameModel.h"
-#include "com/brevant/models/Scene.h"
-#include "platform/backend/Application.h"
-#include "platform/backend/LaunchOptions.h"
-#include "platform/system/Assets.h"
-#include "platform/system/FileSystem.h"
-#include "platform/system/FrameClock.h"
-#include "runtime/Class.h"
-#include "runtime/Reflect.h"
+#include "engine/scenes/HeadlessSample.h"
 
 using com::brevant::Engine;
-using platform::backend::Application;
-using platform::system::FileSystem;
 
 namespace {
 
@@ -31,43 +20,29 @@ long residentKiB() {
     return 0;
 }
 
-// A long run, not part of the suite: run it with --gtest_also_run_disabled_tests.
-// Scene after scene is torn down and built again; memory must not grow with the count.
-TEST(EngineSoak, DISABLED_ThousandSceneSwitchesKeepMemoryFlat) {
-    Engine::resetStatics();
-    std::string previous = FileSystem::workingDirectory();
-    FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
-    com::brevant::registerEngineClasses();
-    platform::backend::LaunchOptions o;
-    o.headless = true;
-    o.frames = 1;
-    Application::init(o);
+// Scene after scene is torn down and built again, between the sample's loading
+// scene and its yard, each one stepped and drawn: memory must not grow with the count.
+TEST(EngineSoak, ThousandSceneSwitchesKeepMemoryFlat) {
+    constexpr int SWITCHES = 1000;
+    const int scenes[2] = {4, 5};
     long afterTenth = 0;
     long afterLast = 0;
+    int reached = 0;
     testing::internal::CaptureStdout();
-    Application::createWindow(1024, 704, 65, 0, 0, "soak", [&] {
-        rt::callStatic(*rt::findClass("Universal"), "main", {});
-        auto engine = Engine::engine;
-        if (!engine || !engine->scene) return;
-        // Back and forth between the first two scenes of the game (or one, if that is all there is).
-        std::vector<int> ids;
-        for (const auto& [id, scene] : com::brevant::models::GameModel::get()->scenes) ids.push_back(id);
-        for (int i = 1; i <= 1000; ++i) {
-            engine->enter = nullptr;
-            engine->switchScene(ids[i % std::min<std::size_t>(ids.size(), 2)], nullptr, nullptr);
-            engine->onUpdate(rt::Dynamic());
+    {
+        HeadlessSample game;
+        for (int i = 1; game.engine && i <= SWITCHES; ++i) {
+            if (!game.switchTo(scenes[i % 2])) break;
+            game.frame();
+            reached = i;
             if (i == 10) afterTenth = residentKiB();
         }
         afterLast = residentKiB();
-    });
+    }
     testing::internal::GetCapturedStdout();
-    platform::system::Assets::unregisterAll();
-    Application::reset();
-    platform::system::FrameClock::useRealClock();
-    FileSystem::setWorkingDirectory(previous);
-    Engine::resetStatics();
+    ASSERT_EQ(reached, SWITCHES) << "every switch lands in the scene it asked for";
     ASSERT_GT(afterTenth, 0);
-    std::printf("resident memory: %ld KiB after 10 switches, %ld KiB after 1000\n", afterTenth, afterLast);
+    std::printf("resident memory: %ld KiB after 10 switches, %ld KiB after %d\n", afterTenth, afterLast, SWITCHES);
     EXPECT_LE(afterLast, afterTenth * 105 / 100);
 }
 
