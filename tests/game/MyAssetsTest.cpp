@@ -126,7 +126,15 @@ TEST_F(DataTest, FirstGetLoadsTheSampleGameOnce) {
     EXPECT_TRUE(com::brevant::models::GameModel::instance);
     EXPECT_TRUE(data->resourceMap->exists("Sprite_Skater"));
     EXPECT_TRUE(data->resourceMap->exists("Skater"));
-    EXPECT_EQ(data->getAllActorTypes()->length(), 1);
+    // Scene 4 places the skater; other scenes may add types of their own.
+    auto types = data->getAllActorTypes();
+    bool skater = false;
+    for (int i = 0; i < types->length(); ++i) {
+        auto type = types->get(i).objectAs<com::brevant::models::actor::ActorType>();
+        ASSERT_TRUE(type) << "only actor types are listed";
+        skater = skater || (type->ID == 4 && type->name == "Skater");
+    }
+    EXPECT_TRUE(skater);
     EXPECT_EQ(data->getResourcesOfType(nullptr)->length(), 0);
     EXPECT_TRUE(data->behaviors);
     EXPECT_FALSE(data->resourceListXML);

@@ -1,11 +1,13 @@
 #include "com/brevant/Engine.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "Universal.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
+#include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
@@ -89,6 +91,7 @@ void Engine::resetStatics() {
     IMG_BASE.clear();
     SCALE = 1.0;
     engine = nullptr;
+    behavior::Script::engine = nullptr;
     landscape = paused = started = debug = debugDraw = false;
     cameraX = cameraY = 0;
     screenScaleX = screenScaleY = originalScaleX = originalScaleY = 0;
@@ -125,6 +128,8 @@ rt::Ref<Engine> Engine::create(const std::shared_ptr<Universal>& rootObject) {
 }
 
 void Engine::construct(const std::shared_ptr<Universal>& rootObject) {
+    // Scripts reach the engine through their own reference; it must never lag behind this one.
+    behavior::Script::engine = selfRef<Engine>();
     zoomMultiplier = 1.0;
     isFullScreen = false;
     keyPollOccurred = false;
@@ -137,7 +142,6 @@ void Engine::construct(const std::shared_ptr<Universal>& rootObject) {
     }
     DEBUG_DRAW = DEBUG_DRAW || projectSetting("debugDraw").toFlag();
     engine = selfRef<Engine>();
-    writeStatic(SCRIPT_CLASS, "engine", rt::Dynamic(engine));
     isFullScreen = Universal::Settings::read().startInFullScreen;
     screenScaleX = originalScaleX = root ? root->scaleX : 1;
     screenScaleY = originalScaleY = root ? root->scaleY : 1;
@@ -187,6 +191,8 @@ void Engine::begin(int initSceneID) {
     atlasesToLoad = rt::IntMap::make();
     atlasesToUnload = rt::IntMap::make();
     Input::enable();
+    // Plugged-in gamepads reach the controls from the start, not only once a loader asks for them.
+    Input::enableJoystick();
     Input::define(INTERNAL_SHIFT, rt::Array::make({16}));
     Input::define(INTERNAL_CTRL, rt::Array::make({17}));
     Universal::Settings settings = Universal::Settings::read();
@@ -1035,7 +1041,8 @@ void describeMethods(rt::ClassBuilder<Engine>& c) {
         .method("setGameAttribute", &E::setGameAttribute)
         .method("getGameAttribute", &E::getGameAttribute)
         .method("setOffscreenTolerance", &E::setOffscreenTolerance)
-        .method("setScrollFactor", &E::setScrollFactor);
+        // A missing y is NaN, which the engine reads as y = x.
+        .method("setScrollFactor", &E::setScrollFactor, {std::numeric_limits<double>::quiet_NaN()});
 }
 
 void describeStatics(rt::ClassBuilder<Engine>& c) {

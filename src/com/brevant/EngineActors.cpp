@@ -8,6 +8,7 @@
 #include "com/brevant/models/scene/ActorInstance.h"
 #include "com/brevant/models/scene/DeferredActor.h"
 #include "com/brevant/models/scene/Layer.h"
+#include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "platform/system/FrameClock.h"
 
 namespace com::brevant {
@@ -290,9 +291,21 @@ void Engine::moveActorToLayer(const ObjRef& entry, int layerID) {
     actor->layerID = layerID;
 }
 
-int Engine::getTopLayer() { return topLayer; }
-int Engine::getBottomLayer() { return bottomLayer; }
-int Engine::getMiddleLayer() { return middleLayer; }
+namespace {
+
+// The ID of the layer drawn at a drawing index. Without one there, the scene has
+// no interactive layer and actors go to the fallback container, whose ID is 0.
+int layerIDAtIndex(const Engine& e, int index) {
+    if (!e.layersToDraw || !e.layersToDraw->exists(index)) return 0;
+    auto layer = e.layersToDraw->get(index).objectAs<models::scene::layers::RegularLayer>();
+    return layer ? layer->ID : 0;
+}
+
+}  // namespace
+
+int Engine::getTopLayer() { return layerIDAtIndex(*this, topLayer); }
+int Engine::getBottomLayer() { return layerIDAtIndex(*this, bottomLayer); }
+int Engine::getMiddleLayer() { return layerIDAtIndex(*this, middleLayer); }
 
 rt::Dynamic Engine::getActor(int ID) { return allActors ? objectValue(allActors->get(ID)) : rt::Dynamic(); }
 

@@ -8,14 +8,14 @@
 #include "com/brevant/behavior/BehaviorClasses.h"
 #include "com/brevant/graphics/GraphicsClasses.h"
 #include "com/brevant/models/ModelClasses.h"
+#include "com/brevant/models/Resource.h"
 #include "com/brevant/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
-// The actor and resource packages may register from one call of their own;
-// declared weak so the engine starts whether or not such a call exists.
+// The actor package may register from one call of its own; declared weak so
+// the engine starts whether or not such a call exists.
 namespace com::brevant::models {
-[[gnu::weak]] void registerResourceClasses();
 [[gnu::weak]] void registerActorClasses();
 }  // namespace com::brevant::models
 
@@ -26,7 +26,8 @@ void registerEngineClasses() {
     rt::registerClass<Engine>();
     registerInputClasses();
     models::registerModelClasses();
-    if (models::registerResourceClasses) models::registerResourceClasses();
+    // Resources, sounds, layers and tiles: the engine creates its sound channels and layers by name.
+    models::Resource::registerClasses();
     if (models::registerActorClasses) models::registerActorClasses();
     behavior::registerBehaviorClasses();
     rt::registerClass<utils::Utils>();

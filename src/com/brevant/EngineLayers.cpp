@@ -4,9 +4,6 @@
 #include <map>
 
 #include "com/brevant/models/Background.h"
-#include "com/brevant/models/Resource.h"
-#include "com/brevant/models/background/ColorBackground.h"
-#include "com/brevant/models/background/GradientBackground.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/Tile.h"
 #include "com/brevant/models/scene/TileLayer.h"
@@ -30,16 +27,10 @@ std::shared_ptr<RegularLayer> asLayer(const rt::Dynamic& v) { return v.objectAs<
 void Engine::drawColorBackground(const std::shared_ptr<models::Background>& background) {
     if (!colorLayer || !background) return;
     const int w = static_cast<int>(screenWidth * SCALE), h = static_cast<int>(screenHeight * SCALE);
-    auto& g = *colorLayer->graphics();
-    if (auto color = std::dynamic_pointer_cast<models::background::ColorBackground>(background))
-        color->draw(g, 0, 0, w, h);
-    else if (auto gradient = std::dynamic_pointer_cast<models::background::GradientBackground>(background))
-        gradient->draw(g, 0, 0, w, h);
+    background->draw(*colorLayer->graphics(), 0, 0, w, h);
 }
 
 void Engine::initLayerStack() {
-    // The engine steps the layers by name; registering twice is harmless.
-    models::Resource::registerClasses();
     if (!scene) return;
     drawColorBackground(scene->colorBackground);
     animatedTiles = newList();

@@ -3,7 +3,6 @@
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorInstance.h"
 #include "com/brevant/behavior/BehaviorManager.h"
-#include "com/brevant/io/Behavior.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Background.h"
 #include "com/brevant/models/scene/ActorInstance.h"
@@ -74,10 +73,9 @@ void Engine::switchScene(int sceneID, const ObjRef& leaveTransition, const ObjRe
 }
 
 void Engine::enterScene() {
-    if (enter && !call(enter, "isComplete").toFlag()) {
-        call(enter, "start");
-        if (leave) call(leave, "cleanup");
-    }
+    if (enter && !call(enter, "isComplete").toFlag()) call(enter, "start");
+    // The leave cover goes even when the enter transition is already done, or it stays on screen.
+    if (leave) call(leave, "cleanup");
     leave = nullptr;
     cleanup();
     loadScene(sceneToEnter);
@@ -320,10 +318,8 @@ void Engine::initBehaviors(const ObjRef& manager, const rt::Dynamic& behaviorVal
         if (!instance || !instance->enabled) continue;
         rt::Dynamic templ = data && data->behaviors ? data->behaviors->get(instance->behaviorID) : rt::Dynamic();
         rt::Ref<behavior::Behavior> created;
-        if (auto fromData = templ.objectAs<io::Behavior>())
+        if (auto fromData = templ.objectAs<behavior::Behavior>())
             created = behavior::Behavior::forOwner(*fromData, instance->values, parent, engine);
-        else if (auto fromRuntime = templ.objectAs<behavior::Behavior>())
-            created = behavior::Behavior::forOwner(*fromRuntime, instance->values, parent, engine);
         if (!created) {
             rt::traceHere("Non-Existent Behavior ID (Init): " + std::to_string(instance->behaviorID));
             continue;
@@ -406,8 +402,5 @@ void Engine::dropSceneContainers() {
     for (auto* list : sceneListenerLists()) *list = nullptr;
     hasKeyPressedListeners = false;
 }
-
-// Pools are tuned by the actor code; the engine keeps the operation reachable.
-[[gnu::weak]] void Engine::optimizePool(int, int) {}
 
 }  // namespace com::brevant

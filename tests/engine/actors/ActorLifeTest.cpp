@@ -3,6 +3,7 @@
 #include "com/brevant/models/Region.h"
 #include "com/brevant/models/actor/ActorAnimation.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/AnonObject.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -164,6 +165,43 @@ TEST_F(ActorLifeTest, EngineRegionIdsAndBoxes) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(engine->isInRegion(box, circle));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Region does not exist."), std::string::npos);
+}
+
+// The scene loader builds regions by name with (engine, x, y, shapes, bounds record or null).
+TEST_F(ActorLifeTest, RegionByNameTakesTheLoadersArguments) {
+    rt::Dynamic self{rt::Ref<rt::Object>(engine)};
+    struct Case {
+        rt::Dynamic bounds;
+        double width, height;
+    };
+    const Case cases[] = {
+        {rt::Dynamic(rt::AnonObject::make({{"x", 0}, {"y", 0}, {"width", 40.5}, {"height", 20.4}})), 41, 20},
+        {rt::Dynamic(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto region = std::dynamic_pointer_cast<Region>(
+            rt::createInstance("com.brevant.models.Region", {self, 10, 5, rt::Dynamic(rt::Array::make()), c.bounds}));
+        ASSERT_TRUE(region);
+        made.push_back(region);
+        EXPECT_EQ(region->regionWidth, c.width);
+        EXPECT_EQ(region->regionHeight, c.height);
+        EXPECT_EQ(region->realX, 100) << "the position is in physics units";
+        EXPECT_EQ(region->realY, 50);
+        EXPECT_EQ(region->ID, Region::UNSET_ID);
+        EXPECT_EQ(region->groupID, GameModel::REGION_ID);
+        rt::setField(region, "ID", 7);
+        EXPECT_EQ(region->ID, 7);
+    }
+}
+
+// Terrain actors are hidden by name when the scene loads.
+TEST_F(ActorLifeTest, SetVisibleIsReachableByName) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    ASSERT_TRUE(a->view);
+    rt::callMethod(a, "setVisible", {false});
+    EXPECT_FALSE(a->view->visible);
+    rt::callMethod(a, "setVisible", {true});
+    EXPECT_TRUE(a->view->visible);
 }
 
 TEST_F(ActorLifeTest, ByNameConstructionTakesTheDefaults) {

@@ -1,9 +1,12 @@
 #include "engine/actors/ActorFixture.h"
 
+#include <algorithm>
 #include <sstream>
 
+#include "com/brevant/models/ModelClasses.h"
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/scene/ActorInstance.h"
+#include "runtime/Reflect.h"
 
 using com::brevant::models::actor::ActorType;
 using com::brevant::models::scene::ActorInstance;
@@ -108,6 +111,28 @@ TEST_F(EngineActorsTest, LayersHudEntriesAndRemoval) {
     EXPECT_TRUE(a->destroyed);
     EXPECT_TRUE(engine->getActor(5).isNull());
     output([&] { EXPECT_EQ(engine->getActorsOfType(rt::Dynamic()).array()->length(), 0); });
+}
+
+// Removal takes an actor out of its group's list; recycling parks it there; the
+// by-name list never shows an actor that was destroyed behind the engine's back.
+TEST_F(EngineActorsTest, GroupsForgetRemovedActorsAndKeepParkedOnes) {
+    com::brevant::models::registerModelClasses();
+    auto parked = ofType();
+    auto removed = ofType();
+    auto destroyed = ofType();
+    ASSERT_TRUE(parked && removed && destroyed);
+    auto count = [&](const std::shared_ptr<Actor>& a) { return std::count(group(3).list.begin(), group(3).list.end(), a); };
+    engine->recycleActor(parked);
+    engine->removeActor(removed);
+    destroyed->destroy();
+    EXPECT_EQ(count(parked), 1);
+    EXPECT_EQ(count(removed), 0);
+    auto byName = rt::getField(engine->groups->get(3).object(), "list").array();
+    ASSERT_TRUE(byName);
+    EXPECT_FALSE(byName->contains(rt::Dynamic(rt::Ref<rt::Object>(destroyed))));
+    EXPECT_TRUE(byName->contains(rt::Dynamic(rt::Ref<rt::Object>(parked))));
+    engine->optimizePool(0, 0);
+    EXPECT_EQ(count(parked), 0) << "a parked actor removed for good leaves its group";
 }
 
 }  // namespace

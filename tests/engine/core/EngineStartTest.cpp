@@ -5,9 +5,13 @@
 
 #include "ApplicationMain.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/Input.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/behavior/BehaviorInstance.h"
+#include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/G.h"
+#include "com/brevant/graphics/transitions/FadeOutTransition.h"
+#include "platform/display/Shape.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/scene/Layer.h"
@@ -34,6 +38,7 @@ class EngineStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::resetStatics();
+        com::brevant::Input::resetStatics();
         previousDir_ = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
         com::brevant::registerEngineClasses();
@@ -66,6 +71,8 @@ TEST_F(EngineStartTest, BeginLoadsTheFirstSceneAndFramesRunSteps) {
     start(10);
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(Engine::engine);
+    EXPECT_EQ(com::brevant::behavior::Script::engine, Engine::engine);
+    EXPECT_TRUE(com::brevant::Input::_joystickEnabled) << "gamepads are heard from start-up";
     EXPECT_TRUE(Engine::started);
     EXPECT_TRUE(Engine::engine->scene);
     EXPECT_GT(Engine::elapsedTime, 0);
@@ -311,6 +318,38 @@ TEST_F(EngineStartTest, ActorJustOutsideThePaddingsIsRecycledAtTheNextStep) {
     EXPECT_FALSE(inside->recycled);
     EXPECT_FALSE(outside->isOnScreenCache);
     EXPECT_TRUE(outside->recycled);
+}
+
+}  // namespace
+
+namespace {
+
+// The leave cover is dropped whether or not the enter transition still has to run.
+TEST_F(EngineStartTest, EnterSceneCleansUpTheLeaveCoverEitherWay) {
+    testing::internal::CaptureStdout();
+    start(1);
+    testing::internal::GetCapturedStdout();
+    auto engine = Engine::engine;
+    ASSERT_TRUE(engine && engine->scene);
+    using com::brevant::graphics::transitions::FadeOutTransition;
+    using com::brevant::graphics::transitions::Transition;
+    for (bool enterComplete : {false, true}) {
+        SCOPED_TRACE(enterComplete ? "enter complete" : "enter pending");
+        auto leave = std::make_shared<FadeOutTransition>(100.0);
+        leave->start();
+        auto cover = leave->rect;
+        ASSERT_TRUE(cover && cover->parent());
+        auto enter = std::make_shared<Transition>(1.0);
+        enter->complete = enterComplete;
+        engine->leave = leave;
+        engine->enter = enter;
+        engine->sceneToEnter = engine->scene->ID;
+        engine->enterScene();
+        EXPECT_FALSE(cover->parent()) << "the fade-out's cover is off the screen";
+        EXPECT_FALSE(leave->rect);
+        EXPECT_FALSE(engine->leave);
+        EXPECT_TRUE(engine->scene);
+    }
 }
 
 }  // namespace

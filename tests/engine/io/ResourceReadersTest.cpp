@@ -22,12 +22,14 @@ namespace {
 TEST(BackgroundReaderTest, ColourGradientImageAndScrolling) {
     io::BackgroundReader reader;
     auto colour = [&](const char* r, const char* g, const char* b) {
-        auto bg = std::dynamic_pointer_cast<ColorBackground>(reader.read(
+        return std::dynamic_pointer_cast<ColorBackground>(reader.read(
             0, 0, "color-bg", "", xmlRoot(std::string("<c red=\"") + r + "\" green=\"" + g + "\" blue=\"" + b + "\"/>")));
-        return static_cast<std::uint32_t>(bg->bgColor);
     };
-    EXPECT_EQ(colour("255", "0", "0"), 0xFFFF0000u);
-    EXPECT_EQ(colour("9", "-1", "9"), static_cast<std::uint32_t>(ColorBackground::TRANSPARENT));
+    EXPECT_EQ(static_cast<std::uint32_t>(colour("255", "0", "0")->bgColor), 0xFFFF0000u);
+    EXPECT_FALSE(colour("255", "0", "0")->transparent);
+    auto none = colour("9", "-1", "9");
+    EXPECT_EQ(static_cast<std::uint32_t>(none->bgColor), static_cast<std::uint32_t>(ColorBackground::TRANSPARENT));
+    EXPECT_TRUE(none->transparent) << "a missing component draws nothing, not near-white";
     auto gradient = std::dynamic_pointer_cast<GradientBackground>(reader.read(
         0, 0, "grad-bg", "", xmlRoot("<g r1=\"-1\" g1=\"0\" b1=\"0\" r2=\"0\" g2=\"0\" b2=\"255\"/>")));
     ASSERT_TRUE(gradient);
@@ -78,6 +80,7 @@ TEST(TilesetReaderTest, TilesByIdWithGapsAndOutOfRangeIds) {
     EXPECT_EQ(tile->parent.lock(), tileset);
     EXPECT_EQ(tileset->tiles[0]->durations, std::vector<int>{0});
     EXPECT_NE(out.find("skipped tile 70000"), std::string::npos);
+    EXPECT_NE(out.find("skipped tile -1"), std::string::npos) << "negative ids trace like ids above the range";
 }
 
 TEST(ResourceListTest, ReadersByKindAndUnknownKinds) {

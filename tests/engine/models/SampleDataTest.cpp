@@ -112,7 +112,10 @@ TEST_F(SampleDataTest, GameDescriptionAndResources) {
     EXPECT_EQ(model->defaultSceneID, 4);
     EXPECT_TRUE(model->collides(0, 1));
     EXPECT_FALSE(model->collides(1, 2));
-    EXPECT_EQ(model->scenes.size(), 1u);
+    // The sample grows scenes; what matters is that the first scene is listed under its name.
+    ASSERT_TRUE(model->scenes.count(4));
+    ASSERT_TRUE(model->scenes.at(4));
+    EXPECT_EQ(model->scenes.at(4)->name, "LOADING");
     auto speed = data.behaviors.at(1)->attributes->get("1").objectAs<behavior::Attribute>();
     ASSERT_TRUE(speed);
     EXPECT_EQ(speed->fieldName, "_Speed");

@@ -7,6 +7,8 @@
 #include "com/brevant/models/scene/layers/BackgroundLayer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
 
 using com::brevant::Engine;
 using com::brevant::models::Scene;
@@ -63,9 +65,9 @@ TEST_F(EngineLayersTest, RecordOrderZeroEndsInFront) {
 }
 
 TEST_F(EngineLayersTest, BottomMiddleAndTopInteractiveLayers) {
-    struct Case { std::string kinds; int bottom, middle, top; };
-    // Drawing index i is record order (n - 1 - i).
-    for (const Case& c : {Case{"LLBLLB", 1, 4, 5}, Case{"L", 0, 0, 0}}) {
+    struct Case { std::string kinds; int bottom, middle, top, bottomID, middleID, topID; };
+    // Drawing index i is record order (n - 1 - i); layer IDs are 10 + record order.
+    for (const Case& c : {Case{"LLBLLB", 1, 4, 5, 14, 11, 10}, Case{"L", 0, 0, 0, 10, 10, 10}}) {
         SetUp();
         testing::internal::CaptureStdout();
         sceneLayers(c.kinds);
@@ -74,6 +76,9 @@ TEST_F(EngineLayersTest, BottomMiddleAndTopInteractiveLayers) {
         EXPECT_EQ(engine->bottomLayer, c.bottom) << c.kinds;
         EXPECT_EQ(engine->middleLayer, c.middle) << c.kinds;
         EXPECT_EQ(engine->topLayer, c.top) << c.kinds;
+        EXPECT_EQ(engine->getBottomLayer(), c.bottomID) << c.kinds << ": the getters give IDs, not indexes";
+        EXPECT_EQ(engine->getMiddleLayer(), c.middleID) << c.kinds;
+        EXPECT_EQ(engine->getTopLayer(), c.topID) << c.kinds;
     }
 }
 
@@ -110,6 +115,10 @@ TEST_F(EngineLayersTest, LayerOperations) {
 
     engine->setScrollFactor(11, 0.5, NAN);
     EXPECT_EQ(child(1)->scrollFactorY, 0.5) << "no y means y = x";
+    rt::registerClass<Engine>();
+    rt::callMethod(engine, "setScrollFactor", {11, 0.25});
+    EXPECT_EQ(child(1)->scrollFactorX, 0.25);
+    EXPECT_EQ(child(1)->scrollFactorY, 0.25) << "by name too, a missing y means y = x";
 
     engine->removeLayer(child(1));
     EXPECT_EQ(engine->getNumberOfLayers(), 2);

@@ -6,7 +6,6 @@
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
-#include "com/brevant/io/GameDataFolder.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/models/Scene.h"
@@ -34,6 +33,7 @@ class SampleSceneScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
         Engine::resetStatics();
+        platform::system::Assets::unregisterAll();
         previousDir_ = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
         com::brevant::registerEngineClasses();
@@ -55,9 +55,6 @@ TEST_F(SampleSceneScreenshotTest, LayersMatchTheExpectedPicture) {
     Engine::IMG_BASE = "1x";
     Engine::SCALE = 1;
     Engine::NO_PHYSICS = false;
-    testing::internal::CaptureStdout();
-    // The atlases must exist before the resources are read, so that the active ones load at construction.
-    com::brevant::io::GameDataFolder(".").loadGameModel();
     auto data = Data::get();
     auto model = com::brevant::models::GameModel::get();
     Engine::screenWidth = model->width;
@@ -79,7 +76,6 @@ TEST_F(SampleSceneScreenshotTest, LayersMatchTheExpectedPicture) {
     }
     engine->tileUpdated = true;
     engine->redrawTileLayers();
-    testing::internal::GetCapturedStdout();
 
     for (const rt::Dynamic& item : engine->interactiveLayers->items())
         item.objectAs<com::brevant::models::scene::Layer>()->actorContainer->visible = false;

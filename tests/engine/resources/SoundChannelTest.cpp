@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Sound.h"
 #include "com/brevant/models/SoundChannel.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
+#include "platform/system/FileSystem.h"
+#include "platform/tween/Tweener.h"
 #include "runtime/ValueTraits.h"
 
 using com::brevant::Engine;
@@ -95,6 +99,27 @@ TEST_F(SoundChannelTest, ChannelStatesThroughPlayPauseResumeAndEnd) {
     EXPECT_TRUE(empty->isFree());
 }
 
+TEST_F(SoundChannelTest, FadesTweenTheVolumeAndEndWithTheChannel) {
+    double clock = 0;
+    platform::tween::Tweener::reset();
+    platform::tween::Tweener::setClock([&clock] { return clock; });
+    auto sound = effect(1000);
+    auto ch = std::make_shared<SoundChannel>(engine, 7);
+    ch->playSound(sound);
+    ch->fadeOutSound(100);
+    clock = 50;
+    platform::tween::Tweener::update();
+    const double halfway = ch->currentSound->soundTransform().volume;
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1);
+    ch->stopSound();
+    ch.reset();
+    EXPECT_EQ(platform::tween::Tweener::activeCount(), 0u) << "a dropped channel leaves no fade writing into it";
+    clock = 100;
+    platform::tween::Tweener::update();
+    platform::tween::Tweener::setClock(nullptr);
+}
+
 TEST_F(SoundChannelTest, ReleasingAnEffectStopsItsChannels) {
     auto sound = effect(1000);
     channel(4)->playSound(sound);
@@ -119,6 +144,31 @@ TEST_F(SoundChannelTest, TheThirtyThirdConcurrentPlayFindsNoChannel) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("No channels available to play sound"), std::string::npos);
     EXPECT_NE(out.find("No channels available to loop sound"), std::string::npos);
+}
+
+TEST_F(SoundChannelTest, AMusicStreamIsClosedWhenItsPlaybackStops) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "wg-resources-music";
+    fs::create_directories(dir / "assets/music");
+    fs::copy_file(std::string(WG_TEST_DIR) + "/platform/media/fixtures/tone-22050-mono.ogg",
+                  dir / "assets/music/sound-7.ogg", fs::copy_options::overwrite_existing);
+    const std::string previous = platform::system::FileSystem::workingDirectory();
+    platform::system::FileSystem::setWorkingDirectory(dir.string());
+    auto music = std::make_shared<Sound>(7, "Song", true, false, 0, 1, "ogg");
+    EXPECT_FALSE(music->src) << "music opens nothing in advance";
+    auto first = channel(6), second = channel(7);
+    first->playSound(music);
+    second->playSound(music);
+    auto stream = second->currentSource;
+    ASSERT_TRUE(stream);
+    EXPECT_NE(first->currentSource, stream) << "every play opens its own stream";
+    music->stopInstances();
+    EXPECT_FALSE(first->isFree()) << "only the channel of the latest stream is stopped";
+    EXPECT_TRUE(second->isFree());
+    EXPECT_FALSE(stream->play()) << "the stopped stream was closed";
+    first->stopSound();
+    platform::system::FileSystem::setWorkingDirectory(previous);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "com/brevant/behavior/Attribute.h"
 #include "com/brevant/behavior/SceneScript.h"
 #include "com/brevant/behavior/Script.h"
-#include "com/brevant/io/Behavior.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
@@ -82,16 +81,6 @@ Behavior::Behavior(rt::Dynamic parent, rt::Ref<Engine> engine, int ID, std::stri
     this->name = std::move(name);
     this->type = std::move(type);
     this->attributes = std::move(attributes);
-}
-
-rt::Ref<Behavior> Behavior::forOwner(const io::Behavior& templ, const rt::Ref<rt::StringMap>& values,
-                                     rt::Dynamic parent, rt::Ref<Engine> engine) {
-    TemplateView t{templ.ID, templ.name, templ.classname, templ.type, templ.isEvent, {}};
-    for (const auto& [key, a] : templ.attributes) {
-        if (!a) continue;
-        t.attributes.push_back({key, a->ID, a->fieldName, a->fullName, a->type, a->hidden});
-    }
-    return build(t, values, std::move(parent), std::move(engine));
 }
 
 rt::Ref<Behavior> Behavior::forOwner(const Behavior& templ, const rt::Ref<rt::StringMap>& values,
@@ -212,7 +201,6 @@ void Behavior::describe(rt::ClassBuilder<Behavior>& c) {
         .rawStaticMethod("forOwner", [](const rt::Args& a) -> rt::Dynamic {
             auto at = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
             rt::Ref<rt::StringMap> values = at(1).stringMap();
-            if (auto t = at(0).objectAs<io::Behavior>()) return forOwner(*t, values, at(2), at(3).objectAs<Engine>());
             if (auto t = at(0).objectAs<Behavior>()) return forOwner(*t, values, at(2), at(3).objectAs<Engine>());
             return rt::Dynamic();
         });

@@ -12,9 +12,6 @@ class Class;
 namespace com::brevant {
 class Engine;
 }
-namespace com::brevant::io {
-class Behavior;
-}
 
 namespace com::brevant::behavior {
 
@@ -36,8 +33,6 @@ public:
     // A per-owner behaviour from a template: fresh attributes carrying the owner's
     // configured values (event sheets also get empty "list" and "map" attributes);
     // enabled, not drawable. The template is one read from the game data.
-    static rt::Ref<Behavior> forOwner(const io::Behavior& templ, const rt::Ref<rt::StringMap>& values,
-                                      rt::Dynamic parent, rt::Ref<Engine> engine);
     static rt::Ref<Behavior> forOwner(const Behavior& templ, const rt::Ref<rt::StringMap>& values,
                                       rt::Dynamic parent, rt::Ref<Engine> engine);
 

@@ -27,7 +27,8 @@ std::shared_ptr<models::Resource> BackgroundReader::read(int ID, int atlasID, co
                                                          const std::string& name, const rt::Xml& xml) {
     if (type == "color-bg") {
         int r = DataText::intAtt(xml, "red"), g = DataText::intAtt(xml, "green"), b = DataText::intAtt(xml, "blue");
-        if (r == -1 || g == -1 || b == -1) return std::make_shared<ColorBackground>(ColorBackground::TRANSPARENT);
+        // A missing component means no background; the sentinel colour alone would draw (255, 255, 254).
+        if (r == -1 || g == -1 || b == -1) return ColorBackground::none();
         return std::make_shared<ColorBackground>(opaque(r, g, b));
     }
     if (type == "grad-bg") {

@@ -23,8 +23,7 @@ std::shared_ptr<models::Resource> TilesetReader::read(int ID, int atlasID, const
     auto tileset = std::make_shared<Tileset>(ID, atlasID, name, across, down, tw, th, std::vector<std::shared_ptr<Tile>>{});
     for (const auto& child : xml.elements()) {
         int k = DataText::intAtt(child, "id");
-        if (k < 0) continue;
-        if (k > MAX_TILE_ID) {
+        if (k < 0 || k > MAX_TILE_ID) {
             rt::traceHere("Tileset " + std::to_string(ID) + ": skipped tile " + std::to_string(k) +
                           ", outside 0-" + std::to_string(MAX_TILE_ID));
             continue;

@@ -33,31 +33,4 @@ void registerModelClasses() {
     io::registerIoClasses();
 }
 
-// Resource and Atlas are described here until their own sources do it; one definition only.
-
-void Resource::describe(rt::ClassBuilder<Resource>& c) {
-    c.name("com.brevant.models.Resource")
-        .field("ID", &Resource::ID)
-        .field("name", &Resource::name)
-        .field("atlasID", &Resource::atlasID)
-        .method("loadGraphics", &Resource::loadGraphics)
-        .method("unloadGraphics", &Resource::unloadGraphics)
-        .method("isAtlasActive", &Resource::isAtlasActive);
-}
-
-void Atlas::describe(rt::ClassBuilder<Atlas>& c) {
-    c.name("com.brevant.models.Atlas")
-        .factory([](const rt::Args& a) {
-            return std::make_shared<Atlas>(rt::detail::argAt(a, 0).toInt(),
-                                           rt::fromDynamic<std::string>(rt::detail::argAt(a, 1)),
-                                           rt::detail::argAt(a, 2).toFlag(),
-                                           rt::fromDynamic<std::vector<int>>(rt::detail::argAt(a, 3)));
-        })
-        .field("ID", &Atlas::ID)
-        .field("name", &Atlas::name)
-        .field("allScenes", &Atlas::allScenes)
-        .field("members", &Atlas::members)
-        .field("active", &Atlas::active);
-}
-
 }  // namespace com::brevant::models

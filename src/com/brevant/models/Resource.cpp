@@ -63,6 +63,16 @@ Resource::Resource(int ID_, std::string name_, int atlasID_)
 
 bool Resource::isAtlasActive() const {
     auto model = GameModel::instance;
+    // While the game data is loading, the first resource read builds the game
+    // description, atlases included; nothing here starts a load of its own.
+    if (!model && dataInstance()) {
+        try {
+            model = GameModel::get();
+        } catch (const std::exception&) {
+            // A game data without its description: no atlas is active.
+            return false;
+        }
+    }
     if (!model) return false;
     auto it = model->atlases.find(atlasID);
     return it != model->atlases.end() && it->second && it->second->active;
@@ -127,6 +137,14 @@ void Resource::registerClasses() {
     rt::registerClass<scene::AutotileFormat>();
 }
 
-// Resource::describe lives with the game-data model registrations for now (one definition only).
+void Resource::describe(rt::ClassBuilder<Resource>& c) {
+    c.name("com.brevant.models.Resource")
+        .field("ID", &Resource::ID)
+        .field("name", &Resource::name)
+        .field("atlasID", &Resource::atlasID)
+        .method("loadGraphics", &Resource::loadGraphics)
+        .method("unloadGraphics", &Resource::unloadGraphics)
+        .method("isAtlasActive", &Resource::isAtlasActive);
+}
 
 }  // namespace com::brevant::models

@@ -5,6 +5,7 @@
 #include "platform/events/Event.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -25,7 +26,8 @@ SoundChannel::SoundChannel(const std::shared_ptr<Engine>& engine_, int channelNu
 }
 
 SoundChannel::~SoundChannel() {
-    platform::tween::Tweener::stop(&transform);
+    // Only the fade itself is touched: at program exit the tween registry may be gone before the channels.
+    if (auto fade = fade_.lock()) fade->deactivate();
     if (!currentSound) return;
     unlisten(loopedListener_);
     unlisten(stoppedListener_);
@@ -131,30 +133,21 @@ void SoundChannel::setVolume(double v) {
     applyTransform();
 }
 
-void SoundChannel::fadeInSound(double time) {
-    if (!currentSound) return;
-    platform::tween::TweenSpec spec;
-    spec.target = &transform;
-    spec.duration = time;
-    spec.properties = {platform::tween::TweenProperty::of("volume", transform.volume, 1)};
-    std::weak_ptr<rt::Object> self = weak_from_this();
-    spec.onUpdate = [this, self] {
-        if (self.lock()) onUpdate();
-    };
-    platform::tween::Tweener::tween(std::move(spec));
-}
+void SoundChannel::fadeInSound(double time) { fadeTo(time, 1); }
 
-void SoundChannel::fadeOutSound(double time) {
+void SoundChannel::fadeOutSound(double time) { fadeTo(time, 0); }
+
+void SoundChannel::fadeTo(double time, double target) {
     if (!currentSound) return;
     platform::tween::TweenSpec spec;
     spec.target = &transform;
     spec.duration = time;
-    spec.properties = {platform::tween::TweenProperty::of("volume", transform.volume, 0)};
+    spec.properties = {platform::tween::TweenProperty::of("volume", transform.volume, target)};
     std::weak_ptr<rt::Object> self = weak_from_this();
     spec.onUpdate = [this, self] {
         if (self.lock()) onUpdate();
     };
-    platform::tween::Tweener::tween(std::move(spec));
+    fade_ = platform::tween::Tweener::tween(std::move(spec));
 }
 
 void SoundChannel::onUpdate() { applyTransform(); }

@@ -13,6 +13,10 @@ class Sound;
 class SoundChannel;
 }
 
+namespace platform::tween {
+class Tween;
+}
+
 namespace com::brevant {
 class Engine;
 }
@@ -67,7 +71,11 @@ private:
     void unlisten(const platform::events::Listener& listener);
     // Music opens a stream per play; it is closed once that playback ends.
     void closeStream();
+    // Tweens the volume to target over time milliseconds.
+    void fadeTo(double time, double target);
 
+    // The running fade, ended with the channel; a new fade replaces the old one.
+    std::weak_ptr<platform::tween::Tween> fade_;
     platform::events::Listener loopedListener_;
     platform::events::Listener stoppedListener_;
 };

@@ -14,9 +14,10 @@ rt::Ref<rt::Array> Animation::allAnimations = rt::Array::make();
 namespace {
 // A constructor cannot hand out a reference to itself yet; it waits here until
 // the shared clock's list is next read.
+// Never destroyed: animations held by other statics are released after it at exit.
 std::vector<Animation*>& pending() {
-    static std::vector<Animation*> list;
-    return list;
+    static auto* list = new std::vector<Animation*>;
+    return *list;
 }
 }  // namespace
 

@@ -21,8 +21,8 @@ public:
 
     // Appends without a duplicate check.
     void addChild(const std::shared_ptr<Actor>& actor) { list.push_back(actor); }
-    // Members stay listed until the scene ends.
-    void removeChild(const std::shared_ptr<Actor>&) {}
+    // Drops every listing of the actor, so a removed actor is never found through its group again.
+    void removeChild(const std::shared_ptr<Actor>& actor);
     std::string toString() const override { return sID; }
 
     std::vector<std::shared_ptr<Actor>> list;

@@ -24,8 +24,8 @@ public:
     // The background of a colour record with a missing component.
     static std::shared_ptr<ColorBackground> none();
 
-    virtual void update() {}
-    virtual void draw(platform::display::Graphics& g, int cameraX, int cameraY, int w, int h);
+    void update() override {}
+    void draw(platform::display::Graphics& g, int cameraX, int cameraY, int w, int h) override;
 
     std::int32_t bgColor = 0;
     bool transparent = false;

@@ -18,8 +18,8 @@ public:
 
     GradientBackground(std::int32_t topColor, std::int32_t bottomColor);
 
-    virtual void update() {}
-    virtual void draw(platform::display::Graphics& g, int cameraX, int cameraY, int w, int h);
+    void update() override {}
+    void draw(platform::display::Graphics& g, int cameraX, int cameraY, int w, int h) override;
 
     std::int32_t topColor = 0;
     std::int32_t bottomColor = 0;

@@ -25,8 +25,8 @@ public:
 
     void loadGraphics() override;
     void unloadGraphics() override;
-    virtual void update() {}
-    virtual void draw(platform::display::Graphics&, int, int, int, int) {}
+    void update() override {}
+    void draw(platform::display::Graphics&, int, int, int, int) override {}
     // Tiles img until it covers width x height pixels. The layer is not used.
     virtual void drawRepeated(const rt::Ref<rt::Object>& layer, int width, int height);
 

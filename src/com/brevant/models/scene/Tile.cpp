@@ -22,11 +22,7 @@ Tile::Tile(int tileID_, int collisionID_, std::string metadata_, int frameIndex_
            const std::shared_ptr<Tileset>& parent_)
     : tileID(tileID_), collisionID(collisionID_), metadata(std::move(metadata_)), frameIndex(frameIndex_),
       parent(parent_), durations(std::move(durations_)) {
-    bool active = false;
-    if (auto model = GameModel::instance; model && parent_) {
-        auto it = model->atlases.find(parent_->atlasID);
-        active = it != model->atlases.end() && it->second && it->second->active;
-    }
+    const bool active = parent_ && parent_->isAtlasActive();
     if (autotileFormat_) {
         autotileFormat = std::move(autotileFormat_);
         autotileMergeSet = std::move(autotileMergeSet_);

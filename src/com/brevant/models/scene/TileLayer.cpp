@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/collision/Grid.h"
@@ -22,6 +23,8 @@
 #include "runtime/Trace.h"
 
 namespace com::brevant::models::scene {
+
+using models::Actor;
 
 std::unordered_map<std::int64_t, platform::geom::Rectangle> TileLayer::cacheSource;
 
@@ -218,12 +221,12 @@ void TileLayer::mountGrid() {
                      Engine::NO_PHYSICS};
     auto actor = rt::createInstance(actorClass, args);
     if (!actor) return;
-    if (auto* shown = dynamic_cast<platform::display::DisplayObject*>(actor.get())) {
-        shown->name = "Terrain";
-        shown->visible = false;
+    if (auto terrain = std::dynamic_pointer_cast<Actor>(actor)) {
+        terrain->setName("Terrain");
+        if (terrain->view) terrain->view->visible = false;
+        terrain->typeID = -1;
+        terrain->setIgnoreGravity(true);
     }
-    rt::setField(actor, "typeID", -1);
-    if (rt::hasField(actor, "ignoreGravity")) rt::setField(actor, "ignoreGravity", true);
     rt::Dynamic group = engine->getGroup(GameModel::TERRAIN_ID, nullptr);
     if (auto g = group.object(); g && rt::hasMethod(g, "addChild")) rt::callMethod(g, "addChild", {rt::Dynamic(actor)});
 }
