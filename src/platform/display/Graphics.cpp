@@ -73,22 +73,6 @@ TileValues readTile(const double* t, int flags) {
     return v;
 }
 
-// Device-space bounding box of a source rectangle under m.
-geom::Rectangle mappedBox(const geom::Rectangle& r, const geom::Matrix& m) {
-    double xs[4] = {r.x, r.right(), r.x, r.right()};
-    double ys[4] = {r.y, r.y, r.bottom(), r.bottom()};
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double px = m.a * xs[i] + m.c * ys[i] + m.tx;
-        double py = m.b * xs[i] + m.d * ys[i] + m.ty;
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
 bool overlaps(const geom::Rectangle& a, const geom::Rectangle& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
@@ -359,7 +343,7 @@ private:
             if (source.isEmpty()) continue;
             geom::Matrix m = tileMatrix(rect, sheet.getTileCenter(t.id), t.x, t.y, t.scale, t.rotation);
             m.concat(ctx_.matrix);
-            if (!overlaps(mappedBox(source, m), ctx_.clip)) continue;
+            if (!overlaps(m.transformBounds(source), ctx_.clip)) continue;
             opts.alpha = ctx_.alpha * std::min(t.alpha, 1.0);
             opts.colorTransform = ctx_.colorTransform;
             if (tinted && (t.r != 1 || t.g != 1 || t.b != 1)) {
@@ -530,7 +514,7 @@ void Graphics::includeTiles(const Tilesheet& sheet, const double* data, int tile
         TileValues t = readTile(data + static_cast<size_t>(i) * stride, flags);
         if (!sheet.hasTile(t.id)) continue;
         const geom::Rectangle& rect = sheet.getTileRect(t.id);
-        geom::Rectangle box = mappedBox(rect, tileMatrix(rect, sheet.getTileCenter(t.id), t.x, t.y, t.scale, t.rotation));
+        geom::Rectangle box = tileMatrix(rect, sheet.getTileCenter(t.id), t.x, t.y, t.scale, t.rotation).transformBounds(rect);
         grow(fillBounds_, box.x, box.y, box.right(), box.bottom());
         grow(strokeBounds_, box.x, box.y, box.right(), box.bottom());
     }

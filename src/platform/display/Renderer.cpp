@@ -21,22 +21,6 @@ struct State {
     geom::Rectangle clip;
 };
 
-// Device-space bounding box of a local rectangle.
-geom::Rectangle pixelBox(const geom::Rectangle& r, const geom::Matrix& m) {
-    double xs[4] = {r.x, r.right(), r.x, r.right()};
-    double ys[4] = {r.y, r.y, r.bottom(), r.bottom()};
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double px = m.a * xs[i] + m.c * ys[i] + m.tx;
-        double py = m.b * xs[i] + m.d * ys[i] + m.ty;
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
 bool overlaps(const geom::Rectangle& a, const geom::Rectangle& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
@@ -75,7 +59,7 @@ public:
         if (o.scrollRect) {
             s.m = geom::Matrix(1, 0, 0, 1, -o.scrollRect->x, -o.scrollRect->y);
             s.m.concat(m);
-            s.clip = intersect(s.clip, snapped(pixelBox(*o.scrollRect, s.m)));
+            s.clip = intersect(s.clip, snapped(s.m.transformBounds(*o.scrollRect)));
             if (s.clip.isEmpty()) return;
         }
         if (ownBlend(blend) && hasChildren(o)) {
@@ -103,7 +87,7 @@ private:
         s.blend = ownBlend(o.blendMode) ? o.blendMode : parent.blend;
         s.clip = parent.clip;
         if (o.scrollRect) {
-            s.clip = intersect(s.clip, snapped(pixelBox(*o.scrollRect, s.m)));
+            s.clip = intersect(s.clip, snapped(s.m.transformBounds(*o.scrollRect)));
             if (s.clip.isEmpty()) return;
         }
         if (o.blendMode != media::BlendMode::NORMAL && hasChildren(o)) {
@@ -117,7 +101,7 @@ private:
     void paint(const DisplayObject& o, const State& s) {
         if (!o.isContainer()) {
             geom::Rectangle b = o.contentBounds(true);
-            if (b.width < 0 || b.height < 0 || !overlaps(pixelBox(b, s.m), s.clip)) return;
+            if (b.width < 0 || b.height < 0 || !overlaps(s.m.transformBounds(b), s.clip)) return;
         }
         ctx_.matrix = s.m;
         ctx_.alpha = s.alpha;
@@ -136,7 +120,7 @@ private:
     void composite(const DisplayObject& o, const State& s) {
         geom::Rectangle b = o.localBounds(true);
         if (b.width < 0 || b.height < 0) return;
-        geom::Rectangle box = intersect(pixelBox(b, s.m), s.clip);
+        geom::Rectangle box = intersect(s.m.transformBounds(b), s.clip);
         double x0 = std::floor(box.x), y0 = std::floor(box.y);
         int w = static_cast<int>(std::ceil(box.right()) - x0), h = static_cast<int>(std::ceil(box.bottom()) - y0);
         if (box.isEmpty() || w <= 0 || h <= 0) return;

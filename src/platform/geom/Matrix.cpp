@@ -1,5 +1,6 @@
 #include "platform/geom/Matrix.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::geom {
@@ -60,6 +61,21 @@ void Matrix::invert() {
     double itx = -(ia * tx + ic * ty);
     double ity = -(ib * tx + id * ty);
     setTo(ia, ib, ic, id, itx, ity);
+}
+
+Rectangle Matrix::transformBounds(const Rectangle& r) const {
+    double xs[4] = {r.x, r.right(), r.x, r.right()};
+    double ys[4] = {r.y, r.y, r.bottom(), r.bottom()};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double px = a * xs[i] + c * ys[i] + tx;
+        double py = b * xs[i] + d * ys[i] + ty;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 Point Matrix::transformPoint(const Point& p) const {

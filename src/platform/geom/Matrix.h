@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 
 namespace platform::geom {
 
@@ -39,6 +40,8 @@ public:
 
     Point transformPoint(const Point& p) const;
     Point deltaTransformPoint(const Point& p) const;
+    // The axis-aligned box around a rectangle's four mapped corners.
+    Rectangle transformBounds(const Rectangle& r) const;
 
     void createBox(double sx, double sy, double rotation = 0, double dx = 0, double dy = 0);
     // Maps the gradient's unit span (-819.2 .. 819.2) onto a box of the size.
