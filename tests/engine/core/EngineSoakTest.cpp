@@ -43,7 +43,13 @@ TEST(EngineSoak, ThousandSceneSwitchesKeepMemoryFlat) {
     ASSERT_EQ(reached, SWITCHES) << "every switch lands in the scene it asked for";
     ASSERT_GT(afterTenth, 0);
     std::printf("resident memory: %ld KiB after 10 switches, %ld KiB after %d\n", afterTenth, afterLast, SWITCHES);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer holds freed memory in quarantine, so resident size says
+    // nothing here; this build looks for bad accesses instead.
+    GTEST_SKIP() << "resident memory is not comparable under AddressSanitizer";
+#else
     EXPECT_LE(afterLast, afterTenth * 105 / 100);
+#endif
 }
 
 }  // namespace
