@@ -12,6 +12,7 @@
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/Animation.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/actor/Group.h"
 #include "platform/display/Shape.h"
@@ -365,7 +366,7 @@ void Engine::update(double elapsed) {
     updateRegions(elapsed);
     if (disableCollisionList) disableCollisionList->clear();
     if (collisionPairs) collisionPairs->clear();
-    callStatic(ANIMATION_CLASS, "updateAll", {elapsed});
+    models::actor::Animation::updateAll(elapsed);
     updateActors(elapsed);
     keyPollOccurred = false;
     disableDeadActorsCollisions();
@@ -401,13 +402,13 @@ void Engine::runMouseListeners() {
     int y = rt::intPart(Input::mouseY / SCALE);
     bool pressed = Input::mousePressed;
     if (pressed) {
-        writeStatic(SCRIPT_CLASS, "mpx", x);
-        writeStatic(SCRIPT_CLASS, "mpy", y);
+        behavior::Script::mpx = x;
+        behavior::Script::mpy = y;
         invokeListeners(whenMousePressedListeners);
     }
     if (Input::mouseReleased) {
-        writeStatic(SCRIPT_CLASS, "mrx", x);
-        writeStatic(SCRIPT_CLASS, "mry", y);
+        behavior::Script::mrx = x;
+        behavior::Script::mry = y;
         invokeListeners(whenMouseReleasedListeners);
     }
     if (x == mx && y == my) return;

@@ -38,7 +38,6 @@ inline constexpr const char* CANVAS_CLASS = "com.brevant.graphics.G";
 inline constexpr const char* MANAGER_CLASS = "com.brevant.behavior.BehaviorManager";
 inline constexpr const char* CHANNEL_CLASS = "com.brevant.models.SoundChannel";
 inline constexpr const char* COLLISION_CLASS = "com.brevant.models.actor.Collision";
-inline constexpr const char* ANIMATION_CLASS = "com.brevant.models.actor.Animation";
 inline constexpr const char* SCRIPT_CLASS = "com.brevant.behavior.Script";
 
 inline rt::Dynamic get(const ObjRef& o, const char* name) { return o ? rt::getField(o, name) : rt::Dynamic(); }
