@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/brevant/Engine.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
@@ -38,11 +39,8 @@ uint32_t rgbOf(uint32_t argb) { return argb & 0xFFFFFFu; }
 
 // Without the settings class the game's own choice (on) holds.
 bool BitmapFont::antialias() {
-    const rt::Class* settings = rt::findClass("scripts.MyAssets");
-    if (!settings) return true;
-    bool found = false;
-    rt::Dynamic v = rt::getStatic(*settings, "antialias", &found);
-    return found ? v.toFlag() : true;
+    rt::Dynamic v = Engine::projectSetting("antialias");
+    return v.isNull() || v.toFlag();
 }
 
 std::vector<int> decodeUtf8(const std::string& text) {

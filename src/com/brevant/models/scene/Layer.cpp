@@ -15,10 +15,7 @@ namespace com::brevant::models::scene {
 
 namespace {
 
-bool pixelSnap() {
-    const rt::Class* cls = rt::findClass("scripts.MyAssets");
-    return cls && rt::getStatic(*cls, "pixelsnap").toFlag();
-}
+bool pixelSnap() { return Engine::projectSetting("pixelsnap").toFlag(); }
 
 }  // namespace
 

@@ -41,11 +41,8 @@ int blendFlag(const std::string& name) {
 
 // The project's smoothing setting; on when the settings class does not say.
 bool antialias() {
-    const rt::Class* cls = rt::findClass("scripts.MyAssets");
-    if (!cls) return true;
-    bool found = false;
-    rt::Dynamic v = rt::getStatic(*cls, "antialias", &found);
-    return found ? v.toFlag() : true;
+    rt::Dynamic v = Engine::projectSetting("antialias");
+    return v.isNull() || v.toFlag();
 }
 
 }  // namespace

@@ -17,12 +17,10 @@ namespace com::brevant::models::scene::layers {
 
 namespace {
 
+// The project's smoothing setting; on when the settings class does not say.
 bool antialias() {
-    const rt::Class* cls = rt::findClass("scripts.MyAssets");
-    if (!cls) return true;
-    bool found = false;
-    rt::Dynamic v = rt::getStatic(*cls, "antialias", &found);
-    return found ? v.toFlag() : true;
+    rt::Dynamic v = Engine::projectSetting("antialias");
+    return v.isNull() || v.toFlag();
 }
 
 int screenPixels(int size) { return static_cast<int>(size * Engine::SCALE); }
