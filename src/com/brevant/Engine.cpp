@@ -63,7 +63,7 @@ int Engine::screenWidthHalf = 0;
 int Engine::screenHeightHalf = 0;
 bool Engine::paused = false;
 bool Engine::started = false;
-// TODO: the native event queue object once it exists.
+// The native event queue, made by the event package's start-up initialiser.
 ObjRef Engine::events;
 int Engine::ITERATIONS = 3;
 double Engine::physicsScale = 10.0;

@@ -1,23 +1,19 @@
 #include "com/brevant/EngineClasses.h"
 
 #include "ApplicationMain.h"
+#include "AttributeSaving.h"
 #include "DocumentClass.h"
 #include "Universal.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/InputClasses.h"
 #include "com/brevant/behavior/BehaviorClasses.h"
 #include "com/brevant/graphics/GraphicsClasses.h"
+#include "com/brevant/models/ActorClasses.h"
 #include "com/brevant/models/ModelClasses.h"
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
-
-// The actor package may register from one call of its own; declared weak so
-// the engine starts whether or not such a call exists.
-namespace com::brevant::models {
-[[gnu::weak]] void registerActorClasses();
-}  // namespace com::brevant::models
 
 namespace com::brevant {
 
@@ -28,9 +24,10 @@ void registerEngineClasses() {
     models::registerModelClasses();
     // Resources, sounds, layers and tiles: the engine creates its sound channels and layers by name.
     models::Resource::registerClasses();
-    if (models::registerActorClasses) models::registerActorClasses();
+    models::registerActorClasses();
     behavior::registerBehaviorClasses();
     rt::registerClass<utils::Utils>();
+    rt::registerClass<AttributeSaving>();
     graphics::registerGraphicsClasses();
     Universal::registerClass();
     DocumentClass::registerClass();
