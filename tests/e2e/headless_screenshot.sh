@@ -4,8 +4,15 @@
 # Usage: headless_screenshot.sh <program> <source-dir>
 set -euo pipefail
 exe="$1"
+src="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The engine demo, beside a copy of the program (which reads its data beside itself).
+mkdir -p "$work/game"
+cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
+cp "$exe" "$work/game/program"
+exe="$work/game/program"
 
 if ! "$exe" --headless --frames 10 --screenshot "$work/shots/last.png" --storage "$work/storage" \
     >"$work/out" 2>"$work/err" </dev/null; then

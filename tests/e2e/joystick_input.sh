@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/game"
-cp -r "$src/sample/." "$work/game/"
+cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
 cp "$exe" "$work/game/program"
 
 "$work/game/program" --headless --frames 1 --storage "$work/storage" </dev/null >"$work/first" 2>/dev/null || true

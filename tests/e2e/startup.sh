@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Starts the program headless on the sample data for 100 frames: it must end
+# Starts the program headless on the engine demo data for 100 frames: it must end
 # cleanly and print the screen-fit traces in their order.
 # Usage: startup.sh <program> <source-dir>
 set -euo pipefail
 exe="$1"
+src="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The engine demo, beside a copy of the program (which reads its data beside itself).
+mkdir -p "$work/game"
+cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
+cp "$exe" "$work/game/program"
+exe="$work/game/program"
 
 if ! "$exe" --headless --frames 100 --storage "$work/storage" >"$work/out" 2>"$work/err" </dev/null; then
     echo "headless start failed:"; cat "$work/out" "$work/err"; exit 1

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 prepare() {
     rm -rf "$work/game"
     mkdir -p "$work/game"
-    cp -r "$src/sample/." "$work/game/"
+    cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
     cp "$exe" "$work/game/program"
 }
 

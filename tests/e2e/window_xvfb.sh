@@ -5,9 +5,16 @@
 # Usage: window_xvfb.sh <program> <source-dir>
 set -euo pipefail
 exe="$1"
+src="$2"
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The engine demo, beside a copy of the program (which reads its data beside itself).
+mkdir -p "$work/game"
+cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
+cp "$exe" "$work/game/program"
+exe="$work/game/program"
 
 if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$exe" --frames 30 --screenshot "$work/last.png" --storage "$work/storage" \

@@ -106,7 +106,7 @@ protected:
     void SetUp() override {
         MyAssetsTest::SetUp();
         previous_ = FileSystem::workingDirectory();
-        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
+        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
     }
     void TearDown() override {
         FileSystem::setWorkingDirectory(previous_);

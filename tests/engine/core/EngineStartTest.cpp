@@ -40,7 +40,7 @@ protected:
         Engine::resetStatics();
         com::brevant::Input::resetStatics();
         previousDir_ = FileSystem::workingDirectory();
-        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
+        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
     }
     void TearDown() override {

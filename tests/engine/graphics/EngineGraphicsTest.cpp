@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         Engine::resetStatics();
         previousDir_ = FileSystem::workingDirectory();
-        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
+        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
         com::brevant::graphics::registerGraphicsClasses();
         testing::internal::CaptureStdout();

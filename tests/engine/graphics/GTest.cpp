@@ -51,7 +51,7 @@ protected:
         Engine::resetStatics();
         Engine::SCALE = 1;
         previousDir_ = FileSystem::workingDirectory();
-        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
+        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::graphics::registerGraphicsClasses();
         rt::registerClass<com::brevant::models::Font>();
         rt::registerClass<FakeActor>();
@@ -258,7 +258,7 @@ TEST_F(GTest, AMissingDefaultFontFileStopsTheStartNamingIt) {
     const std::string dir = ::testing::TempDir() + "/gtest-font-" + std::to_string(::getpid());
     FileSystem::createDirectory(dir + "/assets/graphics");
     FileSystem::writeText(dir + "/" + G::DEFAULT_FONT_DESCRIPTION,
-                          FileSystem::readText(std::string(WG_SOURCE_DIR) + "/sample/" + G::DEFAULT_FONT_DESCRIPTION));
+                          FileSystem::readText(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo/" + G::DEFAULT_FONT_DESCRIPTION));
     FileSystem::setWorkingDirectory(dir);
     try {
         G canvas;

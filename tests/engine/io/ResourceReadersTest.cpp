@@ -101,7 +101,7 @@ TEST(ResourceListTest, ReadersByKindAndUnknownKinds) {
 }
 
 TEST(GameDataFolderTest, PathsStayInsideTheFolder) {
-    io::GameDataFolder folder(WG_SOURCE_DIR "/sample");
+    io::GameDataFolder folder(WG_SOURCE_DIR "/tests/fixtures/engine-demo");
     for (const char* path : {"/etc/passwd", "../CMakeLists.txt", "assets/../../CMakeLists.txt", "assets/.."})
         EXPECT_THROW(folder.readText(path), rt::TextError) << path;
     EXPECT_TRUE(folder.readText("assets/data/game.xml"));

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override { GameModel::instance = nullptr; }
 
-    io::GameDataFolder data{WG_SOURCE_DIR "/sample"};
+    io::GameDataFolder data{WG_SOURCE_DIR "/tests/fixtures/engine-demo"};
     std::shared_ptr<Scene> scene;
 };
 
@@ -125,7 +125,7 @@ TEST_F(SampleDataTest, GameDescriptionAndResources) {
 }
 
 TEST_F(SampleDataTest, TheManifestListsEveryFileItNeeds) {
-    std::ifstream in(WG_SOURCE_DIR "/sample/manifest");
+    std::ifstream in(WG_SOURCE_DIR "/tests/fixtures/engine-demo/manifest");
     std::stringstream text;
     text << in.rdbuf();
     auto records = rt::Unserializer::runPlain(text.str()).array();

@@ -35,7 +35,7 @@ protected:
         Engine::resetStatics();
         platform::system::Assets::unregisterAll();
         previousDir_ = FileSystem::workingDirectory();
-        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
+        FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
         com::brevant::models::Resource::registerClasses();
         Data::reset();

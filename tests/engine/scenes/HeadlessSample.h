@@ -26,7 +26,7 @@ public:
         using platform::backend::Application;
         Engine::resetStatics();
         previousDir_ = platform::system::FileSystem::workingDirectory();
-        platform::system::FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/sample");
+        platform::system::FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
         platform::backend::LaunchOptions o;
         o.headless = true;
