@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Trace.h"
+
 namespace platform::media {
 
 namespace {
@@ -28,7 +30,7 @@ SoundChannel::SoundChannel(std::shared_ptr<const SoundData> data, std::unique_pt
     passesLeft_ = std::max(1, loops);
     pos_ = static_cast<double>(startFrame_);
     chunkStart_ = startFrame_;
-    if (stream_ && startFrame_ > 0) stream_->seek(startFrame_);
+    if (stream_ && startFrame_ > 0 && startFrame_ < totalFrames_ && !stream_->seek(startFrame_)) finished_ = true;
     positionMs_ = rate_ > 0 ? startFrame_ * 1000.0 / rate_ : 0;
 }
 
@@ -104,7 +106,8 @@ bool SoundChannel::mixInto(float* acc, std::size_t frames, int outputRate) {
         std::int64_t i = static_cast<std::int64_t>(pos_);
         float l0 = 0, r0 = 0;
         if (!fetch(i, l0, r0)) {
-            if (!producedSinceWrap) passesLeft_ = 1;
+            // A damaged stream ends its sound here: no further pass may reach the decoder.
+            if (!producedSinceWrap || (stream_ && stream_->failed())) passesLeft_ = 1;
             if (!wrapOrFinish()) break;
             producedSinceWrap = false;
             continue;
@@ -124,8 +127,12 @@ bool SoundChannel::mixInto(float* acc, std::size_t frames, int outputRate) {
 }
 
 void SoundChannel::deliverCompletion() {
-    if (stopped_.load() || completionSent_) return;
+    if (completionSent_) return;
     completionSent_ = true;
+    // Told here, on the main thread, rather than from the mixer.
+    if (stream_ && stream_->failed())
+        rt::traceHere("Sound file " + stream_->path() + " is damaged; its playback was ended");
+    if (stopped_.load()) return;
     events::Event e(events::Event::SOUND_COMPLETE);
     dispatchEvent(e);
 }

@@ -16,7 +16,9 @@ namespace platform::media {
 // One playback of a Sound. The main thread reads its position, stops it and
 // changes its transform; the mixer (audio thread, or the virtual clock when
 // headless) advances it. "soundComplete" is dispatched on the main thread by
-// Mixer::deliverCompletions, once, and never after stop().
+// Mixer::deliverCompletions, once, and never after stop(). A stream whose
+// file turns out damaged (a failed read or seek) ends there, as if it had
+// reached its end, with one trace naming the file.
 class SoundChannel : public events::EventDispatcher {
 public:
     // Plays decoded data, or a stream when data is null. startMs is clamped

@@ -20,6 +20,11 @@ struct VorbisDecoder::File {
 
 namespace {
 
+// Holes in a row before a read gives up on the stream.
+constexpr int kMaxHolesPerRead = 64;
+// An effect decoded whole may hold this many frames (256 MB of stereo samples).
+constexpr std::int64_t kMaxWholeFrames = std::int64_t(1) << 25;
+
 [[noreturn]] void fail(const std::string& path, const std::string& what) {
     throw std::runtime_error(path + ": " + what);
 }
@@ -59,17 +64,20 @@ VorbisDecoder::~VorbisDecoder() = default;
 
 std::size_t VorbisDecoder::read(float* out, std::size_t maxFrames) {
     std::size_t done = 0;
+    int holes = 0;
     while (done < maxFrames && !failed_) {
         float** pcm = nullptr;
         int section = 0;
         int want = static_cast<int>(std::min<std::size_t>(maxFrames - done, 4096));
         long got = ov_read_float(&file_->vf, &pcm, want, &section);
-        if (got == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
+        // A gap in the stream: decoding goes on after it, unless the file is nothing but gaps.
+        if (got == OV_HOLE && ++holes <= kMaxHolesPerRead) continue;
         if (got < 0) {
             failed_ = true;
             break;
         }
         if (got == 0) break;
+        holes = 0;
         vorbis_info* info = ov_info(&file_->vf, section);
         int srcChannels = info ? info->channels : channels_;
         for (long i = 0; i < got; ++i) {
@@ -83,9 +91,13 @@ std::size_t VorbisDecoder::read(float* out, std::size_t maxFrames) {
     return done;
 }
 
+// A failed seek leaves the decoder's state half-moved: reading on from there
+// has crashed inside the library, so the stream stays ended for good.
 bool VorbisDecoder::seek(std::int64_t frame) {
-    failed_ = false;
-    return ov_pcm_seek(&file_->vf, std::max<std::int64_t>(0, frame)) == 0;
+    if (failed_) return false;
+    if (ov_pcm_seek(&file_->vf, std::max<std::int64_t>(0, frame)) == 0) return true;
+    failed_ = true;
+    return false;
 }
 
 SoundData VorbisDecoder::decodeAll(const std::string& path) {
@@ -94,11 +106,15 @@ SoundData VorbisDecoder::decodeAll(const std::string& path) {
     data.rate = dec.rate();
     data.channels = dec.channels();
     std::size_t ch = static_cast<std::size_t>(data.channels);
-    data.samples.reserve(static_cast<std::size_t>(dec.totalFrames()) * ch);
+    // The length in the header is only a claim; the limit is what holds.
+    data.samples.reserve(static_cast<std::size_t>(std::min<std::int64_t>(dec.totalFrames(), kMaxWholeFrames)) * ch);
     std::vector<float> block(4096 * ch);
     for (;;) {
         std::size_t got = dec.read(block.data(), 4096);
         if (got == 0) break;
+        if (data.frames() + got > static_cast<std::size_t>(kMaxWholeFrames))
+            fail(path, "too long to be decoded whole (over " + std::to_string(kMaxWholeFrames / 44100 / 60) +
+                           " minutes at 44100 Hz); load it as streamed music");
         data.samples.insert(data.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * ch));
     }
     if (dec.failed()) fail(path, "damaged Vorbis data");

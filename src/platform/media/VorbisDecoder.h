@@ -24,7 +24,8 @@ public:
     int channels() const { return channels_; }
     std::int64_t totalFrames() const { return totalFrames_; }
     const std::string& path() const { return path_; }
-    // Set when a read stopped on damaged data.
+    // Set when a read or a seek stopped on damaged data; from then on the
+    // stream is ended and the library is not called again.
     bool failed() const { return failed_; }
 
     // Reads up to maxFrames interleaved frames into out; 0 means the end.
@@ -32,7 +33,7 @@ public:
     // Moves to a frame; false when the stream cannot seek there.
     bool seek(std::int64_t frame);
 
-    // Decodes a whole file; a damaged stream throws, naming the file.
+    // Decodes a whole file; a damaged or overlong stream throws, naming the file.
     static SoundData decodeAll(const std::string& path);
 
 private:

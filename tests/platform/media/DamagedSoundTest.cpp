@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/events/Event.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+
+using namespace platform::media;
+using platform::events::Event;
+using platform::events::makeListener;
+
+namespace {
+
+const std::string kDamaged = std::string(WG_TEST_DIR) + "/platform/media/fixtures/damaged/";
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class DamagedSoundTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { Mixer::reset(); }
+    void TearDown() override { Mixer::reset(); }
+    std::string path() const { return kDamaged + GetParam(); }
+};
+
+// These files once killed the process inside the decoder when a streamed
+// playback started in the middle: the seek failed and reading went on.
+TEST_P(DamagedSoundTest, StreamedPlaybackFromTheMiddleEndsWithOneTraceNamingTheFile) {
+    auto sound = Sound::load(path(), true);
+    for (int loops : {1, 3}) {
+        SCOPED_TRACE(loops);
+        auto channel = sound->play(sound->length() / 2, loops);
+        ASSERT_TRUE(channel);
+        int completions = 0;
+        channel->addEventListener(Event::SOUND_COMPLETE, makeListener([&](Event&) { ++completions; }));
+        testing::internal::CaptureStdout();
+        for (int frame = 0; frame < 100; ++frame) {
+            Mixer::advanceVirtualClock(1000.0 / 65);
+            Mixer::deliverCompletions();
+        }
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(channel->isPlaying());
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(occurrences(out, GetParam()), 1) << out;
+        EXPECT_NE(out.find("damaged"), std::string::npos) << out;
+        EXPECT_EQ(Mixer::playingCount(), 0u);
+    }
+}
+
+TEST_P(DamagedSoundTest, StreamedPlaybackFromTheStartEndsAndWholeDecodeIsRefused) {
+    auto channel = Sound::load(path(), true)->play(0, 2);
+    ASSERT_TRUE(channel);
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 100; ++frame) {
+        Mixer::advanceVirtualClock(1000.0 / 65);
+        Mixer::deliverCompletions();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(channel->isPlaying());
+    try {
+        Sound::load(path());
+        FAIL() << "a damaged effect must not load";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), path() + ": damaged Vorbis data");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reproducers, DamagedSoundTest,
+                         ::testing::Values("ogg-seek-sigfpe-1.ogg", "ogg-seek-sigfpe-2.ogg"));
+
+}  // namespace
