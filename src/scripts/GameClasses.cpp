@@ -4,6 +4,7 @@
 #include "scripts/MyAssets.h"
 #include "scripts/MyScripts.h"
 #include "scripts/SceneAmbience.h"
+#include "scripts/input/Design_1_1_INPUT.h"
 
 namespace scripts {
 
@@ -11,6 +12,7 @@ void registerGameClasses() {
     rt::registerClass<MyAssets>();
     rt::registerClass<MyScripts>();
     rt::registerClass<SceneAmbience>();
+    rt::registerClass<Design_1_1_INPUT>();
 }
 
 }  // namespace scripts

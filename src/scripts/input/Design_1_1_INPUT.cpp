@@ -1,0 +1,403 @@
+#include "scripts/input/Design_1_1_INPUT.h"
+
+#include <cmath>
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
+#include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+#include "runtime/Reflect.h"
+
+namespace scripts {
+
+namespace {
+
+namespace in = attr::input;
+using com::brevant::behavior::ActorScript;
+
+const char* const NONE = "none";
+
+// "none" -> "fast" -> "slow" -> "none"; any other text stays.
+void cycleSpeedChoice(std::string& choice) {
+    if (choice == "none") choice = "fast";
+    else if (choice == "fast") choice = "slow";
+    else if (choice == "slow") choice = "none";
+}
+
+// A static of the scripting interface that another part of the system may
+// provide; null when it is not there.
+const rt::StaticMethodInfo* scriptStatic(const char* className, const char* name) {
+    const rt::Class* cls = rt::findClass(className);
+    return cls ? cls->findStaticMethod(name) : nullptr;
+}
+
+rt::Dynamic callScriptStatic(const char* className, const char* name, const rt::Args& args) {
+    const rt::StaticMethodInfo* m = scriptStatic(className, name);
+    return m ? m->call(args) : rt::Dynamic();
+}
+
+const char* const SCRIPT_CLASS = "com.brevant.behavior.Script";
+
+}  // namespace
+
+Design_1_1_INPUT::Design_1_1_INPUT(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
+    fillNameMapFromClass();
+}
+
+void Design_1_1_INPUT::init() {
+    _AnalogSensitivity = 50;
+    _TrickSTATE = _TrickMEMORY = _RotationSTATE = _RotationMEMORY = NONE;
+    _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE;
+    _BUMPERState = 1;
+    rt::Dynamic image = callScriptStatic("com.brevant.utils.DataUtils", "getImageData", {"BG_Tile.png"});
+    if (const rt::Class* wrapper = rt::findClass("com.brevant.graphics.BitmapWrapper"); wrapper && !image.isNull())
+        _imgInstSpawner = rt::Dynamic(wrapper->create({image}));
+    _Zoom1 = setting(25);
+    _Zoom2 = setting(26);
+    _Zoom3 = setting(27);
+    _ZoomNumber = 1;
+    _zoomstate = _Zoom2;
+    setEngineZoom(_zoomstate);
+    std::weak_ptr<rt::Object> weak = weak_from_this();
+    runLater(100, rt::Function([weak](const rt::Args&) {
+                 if (auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock())) self->storeFirstSpawn();
+                 return rt::Dynamic();
+             }),
+             actor);
+    everyStep(&Design_1_1_INPUT::step);
+    addKeyStateListener("Key G", rt::Function([weak](const rt::Args& a) {
+                            auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock());
+                            if (self) self->onKeyG(!a.empty() && a[0].toFlag());
+                            return rt::Dynamic();
+                        }));
+}
+
+void Design_1_1_INPUT::setEngineZoom(double zoom) const {
+    if (com::brevant::Engine* e = theEngine()) e->setZoom(zoom);
+}
+
+void Design_1_1_INPUT::onKeyG(bool isPressed) {
+    if (!behaviorEnabled() || !isPressed || !flag(attr::physic::isGrounded)) return;
+    com::brevant::Engine* e = theEngine();
+    if (e && e->isPaused()) return;
+    _customEvent_ghost();
+}
+
+void Design_1_1_INPUT::step() {
+    zoomCycle();
+    if (!_GHOST) controls();
+    if (_GHOST) freeRoam();
+}
+
+void Design_1_1_INPUT::zoomCycle() {
+    if (released("Key C")) {
+        _ZoomNumber += 1;
+        if (_ZoomNumber > 2) _ZoomNumber = 0;
+    }
+    double target;
+    if (_ZoomNumber == 1) target = _Zoom2;
+    else if (_ZoomNumber == 2) target = _Zoom3;
+    else if (_ZoomNumber == 0) target = _Zoom1;
+    else return;
+    if (_zoomstate == target) return;
+    _zoomstate += target > _zoomstate ? 0.01 : -0.01;
+    if (target - 0.02 < _zoomstate && _zoomstate < target + 0.02) _zoomstate = target;
+    setEngineZoom(_zoomstate);
+}
+
+void Design_1_1_INPUT::controls() {
+    _LeftPressure = pressure("left");
+    _RightPressure = pressure("right");
+    _UpPressure = pressure("up");
+    if (pressed("KeyCTRL")) _FASTROT = true;
+    else if (released("KeyCTRL")) _FASTROT = false;
+    if (released("Key V")) {
+        _TrickSTATE = NONE;
+        _RotationSTATE = NONE;
+        _BUMPERState = 1;
+    }
+    _RAnalogDown = pressure("Key4");
+    _RAnalogLeft = pressure("Key2");
+    _RAnalogRight = pressure("Key3");
+    _RAnalogUp = pressure("Key1");
+    trickChoice();
+    trickMemory();
+    if (released("Key Z")) tell("SOUND", "_customEvent_skip");
+    actionState();
+    bumpers();
+    speedChoices();
+}
+
+void Design_1_1_INPUT::trickChoice() {
+    bool keyboard = gameFlag("KEYBOARD");
+    bool goofy = gameFlag("GOOFY");
+    bool down2, up2Left, up2Right, downRight, down, up, left, right;
+    if (keyboard) {
+        down2 = held("Key4") && held("Key2");
+        up2Left = held("Key1") && held("Key2");
+        up2Right = held("Key1") && held("Key3");
+        downRight = held("Key4") && held("Key3");
+        down = held("Key4");
+        up = held("Key1");
+        left = held("Key2");
+        right = held("Key3");
+    } else {
+        down2 = _RAnalogDown > 0.5 && _RAnalogLeft > 0.5;
+        up2Left = _RAnalogUp > 0.5 && _RAnalogLeft > 0.5;
+        up2Right = _RAnalogUp > 0.5 && _RAnalogRight > 0.5;
+        downRight = _RAnalogDown > 0.5 && _RAnalogRight > 0.5;
+        down = _RAnalogDown > 0.8;
+        up = _RAnalogUp > 0.8;
+        left = _RAnalogLeft > 0.8;
+        right = _RAnalogRight > 0.8;
+    }
+    if (down2) _TrickSTATE = goofy ? "varialheel" : "hardflip";
+    else if (up2Left) _TrickSTATE = goofy ? "inward" : "shuvflip";
+    else if (up2Right) _TrickSTATE = goofy ? "shuvflip" : "inward";
+    else if (downRight) _TrickSTATE = goofy ? "hardflip" : "varialheel";
+    else if (down) _TrickSTATE = "varial";
+    else if (up) _TrickSTATE = "shuv";
+    else if (left) _TrickSTATE = goofy ? "heel" : "flip";
+    else if (right) _TrickSTATE = goofy ? "flip" : "heel";
+}
+
+void Design_1_1_INPUT::trickMemory() {
+    if (held("Key T") && _MEMORY && !_MEMORYLockHOLD) {
+        _NUMMemoryTimer += 1;
+        if (_NUMMemoryTimer >= 45) {
+            _MEMORYLockHOLD = true;
+            _MEMORYLOCK = !_MEMORYLOCK;
+            _NUMMemoryTimer = 0;
+        }
+    }
+    if (!released("Key T")) return;
+    _NUMMemoryTimer = 0;
+    if (_MEMORYLockHOLD) {
+        _MEMORYLockHOLD = false;
+    } else if (_MEMORY) {
+        _customEvent_trick();
+    } else if (_TrickSTATE != NONE) {
+        _MEMORY = true;
+        _TrickMEMORY = _TrickSTATE;
+        _RotationMEMORY = _RotationSTATE;
+        _FlipSpeedMEMORY = _FlipSpeedSTATE;
+        _TrickSTATE = _RotationSTATE = _FlipSpeedSTATE = NONE;
+    }
+}
+
+void Design_1_1_INPUT::_customEvent_trick() {
+    _TrickSTATE = _TrickMEMORY;
+    _RotationSTATE = _RotationMEMORY;
+    _FlipSpeedSTATE = _FlipSpeedMEMORY;
+    if (_MEMORYLOCK) return;
+    _TrickMEMORY = _RotationMEMORY = _FlipSpeedMEMORY = NONE;
+    _MEMORY = false;
+}
+
+void Design_1_1_INPUT::actionState() {
+    if (_INPUTState == 0) {
+        if (pressed("Space")) _INPUTState = 1;
+        if (pressed("Key W")) _INPUTState = 2;
+        if (pressed("Key E")) _INPUTState = 3;
+        if (pressed("Key Q")) _INPUTState = 4;
+    } else if (_INPUTState > 10) {
+        _INPUTState = 0;
+    }
+    bool space = released("Space"), w = released("Key W"), e = released("Key E"), q = released("Key Q");
+    if (space && _INPUTState == 1) _INPUTState = 11;
+    else if (w && _INPUTState == 2) _INPUTState = 12;
+    else if (e && _INPUTState == 3) _INPUTState = 13;
+    else if (q && _INPUTState == 4) _INPUTState = 14;
+    else if (space || w || e || q) _INPUTState = 0;
+}
+
+void Design_1_1_INPUT::bumpers() {
+    if (flag(attr::grind::isGrinding)) return;
+    if (gameFlag("KEYBOARD") && released("Key S")) _BUMPERState = 1;
+    else if (held("Key A") && held("Key D")) _BUMPERState = 1;
+    else if (pressed("Key A") && !flag(attr::physic::MANUAL)) _BUMPERState = 2;
+    else if (pressed("Key D") && !flag(attr::physic::MANUAL)) _BUMPERState = 3;
+}
+
+void Design_1_1_INPUT::speedChoices() {
+    if (pressed("Key R") && _TrickSTATE != "none" && _TrickSTATE != "flip" && _TrickSTATE != "heel")
+        cycleSpeedChoice(_RotationSTATE);
+    if (pressed("Key F") && _TrickSTATE != "none") cycleSpeedChoice(_FlipSpeedSTATE);
+}
+
+void Design_1_1_INPUT::_customEvent_ghost() {
+    if (_GHOST) {
+        if (num(attr::ground::CurrentTileSET) == 28 || text(attr::ground::TransTYPE) != "none" ||
+            num(attr::rail::CurrentTileIDRAIL) != -1)
+            return;
+        _GhostSpeed = 0;
+        write(attr::speed::SPEED, 0);
+        _GHOST = false;
+        if (_imgisAttached) hideMarker();
+        return;
+    }
+    if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) return;
+    tell("SOUND", "_customEvent_clearfx");
+    tell("PHYSIC", "_customEvent_clear");
+    tell("SPEED", "_customEvent_clear");
+    tell("TRICKS", "_customEvent_clear");
+    tell("SOUND", "_customEvent_hypeoff");
+    if (_GhostIMGPOSX != 0) showMarker();
+    _INPUTState = 0;
+    _BUMPERState = 1;
+    _GhostSpeed = 0;
+    _GhostDirection = num(attr::turn::DIRECTION);
+    write(attr::turn::NOLLIE, false);
+    if (_GhostDirection < 0) _GhostDirection += 360;
+    write(attr::speed::SPEED, 0);
+    write(attr::physic::isBAILING, false);
+    write(attr::physic::BAILEND, false);
+    write(attr::physic::BAILAIR, false);
+    _GHOST = true;
+}
+
+void Design_1_1_INPUT::freeRoam() {
+    _GhostAnalogStart = _AnalogSensitivity / 100;
+    auto afterDeadZone = [this](double p) {
+        return p > _GhostAnalogStart ? (p - _GhostAnalogStart) / (1 - _GhostAnalogStart) : 0.0;
+    };
+    _GhostLeft = afterDeadZone(pressure("left"));
+    _GhostRight = afterDeadZone(pressure("right"));
+    if (_GhostLeft > 0) _GhostDirection -= 3 * _GhostLeft;
+    if (_GhostRight > 0) _GhostDirection += 3 * _GhostRight;
+    if (_GhostDirection < 0) _GhostDirection = 360;
+    if (_GhostDirection > 360) _GhostDirection = 0;
+    if (held("Key E")) {
+        _GhostSpeed += 1;
+        if (_GhostSpeed > 60) _GhostSpeed = 60;
+    } else if (held("Key W")) {
+        _GhostSpeed -= _GhostSpeed > 0 ? 2 : 1;
+        if (_GhostSpeed < -15) _GhostSpeed = -15;
+    } else {
+        _GhostSpeed -= 1;
+        if (_GhostSpeed < 0) _GhostSpeed = 0;
+    }
+    if (released("Space")) _customEvent_ghost();
+    if (released("Key Z")) tell("SOUND", "_customEvent_skip");
+    if (released("Key Q")) write(attr::turn::SWITCHSTANCE, !flag(attr::turn::SWITCHSTANCE));
+    storeOrRespawn();
+    if (body()) body()->setVelocity(_GhostDirection, _GhostSpeed);
+}
+
+void Design_1_1_INPUT::storeOrRespawn() {
+    if (released("Key F") && text(attr::ground::TransTYPE) == "none" && num(attr::rail::CurrentTileIDRAIL) == -1) {
+        if (_imgisAttached) hideMarker();
+        _GhostIMGPOSX = num(attr::anim::POSX) - 32;
+        _GhostIMGPOSY = num(attr::anim::POSY) - 16;
+        showMarker();
+        _GhostMEMDIR = _GhostDirection;
+        _GhostMEMPOSX = actorX();
+        _GhostMEMPOSY = actorY();
+        _GhostMEMHEIGHT = num(attr::physic::HEIGHT);
+        _GhostMEMSTANCE = flag(attr::turn::SWITCHSTANCE);
+        return;
+    }
+    if (!released("Key R") || _GhostMEMPOSX == 0) return;
+    if (_imgisAttached) hideMarker();
+    write(attr::speed::SPEED, 0);
+    _GhostSpeed = 0;
+    _GhostDirection = _GhostMEMDIR;
+    write(attr::physic::HEIGHT, _GhostMEMHEIGHT);
+    if (body()) {
+        body()->setX(_GhostMEMPOSX);
+        body()->setY(_GhostMEMPOSY);
+    }
+    write(attr::turn::SWITCHSTANCE, _GhostMEMSTANCE);
+    std::weak_ptr<rt::Object> weak = weak_from_this();
+    runLater(100, rt::Function([weak](const rt::Args&) {
+                 if (auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock())) self->_GHOST = false;
+                 return rt::Dynamic();
+             }),
+             actor);
+}
+
+void Design_1_1_INPUT::storeFirstSpawn() {
+    _GhostMEMDIR = 0;
+    _GhostIMGPOSX = num(attr::anim::POSX) - 32;
+    _GhostIMGPOSY = num(attr::anim::POSY) - 16;
+    _GhostMEMPOSX = actorX();
+    _GhostMEMPOSY = actorY();
+    _GhostMEMHEIGHT = num(attr::physic::HEIGHT);
+}
+
+void Design_1_1_INPUT::showMarker() {
+    // Where the marker cannot be attached (no image, no such layer) it is simply not shown.
+    callScriptStatic(SCRIPT_CLASS, "attachImageToLayer",
+                     {_imgInstSpawner, 0, "0", rt::intPart(_GhostIMGPOSX), rt::intPart(_GhostIMGPOSY), 1});
+    _imgisAttached = true;
+}
+
+void Design_1_1_INPUT::hideMarker() {
+    callScriptStatic(SCRIPT_CLASS, "removeImage", {_imgInstSpawner});
+    _imgisAttached = false;
+}
+
+void Design_1_1_INPUT::describe(rt::ClassBuilder<Design_1_1_INPUT>& c) {
+    using T = Design_1_1_INPUT;
+    c.name("scripts.Design_1_1_INPUT")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_inputtext", "input_text", &T::_inputtext)
+        .attribute("_LeftPressure", "Left_Pressure", &T::_LeftPressure)
+        .attribute("_RightPressure", "Right_Pressure", &T::_RightPressure)
+        .attribute("_AnalogSensitivity", "Analog_Sensitivity", &T::_AnalogSensitivity)
+        .attribute("_INPUTState", "INPUT_State", &T::_INPUTState)
+        .attribute("_BUMPERState", "BUMPER_State", &T::_BUMPERState)
+        .attribute("_RAnalogLeft", "RAnalog_Left", &T::_RAnalogLeft)
+        .attribute("_RAnalogRight", "RAnalog_Right", &T::_RAnalogRight)
+        .attribute("_RAnalogUp", "RAnalog_Up", &T::_RAnalogUp)
+        .attribute("_RAnalogDown", "RAnalog_Down", &T::_RAnalogDown)
+        .attribute("_TrickSTATE", "Trick_STATE", &T::_TrickSTATE)
+        .attribute("_AnalogTrickNUM", "AnalogTrick_NUM", &T::_AnalogTrickNUM)
+        .attribute("_REALBumper", "REAL_Bumper", &T::_REALBumper)
+        .attribute("_PUMP", "PUMP", &T::_PUMP)
+        .attribute("_FASTROT", "FAST_ROT", &T::_FASTROT)
+        .attribute("_RotationSTATE", "Rotation_STATE", &T::_RotationSTATE)
+        .attribute("_AirFastTurn", "Air_Fast_Turn", &T::_AirFastTurn)
+        .attribute("_TrickMEMORY", "Trick_MEMORY", &T::_TrickMEMORY)
+        .attribute("_RotationMEMORY", "Rotation_MEMORY", &T::_RotationMEMORY)
+        .attribute("_MEMORY", "MEMORY", &T::_MEMORY)
+        .attribute("_GHOST", "GHOST", &T::_GHOST)
+        .attribute("_GhostRight", "Ghost_Right", &T::_GhostRight)
+        .attribute("_GhostLeft", "Ghost_Left", &T::_GhostLeft)
+        .attribute("_GhostAnalogStart", "Ghost_AnalogStart", &T::_GhostAnalogStart)
+        .attribute("_GhostSpeed", "Ghost_Speed", &T::_GhostSpeed)
+        .attribute("_GhostDirection", "Ghost_Direction", &T::_GhostDirection)
+        .attribute("_GhostLT", "Ghost_LT", &T::_GhostLT)
+        .attribute("_GhostRT", "Ghost_RT", &T::_GhostRT)
+        .attribute("_GhostMEMDIR", "GhostMEM_DIR", &T::_GhostMEMDIR)
+        .attribute("_GhostMEMPOSX", "GhostMEM_POSX", &T::_GhostMEMPOSX)
+        .attribute("_GhostMEMPOSY", "GhostMEM_POSY", &T::_GhostMEMPOSY)
+        .attribute("_GhostMEMHEIGHT", "GhostMEM_HEIGHT", &T::_GhostMEMHEIGHT)
+        .attribute("_zoomstate", "zoomstate", &T::_zoomstate)
+        .attribute("_ZOOMED", "ZOOMED", &T::_ZOOMED)
+        .attribute("_ZoomNumber", "Zoom_Number", &T::_ZoomNumber)
+        .attribute("_testanlge", "test_anlge", &T::_testanlge)
+        .attribute("_Zoom1", "Zoom1", &T::_Zoom1)
+        .attribute("_Zoom2", "Zoom2", &T::_Zoom2)
+        .attribute("_Zoom3", "Zoom3", &T::_Zoom3)
+        .attribute("_imgisAttached", "img_isAttached", &T::_imgisAttached)
+        .attribute("_imgInstSpawner", "imgInst_Spawner", &T::_imgInstSpawner)
+        .attribute("_GhostIMGPOSX", "Ghost_IMG_POSX", &T::_GhostIMGPOSX)
+        .attribute("_GhostIMGPOSY", "Ghost_IMG_POSY", &T::_GhostIMGPOSY)
+        .attribute("_GhostMEMSTANCE", "GhostMEM_STANCE", &T::_GhostMEMSTANCE)
+        .attribute("_MEMORYLOCK", "MEMORY_LOCK", &T::_MEMORYLOCK)
+        .attribute("_NUMMemoryTimer", "NUM_MemoryTimer", &T::_NUMMemoryTimer)
+        .attribute("_MEMORYLockHOLD", "MEMORY_LockHOLD", &T::_MEMORYLockHOLD)
+        .attribute("_NoUNGHOST", "NoUNGHOST", &T::_NoUNGHOST)
+        .attribute("_UpPressure", "Up_Pressure", &T::_UpPressure)
+        .attribute("_REPLAYFrame", "REPLAY_Frame", &T::_REPLAYFrame)
+        .attribute("_REPLAYisSTART", "REPLAY_isSTART", &T::_REPLAYisSTART)
+        .attribute("_FlipSpeedSTATE", "FlipSpeed_STATE", &T::_FlipSpeedSTATE)
+        .attribute("_FlipSpeedMEMORY", "FlipSpeed_MEMORY", &T::_FlipSpeedMEMORY)
+        .event("_customEvent_ghost", &T::_customEvent_ghost)
+        .event("_customEvent_trick", &T::_customEvent_trick);
+}
+
+}  // namespace scripts

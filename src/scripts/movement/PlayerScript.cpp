@@ -1,0 +1,77 @@
+#include "scripts/movement/PlayerScript.h"
+
+#include <cmath>
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/Input.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/SoundChannel.h"
+#include "runtime/Array.h"
+#include "runtime/TextError.h"
+
+namespace scripts {
+
+using com::brevant::Input;
+using com::brevant::models::Actor;
+
+PlayerScript::PlayerScript(rt::Ref<rt::Object> owner)
+    : ActorScript(owner), body_(dynamic_cast<Actor*>(owner.get())) {}
+
+void PlayerScript::forwardMessage(const std::string&) {}
+
+rt::Dynamic PlayerScript::read(const AttributeRef& r) const {
+    return body_ ? body_->getValue(r.behavior, r.field) : rt::Dynamic();
+}
+
+double PlayerScript::num(const AttributeRef& r) const { return rt::toNumber(read(r)); }
+
+bool PlayerScript::flag(const AttributeRef& r) const { return read(r).toFlag(); }
+
+std::string PlayerScript::text(const AttributeRef& r) const {
+    rt::Dynamic v = read(r);
+    return v.isNull() ? std::string() : v.toText();
+}
+
+void PlayerScript::write(const AttributeRef& r, const rt::Dynamic& value) const {
+    if (!body_) return;
+    // A behaviour that lacks the attribute drops the write instead of ending the writer's step.
+    try {
+        body_->setValue(r.behavior, r.field, value);
+    } catch (const rt::TextError&) {
+    }
+}
+
+void PlayerScript::tell(const char* behaviorName, const char* event) const {
+    if (body_) body_->say(behaviorName, event, rt::Dynamic());
+}
+
+rt::Dynamic PlayerScript::game(const char* name) {
+    com::brevant::Engine* e = theEngine();
+    return e ? e->getGameAttribute(name) : rt::Dynamic();
+}
+
+double PlayerScript::gameNumber(const char* name) { return rt::toNumber(game(name)); }
+
+double PlayerScript::gameListNumber(const char* name, double index) {
+    auto list = game(name).array();
+    if (!list || !(index >= 0) || index >= list->length()) return 0;
+    return rt::toNumber(list->get(static_cast<int>(index)));
+}
+
+double PlayerScript::pressure(const char* control) { return Input::getButtonPressure(control); }
+bool PlayerScript::held(const char* control) { return Input::check(rt::Dynamic(control)); }
+bool PlayerScript::pressed(const char* control) { return Input::pressed(rt::Dynamic(control)); }
+bool PlayerScript::released(const char* control) { return Input::released(rt::Dynamic(control)); }
+
+void PlayerScript::stopSoundOnChannel(int channel) {
+    com::brevant::Engine* e = theEngine();
+    if (!e || !e->channels) return;
+    if (auto c = e->channels->get(channel).objectAs<com::brevant::models::SoundChannel>()) c->stopSound();
+}
+
+double PlayerScript::actorX() const { return body_ ? body_->getX() : 0; }
+double PlayerScript::actorY() const { return body_ ? body_->getY() : 0; }
+
+double roundHalfUp(double x) { return std::floor(x + 0.5); }
+
+}  // namespace scripts
