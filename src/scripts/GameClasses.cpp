@@ -5,6 +5,13 @@
 #include "scripts/MyScripts.h"
 #include "scripts/SceneAmbience.h"
 #include "scripts/input/Design_1_1_INPUT.h"
+#include "scripts/movement/Design_10_10_SPEED.h"
+#include "scripts/movement/Design_31_31_GROUND.h"
+#include "scripts/movement/Design_33_33_TRANS.h"
+#include "scripts/movement/Design_5_5_PHYSIC.h"
+#include "scripts/movement/Design_81_81_RAIL.h"
+#include "scripts/movement/Design_85_85_BAIL.h"
+#include "scripts/movement/Design_9_9_TURN.h"
 
 namespace scripts {
 
@@ -13,6 +20,13 @@ void registerGameClasses() {
     rt::registerClass<MyScripts>();
     rt::registerClass<SceneAmbience>();
     rt::registerClass<Design_1_1_INPUT>();
+    rt::registerClass<Design_5_5_PHYSIC>();
+    rt::registerClass<Design_9_9_TURN>();
+    rt::registerClass<Design_10_10_SPEED>();
+    rt::registerClass<Design_31_31_GROUND>();
+    rt::registerClass<Design_33_33_TRANS>();
+    rt::registerClass<Design_81_81_RAIL>();
+    rt::registerClass<Design_85_85_BAIL>();
 }
 
 }  // namespace scripts

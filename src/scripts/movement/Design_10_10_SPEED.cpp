@@ -1,0 +1,332 @@
+#include "scripts/movement/Design_10_10_SPEED.h"
+
+#include "com/brevant/models/Actor.h"
+#include "runtime/ClassBuilder.h"
+
+namespace scripts {
+
+namespace {
+
+using com::brevant::behavior::ActorScript;
+const char* const NONE = "none";
+
+}  // namespace
+
+Design_10_10_SPEED::Design_10_10_SPEED(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
+    fillNameMapFromClass();
+}
+
+void Design_10_10_SPEED::init() {
+    _OnSpotSTATE = _PUSHtextState = _SLOWtextState = _textSLOW = NONE;
+    _friction = setting(1);
+    _airfriction = setting(3);
+    _grindfriction = setting(4);
+    _landfriction = setting(5);
+    _MAXSPEED = setting(10);
+    _PUSHVariable = setting(11);
+    _SPEEDLIMIT = setting(12);
+    _TurnSlowdown = setting(40);
+    _TransSpeedPhysic = setting(21);
+    _jumpslowdown = setting(22);
+    everyStep(&Design_10_10_SPEED::step);
+}
+
+void Design_10_10_SPEED::_customEvent_clear() {
+    _SPEED = 0;
+    _InputSTATE = 0;
+    _ButtonWait = false;
+    _PUSHtextState = NONE;
+    _PUSHTimer = 0;
+    _PUSHALL = false;
+    _PUSHSPAM = false;
+    stopSoundOnChannel(3);
+}
+
+void Design_10_10_SPEED::step() {
+    _isGrounded = flag(attr::physic::isGrounded);
+    _GroundSTATE = text(attr::ground::GroundState);
+    _InputSTATE = num(attr::input::INPUTState);
+    _LeftPressure = num(attr::turn::LeftPressure);
+    _RightPressure = num(attr::turn::RightPressure);
+    _TransTYPE = text(attr::ground::TransTYPE);
+    _DirectionRATIO = num(attr::trans::DirectionRATIO);
+    _SWITCHSTANCE = flag(attr::turn::SWITCHSTANCE);
+    onSpot();
+    pushCycle();
+    slowing();
+    forces();
+}
+
+void Design_10_10_SPEED::endManual() {
+    if (!flag(attr::physic::MANUAL)) return;
+    write(attr::physic::MANUAL, false);
+    write(attr::physic::MANUALtext, NONE);
+}
+
+void Design_10_10_SPEED::onSpot() {
+    if (!_ONSPOT && _SPEED <= 0 && !_SLOWALL && _TransTYPE == NONE && _isGrounded && _OnSpotSTATE == NONE) {
+        write(attr::input::BUMPERState, 1);
+        _ONSPOT = true;
+        _OnSpotSTATE = "offdeck";
+        write(attr::physic::HEIGHT, read(attr::ground::GROUND));
+        endManual();
+    }
+    if (_OnSpotSTATE == "offdeck") {
+        _OnSpotTIMER += 1;
+        if (_OnSpotTIMER > 27) {
+            _OnSpotSTATE = "onspot";
+            _OnSpotTIMER = 0;
+        }
+    } else if (_OnSpotSTATE == "onspot") {
+        if (_TransTYPE != NONE) tell("INPUT", "_customEvent_ghost");
+        if (_InputSTATE == 11 || _InputSTATE == 13) {
+            _OnSpotSTATE = "ondeck";
+            write(attr::turn::NOLLIE, false);
+        } else if (_InputSTATE == 14) {
+            write(attr::turn::SWITCHSTANCE, !_SWITCHSTANCE);
+        }
+    } else if (_OnSpotSTATE == "ondeck") {
+        _OnSpotTIMER += 1;
+        _SPEED += 0.55;
+        if (_OnSpotTIMER > 27) {
+            _OnSpotSTATE = NONE;
+            _ONSPOT = false;
+            _OnSpotTIMER = 0;
+            write(attr::physic::txtBAILType, NONE);
+            write(attr::physic::BAILCHECK, true);
+            rt::Ref<rt::Object> owner = actor;
+            runLater(100, rt::Function([owner](const rt::Args&) {
+                         if (auto* a = dynamic_cast<com::brevant::models::Actor*>(owner.get()))
+                             a->setValue(attr::physic::BAILCHECK.behavior, attr::physic::BAILCHECK.field, false);
+                         return rt::Dynamic();
+                     }),
+                     actor);
+        }
+    }
+}
+
+void Design_10_10_SPEED::pushCycle() {
+    if (_PUSHtextState == "pushhold" && _isGrounded) {
+        _PUSHTimer += 1;
+        if (_InputSTATE == 13) _ButtonWait = true;
+        if ((_ButtonWait && _PUSHTimer > 10) || _PUSHTimer > 60) {
+            _PUSHForce = _PUSHTimer > 30 ? 2 : 1;
+            _ButtonWait = false;
+            _PUSHtextState = "push";
+            _PUSHTimer = 0;
+            tell("SOUND", "_customEvent_push");
+        }
+    } else if (_PUSHtextState == "push") {
+        _PUSHTimer += 1;
+        // The force part needs a top speed to measure against.
+        if (5 < _PUSHTimer && _PUSHTimer < 15 && _MAXSPEED != 0)
+            _SPEED = (1 - _SPEED / _MAXSPEED) * _PUSHForce + _PUSHVariable + _SPEED;
+        if (_InputSTATE == 13) {
+            if (_PUSHSPAM) {
+                _ButtonWait = true;
+                _PUSHForce = 2;
+            } else {
+                _PUSHSPAM = true;
+            }
+        }
+        if (_PUSHTimer > 35) {
+            bool again = _SPEED < _MAXSPEED && (_InputSTATE == 3 || _ButtonWait);
+            _PUSHtextState = again ? "pushback" : "pushend";
+            _ButtonWait = false;
+            _PUSHTimer = 0;
+            _PUSHSPAM = false;
+        }
+    } else if (_PUSHtextState == "pushback") {
+        _PUSHTimer += 1;
+        if (_InputSTATE == 13) _ButtonWait = true;
+        if (_PUSHTimer > 15) {
+            if (_InputSTATE == 3) {
+                _PUSHtextState = "pushhold";
+                _PUSHTimer = 20;
+            } else {
+                _PUSHtextState = "push";
+                tell("SOUND", "_customEvent_push");
+                _PUSHTimer = 0;
+            }
+            _ButtonWait = false;
+        }
+    } else if (_PUSHtextState == "pushend") {
+        _PUSHTimer += 1;
+        if (_InputSTATE == 3 && _SPEED < _MAXSPEED) {
+            _PUSHtextState = "pushback";
+            _PUSHTimer = 0;
+        }
+        if (_PUSHTimer > 30) {
+            _PUSHtextState = NONE;
+            _PUSHALL = false;
+            _PUSHTimer = 0;
+        }
+    } else if (_isGrounded && _SPEED < _MAXSPEED && !_PUSHALL && !_SLOWALL && !flag(attr::physic::land) &&
+               _InputSTATE == 3 && !flag(attr::physic::MANUAL) && !_ONSPOT && !flag(attr::turn::CHANGESTANCE)) {
+        _PUSHtextState = "pushhold";
+        _PUSHALL = true;
+    }
+    if ((!_isGrounded && _PUSHALL) || flag(attr::turn::isFAKIE)) {
+        _PUSHtextState = NONE;
+        _PUSHALL = false;
+        _PUSHTimer = 0;
+    }
+}
+
+void Design_10_10_SPEED::slowing() {
+    auto slowEnd = [this](const char* backSide) {
+        _textSLOW = "slow_end";
+        tell("SOUND", "_customEvent_slow_end");
+        _SLOWtextState = _SLOWtextState == backSide ? "bslowend" : "fslowend";
+    };
+    if (_isGrounded && _SPEED > 0 && _InputSTATE == 2 && _textSLOW == NONE && !_PUSHALL) {
+        endManual();
+        bool goofy = gameFlag("GOOFY");
+        double p = goofy == _SWITCHSTANCE ? _RightPressure : _LeftPressure;
+        _SLOWtextState = p > 0 ? "bslow" : "fslow";
+        _SLOWALL = true;
+        _textSLOW = "slow_start";
+        tell("SOUND", _SLOWtextState == "fslow" && _PUSHtextState == NONE ? "_customEvent_slow_start_fs"
+                                                                          : "_customEvent_slow_start_bs");
+    }
+    const bool letGo = _InputSTATE == 12 || _InputSTATE == 0;
+    if (_textSLOW == "slow_start") {
+        _SLOWTimer += 1;
+        _SPEED -= 0.1;
+        if (_SPEED < 0) _SPEED = 0;
+        if (letGo) {
+            slowEnd("bslow");
+        } else if (_SLOWTimer > 20) {
+            _textSLOW = "slow_cycle";
+            _SLOWtextState = _SLOWtextState == "bslow" ? "bslowcycle" : "fslowcycle";
+        }
+    } else if (_textSLOW == "slow_cycle") {
+        _SPEED -= 0.5;
+        if (_SPEED < 0) _SPEED = 0;
+        if (letGo) slowEnd("bslowcycle");
+    } else if (_textSLOW == "slow_end") {
+        _SLOWTimer -= 1;
+        if (_SLOWTimer < 0) {
+            _SLOWTimer = 0;
+            _textSLOW = NONE;
+            _SLOWALL = false;
+            _SLOWtextState = NONE;
+        }
+        if (_InputSTATE == 2) {
+            _textSLOW = "slow_start";
+            bool back = _SLOWtextState == "bslowend";
+            _SLOWtextState = back ? "bslow" : "fslow";
+            tell("SOUND", back ? "_customEvent_slow_start_bs" : "_customEvent_slow_start_fs");
+        }
+    }
+    if (!_isGrounded && _SLOWALL) {
+        _SLOWTimer = 0;
+        _textSLOW = NONE;
+        _SLOWALL = false;
+        _SLOWtextState = NONE;
+    }
+    if (_textSLOW == NONE && _SLOWTimer != 0) _SLOWTimer = 0;
+}
+
+void Design_10_10_SPEED::forces() {
+    if ((_LeftPressure == 1 || _RightPressure == 1) && _SPEED > 10) _SPEED -= _TurnSlowdown;
+    if (!_PUSHALL && !_SLOWALL) _SPEED -= (1 - _SPEED / (_MAXSPEED + 10)) * _friction;
+    if (_SPEED < 0) _SPEED = 0;
+    if (_SPEED > _SPEEDLIMIT) _SPEED = _SPEEDLIMIT;
+    if (flag(attr::grind::isGrinding)) {
+        _CurrentTileIDRAIL = num(attr::rail::CurrentTileIDRAIL);
+        _CurrentTILESET = num(attr::grind::TileSET);
+        if (num(attr::rail::RAILANGLE) == -1) {
+            if (text(attr::ground::GroundState) == "trans") {
+                if (38 <= _CurrentTILESET && _CurrentTILESET <= 41)
+                    _SPEED = _UPHILLRAIL ? _SPEED - 0.7 : _SPEED + _grindfriction * 1.5;
+            } else {
+                _SPEED = _SPEED > 0 ? _SPEED - _grindfriction : 0;
+            }
+        } else {
+            int id = static_cast<int>(_CurrentTileIDRAIL);
+            bool sloped = id == _CurrentTileIDRAIL && (id == 1 || id == 2 || id == 4 || id == 5 || id == 7 ||
+                                                      id == 8 || id == 10 || id == 11);
+            if (sloped) {
+                bool stairs = _CurrentTILESET == 54 || _CurrentTILESET == 57;
+                if (_UPHILLRAIL) _SPEED -= stairs ? 1 : 0.5;
+                else _SPEED += _grindfriction * (stairs ? 3 : 2);
+            }
+        }
+    }
+    if (_GroundSTATE == "trans" && _isGrounded && !flag(attr::input::GHOST) && !flag(attr::physic::isBAILING) &&
+        !flag(attr::physic::BAILEND)) {
+        const double t = _TransSpeedPhysic, r = _DirectionRATIO;
+        bool manual = flag(attr::physic::MANUAL);
+        if (num(attr::input::UpPressure) > 0.6 && !flag(attr::grind::isGrinding) && !manual) {
+            _SPEED += t * 2 * r;
+            _PUMPTRANS = true;
+        } else if (manual && r < 0) {
+            _SPEED += t * 2 * r;
+            _PUMPTRANS = true;
+        } else {
+            _SPEED += t * r;
+            _PUMPTRANS = false;
+        }
+    } else {
+        _PUMPTRANS = false;
+    }
+    if (flag(attr::physic::jump) && _TransTYPE != NONE) {
+        _SPEED -= _jumpslowdown;
+        if (_SPEED < 0) _SPEED = 0;
+    } else if ((flag(attr::physic::hang) || flag(attr::physic::fall)) && _SPEED > 0) {
+        _SPEED -= _airfriction;
+        if (_SPEED < 0) _SPEED = 0;
+    }
+    if (text(attr::physic::LANDtext) == "land" && _SPEED < _MAXSPEED && !_ONSPOT) {
+        _SPEED += _landfriction;
+        if (_SPEED < 0) _SPEED = 0;
+    }
+}
+
+void Design_10_10_SPEED::describe(rt::ClassBuilder<Design_10_10_SPEED>& c) {
+    using T = Design_10_10_SPEED;
+    c.name("scripts.Design_10_10_SPEED")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_GroundSTATE", "Ground_STATE", &T::_GroundSTATE)
+        .attribute("_PUSHTimer", "PUSH_Timer", &T::_PUSHTimer)
+        .attribute("_ButtonWait", "ButtonWait", &T::_ButtonWait)
+        .attribute("_InputSTATE", "Input_STATE", &T::_InputSTATE)
+        .attribute("_PUSHALL", "PUSH_ALL", &T::_PUSHALL)
+        .attribute("_SPEED", "SPEED", &T::_SPEED)
+        .attribute("_PUSHSPAM", "PUSH_SPAM", &T::_PUSHSPAM)
+        .attribute("_PUSHState", "PUSH_State", &T::_PUSHState)
+        .attribute("_PUSHtextState", "PUSH_textState", &T::_PUSHtextState)
+        .attribute("_SLOWALL", "SLOW_ALL", &T::_SLOWALL)
+        .attribute("_SLOWtextState", "SLOW_textState", &T::_SLOWtextState)
+        .attribute("_SLOWTimer", "SLOW_Timer", &T::_SLOWTimer)
+        .attribute("_LeftPressure", "Left_Pressure", &T::_LeftPressure)
+        .attribute("_RightPressure", "Right_Pressure", &T::_RightPressure)
+        .attribute("_PUSHForce", "PUSH_Force", &T::_PUSHForce)
+        .attribute("_MAXSPEED", "MAX_SPEED", &T::_MAXSPEED)
+        .attribute("_isGrounded", "isGrounded", &T::_isGrounded)
+        .attribute("_TransTYPE", "Trans_TYPE", &T::_TransTYPE)
+        .attribute("_DirectionRATIO", "Direction_RATIO", &T::_DirectionRATIO)
+        .attribute("_TurnSlowdown", "Turn_Slowdown", &T::_TurnSlowdown)
+        .attribute("_SWITCHSTANCE", "SWITCHSTANCE", &T::_SWITCHSTANCE)
+        .attribute("_TransSpeedPhysic", "TransSpeedPhysic", &T::_TransSpeedPhysic)
+        .attribute("_PUSHVariable", "PUSH_Variable", &T::_PUSHVariable)
+        .attribute("_friction", "friction", &T::_friction)
+        .attribute("_textSLOW", "textSLOW", &T::_textSLOW)
+        .attribute("_airfriction", "air_friction", &T::_airfriction)
+        .attribute("_grindfriction", "grind_friction", &T::_grindfriction)
+        .attribute("_PUMPTRANS", "PUMP_TRANS", &T::_PUMPTRANS)
+        .attribute("_CurrentTileIDRAIL", "Current_TileID_RAIL", &T::_CurrentTileIDRAIL)
+        .attribute("_UPHILLRAIL", "UPHILL_RAIL", &T::_UPHILLRAIL)
+        .attribute("_jumpslowdown", "jump_slowdown", &T::_jumpslowdown)
+        .attribute("_SPEEDLIMIT", "SPEED_LIMIT", &T::_SPEEDLIMIT)
+        .attribute("_ONSPOT", "ON_SPOT", &T::_ONSPOT)
+        .attribute("_OnSpotSTATE", "OnSpot_STATE", &T::_OnSpotSTATE)
+        .attribute("_OnSpotTIMER", "OnSpot_TIMER", &T::_OnSpotTIMER)
+        .attribute("_landfriction", "land_friction", &T::_landfriction)
+        .attribute("_CurrentTILESET", "Current_TILESET", &T::_CurrentTILESET)
+        .event("_customEvent_clear", &T::_customEvent_clear);
+}
+
+}  // namespace scripts

@@ -1,0 +1,668 @@
+#include "scripts/movement/Design_5_5_PHYSIC.h"
+
+#include <cmath>
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
+#include "runtime/ClassBuilder.h"
+
+namespace scripts {
+
+namespace {
+
+using com::brevant::behavior::ActorScript;
+const char* const NONE = "none";
+
+}  // namespace
+
+Design_5_5_PHYSIC::Design_5_5_PHYSIC(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
+    fillNameMapFromClass();
+}
+
+void Design_5_5_PHYSIC::init() {
+    if (body()) {
+        body()->makeAlwaysSimulate();
+        body()->disableActorDrawing();
+    }
+    _GravityTime = setting(0);
+    _FallTimeLand = setting(2);
+    _JumpRiseTime = setting(30);
+    _JumpHangTime = setting(31);
+    _HeightINCRhang = setting(33);
+    _TransBOOSTNUM = setting(23);
+    _HeightINCRjump = setting(53);
+    _MANUALtext = _JUMPtextSTATE = _LANDtext = _grindOUTtext = _grindOUTMEM = NONE;
+    _isGrounded = true;
+    _motionspeed = 10;
+    _zoomstate = 0.7;
+    everyStep(&Design_5_5_PHYSIC::step);
+}
+
+// --- events ---
+
+void Design_5_5_PHYSIC::_customEvent_bail() {
+    if (_isBAILING || _BAILEND) return;
+    _isBAILING = true;
+    tell("TRICKS", "_customEvent_clear");
+}
+
+void Design_5_5_PHYSIC::_customEvent_bailgrind() { snapToLastTile(); }
+
+void Design_5_5_PHYSIC::_customEvent_bailrail() {
+    if (_isBAILING || _BAILEND) return;
+    _isBAILING = true;
+    snapToLastTile();
+    tell("TRICKS", "_customEvent_clear");
+    _customEvent_dir();
+}
+
+void Design_5_5_PHYSIC::_customEvent_clear() {
+    _jump = _hang = _fall = _land = false;
+    _LANDtext = NONE;
+    _LANDTimer = 0;
+    _resetFalltime = false;
+    _DROPPING = false;
+    write(attr::grind::GrindFALL, false);
+    write(attr::grind::canGRIND, false);
+    write(attr::input::INPUTState, 0);
+    write(attr::input::FASTROT, false);
+    _DuckingTIME = 0;
+    _INPUTDuckingTIME = 0;
+    write(attr::anim::duckTIMER, 0);
+    _HEIGHT = _GROUND;
+    _gravity = 0;
+    _isGrounded = true;
+    _FORCEDLAND = false;
+    _MANUAL = false;
+    _MANUALtext = NONE;
+    _FAKIEDROP = _FAKIEJUMP = _FAKIEJUMP2 = false;
+    _JumpHangCounter = 0;
+    _JumpRiseCounter = 0;
+}
+
+void Design_5_5_PHYSIC::_customEvent_dir() {
+    // Kept within one turn: TURN resets a heading beyond 360 to 0, which would not be a reversal.
+    double reversed = _DIRECTION + 180;
+    if (reversed > 360) reversed -= 360;
+    write(attr::turn::DIRECTION, reversed);
+}
+
+void Design_5_5_PHYSIC::_customEvent_jump() {
+    const double d = _DIRECTION;
+    tell("GAP", "_customEvent_jump");
+    if (_TransTYPE != NONE) {
+        _startTRANSTYPE = _TransTYPE;
+        _startGroundJump = std::floor((_GROUND + 15) * 0.0625) * 16;
+        _TRANSJUMP = true;
+    } else {
+        _startGroundJump = _GROUND;
+        _TRANSJUMP = false;
+    }
+    _SpeedRatio = _SPEED > 30 ? 0.5 : _SPEED > 15 ? 0.75 : 1;
+    _DuckingTIME = _INPUTDuckingTIME > 39 ? 1 : _INPUTDuckingTIME > 20 ? 0.75 : 0.5;
+    const bool grinding = flag(attr::grind::isGrinding);
+    if (grinding || _MANUAL) {
+        // Out of a grind or a manual the crouch counts for less.
+        const double full = grinding ? 0.5 : 0.65, half = grinding ? 0.3 : 0.4;
+        _DuckingTIME = _DuckingTIME == 1 ? full : _DuckingTIME == 0.75 ? half : 0.1;
+    }
+    if (flag(attr::grind::isGrinding)) {
+        write(attr::input::BUMPERState, 1);
+        _FALLtime = 0;
+        _JumpRiseCounter = 0;
+        _JumpHangCounter = 0;
+        write(attr::grind::isRAILING, false);
+        double rotation = num(attr::turn::ROTATION);
+        if (rotation >= 360) write(attr::turn::ROTATION, rotation - 360);
+        else if (rotation <= -360) write(attr::turn::ROTATION, rotation + 360);
+        write(attr::grind::canGRIND, false);
+        write(attr::grind::isGrinding, false);
+        write(attr::grind::GrindTIMER, 0);
+        tell("GRIND", "_customEvent_nollie");
+        write(attr::grind::FAKIEFIFTY, false);
+        write(attr::grind::GRIND180, false);
+        if (flag(attr::grind::STUCK)) {
+            bool outOne = num(attr::grind::NUMGrindOut) == 1;
+            bool keep = outOne ? _grindOUTtext == "right" : _grindOUTtext == "left";
+            write(attr::turn::DIRECTION, keep ? d : d + 180);
+            write(attr::speed::SPEED, 10);
+        } else {
+            if (_grindOUTtext == "left") write(attr::turn::DIRECTION, d - 20);
+            else if (_grindOUTtext == "right") write(attr::turn::DIRECTION, d + 20);
+            else if (_grindOUTtext == NONE) tell("GRIND", "_customEvent_rotref");
+            double speed = num(attr::speed::SPEED);
+            if (speed < 10) write(attr::speed::SPEED, speed + 5);
+        }
+        write(attr::grind::TRICKGrind, NONE);
+        write(attr::grind::OVERDETECT, false);
+        _grindOUTtext = _grindOUTMEM;
+    }
+    write(attr::sound::DuckingTIME, _DuckingTIME);
+    tell("SOUND", "_customEvent_jump");
+    _JUMPtextSTATE = "jump";
+    _DUCKING = false;
+    _isGrounded = false;
+    _jump = true;
+    if (_MANUAL) {
+        if (_MANUALtext == "nose")
+            write(attr::turn::NOLLIE, !(flag(attr::turn::NOLLIE) && flag(attr::turn::SWITCHSTANCE)));
+        _MANUAL = false;
+        _MANUALtext = NONE;
+        write(attr::input::BUMPERState, 1);
+    }
+    _JUMPTimer = 0;
+    _JumpTransBOOST = _TransTYPE != NONE ? (1 - _TransDirectionRATIO) * _TransBOOSTNUM : 1;
+}
+
+// --- the step ---
+
+void Design_5_5_PHYSIC::copies() {
+    _GROUND = num(attr::ground::GROUND);
+    _INPUTState = num(attr::input::INPUTState);
+    _PUSHALL = flag(attr::speed::PUSHALL);
+    _TransTYPE = text(attr::ground::TransTYPE);
+    _DIRECTION = num(attr::turn::DIRECTION);
+    if (!_BAILEND && !_BAILENDDROP) _SPEED = num(attr::speed::SPEED);
+    _TileSETID = num(attr::ground::CurrentTileSET);
+    _TransDirectionRATIO = num(attr::trans::DirectionRATIO);
+    _BUMPERState = num(attr::input::BUMPERState);
+    _ONSPOT = flag(attr::speed::ONSPOT);
+}
+
+void Design_5_5_PHYSIC::step() {
+    copies();
+    if (flag(attr::input::GHOST)) {
+        _HEIGHT = _GROUND;
+        moveCameraToSkater();
+        return;
+    }
+    _PLAYERPOSX = std::floor(actorX() * 0.03125);
+    _PLAYERPOSY = std::floor(actorY() * 0.03125);
+    _TILECurrent = _PLAYERPOSX + _PLAYERPOSY * gameNumber("Scene_Width");
+    bailDirection();
+    if (!_isBAILING || _BAILAIR) tileMemory();
+    grassTest();
+    wallWhileBailing();
+    if (_BAILEND) {
+        lyingPhase();
+    } else if (_isBAILING) {
+        bailInTheAir();
+    } else if (_GROUND > _HEIGHT + 3) {
+        wallWhileRiding();
+    } else if (!_ONSPOT) {
+        if (_isGrounded) {
+            if (_HEIGHT - 5 > _GROUND) {
+                if (_LANDtext == "land") {
+                    _customEvent_bail();
+                    _BAILAIR = true;
+                } else {
+                    dropOff();
+                }
+            } else {
+                _HEIGHT = _GROUND;
+            }
+        }
+        crouchAndTakeOff();
+        airPhases();
+        if (_land) landingPhase();
+        manualEnd();
+    }
+    if (body()) body()->setVelocity(_DIRECTION, _SPEED);
+    moveCameraToSkater();
+}
+
+void Design_5_5_PHYSIC::moveCameraToSkater() const {
+    com::brevant::Engine* e = theEngine();
+    if (!e || !body()) return;
+    double cx = body()->getXCenter(), cy = body()->getYCenter();
+    double x = cx - cy + 32 * gameNumber("Scene_Height");
+    double y = std::floor((cx + cy) * 0.5) - std::floor(_HEIGHT);
+    e->moveCamera(x, y);
+}
+
+void Design_5_5_PHYSIC::snapToLastTile() {
+    double w = gameNumber("Scene_Width");
+    // Without a map width there is no tile to go back to.
+    if (!body() || !(w > 0)) return;
+    double row = std::floor(_TILELast / w);
+    double column = _TILELast - row * w;
+    body()->setX(column * 32 + 16);
+    body()->setY(row * 32 + 16);
+}
+
+void Design_5_5_PHYSIC::bailDirection() {
+    double d = _DIRECTION;
+    if (d > 360) d -= 360;
+    else if (d < 0) d += 360;
+    int code;
+    if (d <= 22.5) code = 0;
+    else if (d <= 67.5) code = 1;
+    else if (d <= 112.5) code = 2;
+    else if (d <= 157.5) code = 3;
+    else if (d <= 202.5) code = 4;
+    else if (d <= 247.5) code = 5;
+    else if (d <= 292.5) code = 6;
+    else if (d <= 337.5) code = 7;
+    else code = 0;
+    if (gameFlag("GOOFY")) {
+        // Mirrored about the line of 45 and 225 degrees: the screen's vertical.
+        static const int mirror[8] = {2, 1, 0, 7, 6, 5, 4, 3};
+        code = mirror[code];
+    }
+    _BAILDirection = code;
+}
+
+void Design_5_5_PHYSIC::tileMemory() {
+    if (_BAILBOOLWAIT) {
+        _BAILBOOLWAIT = false;
+        return;
+    }
+    if (_TILECurrent != _TILECheck) {
+        _TILELast = _TILECheck;
+        _BAILBOOLWAIT = true;
+    }
+    _TILECheck = _TILECurrent;
+}
+
+void Design_5_5_PHYSIC::grassTest() {
+    if (_TileSETID != 28 || _ONSPOT || !(_HEIGHT - 5 < _GROUND && _GROUND < _HEIGHT + 5)) return;
+    if (_BAILCHECK) {
+        tell("INPUT", "_customEvent_ghost");
+        _isBAILING = _BAILAIR = _BAILEND = false;
+    } else if (!_BAILEND) {
+        write(attr::anim::BAILENDFrame, 0);
+        _isBAILING = true;
+        _BAILAIR = false;
+        _txtBAILType = "grass";
+    }
+    tell("TIMER", "_customEvent_turnoff");
+    tell("TRICKS", "_customEvent_clear");
+}
+
+double Design_5_5_PHYSIC::flatGroundOfLastTile() const {
+    return -16 * gameListNumber("MAP_TileID", std::trunc(_TILELast));
+}
+
+void Design_5_5_PHYSIC::wallWhileBailing() {
+    if (!_isBAILING || !(_GROUND > _HEIGHT + 10)) return;
+    _BAILAIR = false;
+    _txtBAILType = "bail into wall";
+    snapToLastTile();
+    _SPEED = 0;
+    tell("SPEED", "_customEvent_clear");
+    tell("ANIM", "_customEvent_clear");
+    tell("TRICKS", "_customEvent_clear");
+    _GROUND = flatGroundOfLastTile();
+    _customEvent_dir();
+}
+
+void Design_5_5_PHYSIC::lyingPhase() {
+    write(attr::input::INPUTState, 0);
+    if (_BailTIMER < _BAILTimerMAX) {
+        _BailTIMER += 1;
+        _SPEED -= 0.4;
+        if (_SPEED < 0) _SPEED = 0;
+        rt::Dynamic rail = read(attr::rail::HEIGHTCollision);
+        bool railWall = rail.isNumber() && rail.toNumber() > _HEIGHT + 3 && num(attr::rail::CurrentTileIDRAIL) != -1;
+        if (_GROUND > _HEIGHT + 3 || railWall) {
+            wallWhileLying();
+        } else if (_HEIGHT > _GROUND + 19) {
+            _BAILEND = false;
+            _BAILENDDROP = true;
+            _isBAILING = true;
+            _BAILAIR = true;
+            write(attr::anim::BAILENDFrame, 0);
+            _BailTIMER = 0;
+        } else {
+            _HEIGHT = _GROUND;
+        }
+        return;
+    }
+    _BailTIMER = 0;
+    _BAILEND = false;
+    _BAILENDDROP = false;
+    write(attr::speed::ONSPOT, true);
+    write(attr::speed::OnSpotSTATE, "onspot");
+    write(attr::speed::OnSpotTIMER, 0);
+    _SPEED = 0;
+    tell("SPEED", "_customEvent_clear");
+    _customEvent_clear();
+}
+
+void Design_5_5_PHYSIC::wallWhileLying() {
+    if (_REBAIL) {
+        _REBAIL = _isBAILING = _BAILAIR = _BAILEND = false;
+        tell("INPUT", "_customEvent_ghost");
+        _customEvent_clear();
+    } else {
+        _REBAIL = true;
+    }
+    _txtBAILType = "bail end wall";
+    snapToLastTile();
+    _SPEED = 0;
+    tell("SPEED", "_customEvent_clear");
+    _GROUND = flatGroundOfLastTile();
+    _customEvent_dir();
+}
+
+void Design_5_5_PHYSIC::bailInTheAir() {
+    write(attr::input::INPUTState, 0);
+    if (_GROUND >= _HEIGHT) {
+        _isGrounded = true;
+        _HEIGHT = _GROUND;
+        _isBAILING = false;
+        _BAILAIR = false;
+        _BAILEND = true;
+        if (_SPEED > 33) {
+            _txtBAILSpeed = "fast";
+            _BAILTimerMAX = 80;
+        } else if (_SPEED > 25) {
+            _txtBAILSpeed = "med";
+            _BAILTimerMAX = 70;
+        } else if (_SPEED > 7) {
+            _txtBAILSpeed = "slow";
+            _BAILTimerMAX = 50;
+        } else {
+            _txtBAILSpeed = "stop";
+            _BAILTimerMAX = 40;
+        }
+        tell("SOUND", "_customEvent_bail");
+        return;
+    }
+    _gravity += _GravityTime;
+    _HEIGHT -= _gravity;
+}
+
+void Design_5_5_PHYSIC::wallWhileRiding() {
+    _isBAILING = true;
+    _BAILAIR = false;
+    _txtBAILType = "wall";
+    snapToLastTile();
+    _SPEED = 0;
+    tell("SPEED", "_customEvent_clear");
+    tell("ANIM", "_customEvent_clear");
+    tell("TRICKS", "_customEvent_clear");
+    _GROUND = flatGroundOfLastTile();
+    _customEvent_clear();
+    _customEvent_dir();
+}
+
+void Design_5_5_PHYSIC::dropOff() {
+    _DROPPING = true;
+    if (!_MANUAL) tell("TIMER", "_customEvent_drop");
+    if (!_FAKIEDROP) tell("TURN", "_customEvent_drop");
+    _FAKIEDROP = false;
+    _isGrounded = false;
+    _HEIGHT += 10;
+    _startGroundJump = _HEIGHT;
+    _fall = true;
+    _MANUAL = false;
+    _MANUALtext = NONE;
+    write(attr::input::BUMPERState, 1);
+    _JUMPtextSTATE = "fall";
+    _JUMPTimer = 10;
+}
+
+void Design_5_5_PHYSIC::crouchAndTakeOff() {
+    auto canTakeOff = [this] { return (_isGrounded || flag(attr::grind::isGrinding)) && !_PUSHALL && !_land; };
+    if (_INPUTState == 1 && canTakeOff()) {
+        if (!_MANUAL) _DUCKING = true;
+        if (_INPUTDuckingTIME < 40) _INPUTDuckingTIME += 1;
+    } else if (_isGrounded && _INPUTState == 0 && _DUCKING) {
+        _INPUTDuckingTIME = 0;
+        _DUCKING = false;
+    }
+    if (_INPUTState == 11 && canTakeOff()) {
+        _customEvent_jump();
+        tell("TIMER", "_customEvent_jump");
+    }
+}
+
+void Design_5_5_PHYSIC::forcedLanding() {
+    if (_INPUTState == 1 && _BUMPERState > 1) _canMANUAL = true;
+    _FORCEDLAND = true;
+}
+
+void Design_5_5_PHYSIC::airPhases() {
+    auto grindChoice = [this] {
+        const char* kind = _INPUTState == 3 ? "grind" : _INPUTState == 2 ? "smith" : _INPUTState == 4 ? "slide" : nullptr;
+        if (!kind) return;
+        write(attr::grind::canGRIND, true);
+        write(attr::grind::txtGrindSlide, kind);
+    };
+    if (_jump) {
+        _HEIGHT += (_SpeedRatio + _HeightINCRjump + _JumpTransBOOST) * _DuckingTIME;
+        _JUMPTimer += 1;
+        _JumpRiseCounter += 1;
+        if (_JumpRiseCounter > _JumpRiseTime) {
+            _JUMPtextSTATE = "hang";
+            _JUMPTimer = 0;
+            _JumpRiseCounter = 0;
+            _jump = false;
+            _hang = true;
+        }
+    } else if (_hang) {
+        if (_INPUTState > 0 && !_FORCEDLAND) {
+            forcedLanding();
+            _JUMPtextSTATE = "fall";
+            _JUMPTimer = 0;
+            _hang = false;
+            _fall = true;
+            _jumpHEIGHT = _HEIGHT - _startGroundJump;
+            grindChoice();
+        }
+        _HEIGHT += _DuckingTIME * _HeightINCRhang;
+        _JUMPTimer += 1;
+        _JumpHangCounter += 1;
+        if (_JumpHangCounter > _JumpHangTime) {
+            _JUMPtextSTATE = "fall";
+            _JUMPTimer = 0;
+            _JumpHangCounter = 0;
+            _jumpHEIGHT = _HEIGHT - _startGroundJump;
+            _hang = false;
+            _fall = true;
+        }
+    } else if (_fall) {
+        if (_FAKIEJUMP) {
+            _FAKIEJUMP = false;
+            write(attr::turn::NOLLIE, false);
+        }
+        if (_FAKIEJUMP2) {
+            _FAKIEJUMP2 = false;
+            write(attr::turn::NOLLIE, true);
+        }
+        if (!_resetFalltime) {
+            _resetFalltime = true;
+            _FALLtime = 0;
+        }
+        if (_INPUTState > 0 && !_FORCEDLAND) {
+            forcedLanding();
+            grindChoice();
+        }
+        _gravity += _GravityTime;
+        _HEIGHT -= _FORCEDLAND && _HEIGHT > _startGroundJump ? 2 * _gravity : _gravity;
+        _JUMPTimer += 1;
+        _FALLtime += _FallTimeLand;
+        if (_GROUND > _HEIGHT) landing();
+    }
+}
+
+void Design_5_5_PHYSIC::landing() {
+    if (!_FORCEDLAND && !flag(attr::grind::GrindFALL) && !_DROPPING) {
+        _customEvent_bail();
+        _txtBAILType = "forceland";
+    }
+    _FAKIEDROP = _FAKIEJUMP = _FAKIEJUMP2 = _DROPPING = false;
+    _land = true;
+    write(attr::grind::GRIND180, false);
+    write(attr::grind::GrindFALL, false);
+    write(attr::grind::canGRIND, false);
+    tell("SOUND", "_customEvent_land");
+    write(attr::input::INPUTState, 0);
+    _DuckingTIME = _INPUTDuckingTIME = _JumpRiseCounter = _JumpHangCounter = 0;
+    write(attr::anim::duckTIMER, 0);
+    _HEIGHT = _GROUND;
+    _gravity = 0;
+    _fall = false;
+    _isGrounded = true;
+    if (_BUMPERState > 1 && _canMANUAL && _HEIGHT > _startGroundJump - 64) manualStart();
+    else write(attr::input::BUMPERState, 1);
+    _FORCEDLAND = false;
+}
+
+void Design_5_5_PHYSIC::manualStart() {
+    write(attr::input::LeftPressure, 0);
+    write(attr::input::RightPressure, 0);
+    write(attr::anim::TURNAnimNUM, 0);
+    _MANUAL = true;
+    _canMANUAL = false;
+    tell("TIMER", "_customEvent_manual");
+    if (_BUMPERState == 2) {
+        bool switched = flag(attr::turn::SWITCHSTANCE);
+        if (switched && flag(attr::turn::NOLLIE)) {
+            _FAKIEDROP = true;
+        } else if (switched) {
+            write(attr::turn::NOLLIE, true);
+            _FAKIEJUMP = true;
+        } else {
+            write(attr::turn::NOLLIE, false);
+        }
+        _MANUALtext = "tail";
+    } else if (_BUMPERState == 3) {
+        bool switched = flag(attr::turn::SWITCHSTANCE);
+        write(attr::turn::NOLLIE, !switched);
+        _MANUALtext = switched ? "tail" : "nose";
+    } else {
+        _MANUAL = false;
+        _MANUALtext = NONE;
+    }
+}
+
+void Design_5_5_PHYSIC::landingPhase() {
+    _resetFalltime = false;
+    if (_LANDtext == NONE && !_MANUAL) {
+        write(attr::turn::landbool, true);
+        _LANDtext = "land";
+        tell("GAP", "_customEvent_land");
+        tell("TIMER", "_customEvent_preland");
+    } else if (_MANUAL) {
+        write(attr::turn::landbool, true);
+        _land = false;
+        tell("GAP", "_customEvent_land");
+        tell("TIMER", "_customEvent_preland");
+    }
+    if (_LANDtext == "land") {
+        _LANDTimer += 1;
+        if (_LANDTimer > _FALLtime) {
+            _LANDtext = "landend";
+            _LANDTimer = 0;
+        }
+    } else if (_LANDtext == "landend") {
+        _FALLtime = 0;
+        _LANDTimer += 1;
+        if (_LANDTimer > 20) {
+            tell("TIMER", "_customEvent_land");
+            _land = false;
+            _LANDtext = NONE;
+            _LANDTimer = 0;
+        }
+    }
+}
+
+void Design_5_5_PHYSIC::manualEnd() {
+    if (!_MANUAL || _BUMPERState != 1) return;
+    _MANUAL = false;
+    write(attr::input::BUMPERState, 1);
+    write(attr::timer::ChallengeSTATE, NONE);
+    if (_MANUALtext != NONE) _MANUALtext = NONE;
+}
+
+void Design_5_5_PHYSIC::describe(rt::ClassBuilder<Design_5_5_PHYSIC>& c) {
+    using T = Design_5_5_PHYSIC;
+    c.name("scripts.Design_5_5_PHYSIC")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_DIRECTION", "DIRECTION", &T::_DIRECTION)
+        .attribute("_SPEED", "SPEED", &T::_SPEED)
+        .attribute("_HEIGHT", "HEIGHT", &T::_HEIGHT)
+        .attribute("_jump", "jump", &T::_jump)
+        .attribute("_gravity", "gravity", &T::_gravity)
+        .attribute("_hang", "hang", &T::_hang)
+        .attribute("_fall", "fall", &T::_fall)
+        .attribute("_isGrounded", "isGrounded", &T::_isGrounded)
+        .attribute("_GroundSTATE", "Ground_STATE", &T::_GroundSTATE)
+        .attribute("_INPUTState", "INPUT_State", &T::_INPUTState)
+        .attribute("_GROUND", "GROUND", &T::_GROUND)
+        .attribute("_TileSETID", "TileSET_ID", &T::_TileSETID)
+        .attribute("_TransTYPE", "Trans_TYPE", &T::_TransTYPE)
+        .attribute("_JumpTransBOOST", "Jump_TransBOOST", &T::_JumpTransBOOST)
+        .attribute("_motionspeed", "motionspeed", &T::_motionspeed)
+        .attribute("_JumpRiseTime", "Jump_RiseTime", &T::_JumpRiseTime)
+        .attribute("_JumpHangTime", "Jump_HangTime", &T::_JumpHangTime)
+        .attribute("_GravityTime", "GravityTime", &T::_GravityTime)
+        .attribute("_HeightINCRjump", "Height_INCR_jump", &T::_HeightINCRjump)
+        .attribute("_HeightINCRhang", "Height_INCR_hang", &T::_HeightINCRhang)
+        .attribute("_startGroundJump", "startGround_Jump", &T::_startGroundJump)
+        .attribute("_jumpHEIGHT", "jump_HEIGHT", &T::_jumpHEIGHT)
+        .attribute("_PUSHALL", "PUSH_ALL", &T::_PUSHALL)
+        .attribute("_SpeedRatio", "Speed_Ratio", &T::_SpeedRatio)
+        .attribute("_JUMPTimer", "JUMP_Timer", &T::_JUMPTimer)
+        .attribute("_JUMPtextSTATE", "JUMP_textSTATE", &T::_JUMPtextSTATE)
+        .attribute("_land", "land", &T::_land)
+        .attribute("_LANDTimer", "LAND_Timer", &T::_LANDTimer)
+        .attribute("_FALLtime", "FALLtime", &T::_FALLtime)
+        .attribute("_LANDtext", "LAND_text", &T::_LANDtext)
+        .attribute("_resetFalltime", "reset_Falltime", &T::_resetFalltime)
+        .attribute("_FallTimeLand", "FallTimeLand", &T::_FallTimeLand)
+        .attribute("_DuckingTIME", "DuckingTIME", &T::_DuckingTIME)
+        .attribute("_FORCEDLAND", "FORCED_LAND", &T::_FORCEDLAND)
+        .attribute("_TransDirectionRATIO", "TransDirection_RATIO", &T::_TransDirectionRATIO)
+        .attribute("_MANUAL", "MANUAL", &T::_MANUAL)
+        .attribute("_MANUALtext", "MANUAL_text", &T::_MANUALtext)
+        .attribute("_BUMPERState", "BUMPER_State", &T::_BUMPERState)
+        .attribute("_DUCKING", "DUCKING", &T::_DUCKING)
+        .attribute("_grindOUTtext", "grindOUT_text", &T::_grindOUTtext)
+        .attribute("_AIRGroundDetect", "AIR_GroundDetect", &T::_AIRGroundDetect)
+        .attribute("_AIRCheckGAP", "AIR_CheckGAP", &T::_AIRCheckGAP)
+        .attribute("_NUMGroundCheck", "NUM_GroundCheck", &T::_NUMGroundCheck)
+        .attribute("_TRANSJUMP", "TRANS_JUMP", &T::_TRANSJUMP)
+        .attribute("_LandSpeed", "Land_Speed", &T::_LandSpeed)
+        .attribute("_startTRANSTYPE", "startTRANS_TYPE", &T::_startTRANSTYPE)
+        .attribute("_TransBOOSTNUM", "TransBOOST_NUM", &T::_TransBOOSTNUM)
+        .attribute("_INPUTDuckingTIME", "INPUT_DuckingTIME", &T::_INPUTDuckingTIME)
+        .attribute("_zoomstate", "zoomstate", &T::_zoomstate)
+        .attribute("_ONSPOT", "ON_SPOT", &T::_ONSPOT)
+        .attribute("_DROPPING", "DROPPING", &T::_DROPPING)
+        .attribute("_canMANUAL", "canMANUAL", &T::_canMANUAL)
+        .attribute("_PLAYERPOSX", "PLAYER_POSX", &T::_PLAYERPOSX)
+        .attribute("_PLAYERPOSY", "PLAYER_POSY", &T::_PLAYERPOSY)
+        .attribute("_TILECurrent", "TILE_Current", &T::_TILECurrent)
+        .attribute("_TILELast", "TILE_Last", &T::_TILELast)
+        .attribute("_TILECheck", "TILE_Check", &T::_TILECheck)
+        .attribute("_isBAILING", "isBAILING", &T::_isBAILING)
+        .attribute("_BAILEND", "BAIL_END", &T::_BAILEND)
+        .attribute("_BailTIMER", "Bail_TIMER", &T::_BailTIMER)
+        .attribute("_txtBAILType", "txt_BAIL_Type", &T::_txtBAILType)
+        .attribute("_BAILAIR", "BAIL_AIR", &T::_BAILAIR)
+        .attribute("_BAILBOOLWAIT", "BAIL_BOOLWAIT", &T::_BAILBOOLWAIT)
+        .attribute("_BAILCHECK", "BAIL_CHECK", &T::_BAILCHECK)
+        .attribute("_BAILDirection", "BAIL_Direction", &T::_BAILDirection)
+        .attribute("_txtBAILSpeed", "txt_BAIL_Speed", &T::_txtBAILSpeed)
+        .attribute("_BAILTimerMAX", "BAIL_TimerMAX", &T::_BAILTimerMAX)
+        .attribute("_REBAIL", "REBAIL", &T::_REBAIL)
+        .attribute("_JumpRiseCounter", "Jump_RiseCounter", &T::_JumpRiseCounter)
+        .attribute("_JumpHangCounter", "Jump_HangCounter", &T::_JumpHangCounter)
+        .attribute("_grindOUTMEM", "grindOUT_MEM", &T::_grindOUTMEM)
+        .attribute("_BAILENDDROP", "BAIL_END_DROP", &T::_BAILENDDROP)
+        .attribute("_FAKIEDROP", "FAKIE_DROP", &T::_FAKIEDROP)
+        .attribute("_FAKIEJUMP", "FAKIE_JUMP", &T::_FAKIEJUMP)
+        .attribute("_FAKIEJUMP2", "FAKIE_JUMP2", &T::_FAKIEJUMP2)
+        .event("_customEvent_bail", &T::_customEvent_bail)
+        .event("_customEvent_bailgrind", &T::_customEvent_bailgrind)
+        .event("_customEvent_bailrail", &T::_customEvent_bailrail)
+        .event("_customEvent_jump", &T::_customEvent_jump)
+        .event("_customEvent_clear", &T::_customEvent_clear)
+        .event("_customEvent_dir", &T::_customEvent_dir);
+}
+
+}  // namespace scripts

@@ -1,0 +1,86 @@
+#include "scripts/movement/Design_85_85_BAIL.h"
+
+#include "com/brevant/Engine.h"
+#include "runtime/ClassBuilder.h"
+
+namespace scripts {
+
+namespace {
+using com::brevant::behavior::ActorScript;
+}
+
+Design_85_85_BAIL::Design_85_85_BAIL(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
+    fillNameMapFromClass();
+}
+
+void Design_85_85_BAIL::init() {
+    _1stBAILtext = "none";
+    everyStep(&Design_85_85_BAIL::step);
+}
+
+void Design_85_85_BAIL::_customEvent_bail() {
+    if (flag(attr::input::GHOST)) {
+        write(attr::input::GhostSpeed, 0);
+        _testtxt = "ghost";
+    } else if (_CHECKBAIL) {
+        _testtxt = "check bail";
+        _CHECKBAIL = false;
+        _CheckBailTIMER = 0;
+        tell("INPUT", "_customEvent_ghost");
+        tell("SPEED", "_customEvent_clear");
+    } else if (!_isBAILING) {
+        _testtxt = "not bailing";
+        _isBAILING = true;
+        tell("SPEED", "_customEvent_clear");
+        tell("TRICKS", "_customEvent_clear");
+        write(attr::input::BUMPERState, 1);
+        _BAILTRIGGER = true;
+        if (com::brevant::Engine* e = theEngine()) e->shakeScreen(0.01, 0.1);
+        if (flag(attr::speed::SLOWALL)) {
+            write(attr::speed::SLOWALL, false);
+            write(attr::speed::SLOWtextState, "none");
+        }
+    }
+    tell("TIMER", "_customEvent_bail");
+}
+
+void Design_85_85_BAIL::step() {
+    if (_CHECKBAIL) {
+        _CheckBailTIMER += 1;
+        if (_CheckBailTIMER > 3) {
+            _CHECKBAIL = false;
+            _CheckBailTIMER = 0;
+        }
+    }
+    if (_BAILTRIGGER) {
+        _BAILTRIGGER = false;
+        if (_1stBAILtext == "none") _1stBAILtext = _txtBailType;
+    }
+    if (_isBAILING) {
+        if (_BAILTimer < 60) {
+            _BAILTimer += 1;
+        } else {
+            _isBAILING = false;
+            _BAILTimer = 0;
+            _1stBAILtext = "none";
+        }
+    }
+}
+
+void Design_85_85_BAIL::describe(rt::ClassBuilder<Design_85_85_BAIL>& c) {
+    using T = Design_85_85_BAIL;
+    c.name("scripts.Design_85_85_BAIL")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_isBAILING", "isBAILING", &T::_isBAILING)
+        .attribute("_txtBailType", "txt_BailType", &T::_txtBailType)
+        .attribute("_BAILTimer", "BAIL_Timer", &T::_BAILTimer)
+        .attribute("_1stBAILtext", "1stBAIL_text", &T::_1stBAILtext)
+        .attribute("_BAILTRIGGER", "BAIL_TRIGGER", &T::_BAILTRIGGER)
+        .attribute("_CHECKBAIL", "CHECK_BAIL", &T::_CHECKBAIL)
+        .attribute("_CheckBailTIMER", "CheckBail_TIMER", &T::_CheckBailTIMER)
+        .attribute("_testtxt", "test_txt", &T::_testtxt)
+        .event("_customEvent_bail", &T::_customEvent_bail);
+}
+
+}  // namespace scripts

@@ -1,0 +1,453 @@
+#include "scripts/movement/Design_9_9_TURN.h"
+
+#include <cmath>
+
+#include "runtime/ClassBuilder.h"
+
+namespace scripts {
+
+namespace {
+
+using com::brevant::behavior::ActorScript;
+const char* const NONE = "none";
+
+bool between(double lo, double x, double hi) { return lo < x && x < hi; }
+bool within(double lo, double x, double hi) { return lo <= x && x <= hi; }
+
+void swapSide(std::string& side) {
+    if (side == "front") side = "back";
+    else if (side == "back") side = "front";
+}
+
+}  // namespace
+
+Design_9_9_TURN::Design_9_9_TURN(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
+    fillNameMapFromClass();
+}
+
+void Design_9_9_TURN::init() {
+    _maxSpeed = setting(10);
+    _TransPHYSIC = setting(20);
+    _TurnSpeed = setting(41);
+    _minTurnSpeed = setting(42);
+    _RotationMOD = setting(44);
+    _RotationMODAIR = setting(45);
+    _BailAngleRATIO = setting(43);
+    _txtBAILSide = "front";
+    _listPhysTurnAngle = rt::Array::make();
+    for (int a : {20, 160, 200, 340, 70, 110, 250, 290}) _listPhysTurnAngle->push(a);
+    everyStep(&Design_9_9_TURN::step);
+}
+
+void Design_9_9_TURN::_customEvent_drop() {
+    if (_NOLLIE && !_SWITCHSTANCE) _NOLLIE = false;
+    if (_isFAKIE) {
+        _isFAKIE = false;
+        _SWITCHSTANCE = !_SWITCHSTANCE;
+    }
+}
+
+double Design_9_9_TURN::angle(int i) const {
+    return _listPhysTurnAngle ? rt::toNumber(_listPhysTurnAngle->get(i)) : 0;
+}
+
+void Design_9_9_TURN::step() {
+    stanceAndPressures();
+    _isGrounded = flag(attr::physic::isGrounded);
+    _SPEED = num(attr::speed::SPEED);
+    _SLOWALL = flag(attr::speed::SLOWALL);
+    _TransTYPE = text(attr::ground::TransTYPE);
+    _SLOWtextState = text(attr::speed::textSLOW);
+    _land = flag(attr::physic::land);
+    _INPUTSTATE = num(attr::input::INPUTState);
+    auto deadZone = [this](double& p) { p = p > _AnalogSTART ? (p - _AnalogSTART) / (1 - _AnalogSTART) : 0; };
+    deadZone(_LeftPressure);
+    deadZone(_RightPressure);
+    turnRate();
+    stanceControls();
+    steer();
+    if (_DIRECTION > 360 || _DIRECTION < -360) _DIRECTION = 0;
+    // Without a top speed there is no ratio to pull by.
+    _SpeedRatio = _maxSpeed != 0 ? 1 - _SPEED / _maxSpeed : 0;
+    rampPull();
+    directionUpkeep();
+    if (_landbool) landingCheck();
+    airAndDisplay();
+}
+
+void Design_9_9_TURN::stanceAndPressures() {
+    if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) {
+        _LeftPressure = _RightPressure = 0;
+        if (_CHANGESTANCE) {
+            _CHANGESTANCE = false;
+            _NUMChangeStance = 0;
+        }
+    } else if (_CHANGESTANCE) {
+        write(attr::input::INPUTState, 0);
+        _LeftPressure = _RightPressure = 0;
+        _NUMChangeStance += 1;
+        if (_NUMChangeStance > 30) {
+            _NUMChangeStance = 0;
+            _CHANGESTANCE = false;
+            _SWITCHSTANCE = !_SWITCHSTANCE;
+        }
+    } else {
+        _LeftPressure = num(attr::input::LeftPressure);
+        _RightPressure = num(attr::input::RightPressure);
+        _AnalogSTART = num(attr::input::AnalogSensitivity) / 100;
+    }
+}
+
+void Design_9_9_TURN::turnRate() {
+    // A top speed of 0 would divide by zero: the rate is then the top-speed rate.
+    if (_maxSpeed > _SPEED && _maxSpeed != 0) _TurnRatio = _TurnSpeed - (_TurnSpeed - _minTurnSpeed) * _SPEED / _maxSpeed;
+    else _TurnRatio = _minTurnSpeed;
+    if (!_SLOWALL) {
+        if (_SPEED <= 0) _TurnRatio = 3;
+        else if (_SPEED < 15) _TurnRatio = _SPEED / 15 * 3;
+    }
+    bool reduced = _isFAKIE || _NOLLIE || flag(attr::physic::MANUAL) || flag(attr::physic::DUCKING);
+    if (reduced && !flag(attr::speed::PUSHALL)) _TurnRatio = _TurnRatio / 1.5;
+}
+
+// On the ground, not landing, not in a manual, not standing beside the board and not in free roam.
+bool Design_9_9_TURN::standingStill() const {
+    return _isGrounded && !_land && !flag(attr::physic::MANUAL) && !flag(attr::speed::ONSPOT) &&
+           !flag(attr::input::GHOST);
+}
+
+void Design_9_9_TURN::stanceControls() {
+    if (_INPUTSTATE == 14 && standingStill()) {
+        if (_isFAKIE) {
+            _SWITCHSTANCE = !_SWITCHSTANCE;
+            _isFAKIE = false;
+        }
+        _NOLLIE = !_NOLLIE;
+    }
+    if (_INPUTSTATE == 4 && standingStill()) {
+        _SwitchingStanceTIMER += 1;
+        if (_SwitchingStanceTIMER > 45) {
+            write(attr::input::INPUTState, 0);
+            _SwitchingStanceTIMER = 0;
+            _CHANGESTANCE = true;
+            if (_NOLLIE) _NOLLIE = false;
+        }
+    } else {
+        _SwitchingStanceTIMER = 0;
+    }
+    if (_isFAKIE) {
+        _FakieTIMER += 1;
+        if (_FakieTIMER > 20 && !flag(attr::physic::MANUAL)) {
+            _FakieTIMER = 0;
+            _SWITCHSTANCE = !_SWITCHSTANCE;
+            _isFAKIE = false;
+            _NOLLIE = !_NOLLIE;
+        }
+    } else if (_FakieTIMER != 0) {
+        _FakieTIMER = 0;
+    }
+}
+
+void Design_9_9_TURN::steer() {
+    if (!_isGrounded || (_SLOWALL && _SLOWtextState != "slow_end")) return;
+    double t = _TurnRatio;
+    if (flag(attr::input::FASTROT)) t = setting(52) * _TurnRatio;
+    if (_LeftPressure > 0) _DIRECTION -= t * _LeftPressure;
+    else if (_RightPressure > 0) _DIRECTION += t * _RightPressure;
+}
+
+void Design_9_9_TURN::rampPull() {
+    if (!_isGrounded || _TransTYPE == NONE || _SLOWALL) return;
+    const double r = _SpeedRatio * _TransPHYSIC;
+    double& d = _DIRECTION;
+    const double a0 = angle(0), a1 = angle(1), a2 = angle(2), a3 = angle(3);
+    const double a4 = angle(4), a5 = angle(5), a6 = angle(6), a7 = angle(7);
+    if (_TransTYPE == "left") {
+        if (between(a0, d, a1)) d += r;
+        else if (between(-a1, d, -a0)) d -= r;
+        else if (between(a2, d, a3)) d -= r;
+        else if (between(-a3, d, -a2)) d += r;
+    } else if (_TransTYPE == "right") {
+        if (between(a2, d, a3)) d += r;
+        else if (between(a0, d, a1)) d -= r;
+        else if (between(-a3, d, -a2)) d -= r;
+        else if (between(-a1, d, -a0)) d += r;
+    } else if (_TransTYPE == "down") {
+        if (d > a7) d += r;
+        else if (between(-a4, d, a4)) d += r;
+        else if (between(a5, d, a6)) d -= r;
+        else if (d < -a7) d += r;
+        else if (between(-a6, d, -a5)) d -= r;
+    } else if (_TransTYPE == "up") {
+        if (between(a5, d, a6)) d += r;
+        else if (between(-a4, d, a4)) d -= r;
+        else if (d > a7) d -= r;
+        else if (between(-a6, d, -a5)) d += r;
+        else if (d < -a7) d -= r;
+    }
+}
+
+void Design_9_9_TURN::directionUpkeep() {
+    double& d = _DIRECTION;
+    if (d > 360 || d < -360) d = 0;
+    if (_TransTYPE != NONE && _SPEED < 0 && !_SLOWALL && !_land && !flag(attr::input::GHOST)) {
+        write(attr::speed::SPEED, 1);
+        _isFAKIE = !_isFAKIE;
+        // Facing up the ramp: turn round to face down it.
+        if (_TransTYPE == "left") {
+            if (between(-90, d, 90)) d += 180;
+            else if (d < -270) d += 180;
+            else if (d > 270) d -= 180;
+        } else if (_TransTYPE == "right") {
+            if (between(90, d, 270)) d -= 180;
+            else if (between(-270, d, -90)) d += 180;
+        } else if (_TransTYPE == "down") {
+            if (between(-180, d, 0)) d += 180;
+            else if (between(180, d, 360)) d -= 180;
+        } else if (_TransTYPE == "up") {
+            if (between(0, d, 180)) d -= 180;
+            else if (between(-360, d, -180)) d += 180;
+        }
+    }
+    if (_isFAKIE && text(attr::anim::ActorSTATE) == "duck") {
+        _isFAKIE = false;
+        _NOLLIE = true;
+        _SWITCHSTANCE = !_SWITCHSTANCE;
+    }
+}
+
+void Design_9_9_TURN::landingCheck() {
+    const double d = _DIRECTION;
+    double& r = _ROTATION;
+    _landbool = false;
+    if (within(0, d, 90) || within(-360, d, -270)) _PIE = 1;
+    else if (within(90, d, 180) || within(-270, d, -180)) _PIE = 2;
+    else if (within(-90, d, 0) || within(270, d, 360)) _PIE = 3;
+    else if (within(180, d, 270) || within(-180, d, -90)) _PIE = 4;
+    if (r > d + 360) r -= 360;
+    else if (r < d - 360) r += 360;
+    double limit = num(attr::speed::SPEEDLIMIT);
+    // Without a speed limit the speed does not narrow the window.
+    _BAILAngle = limit != 0 ? 70 - _BailAngleRATIO * _SPEED / limit : 70;
+    if (_TransTYPE != NONE && !_STUCKLAND) {
+        _BAILAngle = 15;
+    } else {
+        _STUCKLAND = false;
+        if (_BAILAngle < 15) _BAILAngle = 15;
+        else if (_BAILAngle > 60) _BAILAngle = 60;
+    }
+    char rampCase = 0;
+    if (_TransTYPE == NONE) {
+        rampCase = 'N';
+    } else {
+        static const char* const cases[4] = {"ACBD", "DBCA", "BADC", "CDAB"};
+        int row = _TransTYPE == "right" ? 0 : _TransTYPE == "left" ? 1 : _TransTYPE == "down" ? 2
+                  : _TransTYPE == "up"  ? 3
+                                        : -1;
+        int pie = static_cast<int>(_PIE);
+        if (row >= 0 && pie >= 1 && pie <= 4) rampCase = cases[row][pie - 1];
+    }
+    if (rampCase) {
+        if (rampCase == 'C' || rampCase == 'D') _UPHILL = true;
+        if (rampCase != 'N') {
+            double e = 0;
+            auto pick = [&](double a, double b, double c, double dd) {
+                e = rampCase == 'A' ? a : rampCase == 'B' ? b : rampCase == 'C' ? c : dd;
+            };
+            if (within(0, d, 90)) pick(d, std::abs(d - 90), d + 90, std::abs(d - 180));
+            else if (within(-360, d, -270)) pick(d + 360, std::abs(d + 270), d + 450, std::abs(d + 180));
+            else if (within(90, d, 180)) pick(d - 90, std::abs(d - 180), d, std::abs(d - 270));
+            else if (within(-270, d, -180)) pick(d + 270, std::abs(d + 180), d + 360, std::abs(d + 90));
+            else if (within(-90, d, 0)) pick(d + 90, std::abs(d), d + 180, std::abs(d - 90));
+            else if (within(270, d, 360)) pick(d - 270, std::abs(d - 360), d - 180, std::abs(d - 450));
+            else if (within(180, d, 270)) pick(d - 180, std::abs(d - 270), d - 90, std::abs(d - 360));
+            else if (within(-180, d, -90)) pick(d + 180, std::abs(d + 90), d + 270, std::abs(d));
+            _ExtraDIR = e;
+        }
+        windowsHold(rampCase);
+    }
+    if (!_CANLAND) {
+        tell("PHYSIC", "_customEvent_bail");
+        write(attr::physic::txtBAILType, "Bad Angle");
+        return;
+    }
+    _CANLAND = false;
+    if (r >= 360) r -= 360;
+    else if (r <= -360) r += 360;
+    if (_UPHILL) {
+        _UphillOFFSET = std::abs(std::abs(_DIRECTION) - std::abs(r));
+        if (_UphillOFFSET > 180) _UphillOFFSET = 180;
+        write(attr::speed::SPEED, _SPEED - (_UphillOFFSET / 180) * _SPEED);
+        _UPHILL = false;
+    }
+    _DIRECTION = r;
+    if (_180AIR) {
+        write(attr::timer::RotSIDE, "yes");
+        write(attr::gap::RotSIDE, "yes");
+        stanceAfterBackwardsLanding();
+        _180AIR = false;
+        _DIRECTION += 180;
+        if (_DIRECTION > 360) _DIRECTION -= 360;
+    } else if (_NOLLIE && !_SWITCHSTANCE) {
+        _NOLLIE = false;
+    }
+}
+
+bool Design_9_9_TURN::windowsHold(char rampCase) {
+    const double d = _DIRECTION, r = _ROTATION, ba = _BAILAngle, e = _ExtraDIR;
+    const double centres[5] = {d, d + 360, d - 360, d + 180, d - 180};
+    for (int i = 0; i < 5; ++i) {
+        const double c = centres[i];
+        bool holds;
+        if (rampCase == 'N') holds = between(c - ba, r, c + ba);
+        else if (rampCase == 'A' || rampCase == 'C') holds = between(c - ba - e, r, c + ba);
+        else holds = between(c - ba, r, c + ba + e);
+        if (!holds) continue;
+        _CANLAND = true;
+        if (i >= 3) _180AIR = true;
+        return true;
+    }
+    return false;
+}
+
+void Design_9_9_TURN::stanceAfterBackwardsLanding() {
+    auto manual = [this](double bumper) {
+        return num(attr::physic::BUMPERState) == bumper && flag(attr::physic::MANUAL);
+    };
+    if (_SWITCHSTANCE) {
+        if (manual(3)) {
+            _NOLLIE = true;
+            _SWITCHSTANCE = false;
+            write(attr::physic::MANUALtext, "nose");
+        } else if (_NOLLIE) {
+            _NOLLIE = false;
+            _SWITCHSTANCE = false;
+        } else {
+            _SWITCHSTANCE = false;
+        }
+    } else if (manual(3)) {
+        _NOLLIE = false;
+        _SWITCHSTANCE = true;
+        write(attr::physic::MANUALtext, "tail");
+    } else if (manual(2)) {
+        write(attr::physic::FAKIEDROP, true);
+        _NOLLIE = true;
+        _SWITCHSTANCE = true;
+    } else {
+        _NOLLIE = true;
+        _SWITCHSTANCE = true;
+    }
+}
+
+void Design_9_9_TURN::airAndDisplay() {
+    double& r = _ROTATION;
+    const bool goofy = gameFlag("GOOFY");
+    if (!_isGrounded) {
+        if (!_dircheck) {
+            _dircheck = true;
+            r = _DIRECTION;
+        }
+        if (!flag(attr::grind::isGrinding)) {
+            if (flag(attr::input::FASTROT)) {
+                _RotationMODAIR = 2 - std::abs(r - _DIRECTION) / 360;
+                if (_RotationMODAIR < 1) _RotationMODAIR = 1;
+            } else {
+                _RotationMODAIR = 1;
+            }
+            if (_LeftPressure > 0) r -= _RotationMODAIR * _RotationMOD * _LeftPressure;
+            else if (_RightPressure > 0) r += _RotationMODAIR * _RotationMOD * _RightPressure;
+        } else if (_RotationMODAIR != 1) {
+            _RotationMODAIR = 1;
+        }
+        const double d = _DIRECTION;
+        if (within(d - 180, r, d)) _txtBAILSide = "front";
+        else if (d - 360 <= r && r < d - 180) _txtBAILSide = "back";
+        else if (d - 540 <= r && r < d - 360) _txtBAILSide = "front";
+        else if (d - 720 <= r && r < d - 540) _txtBAILSide = "back";
+        else if (d < r && r <= d + 180) _txtBAILSide = "back";
+        else if (d + 180 < r && r <= d + 360) _txtBAILSide = "front";
+        else if (d + 360 < r && r <= d + 540) _txtBAILSide = "back";
+        else if (d + 540 < r && r <= d + 720) _txtBAILSide = "front";
+        if (_SWITCHSTANCE) swapSide(_txtBAILSide);
+        if (goofy) swapSide(_txtBAILSide);
+        double index = roundHalfUp(r / 11.25);
+        if (r > 720) index -= 64;
+        else if (r > 360) index -= 32;
+        else if (r < -720) index += 64;
+        else if (r < -360) index += 32;
+        _DIRECTIONDISPLAY = index;
+        _SHADOWDirection = _DIRECTIONDISPLAY;
+    } else {
+        _dircheck = false;
+        if (flag(attr::input::GHOST)) _DIRECTION = num(attr::input::GhostDirection);
+        _DIRECTIONDISPLAY = roundHalfUp(_DIRECTION / 11.25);
+        _SHADOWDirection = _DIRECTIONDISPLAY;
+    }
+    if (_DIRECTIONDISPLAY < 0) _DIRECTIONDISPLAY += 32;
+    if (_DIRECTIONDISPLAY == 32) _DIRECTIONDISPLAY = 0;
+    if (_isFAKIE) _DIRECTIONDISPLAY += _DIRECTIONDISPLAY < 16 ? 16 : -16;
+    if (goofy) {
+        double& i = _DIRECTIONDISPLAY;
+        if (within(0, i, 8)) i = 8 - i;
+        else if (8 < i && i <= 32) i = 40 - i;
+    }
+}
+
+void Design_9_9_TURN::describe(rt::ClassBuilder<Design_9_9_TURN>& c) {
+    using T = Design_9_9_TURN;
+    c.name("scripts.Design_9_9_TURN")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_LeftPressure", "Left_Pressure", &T::_LeftPressure)
+        .attribute("_RightPressure", "Right_Pressure", &T::_RightPressure)
+        .attribute("_AnalogSTART", "Analog_START", &T::_AnalogSTART)
+        .attribute("_TurnSpeed", "Turn_Speed", &T::_TurnSpeed)
+        .attribute("_maxSpeed", "max_Speed", &T::_maxSpeed)
+        .attribute("_minTurnSpeed", "minTurn_Speed", &T::_minTurnSpeed)
+        .attribute("_SPEED", "SPEED", &T::_SPEED)
+        .attribute("_TurnRatio", "Turn_Ratio", &T::_TurnRatio)
+        .attribute("_GroundSTATE", "Ground_STATE", &T::_GroundSTATE)
+        .attribute("_DIRECTION", "DIRECTION", &T::_DIRECTION)
+        .attribute("_SLOWALL", "SLOW_ALL", &T::_SLOWALL)
+        .attribute("_TransDirectionRATIO", "TransDirection_RATIO", &T::_TransDirectionRATIO)
+        .attribute("_isGrounded", "isGrounded", &T::_isGrounded)
+        .attribute("_TransTYPE", "Trans_TYPE", &T::_TransTYPE)
+        .attribute("_SLOWtextState", "SLOW_textState", &T::_SLOWtextState)
+        .attribute("_TransPHYSIC", "Trans_PHYSIC", &T::_TransPHYSIC)
+        .attribute("_SpeedRatio", "Speed_Ratio", &T::_SpeedRatio)
+        .attribute("_listPhysTurnAngle", "list_PhysTurnAngle", &T::_listPhysTurnAngle)
+        .attribute("_isFAKIE", "isFAKIE", &T::_isFAKIE)
+        .attribute("_test", "test", &T::_test)
+        .attribute("_SWITCHSTANCE", "SWITCHSTANCE", &T::_SWITCHSTANCE)
+        .attribute("_DIRECTIONDISPLAY", "DIRECTION_DISPLAY", &T::_DIRECTIONDISPLAY)
+        .attribute("_PartIMGX", "PartIMG_X", &T::_PartIMGX)
+        .attribute("_PartIMGY", "PartIMG_Y", &T::_PartIMGY)
+        .attribute("_ROTATION", "ROTATION", &T::_ROTATION)
+        .attribute("_dircheck", "dir_check", &T::_dircheck)
+        .attribute("_land", "land", &T::_land)
+        .attribute("_landbool", "land_bool", &T::_landbool)
+        .attribute("_BAILAngle", "BAILAngle", &T::_BAILAngle)
+        .attribute("_CANLAND", "CAN_LAND", &T::_CANLAND)
+        .attribute("_ExtraDIR", "ExtraDIR", &T::_ExtraDIR)
+        .attribute("_PIE", "PIE", &T::_PIE)
+        .attribute("_180AIR", "180AIR", &T::_180AIR)
+        .attribute("_TRANSSpeedRatio", "TRANS_SpeedRatio", &T::_TRANSSpeedRatio)
+        .attribute("_UPHILL", "UPHILL", &T::_UPHILL)
+        .attribute("_UphillOFFSET", "Uphill_OFFSET", &T::_UphillOFFSET)
+        .attribute("_INPUTSTATE", "INPUT_STATE", &T::_INPUTSTATE)
+        .attribute("_NOLLIE", "NOLLIE", &T::_NOLLIE)
+        .attribute("_FakieTIMER", "Fakie_TIMER", &T::_FakieTIMER)
+        .attribute("_RotationMOD", "Rotation_MOD", &T::_RotationMOD)
+        .attribute("_SwitchingStanceTIMER", "SwitchingStance_TIMER", &T::_SwitchingStanceTIMER)
+        .attribute("_BailAngleRATIO", "BailAngle_RATIO", &T::_BailAngleRATIO)
+        .attribute("_txtBAILSide", "txt_BAIL_Side", &T::_txtBAILSide)
+        .attribute("_FakieTIMERMAX", "Fakie_TIMER_MAX", &T::_FakieTIMERMAX)
+        .attribute("_RotationMODAIR", "Rotation_MOD_AIR", &T::_RotationMODAIR)
+        .attribute("_CHANGESTANCE", "CHANGESTANCE", &T::_CHANGESTANCE)
+        .attribute("_NUMChangeStance", "NUM_ChangeStance", &T::_NUMChangeStance)
+        .attribute("_STUCKLAND", "STUCKLAND", &T::_STUCKLAND)
+        .attribute("_SHADOWDirection", "SHADOW_Direction", &T::_SHADOWDirection)
+        .event("_customEvent_drop", &T::_customEvent_drop);
+}
+
+}  // namespace scripts
