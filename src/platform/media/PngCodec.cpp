@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,16 @@ namespace {
 // Larger images are refused before any allocation; the game's sheets are far smaller.
 constexpr png_uint_32 kMaxSide = 16384;
 constexpr size_t kMaxPixels = size_t(1) << 26;
+// No single allocation of the library may be larger: its rows of the largest
+// image take far less, and a length field alone must never decide how much
+// is allocated. The pixels themselves are ours, bounded by kMaxPixels.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_uint_32 kMaxStoredChunks = 64;
+// Text, profiles and the like are never used; skipping them keeps any number
+// of them from piling up in memory.
+constexpr png_byte kIgnoredChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0',
+                                       'i', 'C', 'C', 'P', '\0', 's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0',
+                                       'p', 'C', 'A', 'L', '\0', 's', 'C', 'A', 'L', '\0', 'h', 'I', 'S', 'T', '\0'};
 
 struct ReadContext {
     const uint8_t* bytes = nullptr;
@@ -60,6 +71,12 @@ void writeBytes(png_structp png, png_bytep data, png_size_t n) {
 
 void flushNothing(png_structp) {}
 
+png_voidp boundedAlloc(png_structp, png_alloc_size_t size) {
+    return size > kMaxChunkBytes ? nullptr : std::malloc(size);
+}
+
+void boundedFree(png_structp, png_voidp p) { std::free(p); }
+
 // Sets the transforms that turn any PNG into 8-bit RGBA, values untouched.
 void requestRgba(png_structp png, png_infop info) {
     int colorType = png_get_color_type(png, info);
@@ -79,7 +96,8 @@ void requestRgba(png_structp png, png_infop info) {
 // no C++ objects across the setjmp, so the long jump skips no destructor.
 bool readRgba(ReadContext& ctx, std::vector<uint8_t>& rgba, std::vector<png_bytep>& rows, png_uint_32& w,
               png_uint_32& h) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, onReadError, onWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &ctx, onReadError, onWarning, nullptr,
+                                               boundedAlloc, boundedFree);
     if (!png) {
         std::snprintf(ctx.message, sizeof ctx.message, "out of memory");
         return false;
@@ -92,6 +110,10 @@ bool readRgba(ReadContext& ctx, std::vector<uint8_t>& rgba, std::vector<png_byte
     }
     png_set_read_fn(png, &ctx, readBytes);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxStoredChunks);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, int(sizeof kIgnoredChunks / 5));
     png_read_info(png, info);
     w = png_get_image_width(png, info);
     h = png_get_image_height(png, info);
