@@ -15,6 +15,7 @@
 #include "com/brevant/models/actor/Animation.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/actor/Group.h"
+#include "physics/dynamics/PhBody.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -486,7 +487,7 @@ void Engine::updateActors(double elapsed) {
 }
 
 void Engine::updateActor(const std::shared_ptr<models::Actor>& a, double elapsed) {
-    bool bodyActive = a->body && call(a->body, "isActive").toFlag();
+    bool bodyActive = a->body && a->body->isActive();
     bool on = isOnScreen(a->colX, a->colY, a->cacheWidth, a->cacheHeight);
     if (a->physicsMode <= 0 && !bodyActive) on = false;
     a->isOnScreenCache = on;

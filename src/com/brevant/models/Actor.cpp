@@ -319,8 +319,6 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("lastScreenState", &A::lastScreenState)
         .field("lastSceneState", &A::lastSceneState)
         .field("isOnScreenCache", &A::isOnScreenCache)
-        .field("body", &A::body)
-        .field("bodyDef", &A::bodyDef)
         .field("handlesCollisions", &A::handlesCollisions)
         .field("contactCount", &A::contactCount)
         .field("collisionsCount", &A::collisionsCount)
@@ -422,8 +420,6 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
         .method("getHeight", &A::getHeight)
         .method("enableRotation", &A::enableRotation)
         .method("disableRotation", &A::disableRotation)
-        .method("setIgnoreGravity", &A::setIgnoreGravity)
-        .method("ignoresGravity", &A::ignoresGravity)
         .method("isMouseOver", &A::isMouseOver)
         .method("isMouseHover", &A::isMouseHover)
         .method("isMouseDown", &A::isMouseDown)
@@ -521,6 +517,7 @@ void Actor::describe(rt::ClassBuilder<Actor>& c) {
                   [](Actor& a, const rt::Dynamic& v) { a.set_shape(v.objectAs<collision::Mask>()); });
     describeFields(c);
     describeMethods(c);
+    describePhysics(c);
 }
 
 }  // namespace com::brevant::models

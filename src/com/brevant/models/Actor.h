@@ -18,6 +18,15 @@
 namespace com::brevant {
 class Engine;
 }
+namespace physics::dynamics {
+class PhBody;
+class PhBodyDef;
+class PhFixture;
+}  // namespace physics::dynamics
+namespace physics::collision::shapes {
+class PhShape;
+class PhMassData;
+}  // namespace physics::collision::shapes
 namespace com::brevant::behavior {
 class BehaviorManager;
 }
@@ -180,9 +189,11 @@ public:
     bool lastScreenState = false, lastSceneState = false;
     bool isOnScreenCache = false;
 
-    // --- physics body (idle while physics is off) ---
-    rt::Ref<rt::Object> body;
-    rt::Ref<rt::Object> bodyDef;
+    // --- physics body (null while physics is off) ---
+    rt::Ref<physics::dynamics::PhBody> body;
+    rt::Ref<physics::dynamics::PhBodyDef> bodyDef;
+    rt::Ref<physics::collision::shapes::PhMassData> md;
+    platform::geom::Point bodyScale{1, 1};
     bool handlesCollisions = true;
     int contactCount = 0, collisionsCount = 0;
 
@@ -291,8 +302,8 @@ public:
     void applyTorque(double torque);
     void disableRotation() { fixedRotation = true; }
     void enableRotation() { fixedRotation = false; }
-    void setIgnoreGravity(bool v) { ignoreGravity = v; }
-    bool ignoresGravity() const { return ignoreGravity; }
+    void setIgnoreGravity(bool v);
+    bool ignoresGravity() const;
     void anchorToScreen();
     void unanchorFromScreen();
     bool isAnchoredToScreen() const { return isHUD; }
@@ -358,6 +369,36 @@ public:
     bool isMouseReleased();
     // Moves mouseState on by the pointer and button state, then runs the listeners.
     void updateMouseState();
+
+    // --- physics body and shapes (ActorPhysics.cpp) ---
+    void initBody(int groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                  const rt::Dynamic& shapes);
+    void initFromBody(const rt::Ref<physics::dynamics::PhBodyDef>& def);
+    static rt::Ref<physics::collision::shapes::PhShape> createBox(double width, double height);
+    void addRectangularShape(double x, double y, double width, double height);
+    void addCircularShape(double x, double y, double radius);
+    void addPolygonalShape(const rt::Ref<rt::Array>& vertices);
+    void addVertex(const rt::Ref<rt::Array>& vertices, double x, double y);
+    void scaleBody(double scaleX, double scaleY);
+    static void scaleShape(const rt::Ref<physics::collision::shapes::PhShape>& shape, const rt::Dynamic& center,
+                           double factor);
+    rt::Ref<physics::dynamics::PhBody> getBody() const { return body; }
+    rt::Ref<physics::dynamics::PhFixture> getLastCreatedFixture() const;
+    double getPhysicsWidth() const;
+    double getPhysicsHeight() const;
+    double getFriction() const;
+    double getBounciness() const;
+    void setFriction(double v);
+    void setBounciness(double v);
+    double getMass() const;
+    double getAngularMass() const;
+    void setMass(double v);
+    void setAngularMass(double v);
+    double getLinearDamping() const;
+    double getAngularDamping() const;
+    void setLinearDamping(double v);
+    void setAngularDamping(double v);
+    static void describePhysics(rt::ClassBuilder<Actor>& c);
 
     // --- simple-mode collision ---
     MaskRef get_shape() const { return _mask; }

@@ -1,0 +1,320 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/GameModel.h"
+#include "physics/collision/shapes/PhCircleShape.h"
+#include "physics/collision/shapes/PhMassData.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/PhFixtureDef.h"
+#include "physics/dynamics/PhWorld.h"
+#include "runtime/AnonObject.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+
+namespace com::brevant::models {
+
+using physics::collision::shapes::PhCircleShape;
+using physics::collision::shapes::PhMassData;
+using physics::collision::shapes::PhPolygonShape;
+using physics::collision::shapes::PhShape;
+using physics::common::math::PhVec2;
+using physics::common::math::PhVec2Object;
+using physics::dynamics::PhBody;
+using physics::dynamics::PhBodyDef;
+using physics::dynamics::PhFixture;
+using physics::dynamics::PhFixtureDef;
+using physics::dynamics::PhWorld;
+
+namespace {
+
+double units(double pixels) { return Engine::toPhysicalUnits(pixels); }
+
+PhWorld* worldOf(const Engine* engine) {
+    return engine ? dynamic_cast<PhWorld*>(engine->world.get()) : nullptr;
+}
+
+rt::Dynamic selfValue(Actor& a) { return rt::Dynamic(a.shared_from_this()); }
+
+}  // namespace
+
+// --- creating the body ---
+
+void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                     const rt::Dynamic& shapes) {
+    PhWorld* world = worldOf(engine);
+    if (!world) return;
+    auto def = std::make_shared<PhBodyDef>();
+    def->groupID = group;
+    def->position = PhVec2(units(view ? view->x : 0), units(view ? view->y : 0));
+    def->angle = 0;
+    def->fixedRotation = !canRotate;
+    def->allowSleep = false;
+    def->type = isStationary ? PhBody::ph_staticBody : isKinematic ? PhBody::ph_kinematicBody : PhBody::ph_dynamicBody;
+    def->userData = selfValue(*this);
+    body = world->createBody(*def);
+    bodyDef = def;
+    if (!body) return;
+    if (auto list = shapes.array()) {
+        // The pieces of a tile or terrain collision: every one is solid terrain, whatever the group says.
+        for (const auto& item : *list) {
+            PhFixtureDef fd;
+            fd.shape = item.objectAs<PhShape>();
+            if (!fd.shape) continue;
+            fd.friction = 1.0;
+            fd.restitution = 0;
+            fd.density = 0.1;
+            fd.isSensor = false;
+            fd.groupID = GameModel::TERRAIN_ID;
+            fd.userData = def->userData;
+            body->createFixture(fd);
+        }
+        return;
+    }
+    PhFixtureDef fd;
+    fd.shape = shapes.objectAs<PhShape>();
+    if (!fd.shape) fd.shape = createBox(cacheWidth, cacheHeight);
+    fd.friction = 1.0;
+    fd.density = 0.1;
+    fd.restitution = 0;
+    fd.isSensor = isSensor;
+    fd.groupID = GameModel::INHERIT_ID;
+    fd.userData = def->userData;
+    body->createFixture(fd);
+}
+
+void Actor::initFromBody(const rt::Ref<PhBodyDef>& def) {
+    PhWorld* world = worldOf(engine);
+    if (!def || !world) return;
+    def->allowSleep = false;
+    def->userData = selfValue(*this);
+    bodyDef = def;
+    body = world->createBody(*def);
+}
+
+rt::Ref<PhShape> Actor::createBox(double width, double height) {
+    return PhPolygonShape::asBox(units(width * 0.5), units(height * 0.5));
+}
+
+// --- adding shapes ---
+
+namespace {
+
+void attach(Actor& a, const rt::Ref<PhShape>& shape) {
+    auto fixture = a.body->createFixture2(shape, 1.0);
+    if (fixture) fixture->SetUserData(selfValue(a));
+}
+
+}  // namespace
+
+void Actor::addRectangularShape(double x, double y, double width, double height) {
+    if (physicsMode != 0 || !body) return;
+    double x0 = units(x - halfWidth() - currOffset.x);
+    double y0 = units(y - halfHeight() - currOffset.y);
+    double w = units(width);
+    double h = units(height);
+    attach(*this, PhPolygonShape::asVector({{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, 0));
+}
+
+void Actor::addCircularShape(double x, double y, double radius) {
+    if (physicsMode != 0 || !body) return;
+    auto circle = std::make_shared<PhCircleShape>(units(radius));
+    circle->m_p = PhVec2(units(x), units(y));
+    attach(*this, circle);
+}
+
+void Actor::addPolygonalShape(const rt::Ref<rt::Array>& vertices) {
+    if (physicsMode != 0 || !body || !vertices) return;
+    std::vector<PhVec2> points;
+    points.reserve(vertices->length());
+    for (const auto& item : *vertices)
+        if (auto v = item.objectAs<PhVec2Object>()) points.push_back(v->value);
+    if (points.size() < 2) return;
+    attach(*this, PhPolygonShape::asArray(points, 0));
+}
+
+void Actor::addVertex(const rt::Ref<rt::Array>& vertices, double x, double y) {
+    if (!vertices) return;
+    PhVec2 v(units(x - halfWidth() - currOffset.x), units(y - halfHeight() - currOffset.y));
+    vertices->push(rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<PhVec2Object>(v))));
+}
+
+// --- scaling ---
+
+void Actor::scaleBody(double scaleX, double scaleY) {
+    if (!body) return;
+    std::vector<PhFixture*> fixtures;
+    for (PhFixture* f = body->getFixtureList(); f; f = f->getNext()) fixtures.push_back(f);
+    const PhVec2 c = body->getLocalCenter();
+    for (PhFixture* f : fixtures) {
+        PhShape* shape = f->getShape();
+        if (auto* circle = dynamic_cast<PhCircleShape*>(shape)) {
+            double fx = 1 / bodyScale.x * scaleX;
+            double fy = 1 / bodyScale.y * scaleY;
+            PhVec2 d = circle->m_p - c;
+            circle->m_p = PhVec2(c.x + d.x * fx, c.y + d.y * fy);
+            circle->m_radius *= std::abs(fx);
+        } else if (auto* poly = dynamic_cast<PhPolygonShape*>(shape)) {
+            bool flipX = (bodyScale.x > 0 && scaleX < 0) || (bodyScale.x < 0 && scaleX > 0);
+            bool flipY = (bodyScale.y > 0 && scaleY < 0) || (bodyScale.y < 0 && scaleY > 0);
+            std::vector<PhVec2> next;
+            next.reserve(poly->getVertexCount());
+            for (int i = 0; i < poly->getVertexCount(); ++i) {
+                PhVec2 d = poly->getVertices()[i] - c;
+                d.x = d.x / std::abs(bodyScale.x) * std::abs(scaleX);
+                d.y = d.y / std::abs(bodyScale.y) * std::abs(scaleY);
+                if (flipX) d.x = -d.x;
+                if (flipY) d.y = -d.y;
+                next.push_back(c + d);
+            }
+            // A mirror in one axis turns the winding round; the polygon needs it counter-clockwise.
+            if (flipX != flipY) std::reverse(next.begin(), next.end());
+            poly->setAsArray(next, static_cast<double>(next.size()));
+        }
+    }
+    bodyScale = platform::geom::Point(scaleX, scaleY);
+}
+
+void Actor::scaleShape(const rt::Ref<PhShape>& shape, const rt::Dynamic& center, double factor) {
+    PhVec2 c = rt::ValueTraits<PhVec2>::fromDynamic(center);
+    if (auto circle = std::dynamic_pointer_cast<PhCircleShape>(shape)) {
+        circle->m_radius *= factor;
+    } else if (auto poly = std::dynamic_pointer_cast<PhPolygonShape>(shape)) {
+        std::vector<PhVec2> next(poly->getVertices().begin(), poly->getVertices().begin() + poly->getVertexCount());
+        for (auto& v : next) v = c + (v - c) * factor;
+        poly->setAsArray(next, static_cast<double>(next.size()));
+    }
+}
+
+// --- physical properties ---
+
+rt::Ref<PhFixture> Actor::getLastCreatedFixture() const {
+    if (physicsMode != 0 || !body || !body->getFixtureList()) return nullptr;
+    return std::static_pointer_cast<PhFixture>(body->getFixtureList()->shared_from_this());
+}
+
+double Actor::getPhysicsWidth() const { return cacheWidth / Engine::physicsScale; }
+double Actor::getPhysicsHeight() const { return cacheHeight / Engine::physicsScale; }
+
+double Actor::getFriction() const {
+    if (physicsMode != 0 || !body || !body->getFixtureList()) return 0;
+    return body->getFixtureList()->m_friction;
+}
+
+double Actor::getBounciness() const {
+    if (physicsMode != 0 || !body || !body->getFixtureList()) return 0;
+    return body->getFixtureList()->m_restitution;
+}
+
+void Actor::setFriction(double v) {
+    if (physicsMode == 0 && body) body->setFriction(v);
+}
+
+void Actor::setBounciness(double v) {
+    if (physicsMode == 0 && body) body->setBounciness(v);
+}
+
+namespace {
+
+// A body made from shapes alone has no mass record of its own: start one from what the body has,
+// so reading and changing its mass work the same way for every body.
+PhMassData& massRecord(Actor& a) {
+    if (!a.md) {
+        a.md = std::make_shared<PhMassData>();
+        a.body->getMassData(*a.md);
+    }
+    return *a.md;
+}
+
+}  // namespace
+
+double Actor::getMass() const {
+    if (physicsMode != 0 || !body) return 0;
+    return md ? md->mass : body->getMass();
+}
+
+double Actor::getAngularMass() const {
+    if (physicsMode != 0 || !body) return 0;
+    return md ? md->I : body->getInertia();
+}
+
+void Actor::setMass(double v) {
+    if (physicsMode != 0 || !body) return;
+    massRecord(*this).mass = v;
+    body->setMassData(*md);
+}
+
+void Actor::setAngularMass(double v) {
+    if (physicsMode != 0 || !body) return;
+    massRecord(*this).I = v;
+    body->setMassData(*md);
+}
+
+double Actor::getLinearDamping() const { return physicsMode == 0 && body ? body->getLinearDamping() : 0; }
+double Actor::getAngularDamping() const { return physicsMode == 0 && body ? body->getAngularDamping() : 0; }
+
+void Actor::setLinearDamping(double v) {
+    if (physicsMode == 0 && body) body->setLinearDamping(v);
+}
+
+void Actor::setAngularDamping(double v) {
+    if (physicsMode == 0 && body) body->setAngularDamping(v);
+}
+
+bool Actor::ignoresGravity() const {
+    if (physicsMode > 0 || !body) return ignoreGravity;
+    return body->isIgnoringGravity();
+}
+
+void Actor::setIgnoreGravity(bool v) {
+    ignoreGravity = v;
+    if (physicsMode == 0 && body) body->setIgnoreGravity(v);
+}
+
+void Actor::describePhysics(rt::ClassBuilder<Actor>& c) {
+    using A = Actor;
+    c.field("body", &A::body)
+        .field("bodyDef", &A::bodyDef)
+        .field("md", &A::md)
+        .property("bodyScale",
+                  [](A& a) { return rt::Dynamic(rt::AnonObject::make({{"x", a.bodyScale.x}, {"y", a.bodyScale.y}})); },
+                  [](A& a, const rt::Dynamic& v) {
+                      a.bodyScale.x = rt::getProperty(v, "x").toNumber();
+                      a.bodyScale.y = rt::getProperty(v, "y").toNumber();
+                  })
+        .method("initBody", &A::initBody)
+        .method("initFromBody", &A::initFromBody)
+        .staticMethod("createBox", &A::createBox)
+        .method("addRectangularShape", &A::addRectangularShape)
+        .method("addCircularShape", &A::addCircularShape)
+        .method("addPolygonalShape", &A::addPolygonalShape)
+        .method("addVertex", &A::addVertex)
+        .method("scaleBody", &A::scaleBody)
+        .staticMethod("scaleShape", &A::scaleShape)
+        .method("getBody", &A::getBody)
+        .method("getLastCreatedFixture", &A::getLastCreatedFixture)
+        .method("getPhysicsWidth", &A::getPhysicsWidth)
+        .method("getPhysicsHeight", &A::getPhysicsHeight)
+        .method("getFriction", &A::getFriction)
+        .method("getBounciness", &A::getBounciness)
+        .method("setFriction", &A::setFriction)
+        .method("setBounciness", &A::setBounciness)
+        .method("getMass", &A::getMass)
+        .method("getAngularMass", &A::getAngularMass)
+        .method("setMass", &A::setMass)
+        .method("setAngularMass", &A::setAngularMass)
+        .method("getLinearDamping", &A::getLinearDamping)
+        .method("getAngularDamping", &A::getAngularDamping)
+        .method("setLinearDamping", &A::setLinearDamping)
+        .method("setAngularDamping", &A::setAngularDamping)
+        .method("ignoresGravity", &A::ignoresGravity)
+        .method("setIgnoreGravity", &A::setIgnoreGravity);
+}
+
+}  // namespace com::brevant::models
