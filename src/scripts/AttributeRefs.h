@@ -129,5 +129,45 @@ namespace gap {
 inline constexpr AttributeRef RotSIDE{"GAP", "_RotSIDE"};
 }  // namespace gap
 
+// --- what the trick and grind behaviours use of the others, and the others of TRICKS ---
+namespace physic {
+inline constexpr AttributeRef DuckingTIME{"PHYSIC", "_DuckingTIME"};
+inline constexpr AttributeRef JumpTransBOOST{"PHYSIC", "_JumpTransBOOST"};
+inline constexpr AttributeRef SpeedRatio{"PHYSIC", "_SpeedRatio"};
+inline constexpr AttributeRef TransTYPE{"PHYSIC", "_TransTYPE"};
+inline constexpr AttributeRef HeightINCRjump{"PHYSIC", "_HeightINCRjump"};
+inline constexpr AttributeRef FALLtime{"PHYSIC", "_FALLtime"};
+inline constexpr AttributeRef grindOUTtext{"PHYSIC", "_grindOUTtext"};
+inline constexpr AttributeRef grindOUTMEM{"PHYSIC", "_grindOUTMEM"};
+inline constexpr AttributeRef JUMPtextSTATE{"PHYSIC", "_JUMPtextSTATE"};
+inline constexpr AttributeRef JUMPTimer{"PHYSIC", "_JUMPTimer"};
+inline constexpr AttributeRef FORCEDLAND{"PHYSIC", "_FORCEDLAND"};
+inline constexpr AttributeRef INPUTDuckingTIME{"PHYSIC", "_INPUTDuckingTIME"};
+inline constexpr AttributeRef FAKIEJUMP{"PHYSIC", "_FAKIEJUMP"};
+inline constexpr AttributeRef FAKIEJUMP2{"PHYSIC", "_FAKIEJUMP2"};
+}  // namespace physic
+namespace turn {
+inline constexpr AttributeRef DIRECTIONDISPLAY{"TURN", "_DIRECTIONDISPLAY"};
+inline constexpr AttributeRef STUCKLAND{"TURN", "_STUCKLAND"};
+}  // namespace turn
+namespace speed {
+inline constexpr AttributeRef UPHILLRAIL{"SPEED", "_UPHILLRAIL"};
+}  // namespace speed
+namespace rail {
+inline constexpr AttributeRef RAILSIDE{"RAIL", "_RAILSIDE"};
+inline constexpr AttributeRef RAILHEIGHT{"RAIL", "_RAILHEIGHT"};
+}  // namespace rail
+namespace anim {
+inline constexpr AttributeRef DISPLAYBOARD{"ANIM", "_DISPLAYBOARD"};
+}  // namespace anim
+namespace tricks {
+inline constexpr AttributeRef CURRENTTrick{"TRICKS", "_CURRENTTrick"};
+inline constexpr AttributeRef CATCH{"TRICKS", "_CATCH"};
+inline constexpr AttributeRef CATCHFLIP{"TRICKS", "_CATCHFLIP"};
+inline constexpr AttributeRef FLIPorHEEL{"TRICKS", "_FLIPorHEEL"};
+inline constexpr AttributeRef StartHeight{"TRICKS", "_StartHeight"};
+inline constexpr AttributeRef BoardDIRECTION{"TRICKS", "_BoardDIRECTION"};
+}  // namespace tricks
+
 }  // namespace attr
 }  // namespace scripts

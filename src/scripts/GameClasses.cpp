@@ -12,6 +12,9 @@
 #include "scripts/movement/Design_81_81_RAIL.h"
 #include "scripts/movement/Design_85_85_BAIL.h"
 #include "scripts/movement/Design_9_9_TURN.h"
+#include "scripts/tricks/Design_57_57_GRIND.h"
+#include "scripts/tricks/Design_61_61_TRICKS.h"
+#include "scripts/tricks/Design_67_67_NAMED.h"
 
 namespace scripts {
 
@@ -27,6 +30,9 @@ void registerGameClasses() {
     rt::registerClass<Design_33_33_TRANS>();
     rt::registerClass<Design_81_81_RAIL>();
     rt::registerClass<Design_85_85_BAIL>();
+    rt::registerClass<Design_57_57_GRIND>();
+    rt::registerClass<Design_61_61_TRICKS>();
+    rt::registerClass<Design_67_67_NAMED>();
 }
 
 }  // namespace scripts
