@@ -1,0 +1,405 @@
+#include "FrontEndArt.h"
+
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "Image.h"
+#include "SkaterArt.h"
+#include "TuningList.h"
+
+namespace sampledata {
+
+namespace {
+
+constexpr uint32_t INK = 0xFFF4F1E8;
+constexpr uint32_t ACCENT = 0xFFFFB83C;
+constexpr uint32_t SOFT = 0xFF9AA4B4;
+constexpr uint32_t BOX = 0xE0182030;
+constexpr uint32_t GOOD = 0xFF99FF66;
+
+// The 37 colours the skater creator may write: nothing else in a recoloured
+// picture may carry one of them.
+const std::set<uint32_t>& paletteColours() {
+    static const std::set<uint32_t> s = {
+        0xE1A989, 0x976A46, 0x654018, 0xFBD9A9, 0xC17053, 0x583806, 0xA37704, 0xDCC869, 0xDC7D4D, 0xB7BABD,
+        0x181409, 0xE1E6E3, 0x4A4945, 0x4CD726, 0x830D0D, 0x0F2BCA, 0xE9EC66, 0x6BA4E6, 0xA8A8A8, 0x232323,
+        0xD5C38C, 0x0B501C, 0x162F71, 0x252525, 0x6E5920, 0x27A305, 0xD11717, 0x2F4BE6, 0xE0E611, 0xD5AD2F,
+        0x00E14F, 0x27D1FF, 0xFF7FE3, 0xDFDFDF, 0xF0F014, 0xE1772D, 0x000099};
+    return s;
+}
+
+// Moves every opaque pixel off the palette unless it is one of the parts
+// the creator recolours in this picture.
+void keepOffPalette(Image& im, const std::set<uint32_t>& parts) {
+    for (uint32_t& p : im.pixels()) {
+        if ((p >> 24) != 0xFF) continue;
+        uint32_t rgb = p & 0xFFFFFF;
+        if (parts.count(rgb) || !paletteColours().count(rgb)) continue;
+        p ^= 0x000001;
+    }
+}
+
+Image backdrop(uint32_t top, uint32_t bottom) {
+    Image im(1024, 704);
+    im.verticalGradient(0, 0, 1024, 704, top, bottom);
+    // Diagonal stripes, a nod to the isometric park.
+    for (int k = -704; k < 1024; k += 64) im.line(k, 704, k + 704, 0, 10, 0x10FFFFFF);
+    return im;
+}
+
+void box(Image& im, int x, int y, int w, int h) {
+    im.roundRect(x, y, w, h, 12, BOX);
+    im.roundRect(x + 3, y + 3, w - 6, 3, 1, 0x30FFFFFF);
+}
+
+// A small picture holding lines of text, for prompts and overlays.
+Image panel(int w, int h, const std::vector<std::string>& lines, int scale = 2, uint32_t colour = INK) {
+    Image im(w, h);
+    box(im, 0, 0, w, h);
+    int y = 14;
+    for (const auto& l : lines) {
+        im.label(16, y, l, scale, l.rfind("!", 0) == 0 ? ACCENT : colour);
+        y += 8 * scale + 4;
+    }
+    return im;
+}
+
+Image skaterScene() {
+    Image im = backdrop(0xFF28344C, 0xFF10141C);
+    // A park horizon: a ramp and a rail in silhouette.
+    im.polygon({560, 560, 1024, 560, 1024, 704, 560, 704}, 0xFF3A4256);
+    im.polygon({620, 560, 840, 420, 900, 420, 900, 560}, 0xFF4E5670);
+    im.line(100, 520, 480, 520, 6, 0xFF6A7286);
+    for (int x : {130, 300, 450}) im.line(x, 520, x, 600, 5, 0xFF6A7286);
+    im.rect(0, 600, 1024, 104, 0xFF2A3040);
+    Image rider = SkaterArt::portrait(2, 5);
+    im.blit(rider, 640, 230);
+    im.label(60, 60, "WHEELGUST", 9, ACCENT, 0xFF000000);
+    im.label(66, 150, "a skateboarding demo", 3, INK, 0xFF000000);
+    return im;
+}
+
+std::string keyName(bool keyboard, const char* pad, const char* key) { return keyboard ? key : pad; }
+
+Image menuPicture(bool nosave) {
+    Image im(1024, 704);
+    im.label(100, 120, "MAIN MENU", 6, ACCENT, 0xFF000000);
+    const char* entries[] = {"PLAY", "SKATER", "HELP", "SETTINGS", "QUIT"};
+    const int xs[] = {117, 239, 117, 239, 361}, ys[] = {351, 351, 497, 497, 497};
+    for (int i = 0; i < 5; ++i) {
+        box(im, xs[i] - 8, ys[i] - 120, 95, 108);
+        bool off = nosave && i == 1;
+        im.centredLabel(xs[i] + 38, ys[i] - 40, entries[i], 2, off ? SOFT : INK);
+        if (off) im.centredLabel(xs[i] + 38, ys[i] - 20, "no save", 1, SOFT);
+    }
+    im.label(100, 560, "Arrows / stick choose   Space / Enter / A select", 2, INK, 0xFF000000);
+    im.label(100, 590, "K  contact page", 2, SOFT, 0xFF000000);
+    return im;
+}
+
+Image controllerPicture(std::vector<std::pair<int, int>>& slots) {
+    Image im = backdrop(0xFF22283A, 0xFF0E1118);
+    im.label(60, 40, "GAMEPAD SET-UP", 5, ACCENT, 0xFF000000);
+    // The pad body.
+    im.roundRect(230, 250, 560, 260, 110, 0xFF3A4050);
+    im.roundRect(240, 260, 540, 240, 100, 0xFF4C5366);
+    im.disc(330, 330, 46, 0xFF2C313C);
+    im.disc(610, 410, 46, 0xFF2C313C);
+    im.rect(380, 390, 90, 30, 0xFF2C313C);
+    im.rect(410, 360, 30, 90, 0xFF2C313C);
+    struct Button {
+        int x, y;
+        uint32_t colour;
+    };
+    for (const Button& b : {Button{690, 330, 0xFF4CC84C}, Button{730, 300, 0xFFE04848}, Button{650, 300, 0xFF4C8CF0},
+                            Button{690, 270, 0xFFF0D040}})
+        im.disc(b.x, b.y, 16, b.colour);
+    im.roundRect(250, 215, 120, 30, 12, 0xFF2C313C);
+    im.roundRect(650, 215, 120, 30, 12, 0xFF2C313C);
+    im.roundRect(470, 290, 36, 16, 6, 0xFF2C313C);
+    im.roundRect(520, 290, 36, 16, 6, 0xFF2C313C);
+    // Slot positions: the top-left of a 48 x 48 marker over each input.
+    slots = {{666, 306}, {706, 276}, {626, 276}, {666, 246}, {286, 206}, {686, 206}, {464, 274}, {514, 274},
+             {306, 306}, {586, 386}, {246, 166}, {726, 166}, {266, 306}, {306, 266}, {346, 306}, {306, 346},
+             {546, 386}, {586, 346}, {626, 386}, {586, 426}, {366, 381}, {401, 346}, {436, 381}, {401, 416}};
+    return im;
+}
+
+struct HelpText {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+HelpText helpPage(const std::string& id, bool keyboard, bool goofy) {
+    auto k = [&](const char* pad, const char* key) { return keyName(keyboard, pad, key); };
+    std::string page = id.substr(0, 1), sub = id.size() > 1 ? id.substr(1) : "";
+    HelpText h;
+    if (page == "0") {
+        h.title = "RIDING";
+        if (sub.empty()) h.lines = {"Push, steer and stop.", "", k("Hold X", "Hold E") + " to charge a push, let go to kick.",
+                                   k("Left stick", "Arrow keys") + " steer.", k("B", "W") + " brake: front or back side.",
+                                   k("Y", "Q") + " switch stance.", "", "Open the pages with " + k("A", "Space / Enter") + "."};
+        if (sub == "a") h.lines = {"Ramps", "", "Ride down a ramp to speed up.", "Slow down on the way up:",
+                                  "too slow and you roll back fakie.", "Walls one step high stop you: use ramps."};
+        if (sub == "b") h.lines = {"Free roam", "", k("Press the right stick", "V") + " to walk around.",
+                                  k("LB", "F") + " stores a spawn point.", "Grass makes you fall: jump over it."};
+    } else if (page == "1") {
+        h.title = "JUMPS AND TRICKS";
+        if (sub.empty()) h.lines = {"Crouch and let go to jump.", "", k("Hold A", "Hold Space") + " crouch, release to ollie.",
+                                   "Crouch longer for a higher jump.", "Land with a key held or you bail."};
+        if (sub == "a") h.lines = {"Nollie", "", "Hold up while crouching to pop off the nose."};
+        if (sub == "b") h.lines = {"Flips", "", k("LT / RT", "A / D") + " choose a flip or a heelflip.",
+                                  "Catch it before you land."};
+        if (sub == "c") h.lines = {"Shove-its", "", k("Right stick", "1 2 3 4") + " spin the board.",
+                                  "Half a turn lands clean."};
+        if (sub == "d") h.lines = {"Manuals", "", "Tip back or forward on landing", "to ride on two wheels."};
+    } else if (page == "2") {
+        h.title = "GRINDS AND SLIDES";
+        if (sub.empty()) h.lines = {"Jump onto a rail or a ledge,", "then press a grind key in the air.",
+                                   "", k("X", "E") + " grind   " + k("B", "W") + " smith   " + k("Y", "Q") + " slide"};
+        if (sub == "a") h.lines = {"Rails", "", "Rails stand 32 or 48 pixels high.", "Touch one without grinding and you bail."};
+        if (sub == "b") h.lines = {"Ledges", "", "Any edge above lower ground grinds.", "Stay beside it, not head-on."};
+        if (sub == "c") h.lines = {"Sloped rails", "", "Grind down a handrail to speed up."};
+        if (sub == "d") h.lines = {"Leaving", "", "Steer off with the exit arrow shown."};
+    } else {
+        h.title = "CHALLENGES";
+        if (sub.empty()) h.lines = {"Gaps and challenges unlock the park.", "", "Jump a gap to find it,",
+                                   "land it clean to score.", "The sign shows the running challenge."};
+        if (sub == "a") h.lines = {"Over, manual, grind, drop:", "finish each before the timer runs out."};
+        if (sub == "b") h.lines = {"Gap tasks", "", "plain, with a turn, with a trick, both."};
+        if (sub == "c") h.lines = {"Points buy new maps on the map screen."};
+    }
+    if (goofy) h.lines.push_back("(goofy: right foot forward, steering mirrored)");
+    return h;
+}
+
+Image helpPicture(const std::string& id, bool keyboard, bool goofy) {
+    HelpText h = helpPage(id, keyboard, goofy);
+    Image im = backdrop(0xFF1E3046, 0xFF0C1018);
+    box(im, 60, 50, 904, 600);
+    im.label(90, 80, "HOW TO PLAY - " + h.title, 4, ACCENT);
+    std::string sub = id.size() > 1 ? id.substr(1) : "";
+    im.label(820, 90, sub.empty() ? "page" : "part " + sub, 2, SOFT);
+    int y = 160;
+    for (const auto& l : h.lines) {
+        im.label(100, y, l, 3, INK);
+        y += 40;
+    }
+    Image rider = SkaterArt::portrait(2, 3);
+    if (goofy) rider = rider.mirrored();
+    im.blit(rider, 760, 380);
+    std::string keys = keyboard ? "C / T turn pages   Space / Enter open   W / Backspace back"
+                                : "D-pad left / right turn pages   A open   B back";
+    im.label(90, 610, keys, 2, SOFT);
+    return im;
+}
+
+void bitmapFont(DataWriter& out, const std::string& stem, const std::string& face, int scale, const std::string& letters,
+                const std::string& pngName) {
+    int lineHeight = 8 * scale;
+    int width = 0;
+    for (char c : letters) width += Image::textWidth(std::string(1, c), scale) + 2 * scale + 1;
+    Image im(width, 7 * scale);
+    std::ostringstream chars;
+    int x = 0;
+    for (char c : letters) {
+        int w = std::max(scale, Image::textWidth(std::string(1, c), scale));
+        im.text(x, 0, std::string(1, c), scale, 0xFFFFFFFF);
+        chars << "    <char id=\"" << static_cast<int>(static_cast<unsigned char>(c)) << "\" x=\"" << x
+              << "\" y=\"0\" width=\"" << w << "\" height=\"" << 6 * scale
+              << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" << w + scale << "\" page=\"0\" chnl=\"15\"/>\n";
+        x += w + 2 * scale + 1;
+    }
+    std::ostringstream fnt;
+    fnt << "<?xml version=\"1.0\"?>\n<font>\n  <info face=\"" << face << "\" size=\"" << 7 * scale
+        << "\" bold=\"0\" italic=\"0\" unicode=\"1\" stretchH=\"100\" smooth=\"0\" aa=\"1\" padding=\"0,0,0,0\" "
+           "spacing=\"1,1\"/>\n  <common lineHeight=\""
+        << lineHeight << "\" base=\"" << 5 * scale << "\" scaleW=\"" << width << "\" scaleH=\"" << 7 * scale
+        << "\" pages=\"1\" packed=\"0\"/>\n  <pages>\n    <page id=\"0\" file=\"" << pngName
+        << "\"/>\n  </pages>\n  <chars count=\"" << letters.size() << "\">\n"
+        << chars.str() << "  </chars>\n</font>\n";
+    out.text(stem + ".fnt", fnt.str());
+    out.png(stem + ".png", im);
+    out.list(stem + ".fnt", "TEXT");
+    out.list(stem + ".png", "IMAGE");
+}
+
+void strips(DataWriter& out, const std::string& path, int w, int h, const std::vector<std::string>& texts) {
+    Image im(w, h * static_cast<int>(texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        int y = static_cast<int>(i) * h;
+        if (texts[i].empty()) continue;
+        im.roundRect(0, y, w, h - 1, 6, BOX);
+        im.label(8, y + (h - 14) / 2, texts[i], 2, INK);
+    }
+    out.png(path, im);
+}
+
+}  // namespace
+
+void FrontEndArt::write(DataWriter& out) {
+    const std::string D = "assets/data/";
+    std::string printable;
+    for (char c = 32; c < 127; ++c) printable += c;
+    bitmapFont(out, "assets/graphics/default-font", "default", 1, printable, "default-font.png");
+    bitmapFont(out, "assets/graphics/1x/font-98", "MapFont", 3, " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-:/", "font-98.png");
+
+    // Loading scene.
+    Image intro = skaterScene();
+    keepOffPalette(intro, {SkaterArt::PANTS & 0xFFFFFF, SkaterArt::SHOES & 0xFFFFFF});
+    out.png(D + "menu/intro/intro.png", intro);
+    out.png(D + "menu/intro/start.png",
+            panel(700, 200, {"!PRESS START", "Space / gamepad A  -  play with a gamepad", "K  -  play with the keyboard",
+                             "Backspace  -  set up your gamepad"}));
+    out.png(D + "menu/intro/nosave.png", panel(620, 170, {"!SAVING DOES NOT WORK HERE", "A / Space  -  play without saving",
+                                                           "Backspace / W  -  quit"}));
+    out.png(D + "menu/intro/k_nosave.png", panel(620, 170, {"!SAVING DOES NOT WORK HERE",
+                                                             "Enter / Space  -  play without saving", "Backspace / W  -  quit"}));
+    Image test(8, 8, 0xFF336699);
+    out.png(D + "testsave.png", test);
+    out.text(D + "testsave.txt", "save test");
+
+    // Main menu and skater creator.
+    out.png(D + "menu/menu.png", menuPicture(false));
+    out.png(D + "menu/menu_nosave.png", menuPicture(true));
+    Image create = backdrop(0xFF2C2440, 0xFF100C18);
+    box(create, 340, 140, 300, 320);
+    create.label(40, 40, "SKATER CREATOR", 5, ACCENT, 0xFF000000);
+    create.label(356, 290, "PART", 2, SOFT);
+    create.label(356, 380, "COLOUR", 2, SOFT);
+    out.png(D + "menu/intro/create.png", create);
+    out.png(D + "menu/intro/create2.png",
+            panel(560, 170, {"Left / right  (C / T)  colour", "Up / down  (Shift / Z)  part", "Q  stance",
+                             "START (P)  confirm   B / BACK  leave"}).crop(0, 0, 560, 170));
+    out.png(D + "menu/intro/k_create2.png", panel(560, 170, {"Left / right arrows  colour", "Up / down arrows  part",
+                                                              "Q or S  stance", "P or Enter  confirm   W / Backspace  leave"}));
+    Image sk8er = SkaterArt::portrait(2, 4);
+    keepOffPalette(sk8er, {SkaterArt::SKIN & 0xFFFFFF, SkaterArt::HAIR & 0xFFFFFF, SkaterArt::SHIRT & 0xFFFFFF,
+                           SkaterArt::PANTS & 0xFFFFFF, SkaterArt::SHOES & 0xFFFFFF, SkaterArt::DECK & 0xFFFFFF});
+    out.png(D + "menu/sk8er.png", sk8er);
+
+    // Gamepad set-up.
+    std::vector<std::pair<int, int>> slots;
+    out.png(D + "menu/controller.png", controllerPicture(slots));
+    std::vector<std::string> xs, ys;
+    for (auto [x, y] : slots) {
+        xs.push_back(std::to_string(x));
+        ys.push_back(std::to_string(y));
+    }
+    out.lines(D + "menu/xoffset_x.txt", xs);
+    out.lines(D + "menu/xoffset_y.txt", ys);
+    Image cross(48, 48);
+    cross.line(12, 12, 36, 36, 6, 0xFFE04848);
+    cross.line(36, 12, 12, 36, 6, 0xFFE04848);
+    out.png(D + "menu/x.png", cross);
+    out.png(D + "menu/controller/config.png", panel(420, 130, {"Space next   Backspace back", "Enter assign this input",
+                                                                "P save and leave"}));
+    out.png(D + "menu/controller/gamepad1.png", panel(420, 130, {"!PRESS THE GAMEPAD INPUT", "for this slot"}));
+    out.png(D + "menu/controller/gamepad2.png", panel(420, 130, {"Enter to confirm", "or press another input"}));
+    out.png(D + "menu/controller/duplicate.png", panel(420, 130, {"!TAKEN FROM ANOTHER SLOT", "Enter to go on"}));
+    out.png(D + "menu/controller/complete0.png", panel(420, 60, {"Some slots are still missing"}));
+    out.png(D + "menu/controller/complete1.png", panel(420, 60, {"All set: P saves"}, 2, GOOD));
+
+    // Map select.
+    for (bool k : {false, true}) {
+        std::string p = k ? "k_" : "";
+        Image map = backdrop(0xFF203A30, 0xFF0C1410);
+        map.label(60, 40, "CHOOSE A MAP", 5, ACCENT, 0xFF000000);
+        box(map, 290, 76, 200, 50);
+        map.label(300, 94, "PTS", 2, SOFT);
+        box(map, 40, 140, 190, 380);
+        for (int m = 0; m < 10; ++m) map.label(150 - 90, 152 + 36 * m, "MAP " + std::to_string(m), 2, m < 2 ? INK : SOFT);
+        map.frame(244, 144, 532, 298, 4, 0xFFF4F1E8);
+        map.label(60, 660, k ? "Space / P play   Q gaps   W / Backspace back" : "A play   X gaps   B back", 2, SOFT);
+        out.png(D + "menu/over/" + p + "map.png", map);
+        out.png(D + "menu/over/" + p + "playshow.png",
+                panel(300, 60, {k ? "Space / P play   Q gaps" : "A play   X gaps"}));
+        out.png(D + "menu/over/" + p + "playselect.png",
+                panel(300, 60, {k ? "C / T choose a gap" : "Left / right choose a gap"}));
+        out.png(D + "menu/over/" + p + "unlock.png", panel(300, 60, {"!LOCKED - buy with points"}));
+        out.png(D + "menu/over/" + p + "yesno.png", panel(260, 120, {"Buy this map?", k ? "Enter yes   W no" : "A yes   B no"}));
+        out.png(D + "menu/over/" + p + "notenough.png", panel(260, 120, {"!Not enough points", k ? "W back" : "B back"}));
+    }
+    Image endgame = panel(520, 150, {"!GAME COMPLETED", "Every gap of the park, every task.", "Well skated!"}, 3);
+    out.png(D + "menu/over/endgame.png", endgame);
+    out.png(D + "menu/gapinfo1.png", panel(340, 150, {"GAP", "", "HIGH SCORE", "TARGET"}));
+    out.png(D + "menu/gapinfo2.png", panel(240, 150, {"   plain jump", "   with a turn", "   with a trick", "   trick and turn"}));
+    out.lines(D + "text/pts.txt", {"0", "40", "80", "120", "160", "200", "240", "280", "320", "360"});
+    out.lines(D + "text/gap.txt", {"0", "1", "2", "3", "0", "1", "2", "3", "0", "1"});
+
+    // Play scene HUD pictures.
+    Image ring(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            double d = std::fabs(x + 0.5 - 32) / 32 + std::fabs(y + 0.5 - 16) / 16;
+            if (d <= 1 && d >= 0.82) ring.set(x, y, 0xFFFFD040);
+        }
+    out.png(D + "BG_Tile.png", ring);
+    strips(out, D + "ui/tune.png", 95, 23, {"music off", "track 1", "track 2", "", "", ""});
+    strips(out, D + "ui/gap.png", 223, 29, {"new gap found:", "gap landed:", "landed again:"});
+    Image digits(240, 19);
+    for (int d = 0; d < 10; ++d) digits.label(24 * d + 6, 3, std::to_string(d), 2, ACCENT);
+    out.png(D + "ui/gapnum.png", digits);
+    out.png(D + "ui/gap_plus.png", panel(110, 36, {"+1 point"}, 2, GOOD));
+    out.png(D + "menu/ui_trickmem.png", panel(150, 36, {"trick kept"}));
+    out.png(D + "menu/ui_trickmemlock.png", panel(150, 36, {"!trick locked"}));
+    const char* rows[] = {"RESUME", "MAP SELECT", "MAIN MENU", "SETTINGS"};
+    const char* files[] = {"resume", "map", "menu", "setting"};
+    for (int s = 0; s < 4; ++s) {
+        Image pause(340, 250);
+        box(pause, 0, 0, 340, 250);
+        pause.label(24, 18, "PAUSED", 4, ACCENT);
+        for (int r = 0; r < 4; ++r) {
+            if (r == s) pause.roundRect(16, 76 + 40 * r, 308, 34, 8, 0xFF3C4C6C);
+            pause.label(34, 84 + 40 * r, rows[r], 3, r == s ? ACCENT : INK);
+        }
+        out.png(D + "menu/start/" + files[s] + ".png", pause);
+    }
+
+    // Settings.
+    for (bool k : {false, true})
+        for (bool nosave : {false, true}) {
+            Image s(1024, 704);
+            box(s, 340, 200, 480, 300);
+            s.label(360, 150, "SETTINGS", 5, ACCENT, 0xFF000000);
+            std::string keys = k ? (nosave ? "Enter change   Backspace back" : "Enter change   Backspace back   S save")
+                                 : (nosave ? "A change   B back" : "A change   B back   X save");
+            s.label(360, 520, keys, 2, SOFT, 0xFF000000);
+            out.png(D + "menu/setting/" + (k ? "k_" : "") + "settings" + (nosave ? "_nosave" : "") + ".png", s);
+        }
+    out.png(D + "menu/setting/yesno.png", panel(330, 110, {"", "", "A yes   B no"}));
+    out.png(D + "menu/setting/k_yesno.png", panel(330, 110, {"", "", "Enter yes   Backspace no"}));
+
+    // Help pages.
+    const char* regular[] = {"0", "0a", "0b", "1", "1a", "1b", "1c", "1d", "2", "2a", "2b", "2c", "2d", "3", "3a", "3b", "3c"};
+    for (const char* id : regular) {
+        out.png(D + "menu/how/" + id + ".png", helpPicture(id, false, false));
+        out.png(D + "menu/how/k_" + id + ".png", helpPicture(id, true, false));
+    }
+    for (const char* id : {"0a", "0b", "1", "1a", "1c", "1d", "2a", "2b", "2d"})
+        out.png(D + "menu/how/g_" + std::string(id) + ".png", helpPicture(id, false, true));
+    for (const char* id : {"0a", "0b", "1", "1a", "1c", "1d", "2a", "2b", "2c", "2d"})
+        out.png(D + "menu/how/kg_" + std::string(id) + ".png", helpPicture(id, true, true));
+
+    // Contact.
+    for (bool k : {false, true}) {
+        Image f = backdrop(0xFF30263A, 0xFF100C14);
+        f.label(60, 60, "CONTACT", 6, ACCENT, 0xFF000000);
+        f.label(60, 160, "Tell us what you think of the demo.", 3, INK, 0xFF000000);
+        const char* links[] = {"WEB", "FORUM", "VIDEO", "NEWS", "MAIL"};
+        for (int i = 0; i < 5; ++i) {
+            box(f, 170 + 150 * i, 360, 100, 80);
+            f.centredLabel(220 + 150 * i, 392, links[i], 2, INK);
+        }
+        f.label(60, 620, k ? "Arrows choose   Enter open   W / Backspace back" : "Left / right choose   A open   B back", 2,
+                SOFT, 0xFF000000);
+        out.png(D + std::string("menu/") + (k ? "k_" : "") + "feedback.png", f);
+    }
+
+    // Tuning editor tables.
+    out.lines(D + "text/set_textList.txt", TuningList::labels());
+    out.lines(D + "text/set_defaultList.txt", TuningList::values());
+}
+
+}  // namespace sampledata

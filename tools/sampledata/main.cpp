@@ -1,0 +1,68 @@
+// Writes the game's sample data set: description files, pictures drawn here,
+// maps, text tables, sounds and music. The same output on every run.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "DataWriter.h"
+#include "FrontEndArt.h"
+#include "GameDescription.h"
+#include "MapArt.h"
+#include "SkaterArt.h"
+#include "SoundArt.h"
+#include "SpriteArt.h"
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fputs("Usage: sampledata --out DIR\n"
+               "Writes the game's sample data set (manifest and assets/...) into DIR.\n"
+               "  --out DIR   folder to write; it is emptied first\n"
+               "  --help      print this help\n",
+               to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            usage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            outDir = argv[++i];
+            continue;
+        }
+        std::fprintf(stderr, "sampledata: unknown option %s\n", argv[i]);
+        usage(stderr);
+        return 2;
+    }
+    if (outDir.empty()) {
+        usage(stderr);
+        return 2;
+    }
+    try {
+        auto start = std::chrono::steady_clock::now();
+        std::filesystem::remove_all(outDir);
+        std::filesystem::create_directories(outDir);
+        sampledata::DataWriter out(outDir);
+        sampledata::GameDescription::write(out);
+        sampledata::SpriteArt::write(out);
+        sampledata::FrontEndArt::write(out);
+        sampledata::MapArt::write(out);
+        sampledata::SoundArt::write(out);
+        sampledata::SkaterArt::write(out);
+        out.manifest();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("sampledata: %d files in %s (%.1f s)\n", out.filesWritten(), outDir.c_str(), s);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sampledata: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
