@@ -8,6 +8,7 @@
 #include "runtime/ObjectMap.h"
 #include "runtime/StringMap.h"
 #include "runtime/TextError.h"
+#include "runtime/Unserializer.h"
 
 #include <charconv>
 #include <cmath>
@@ -140,6 +141,11 @@ void Serializer::serializeArray(const Array& a) {
     auto flushNulls = [&] {
         if (nulls == 1) buf += 'n';
         if (nulls > 1) {
+            // The reader refuses more; writing it anyway would save what can never be read back.
+            nullRunTotal += nulls;
+            if (nullRunTotal > Unserializer::MAX_NULL_RUN_TOTAL)
+                throw TextError("Cannot serialize arrays with more than " +
+                                std::to_string(Unserializer::MAX_NULL_RUN_TOTAL) + " empty entries in all");
             buf += 'u';
             appendInt(nulls);
         }
@@ -219,8 +225,9 @@ void Serializer::serialize(const Dynamic& v) {
     default: break;
     }
     if (useCache && serializeRef(v)) return;
-    if (depth >= MAX_DEPTH)
-        throw TextError("Cannot serialize values nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    // The reader counts the values inside too, so the last level is theirs.
+    if (depth >= MAX_DEPTH - 1)
+        throw TextError("Cannot serialize values nested deeper than " + std::to_string(MAX_DEPTH - 1) + " levels");
     ++depth;
     struct Leave {
         int& d;

@@ -23,7 +23,8 @@ public:
     static bool USE_ENUM_INDEX;
     static const std::string BASE64;
     // Deeper graphs are refused rather than overflowing the stack; with the
-    // cache off this is also what stops a cyclic graph.
+    // cache off this is also what stops a cyclic graph. Like the reader's
+    // limits on depth and on null runs, it keeps every text written readable.
     static constexpr int MAX_DEPTH = 512;
 
     Serializer();
@@ -67,6 +68,7 @@ private:
     std::unordered_map<std::string, int> shash;
     int scount = 0;
     int depth = 0;
+    int64_t nullRunTotal = 0;
 };
 
 } // namespace rt

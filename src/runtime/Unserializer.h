@@ -30,9 +30,10 @@ public:
 
     static const std::string BASE64;
     static constexpr int MAX_DEPTH = 512;
-    // Null runs ("u") may add at most this many elements in one text, so a
-    // few bytes cannot ask for gigabytes.
-    static constexpr int64_t MAX_NULL_RUN_TOTAL = int64_t(1) << 20;
+    // Null runs ("u") may add at most this many elements in one text (about
+    // 50 MB of values), so a few bytes cannot ask for gigabytes. The writer
+    // refuses to write more, so whatever it wrote reads back.
+    static constexpr int64_t MAX_NULL_RUN_TOTAL = int64_t(1) << 21;
 
     explicit Unserializer(std::string text, Mode mode = Mode::Full);
 

@@ -102,6 +102,49 @@ TEST(Serializer, RefusesCyclesAndOverlyDeepGraphsInsteadOfCrashing) {
     EXPECT_THROW(rt::Serializer::run(deep), rt::TextError);
 }
 
+// Whatever the writer gives out, the reader takes back: at each of the
+// reader's limits the writer either writes a readable text or refuses.
+TEST(Serializer, WritesOnlyWhatTheReaderTakesBack) {
+    const auto limit = static_cast<int>(rt::Unserializer::MAX_NULL_RUN_TOTAL);
+    auto sparse = [](std::vector<int> lastIndexes) {
+        std::vector<Dynamic> arrays;
+        for (int last : lastIndexes) {
+            auto a = rt::Array::make();
+            a->set(last, 1);
+            arrays.push_back(Dynamic(a));
+        }
+        return array(arrays);
+    };
+    auto nested = [](int levels) {
+        Dynamic v = 1;
+        for (int i = 1; i < levels; ++i) v = array({v});
+        return v;
+    };
+    struct Case {
+        const char* name;
+        Dynamic value;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"null runs up to the limit", sparse({limit / 2, limit / 2}), true},
+        {"null runs past the limit", sparse({limit / 2, limit / 2 + 1}), false},
+        {"values nested to the limit", nested(rt::Unserializer::MAX_DEPTH), true},
+        {"values nested past the limit", nested(rt::Unserializer::MAX_DEPTH + 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        try {
+            text = rt::Serializer::run(c.value);
+        } catch (const rt::TextError&) {
+            EXPECT_FALSE(c.writes);
+            continue;
+        }
+        EXPECT_TRUE(c.writes);
+        EXPECT_EQ(rt::Serializer::run(rt::Unserializer::run(text)), text);
+    }
+}
+
 TEST(Serializer, CacheWritesRepeatedObjectsAsReferences) {
     Dynamic shared = anon({{"x", 1}});
     Dynamic outer = array({shared, shared});

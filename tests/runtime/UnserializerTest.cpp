@@ -158,7 +158,7 @@ TEST(Unserializer, LimitsKeepHostileTextCheap) {
 
     EXPECT_NE(errorOf("au2000000000h").find("Too many nulls"), std::string::npos);
     std::string manyRuns = "a";
-    for (int i = 0; i < 10; ++i) manyRuns += "u200000";
+    for (int i = 0; i * 200000 <= rt::Unserializer::MAX_NULL_RUN_TOTAL; ++i) manyRuns += "u200000";
     EXPECT_NE(errorOf(manyRuns + "h").find("Too many nulls"), std::string::npos);
     EXPECT_EQ(rt::Unserializer::run("au1000h").array()->length(), 1000);
 }

@@ -89,6 +89,18 @@ std::string textOf(const rt::Ref<rt::AnonObject>& data) {
     return s.toString();
 }
 
+// What the next start could not read is not written: the old file stays,
+// instead of the whole store being set aside then. Throws rt::TextError.
+void refuseUnreadable(const std::string& text) {
+    if (text.size() > static_cast<size_t>(MAX_FILE))
+        throw rt::TextError("the data would take " + std::to_string(text.size()) + " bytes, more than a store may");
+    try {
+        rt::Unserializer::runPlain(text);
+    } catch (const rt::TextError& e) {
+        throw rt::TextError("the data could not be read back (" + e.message() + ")");
+    }
+}
+
 } // namespace
 
 bool SharedObject::isValidName(const std::string& n) {
@@ -173,7 +185,13 @@ int SharedObject::flush() {
     std::string path = getFilePath(name, localPath);
     if (flushBlocked_)
         throw rt::TextError("Could not write file " + path + ": it held unreadable data that could not be moved aside");
-    std::string text = data ? textOf(data) : std::string("og");
+    std::string text;
+    try {
+        text = data ? textOf(data) : std::string("og");
+        refuseUnreadable(text);
+    } catch (const rt::TextError& e) {
+        throw rt::TextError("Could not write file " + path + ": " + e.message());
+    }
     mkdir(AtomicFile::folderOf(path));
     AtomicFile::write(path, text);
     return FLUSHED;

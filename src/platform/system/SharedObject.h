@@ -53,7 +53,9 @@ public:
     static bool isValidLocalPath(const std::string& localPath);
 
     // Writes the data object to the file now, through a temporary file
-    // renamed over the old one. Throws rt::TextError naming the file.
+    // renamed over the old one. Throws rt::TextError naming the file, also
+    // for data the next getLocal could not read back (not plain values, too
+    // large, too deep, too sparse); the old file then stays as it was.
     int flush();
     // Deletes the file if there is one; the data in memory stays.
     void clear();

@@ -1,8 +1,10 @@
 #include "platform/system/SharedObject.h"
 
 #include "runtime/AnonObject.h"
+#include "runtime/Array.h"
 #include "runtime/Serializer.h"
 #include "runtime/TextError.h"
+#include "runtime/Unserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,71 @@ TEST_F(SharedObjectTest, DefaultStorageFollowsTheDataHome) {
     else
         ::unsetenv("XDG_DATA_HOME");
     SharedObject::setStorageDirectory(dir);
+}
+
+} // namespace
+
+namespace {
+
+// What a flush wrote must read back on the next start, or the whole store,
+// unrelated fields and all, would be set aside then. Anything that could not
+// be read back is refused at the flush instead, and the old file stays.
+TEST_F(SharedObjectTest, WhatAFlushWritesReadsBackAndWhatCannotIsRefused) {
+    // Written by an earlier build for an array with only index 1,100,000 set.
+    fs::copy_file(std::string(WG_TEST_DIR) + "/platform/system/fixtures/store-sparse-array.sol", file("sparse"));
+    auto sparse = SharedObject::getLocal("sparse");
+    ASSERT_FALSE(sparse->loadFailed()) << sparse->loadError();
+    EXPECT_EQ(sparse->data->get("scores").array()->length(), 1100001);
+    EXPECT_EQ(sparse->data->get("scores").array()->get(1100000).intValue(), 42);
+    EXPECT_EQ(sparse->data->get("name").stringValue(), "player");
+
+    const auto limit = static_cast<int>(rt::Unserializer::MAX_NULL_RUN_TOTAL);
+    auto sparseArray = [](int index) {
+        auto a = rt::Array::make();
+        a->set(index, 1);
+        return rt::Dynamic(a);
+    };
+    auto nested = [](int levels) {
+        rt::Dynamic v = 1;
+        for (int i = 0; i < levels; ++i) v = rt::Dynamic(rt::Array::make({v}));
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, rt::Dynamic>> fields;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"nulls past the limit", {{"a", sparseArray(limit + 1)}}, false},
+        {"nesting up to the limit", {{"a", nested(rt::Serializer::MAX_DEPTH - 2)}}, true},
+        {"nesting past the limit", {{"a", nested(rt::Serializer::MAX_DEPTH - 1)}}, false},
+        {"a class instance", {{"a", rt::Dynamic(std::static_pointer_cast<rt::Object>(std::make_shared<SharedObject>()))}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file("save"));
+        auto so = SharedObject::getLocal("save");
+        so->setProperty("keep", 7);
+        so->flush();
+        for (const auto& [name, value] : c.fields) so->setProperty(name, value);
+        std::string error;
+        try {
+            so->flush();
+        } catch (const rt::TextError& e) {
+            error = e.message();
+        }
+        auto back = SharedObject::getLocal("save");
+        EXPECT_FALSE(back->loadFailed()) << back->loadError();
+        EXPECT_EQ(back->data->get("keep").intValue(), 7);
+        if (c.saves) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(back->data->size(), 1 + static_cast<int>(c.fields.size()));
+        } else {
+            EXPECT_EQ(error.rfind("Could not write file " + file("save") + ": ", 0), 0u) << error;
+            EXPECT_EQ(read(file("save")), "oy4:keepi7g");
+        }
+        EXPECT_EQ(entries(), std::vector<std::string>({"save.sol", "sparse.sol"}));
+    }
 }
 
 } // namespace
