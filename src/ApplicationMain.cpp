@@ -1,5 +1,6 @@
 #include "ApplicationMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -76,13 +77,49 @@ void ApplicationMain::registerClass() {
                                               }});
 }
 
-int ApplicationMain::run(int argc, char** argv, const std::function<void()>& registerGame) {
+std::string ApplicationMain::help(const std::vector<ProgramOption>& gameOptions) {
+    std::vector<ProgramOption> all = {
+        {"--headless", "no window and no audio device; a virtual clock of 1000/65 ms a frame"},
+        {"--frames N", "stop after N frames"},
+        {"--screenshot FILE", "write the last frame as a PNG file"},
+        {"--storage DIR", "where saved data goes"},
+        {"--display-size WxH", "the display size a headless run reports"},
+        {"-livereload", "re-read the asset list when it changes"},
+    };
+    all.insert(all.end(), gameOptions.begin(), gameOptions.end());
+    all.push_back({"--help", "print this help and exit"});
+    std::string text = std::string("Usage: ") + TITLE + " [options]\nRuns the game on the data beside the program.\n";
+    for (const auto& o : all) {
+        std::string name = "  " + o.argument;
+        name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
+        text += name + o.help + "\n";
+    }
+    return text;
+}
+
+int ApplicationMain::run(int argc, char** argv, const std::function<void()>& registerGame,
+                         const std::vector<ProgramOption>& gameOptions) {
     platform::backend::LaunchOptions options;
     try {
         options = platform::backend::LaunchOptions::parse(argc, argv);
     } catch (const rt::TextError& e) {
         std::fprintf(stderr, "%s\n%s\n", e.what(), platform::backend::LaunchOptions::usage());
         return 2;
+    }
+    // Whatever the platform did not take must be one of the program's own options.
+    for (const std::string& arg : options.programArgs) {
+        if (arg == "--help") {
+            std::fputs(help(gameOptions).c_str(), stdout);
+            return 0;
+        }
+    }
+    for (const std::string& arg : options.programArgs) {
+        bool known = arg == "-livereload";
+        for (const auto& o : gameOptions) known = known || arg == o.argument;
+        if (!known) {
+            std::fprintf(stderr, "Unknown option: %s\n%s", arg.c_str(), help(gameOptions).c_str());
+            return 2;
+        }
     }
     try {
         Application::init(options);

@@ -4,6 +4,7 @@
 #include "ApplicationMain.h"
 #include "physics/PhysicsClasses.h"
 #include "scripts/GameClasses.h"
+#include "scripts/InputProbe.h"
 
 namespace {
 
@@ -16,4 +17,7 @@ void registerAboveEngine() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return ApplicationMain::run(argc, argv, registerAboveEngine); }
+int main(int argc, char** argv) {
+    return ApplicationMain::run(argc, argv, registerAboveEngine,
+                                {{scripts::InputProbe::ARGUMENT, "trace the controls bound to gamepad inputs (tests)"}});
+}
