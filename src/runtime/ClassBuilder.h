@@ -50,8 +50,8 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(Class& cls) : cls_(cls) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            cls_.setFactory([](const Args&) -> Ref<Object> { return std::make_shared<T>(); });
-            cls_.setEmptyFactory([]() -> Ref<Object> { return std::make_shared<T>(); });
+            cls_.setFactory([](const Args&) -> Ref<Object> { return made(std::make_shared<T>()); });
+            cls_.setEmptyFactory([]() -> Ref<Object> { return made(std::make_shared<T>()); });
         }
     }
 
@@ -72,13 +72,13 @@ public:
 
     // Creation with an argument list (the constructor's logic).
     ClassBuilder& factory(std::function<Ref<T>(const Args&)> f) {
-        cls_.setFactory([f = std::move(f)](const Args& a) -> Ref<Object> { return f(a); });
+        cls_.setFactory([f = std::move(f)](const Args& a) -> Ref<Object> { return made(f(a)); });
         return *this;
     }
 
     // Creation without the constructor's logic: zero fields only.
     ClassBuilder& emptyFactory(std::function<Ref<T>()> f) {
-        cls_.setEmptyFactory([f = std::move(f)]() -> Ref<Object> { return f(); });
+        cls_.setEmptyFactory([f = std::move(f)]() -> Ref<Object> { return made(f()); });
         return *this;
     }
 
@@ -197,6 +197,15 @@ public:
 
 private:
     static T& self(Object& o) { return static_cast<T&>(o); }
+
+    // Every object made by name that keeps a name map (behaviours) gets it filled
+    // from the attributes its class declared, so no class has to remember to.
+    static Ref<Object> made(Ref<T> o) {
+        if constexpr (requires(T& t) { t.fillNameMapFromClass(); }) {
+            if (o) o->fillNameMapFromClass();
+        }
+        return o;
+    }
 
     template <class C, class R, class... A>
     static std::size_t arityOf(R (C::*)(A...)) {

@@ -30,7 +30,7 @@ void SceneAmbience::init() {
 void SceneAmbience::describe(rt::ClassBuilder<SceneAmbience>& c) {
     c.name("scripts.SceneAmbience")
         .base<com::brevant::behavior::SceneScript>()
-        .field("_Sound", &SceneAmbience::soundID);
+        .attribute("_Sound", "Sound", &SceneAmbience::soundID);
 }
 
 }  // namespace scripts

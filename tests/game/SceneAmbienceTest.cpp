@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Sound.h"
 #include "com/brevant/models/SoundChannel.h"
 #include "engine/scenes/HeadlessSample.h"
@@ -32,6 +33,17 @@ TEST(SceneAmbienceTest, SampleSceneLoopsItsSoundOnOneChannel) {
     ASSERT_TRUE(playing->currentClip);
     EXPECT_EQ(playing->currentClip->ID, 5);
     EXPECT_TRUE(playing->looping);
+}
+
+// The data names the attribute "Sound"; the behaviour keeps it in "_Sound".
+// Both names read the configured id.
+TEST(SceneAmbienceTest, AttributeReadsByDisplayAndFieldName) {
+    using com::brevant::behavior::Script;
+    scripts::registerGameClasses();
+    HeadlessSample sample;
+    ASSERT_TRUE(sample.engine && sample.engine->scene);
+    EXPECT_EQ(Script::getValueForScene("Scene Ambience", "Sound").toNumber(), 5);
+    EXPECT_EQ(Script::getValueForScene("Scene Ambience", "_Sound").toNumber(), 5);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void ActorScript::describe(rt::ClassBuilder<ActorScript>& c) {
     c.name("com.brevant.behavior.ActorScript")
         .base<Script>()
         .factory([](const rt::Args& a) { return std::make_shared<ActorScript>(a.empty() ? nullptr : a[0].object()); })
-        .field("actor", &ActorScript::actor)
+        .attribute("actor", "Actor", &ActorScript::actor)
         .method("getValue", &ActorScript::getValue)
         .method("setValue", &ActorScript::setValue)
         .method("shout", &ActorScript::shout)
