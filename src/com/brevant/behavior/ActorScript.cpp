@@ -6,7 +6,10 @@
 
 namespace com::brevant::behavior {
 
-ActorScript::ActorScript(rt::Ref<rt::Object> actor) : actor(std::move(actor)) {}
+// Every actor behaviour answers to "Actor" for its owner, before its own attributes.
+ActorScript::ActorScript() { nameMap->set("Actor", "actor"); }
+
+ActorScript::ActorScript(rt::Ref<rt::Object> actor) : actor(std::move(actor)) { nameMap->set("Actor", "actor"); }
 
 rt::Dynamic ActorScript::getValue(const std::string& behaviorName, const std::string& attributeName) {
     return ActorCalls::call(actor, "getValue", {behaviorName, attributeName});
@@ -36,7 +39,7 @@ void ActorScript::describe(rt::ClassBuilder<ActorScript>& c) {
     c.name("com.brevant.behavior.ActorScript")
         .base<Script>()
         .factory([](const rt::Args& a) { return std::make_shared<ActorScript>(a.empty() ? nullptr : a[0].object()); })
-        .attribute("actor", "Actor", &ActorScript::actor)
+        .field("actor", &ActorScript::actor)
         .method("getValue", &ActorScript::getValue)
         .method("setValue", &ActorScript::setValue)
         .method("shout", &ActorScript::shout)

@@ -13,7 +13,7 @@ class ActorScript : public Script {
 public:
     static void describe(rt::ClassBuilder<ActorScript>& c);
 
-    ActorScript() = default;
+    ActorScript();
     explicit ActorScript(rt::Ref<rt::Object> actor);
 
     // The by-name constructor of an actor behaviour class, as behaviours are made:
