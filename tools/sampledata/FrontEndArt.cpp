@@ -250,7 +250,7 @@ void FrontEndArt::write(DataWriter& out) {
     keepOffPalette(intro, {SkaterArt::PANTS & 0xFFFFFF, SkaterArt::SHOES & 0xFFFFFF});
     out.png(D + "menu/intro/intro.png", intro);
     out.png(D + "menu/intro/start.png",
-            panel(700, 200, {"!PRESS START", "Space / gamepad A  -  play with a gamepad", "K  -  play with the keyboard",
+            panel(600, 200, {"!PRESS START", "Space / pad A  -  play with a gamepad", "K  -  play with the keyboard",
                              "Backspace  -  set up your gamepad"}));
     out.png(D + "menu/intro/nosave.png", panel(620, 170, {"!SAVING DOES NOT WORK HERE", "A / Space  -  play without saving",
                                                            "Backspace / W  -  quit"}));

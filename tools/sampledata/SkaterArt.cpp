@@ -311,11 +311,17 @@ void drawRider(Canvas& cv, const Figure& fg, const Pose& p, bool onBoard) {
     V3 eB = (sB + hB) * 0.5 + V3{0, 0, -1.5};
 
     using C = SkaterArt;
-    cv.capsule(frontFoot, frontKnee, 2.3, C::PANTS);
+    // Trousers end at the ankle; the shoe reaches out toward the toe edge.
+    V3 toe = local(fg, 0, 3.2, 0, 0);
+    toe.x -= fg.origin.x;
+    toe.y -= fg.origin.y;
+    for (auto [foot, kneeAt] : {std::pair{frontFoot, frontKnee}, std::pair{backFoot, backKnee}}) {
+        V3 ankle = foot + V3{0, 0, 2.6};
+        cv.capsule(ankle, kneeAt, 2.2, C::PANTS);
+        cv.capsule(foot + V3{-toe.x * 0.3, -toe.y * 0.3, 0.9}, foot + V3{toe.x, toe.y, 0.9}, 2.0, C::SHOES);
+    }
     cv.capsule(frontKnee, hip, 2.6, C::PANTS);
-    cv.capsule(backFoot, backKnee, 2.3, C::PANTS);
     cv.capsule(backKnee, hip, 2.6, C::PANTS);
-    for (V3 foot : {frontFoot, backFoot}) cv.capsule(foot + V3{0, 0, -0.6}, foot + V3{0, 0, -0.6}, 2.2, C::SHOES);
     cv.capsule(hip + V3{0, 0, 1}, neck + V3{0, 0, -2}, 4.2, C::SHIRT);
     cv.capsule(sF, eF, 1.7, C::SHIRT);
     cv.capsule(sB, eB, 1.7, C::SHIRT);
