@@ -100,7 +100,7 @@ TEST_F(FreeRoamTest, StoreWinsOverRespawnOnFlatGroundAndIsRefusedOnARamp) {
 
 // The stand-alone bail keeper.
 TEST_F(FreeRoamTest, BailKeeperTimesItsOwnBail) {
-    makePlayer(900, 500, {"INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "RAIL", "BAIL", "TURN"});
+    makePlayer(900, 500, {"INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "GRIND", "TRICKS", "RAIL", "BAIL", "TURN"});
     set("BAIL", "_txtBailType", "wall");
     say("BAIL", "_customEvent_bail");
     EXPECT_TRUE(flag("BAIL", "_isBAILING"));

@@ -98,7 +98,8 @@ protected:
     // The player at map point (x, y) with the named behaviours, created and
     // initialised in the order given (the game data's order by default).
     void makePlayer(double x, double y,
-                    std::vector<std::string> names = {"INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "RAIL", "TURN"}) {
+                    std::vector<std::string> names = {"INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "GRIND", "TRICKS",
+                                                      "RAIL", "TURN"}) {
         dropPlayer();
         player = actor(1, 0, x, y, 0, 0);
         player->physicsMode = 1;
@@ -139,6 +140,8 @@ protected:
         if (name == "TRANS") return "scripts.Design_33_33_TRANS";
         if (name == "RAIL") return "scripts.Design_81_81_RAIL";
         if (name == "BAIL") return "scripts.Design_85_85_BAIL";
+        if (name == "GRIND") return "scripts.Design_57_57_GRIND";
+        if (name == "TRICKS") return "scripts.Design_61_61_TRICKS";
         return "scripts." + name;
     }
 
