@@ -41,9 +41,7 @@ const char* const SCRIPT_CLASS = "com.brevant.behavior.Script";
 
 }  // namespace
 
-Design_1_1_INPUT::Design_1_1_INPUT(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_1_1_INPUT::Design_1_1_INPUT(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_1_1_INPUT::init() {
     _AnalogSensitivity = 50;

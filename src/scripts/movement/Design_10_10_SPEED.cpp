@@ -12,9 +12,7 @@ const char* const NONE = "none";
 
 }  // namespace
 
-Design_10_10_SPEED::Design_10_10_SPEED(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_10_10_SPEED::Design_10_10_SPEED(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_10_10_SPEED::init() {
     _OnSpotSTATE = _PUSHtextState = _SLOWtextState = _textSLOW = NONE;

@@ -13,9 +13,7 @@ using com::brevant::behavior::ActorScript;
 
 }  // namespace
 
-Design_31_31_GROUND::Design_31_31_GROUND(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_31_31_GROUND::Design_31_31_GROUND(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_31_31_GROUND::init() {
     _GroundState = "flat";

@@ -8,9 +8,7 @@ namespace {
 using com::brevant::behavior::ActorScript;
 }
 
-Design_33_33_TRANS::Design_33_33_TRANS(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_33_33_TRANS::Design_33_33_TRANS(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_33_33_TRANS::init() { everyStep(&Design_33_33_TRANS::step); }
 

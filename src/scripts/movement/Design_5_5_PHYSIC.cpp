@@ -15,9 +15,7 @@ const char* const NONE = "none";
 
 }  // namespace
 
-Design_5_5_PHYSIC::Design_5_5_PHYSIC(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_5_5_PHYSIC::Design_5_5_PHYSIC(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_5_5_PHYSIC::init() {
     if (body()) {

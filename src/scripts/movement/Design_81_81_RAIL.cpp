@@ -14,9 +14,7 @@ bool between(double lo, double x, double hi) { return lo < x && x < hi; }
 
 }  // namespace
 
-Design_81_81_RAIL::Design_81_81_RAIL(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_81_81_RAIL::Design_81_81_RAIL(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_81_81_RAIL::init() { everyStep(&Design_81_81_RAIL::step); }
 

@@ -9,9 +9,7 @@ namespace {
 using com::brevant::behavior::ActorScript;
 }
 
-Design_85_85_BAIL::Design_85_85_BAIL(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_85_85_BAIL::Design_85_85_BAIL(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_85_85_BAIL::init() {
     _1stBAILtext = "none";

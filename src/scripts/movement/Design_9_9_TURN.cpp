@@ -21,9 +21,7 @@ void swapSide(std::string& side) {
 
 }  // namespace
 
-Design_9_9_TURN::Design_9_9_TURN(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {
-    fillNameMapFromClass();
-}
+Design_9_9_TURN::Design_9_9_TURN(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_9_9_TURN::init() {
     _maxSpeed = setting(10);
