@@ -101,7 +101,7 @@ struct View {
     }
 };
 
-uint32_t topColour(int kind, int c, int r, int i, int j, double dzdx, double dzdy) {
+uint32_t topColour(int kind, int level, int c, int r, int i, int j, double dzdx, double dzdy) {
     uint32_t base = CONCRETE;
     if (kind == 28) {
         base = shade(GRASS, 0.9 + 0.2 * ((hash(c * SUB + i, r * SUB + j) & 0xFF) / 255.0));
@@ -116,7 +116,9 @@ uint32_t topColour(int kind, int c, int r, int i, int j, double dzdx, double dzd
     double nx = -dzdx, ny = -dzdy, nz = 1;
     double len = std::sqrt(nx * nx + ny * ny + nz * nz);
     double lit = (-0.45 * nx - 0.35 * ny + 0.82 * nz) / len;
-    return shade(base, 0.72 + 0.35 * lit);
+    // Lower ground a little darker, higher ground lighter, so levels read at a glance.
+    double depth = std::clamp(1.0 - 0.035 * level, 0.7, 1.15);
+    return shade(base, (0.72 + 0.35 * lit) * depth);
 }
 
 double railTop(const Map& m, int c, int r, int piece, double X, double Y) {
@@ -191,7 +193,7 @@ void drawCells(View& v, const Map& m, const std::function<bool(int, int)>& keep,
                     double hse = hAt(c, r, i, j, 1, 1), hsw = hAt(c, r, i, j, 0, 1);
                     double dzdx = ((hne - hnw) + (hse - hsw)) / (2 * s), dzdy = ((hsw - hnw) + (hse - hne)) / (2 * s);
                     v.face({x0, y0, hnw, x0 + s, y0, hne, x0 + s, y0 + s, hse, x0, y0 + s, hsw},
-                           topColour(k, c, r, i, j, dzdx, dzdy));
+                           topColour(k, m.level(c, r), c, r, i, j, dzdx, dzdy));
                     // Faces toward the viewer where the neighbour in front is lower.
                     double eNw = subHeightAt(gc + 1, gr, 0, 0), eSw = subHeightAt(gc + 1, gr, 0, 1);
                     if (eNw < hne - 0.5 || eSw < hse - 0.5)

@@ -34,19 +34,15 @@ void digit(Image& im, int d) {
 void shadow(Image& im, int f) {
     int group = f / 32, dir = f % 32;
     double a = dir * PI / 16;
-    // The board's footprint in the view: long along its heading, squashed 2:1.
-    double hx = std::cos(a) - std::sin(a) * 0, hy = std::sin(a);
-    double sx = hx - hy, sy = (hx + hy) / 2;
-    double len = std::hypot(sx, sy);
-    sx /= len;
-    sy /= len;
-    double squash = group == 0 ? 1.0 : 0.8;
+    // The board's footprint on the map plane seen in the view; on a ramp a little shorter.
+    double half = group == 0 ? 13.0 : 11.5;
     for (int y = 0; y < im.height(); ++y)
         for (int x = 0; x < im.width(); ++x) {
             double px = x + 0.5 - 20, py = y + 0.5 - 12;
-            double along = px * sx + py * sy, across = -px * sy + py * sx;
-            double r = std::pow(along / 17.0, 2) + std::pow(across / (6.5 * squash), 2);
-            if (r < 1) im.set(x, y, (static_cast<uint32_t>(255 * (1 - r * r)) << 24) | 0x000000);
+            double X = py + px / 2, Y = py - px / 2;
+            double along = X * std::cos(a) + Y * std::sin(a), across = -X * std::sin(a) + Y * std::cos(a);
+            double r = std::pow(along / half, 2) + std::pow(across / 5.5, 2);
+            if (r < 1) im.set(x, y, static_cast<uint32_t>(255 * (1 - r * r)) << 24);
         }
 }
 
