@@ -90,6 +90,28 @@ Image menuPicture(bool nosave) {
     for (int i = 0; i < 5; ++i) {
         box(im, xs[i] - 8, ys[i] - 120, 95, 108);
         bool off = nosave && i == 1;
+        uint32_t ink = off ? SOFT : ACCENT;
+        int cx = xs[i] + 38, cy = ys[i] - 78;
+        switch (i) {
+        case 0: im.polygon({cx - 14.0, cy - 18.0, cx + 18.0, cy + 0.0, cx - 14.0, cy + 18.0}, ink); break;
+        case 1: {
+            Image rider = SkaterArt::portrait(2, 1);
+            im.blit(rider.crop(8, 0, 60, 75), cx - 30, cy - 40);
+            break;
+        }
+        case 2: im.centredLabel(cx, cy - 18, "?", 6, ink); break;
+        case 3:
+            for (int k = 0; k < 8; ++k) {
+                double a = k * 3.14159265358979 / 4;
+                im.line(cx, cy, cx + 20 * std::cos(a), cy + 20 * std::sin(a), 7, ink);
+            }
+            im.disc(cx, cy, 14, ink);
+            im.disc(cx, cy, 6, 0xFF2A3242);
+            break;
+        default:
+            im.line(cx - 15, cy - 15, cx + 15, cy + 15, 7, ink);
+            im.line(cx + 15, cy - 15, cx - 15, cy + 15, 7, ink);
+        }
         im.centredLabel(xs[i] + 38, ys[i] - 40, entries[i], 2, off ? SOFT : INK);
         if (off) im.centredLabel(xs[i] + 38, ys[i] - 20, "no save", 1, SOFT);
     }
@@ -101,28 +123,33 @@ Image menuPicture(bool nosave) {
 Image controllerPicture(std::vector<std::pair<int, int>>& slots) {
     Image im = backdrop(0xFF22283A, 0xFF0E1118);
     im.label(60, 40, "GAMEPAD SET-UP", 5, ACCENT, 0xFF000000);
-    // The pad body.
-    im.roundRect(230, 250, 560, 260, 110, 0xFF3A4050);
-    im.roundRect(240, 260, 540, 240, 100, 0xFF4C5366);
-    im.disc(330, 330, 46, 0xFF2C313C);
-    im.disc(610, 410, 46, 0xFF2C313C);
-    im.rect(380, 390, 90, 30, 0xFF2C313C);
-    im.rect(410, 360, 30, 90, 0xFF2C313C);
+    // The pad body, right of the prompt and above the status line.
+    const int dx = 190, dy = 90;
+    im.roundRect(230 + dx, 250 + dy, 560, 260, 110, 0xFF3A4050);
+    im.roundRect(240 + dx, 260 + dy, 540, 240, 100, 0xFF4C5366);
+    im.disc(330 + dx, 330 + dy, 46, 0xFF2C313C);
+    im.disc(610 + dx, 410 + dy, 46, 0xFF2C313C);
+    im.rect(380 + dx, 390 + dy, 90, 30, 0xFF2C313C);
+    im.rect(410 + dx, 360 + dy, 30, 90, 0xFF2C313C);
     struct Button {
         int x, y;
         uint32_t colour;
     };
     for (const Button& b : {Button{690, 330, 0xFF4CC84C}, Button{730, 300, 0xFFE04848}, Button{650, 300, 0xFF4C8CF0},
                             Button{690, 270, 0xFFF0D040}})
-        im.disc(b.x, b.y, 16, b.colour);
-    im.roundRect(250, 215, 120, 30, 12, 0xFF2C313C);
-    im.roundRect(650, 215, 120, 30, 12, 0xFF2C313C);
-    im.roundRect(470, 290, 36, 16, 6, 0xFF2C313C);
-    im.roundRect(520, 290, 36, 16, 6, 0xFF2C313C);
+        im.disc(b.x + dx, b.y + dy, 16, b.colour);
+    im.roundRect(250 + dx, 215 + dy, 120, 30, 12, 0xFF2C313C);
+    im.roundRect(650 + dx, 215 + dy, 120, 30, 12, 0xFF2C313C);
+    im.roundRect(470 + dx, 290 + dy, 36, 16, 6, 0xFF2C313C);
+    im.roundRect(520 + dx, 290 + dy, 36, 16, 6, 0xFF2C313C);
     // Slot positions: the top-left of a 48 x 48 marker over each input.
     slots = {{666, 306}, {706, 276}, {626, 276}, {666, 246}, {286, 206}, {686, 206}, {464, 274}, {514, 274},
              {306, 306}, {586, 386}, {246, 166}, {726, 166}, {266, 306}, {306, 266}, {346, 306}, {306, 346},
              {546, 386}, {586, 346}, {626, 386}, {586, 426}, {366, 381}, {401, 346}, {436, 381}, {401, 416}};
+    for (auto& [x, y] : slots) {
+        x += dx;
+        y += dy;
+    }
     return im;
 }
 
@@ -293,13 +320,13 @@ void FrontEndArt::write(DataWriter& out) {
     cross.line(12, 12, 36, 36, 6, 0xFFE04848);
     cross.line(36, 12, 12, 36, 6, 0xFFE04848);
     out.png(D + "menu/x.png", cross);
-    out.png(D + "menu/controller/config.png", panel(420, 130, {"Space next   Backspace back", "Enter assign this input",
+    out.png(D + "menu/controller/config.png", panel(400, 120, {"Space next   Backspace back", "Enter assign this input",
                                                                 "P save and leave"}));
-    out.png(D + "menu/controller/gamepad1.png", panel(420, 130, {"!PRESS THE GAMEPAD INPUT", "for this slot"}));
-    out.png(D + "menu/controller/gamepad2.png", panel(420, 130, {"Enter to confirm", "or press another input"}));
-    out.png(D + "menu/controller/duplicate.png", panel(420, 130, {"!TAKEN FROM ANOTHER SLOT", "Enter to go on"}));
-    out.png(D + "menu/controller/complete0.png", panel(420, 60, {"Some slots are still missing"}));
-    out.png(D + "menu/controller/complete1.png", panel(420, 60, {"All set: P saves"}, 2, GOOD));
+    out.png(D + "menu/controller/gamepad1.png", panel(400, 120, {"!PRESS THE GAMEPAD INPUT", "for this slot"}));
+    out.png(D + "menu/controller/gamepad2.png", panel(400, 120, {"Enter to confirm", "or press another input"}));
+    out.png(D + "menu/controller/duplicate.png", panel(400, 120, {"!TAKEN FROM ANOTHER SLOT", "Enter to go on"}));
+    out.png(D + "menu/controller/complete0.png", panel(320, 60, {"Slots still missing"}));
+    out.png(D + "menu/controller/complete1.png", panel(320, 60, {"All set: P saves"}, 2, GOOD));
 
     // Map select.
     for (bool k : {false, true}) {
