@@ -52,6 +52,10 @@ TEST_F(GrindTest, StartsWithItsStartValuesAndEveryAttributeDeclared) {
     EXPECT_EQ(n("_OverDetectHeight"), -1);
     for (const char* a : {"_alttxtSIDECHECK", "_txtAnimBSFS", "_GRINDText", "_txtBSFS", "_txtGrindSlide"})
         EXPECT_EQ(t(a), "") << a;
+    // The data and the other behaviours may name an attribute by its display name too.
+    EXPECT_EQ(text("GRIND", "txt_SetupGRIND"), "fl");
+    EXPECT_EQ(num("GRIND", "OverDetect_Height"), -1);
+    EXPECT_EQ(text("TRICKS", "CURRENT_Trick"), "none");
     EXPECT_EQ(rt::findClass("scripts.Design_57_57_GRIND")->attributes().size(), 57u);
     EXPECT_EQ(rt::findClass("scripts.Design_61_61_TRICKS")->attributes().size(), 52u);
 }

@@ -18,8 +18,11 @@ TEST_F(NamedTest, HoldsItsAttributesAndChangesNothing) {
     const rt::Class* cls = rt::findClass("scripts.Design_67_67_NAMED");
     ASSERT_EQ(cls->attributes().size(), 44u);
     for (const rt::AttributeInfo& a : cls->attributes()) {
-        rt::Dynamic v = get("NAMED", a.fieldName);
-        EXPECT_TRUE(v.toText() == "" || v.toText() == "0" || v.toText() == "false") << a.fieldName;
+        for (const std::string& name : {a.fieldName, a.displayName}) {
+            rt::Dynamic v = get("NAMED", name);
+            EXPECT_TRUE(v.toText() == "" || v.toText() == "0" || v.toText() == "false") << name;
+            EXPECT_FALSE(v.isNull()) << name;
+        }
     }
     EXPECT_EQ(player->whenUpdatedListeners ? player->whenUpdatedListeners->length() : 0, 0);
     say("NAMED", "_customEvent_anything");

@@ -116,4 +116,38 @@ TEST_F(RideTest, AGrindOnALedgeEndsWhereTheLedgeEnds) {
     EXPECT_EQ(player->getX(), 330);
 }
 
+// Rolling down the screen across a rail that runs along x, a jump with the
+// grind key lands the skater on the rail's middle; he grinds along it and
+// drops off where it ends.
+TEST_F(RideTest, ARailGrindRunsAlongTheRailToItsEnd) {
+    for (int c = 10; c <= 20; ++c) cell(c, 40, 27, 0, 0);
+    start(400, 1210, 15, 45);
+    jump({});
+    int n = 0;
+    while (!flag("GRIND", "_isGrinding") && !flag("PHYSIC", "_isBAILING") && n < 80) {
+        if (n == 14) step({"+Key E"});
+        else step();
+        ++n;
+    }
+    ASSERT_TRUE(flag("GRIND", "_isGrinding")) << text("PHYSIC", "_txtBAILType") << " after " << n;
+    EXPECT_EQ(text("GRIND", "_txtSIDEcheck"), "down");
+    EXPECT_EQ(text("GRIND", "_txtRailSideHoriVert"), "hori");
+    EXPECT_EQ(text("GRIND", "_TRICKGrind"), "fifty");
+    EXPECT_EQ(player->getY(), 40 * 32 + 16);
+    EXPECT_EQ(num("TURN", "_DIRECTION"), 0);
+    step();
+    EXPECT_EQ(num("PHYSIC", "_HEIGHT"), 32);
+    EXPECT_TRUE(flag("GRIND", "_isRAILING"));
+    n = 0;
+    while (flag("GRIND", "_isGrinding") && n < 400) {
+        step();
+        ++n;
+    }
+    EXPECT_TRUE(flag("GRIND", "_GrindFALL"));
+    EXPECT_FALSE(flag("PHYSIC", "_isBAILING")) << text("PHYSIC", "_txtBAILType");
+    EXPECT_FALSE(flag("GRIND", "_isRAILING"));
+    EXPECT_GE(player->getX(), 21 * 32);
+    EXPECT_LT(player->getX(), 21 * 32 + 32);
+}
+
 }  // namespace
