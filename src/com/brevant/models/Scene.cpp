@@ -16,7 +16,6 @@
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/collision/Grid.h"
 #include "com/brevant/models/scene/ActorInstance.h"
-#include "com/brevant/models/scene/ConvexPieces.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/RegionDef.h"
 #include "com/brevant/models/scene/TerrainDef.h"
@@ -25,6 +24,7 @@
 #include "com/brevant/models/scene/Tileset.h"
 #include "com/brevant/models/scene/Wireframe.h"
 #include "com/brevant/models/scene/layers/BackgroundLayer.h"
+#include "com/brevant/utils/PolyDecompBayazit.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
@@ -384,7 +384,8 @@ void Scene::decomposeInto(const std::string& ptsText) {
                       std::to_string(MAX_OUTLINE_POINTS) + " are decomposed");
         return;
     }
-    for (const auto& piece : scene::ConvexPieces::decompose(outline)) addPolygonShape(piece);
+    auto decomposer = std::make_shared<utils::PolyDecompBayazit>(std::move(outline));
+    decomposer->decompose([this](const utils::PolyDecompBayazit::Piece& piece) { addPolygonShape(piece->points); });
 }
 
 void Scene::addPolygonRegion(const std::vector<platform::geom::Point>& piece) { addPolygonShape(piece); }
