@@ -3,6 +3,7 @@
 #include "com/brevant/Engine.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/media/BitmapData.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
 
@@ -58,6 +59,26 @@ void Transition::fadeShape(const std::shared_ptr<platform::display::Shape>& shap
     // The tween holds the shape, so it never writes into a freed one.
     spec.properties.push_back(platform::tween::TweenProperty{
         "alpha", [shape] { return shape->alpha; }, [shape](double v) { shape->alpha = v; }, to});
+    spec.onComplete = stopHandler();
+    platform::tween::Tweener::tween(std::move(spec));
+}
+
+std::shared_ptr<platform::media::BitmapData> Transition::screenBitmap() {
+    return platform::media::BitmapData::create(static_cast<int>(screenWidth()), static_cast<int>(screenHeight()));
+}
+
+void Transition::drawScene(platform::media::BitmapData& into) {
+    if (!Engine::engine) return;
+    if (Engine::engine->colorLayer) into.draw(*Engine::engine->colorLayer);
+    if (Engine::engine->master) into.draw(*Engine::engine->master);
+}
+
+void Transition::tweenOwnFields(const std::vector<std::pair<std::string, double>>& targets) {
+    platform::tween::TweenSpec spec;
+    spec.target = this;
+    spec.duration = duration;
+    for (const auto& [name, to] : targets)
+        spec.properties.push_back(platform::tween::TweenProperty::byName(selfRef<rt::Object>(), name, to));
     spec.onComplete = stopHandler();
     platform::tween::Tweener::tween(std::move(spec));
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/Object.h"
 
@@ -10,6 +12,9 @@ namespace platform::display {
 class Shape;
 class Sprite;
 }  // namespace platform::display
+namespace platform::media {
+class BitmapData;
+}
 
 namespace com::brevant::graphics::transitions {
 
@@ -56,6 +61,13 @@ protected:
     void fadeShape(const std::shared_ptr<platform::display::Shape>& shape, double to);
     // The completion handler handed to tweens: stop() while this object lives.
     std::function<void()> stopHandler();
+    // A new screen-size bitmap (opaque white) and the live scene drawn into
+    // one: the engine's colour layer, then its master layer.
+    static std::shared_ptr<platform::media::BitmapData> screenBitmap();
+    static void drawScene(platform::media::BitmapData& into);
+    // Tweens numeric fields of this transition by name over the duration,
+    // linear, ending in stop(); integer fields move in whole steps.
+    void tweenOwnFields(const std::vector<std::pair<std::string, double>>& targets);
 };
 
 }  // namespace com::brevant::graphics::transitions

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "com/brevant/graphics/transitions/Transition.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform::display {
+class Graphics;
+}
+
+namespace com::brevant::graphics::transitions {
+
+// Vertical stripes of a colour, one per equal slot across the screen, that
+// narrow until the scene shows (in) or widen until they cover it (out).
+class BlindsTransition : public Transition {
+public:
+    static void describe(rt::ClassBuilder<BlindsTransition>& c);
+
+    BlindsTransition(const rt::Dynamic& direction, double duration, int numBlinds, int color);
+
+    void start() override;
+    void draw(const rt::Dynamic&) override;
+    void cleanup() override;
+
+    int color = 0;
+    int numBlinds = 10;
+    double blindWidth = 0;
+    double beginBlindWidth = 0;
+    double endBlindWidth = 0;
+    platform::geom::Rectangle blindRect;
+    std::shared_ptr<platform::display::Shape> rect;
+    std::shared_ptr<platform::display::Graphics> graphics;
+};
+
+}  // namespace com::brevant::graphics::transitions

@@ -1,0 +1,104 @@
+#include "com/brevant/graphics/transitions/BubblesTransition.h"
+
+#include <cmath>
+
+#include "com/brevant/behavior/Script.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/ClassBuilder.h"
+
+namespace com::brevant::graphics::transitions {
+
+BubblesTransition::BubblesTransition(const rt::Dynamic& direction_, double duration_, int numBubbles_, int color_)
+    : Transition(duration_), color(color_), numBubbles(numBubbles_) {
+    direction = direction_;
+}
+
+void BubblesTransition::start() {
+    active = true;
+    rect = std::make_shared<platform::display::Shape>();
+    graphics = rect->graphics();
+    screenWidth = static_cast<int>(Transition::screenWidth());
+    screenHeight = static_cast<int>(Transition::screenHeight());
+    if (direction == IN) {
+        graphics->beginFill(static_cast<uint32_t>(color) & 0xFFFFFFu);
+        graphics->drawRect(0, 0, screenWidth, screenHeight);
+        graphics->endFill();
+    }
+    drawBitmap = platform::media::BitmapData::create(screenWidth, screenHeight);
+    const double aspect = static_cast<double>(screenWidth) / screenHeight;
+    // Truncation, as every int() of the grid: a negative root (a negative count) gives no rows.
+    const int rows = numBubbles > 0 ? static_cast<int>(std::sqrt(numBubbles / aspect)) : 0;
+    const int columns = static_cast<int>(rows * aspect);
+    const double cell = rows > 0 ? static_cast<double>(screenHeight) / rows : 0;
+    const int xo = static_cast<int>(columns * cell - screenWidth);
+    const int yo = static_cast<int>(rows * cell - screenHeight);
+    bubblePositions.clear();
+    double y = -yo * 0.5;
+    for (int row = 0; row < rows; ++row) {
+        double x = -xo * 0.5;
+        for (int col = 0; col < columns; ++col) {
+            double u1 = behavior::Script::randomFloat();
+            double u2 = behavior::Script::randomFloat();
+            bubblePositions.emplace_back(x + std::floor(u1 * (cell + 1)), y + std::floor(u2 * (cell + 1)));
+            x += cell;
+        }
+        y += cell;
+    }
+    beginRadius = 0;
+    endRadius = std::ceil(cell * std::sqrt(2.0));
+    radius = beginRadius;
+    show(rect);
+    tweenOwnFields({{"radius", endRadius}});
+}
+
+void BubblesTransition::draw(const rt::Dynamic&) {
+    if (!graphics) return;
+    graphics->clear();
+    const uint32_t fill = static_cast<uint32_t>(color) & 0xFFFFFFu;
+    if (direction == IN) {
+        drawScene(*drawBitmap);
+        graphics->beginFill(fill);
+        graphics->drawRect(0, 0, screenWidth, screenHeight);
+        graphics->endFill();
+        for (const auto& p : bubblePositions) {
+            graphics->beginBitmapFill(drawBitmap);
+            graphics->drawCircle(p.x, p.y, radius);
+            graphics->endFill();
+        }
+    } else if (direction == OUT) {
+        for (const auto& p : bubblePositions) {
+            graphics->beginFill(fill);
+            graphics->drawCircle(p.x, p.y, radius);
+            graphics->endFill();
+        }
+    }
+}
+
+void BubblesTransition::cleanup() {
+    if (!rect) return;
+    hide(rect);
+    rect = nullptr;
+}
+
+void BubblesTransition::describe(rt::ClassBuilder<BubblesTransition>& c) {
+    using T = BubblesTransition;
+    c.name("com.brevant.graphics.transitions.BubblesTransition")
+        .base<Transition>()
+        .factory([](const rt::Args& a) {
+            auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
+            int bubbles = arg(2).isNull() ? 50 : arg(2).toInt();
+            int color = arg(3).isNull() ? static_cast<int>(0xFF000000u) : arg(3).toInt();
+            return std::make_shared<T>(arg(0), arg(1).toNumber(), bubbles, color);
+        })
+        .field("color", &T::color)
+        .field("numBubbles", &T::numBubbles)
+        .field("radius", &T::radius)
+        .field("beginRadius", &T::beginRadius)
+        .field("endRadius", &T::endRadius)
+        .field("screenWidth", &T::screenWidth)
+        .field("screenHeight", &T::screenHeight);
+}
+
+}  // namespace com::brevant::graphics::transitions
