@@ -2,6 +2,8 @@
 
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/graphics/G.h"
+#include "com/brevant/graphics/shaders/PostProcess.h"
+#include "platform/display/OpenGLView.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/actor/ActorAnimation.h"
 #include "com/brevant/models/scene/Layer.h"
@@ -146,8 +148,9 @@ void Engine::addShader(const rt::Dynamic& pass, bool addToDisplay) {
             break;
         }
     }
-    auto display = std::dynamic_pointer_cast<platform::display::DisplayObject>(shaderPass);
-    if (addToDisplay && display && shaderLayer) shaderLayer->addChild(display);
+    // A pass shows in the display list through its view.
+    auto display = std::dynamic_pointer_cast<graphics::shaders::PostProcess>(shaderPass);
+    if (addToDisplay && display && shaderLayer) shaderLayer->addChild(display->view());
     if (!shaders) shaders = newList();
     shaders->push(pass);
 }

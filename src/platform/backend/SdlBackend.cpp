@@ -6,6 +6,7 @@
 
 #include "platform/backend/WindowFlags.h"
 #include "platform/events/JoystickEvent.h"
+#include "platform/gl/GlSurface.h"
 #include "runtime/TextError.h"
 
 namespace platform::backend {
@@ -37,6 +38,7 @@ SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() { close(); }
 
 void SdlBackend::close() {
+    if (presenter_) gl::GlSurface::detachWindow();
     presenter_.reset();
     for (auto& [id, joystick] : joysticks_) SDL_JoystickClose(joystick);
     joysticks_.clear();
@@ -88,6 +90,7 @@ void SdlBackend::open(const WindowSettings& settings) {
         throw rt::TextError(error);
     }
     presenter_ = std::make_unique<gl::GlPresenter>(gl_);
+    gl::GlSurface::attachWindow(gl_);
     SDL_JoystickEventState(SDL_ENABLE);
     framePeriod_ = static_cast<uint64_t>(SDL_GetPerformanceFrequency() / (settings.frameRate > 0 ? settings.frameRate : 60));
     nextFrame_ = SDL_GetPerformanceCounter() + framePeriod_;

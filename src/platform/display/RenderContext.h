@@ -32,6 +32,8 @@ public:
     geom::Rectangle clip;
     // Smooth every bitmap, whatever its own setting (BitmapData.draw's flag).
     bool smoothing = false;
+    // Only the stage's own frame render runs OpenGL views.
+    bool directRender = false;
 
     media::RasterPath path;
     media::RasterPath strokePath;

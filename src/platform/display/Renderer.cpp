@@ -155,6 +155,8 @@ Renderer::Renderer(media::BitmapData& target)
 
 Renderer::~Renderer() = default;
 
+void Renderer::setDirectRender(bool on) { context_->directRender = on; }
+
 void Renderer::draw(const DisplayObject& root, const geom::Matrix& m, const geom::ColorTransform* ct,
                     media::BlendMode blend, const geom::Rectangle* clip, bool smoothing) {
     if (target_.width() <= 0 || target_.height() <= 0) return;

@@ -27,6 +27,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     media::BitmapData& target() const { return target_; }
+    // Whether OpenGL views met on the way run (the stage's frame only).
+    void setDirectRender(bool on);
     void draw(const DisplayObject& root, const geom::Matrix& m, const geom::ColorTransform* ct,
               media::BlendMode blend, const geom::Rectangle* clip, bool smoothing);
 

@@ -6,6 +6,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/gl/GlSurface.h"
 #include "platform/media/BitmapData.h"
 
 namespace platform::display {
@@ -127,6 +128,8 @@ void Stage::render(media::BitmapData& frame) {
         rendererWidth_ = frame.width();
         rendererHeight_ = frame.height();
     }
+    renderer_->setDirectRender(true);
+    gl::GlSurface::frameStarted();
     renderer_->draw(*this, geom::Matrix(), nullptr, media::BlendMode::NORMAL, nullptr, false);
 }
 

@@ -25,6 +25,7 @@ bool GlFunctions::load(GetProcAddress getProc, std::string& error) {
     l(BindBuffer, "glBindBuffer");
     l(BindFramebuffer, "glBindFramebuffer");
     l(BindTexture, "glBindTexture");
+    l(BindRenderbuffer, "glBindRenderbuffer");
     l(BlendFunc, "glBlendFunc");
     l(BufferData, "glBufferData");
     l(CheckFramebufferStatus, "glCheckFramebufferStatus");
@@ -36,6 +37,7 @@ bool GlFunctions::load(GetProcAddress getProc, std::string& error) {
     l(DeleteBuffers, "glDeleteBuffers");
     l(DeleteFramebuffers, "glDeleteFramebuffers");
     l(DeleteProgram, "glDeleteProgram");
+    l(DeleteRenderbuffers, "glDeleteRenderbuffers");
     l(DeleteShader, "glDeleteShader");
     l(DeleteTextures, "glDeleteTextures");
     l(Disable, "glDisable");
@@ -45,8 +47,10 @@ bool GlFunctions::load(GetProcAddress getProc, std::string& error) {
     l(EnableVertexAttribArray, "glEnableVertexAttribArray");
     l(Finish, "glFinish");
     l(FramebufferTexture2D, "glFramebufferTexture2D");
+    l(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
     l(GenBuffers, "glGenBuffers");
     l(GenFramebuffers, "glGenFramebuffers");
+    l(GenRenderbuffers, "glGenRenderbuffers");
     l(GenTextures, "glGenTextures");
     l(GetAttribLocation, "glGetAttribLocation");
     l(GetError, "glGetError");
@@ -60,6 +64,7 @@ bool GlFunctions::load(GetProcAddress getProc, std::string& error) {
     l(LinkProgram, "glLinkProgram");
     l(PixelStorei, "glPixelStorei");
     l(ReadPixels, "glReadPixels");
+    l(RenderbufferStorage, "glRenderbufferStorage");
     l(ShaderSource, "glShaderSource");
     l(TexImage2D, "glTexImage2D");
     l(TexParameteri, "glTexParameteri");

@@ -22,6 +22,7 @@ public:
     decltype(&::glBindBuffer) BindBuffer = nullptr;
     decltype(&::glBindFramebuffer) BindFramebuffer = nullptr;
     decltype(&::glBindTexture) BindTexture = nullptr;
+    decltype(&::glBindRenderbuffer) BindRenderbuffer = nullptr;
     decltype(&::glBlendFunc) BlendFunc = nullptr;
     decltype(&::glBufferData) BufferData = nullptr;
     decltype(&::glCheckFramebufferStatus) CheckFramebufferStatus = nullptr;
@@ -33,6 +34,7 @@ public:
     decltype(&::glDeleteBuffers) DeleteBuffers = nullptr;
     decltype(&::glDeleteFramebuffers) DeleteFramebuffers = nullptr;
     decltype(&::glDeleteProgram) DeleteProgram = nullptr;
+    decltype(&::glDeleteRenderbuffers) DeleteRenderbuffers = nullptr;
     decltype(&::glDeleteShader) DeleteShader = nullptr;
     decltype(&::glDeleteTextures) DeleteTextures = nullptr;
     decltype(&::glDisable) Disable = nullptr;
@@ -42,8 +44,10 @@ public:
     decltype(&::glEnableVertexAttribArray) EnableVertexAttribArray = nullptr;
     decltype(&::glFinish) Finish = nullptr;
     decltype(&::glFramebufferTexture2D) FramebufferTexture2D = nullptr;
+    decltype(&::glFramebufferRenderbuffer) FramebufferRenderbuffer = nullptr;
     decltype(&::glGenBuffers) GenBuffers = nullptr;
     decltype(&::glGenFramebuffers) GenFramebuffers = nullptr;
+    decltype(&::glGenRenderbuffers) GenRenderbuffers = nullptr;
     decltype(&::glGenTextures) GenTextures = nullptr;
     decltype(&::glGetAttribLocation) GetAttribLocation = nullptr;
     decltype(&::glGetError) GetError = nullptr;
@@ -57,6 +61,7 @@ public:
     decltype(&::glLinkProgram) LinkProgram = nullptr;
     decltype(&::glPixelStorei) PixelStorei = nullptr;
     decltype(&::glReadPixels) ReadPixels = nullptr;
+    decltype(&::glRenderbufferStorage) RenderbufferStorage = nullptr;
     decltype(&::glShaderSource) ShaderSource = nullptr;
     decltype(&::glTexImage2D) TexImage2D = nullptr;
     decltype(&::glTexParameteri) TexParameteri = nullptr;
