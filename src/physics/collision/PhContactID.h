@@ -31,6 +31,9 @@ public:
     PhContactID copy() const;
     int32_t get_key() const { return _key; }
     int32_t set_key(int32_t value);
+    // The edge colliders' key: one byte each of indexA, indexB, typeA and typeB, so every feature
+    // pair of an edge contact has its own key and warm starting matches points one to one.
+    void keyFromEdgeFeatures() { set_key((indexA & 0xFF) | (indexB & 0xFF) << 8 | (typeA & 0xFF) << 16 | (typeB & 0xFF) << 24); }
 };
 
 } // namespace physics::collision

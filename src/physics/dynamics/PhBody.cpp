@@ -317,6 +317,11 @@ void PhBody::setPositionFast(const PhVec2& position) {
     m_xf.position = position;
     m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
+    // The step moves the proxies of awake moving bodies only; a static or sleeping body's proxies
+    // must follow here, or others would keep colliding with where it used to be.
+    if (m_type != ph_staticBody && isAwake()) return;
+    auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, m_xf, m_xf);
 }
 
 void PhBody::setTransform(const PhTransform& xf) { setPositionAndAngle(xf.position, xf.getAngle()); }

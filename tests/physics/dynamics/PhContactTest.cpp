@@ -1,3 +1,4 @@
+#include <set>
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -149,17 +150,20 @@ TEST_F(PhContactTest, EdgeAndCircleRegions) {
         {PhVec2(1, 0.505), 1, PhManifold::e_faceA, 0},   // exactly the summed radii away
         {PhVec2(1, 0.6), 0, 0, 0},
     };
+    std::set<int32_t> keys;
     for (const auto& k : cases) {
         xfB.position = k.centre;
         c.phCollideEdgeAndCircle(m, e, xfA, circ, xfB);
         EXPECT_EQ(m.m_pointCount, k.points) << k.centre.x << "," << k.centre.y;
         if (!k.points) continue;
+        keys.insert(m.m_points[0].m_id.get_key());
         EXPECT_EQ(m.m_type, k.type);
         EXPECT_EQ(m.m_points[0].m_id.indexA, k.indexA);
         if (k.type == PhManifold::e_faceA) {
             EXPECT_EQ(m.m_localPlaneNormal.y, k.centre.y > 0 ? 1 : -1);
         }
     }
+    EXPECT_EQ(keys.size(), 3u) << "first vertex, second vertex and face each have their own key";
     // A next edge takes a centre beside it.
     e.m_v3.set(4, 0);
     e.m_hasVertex3 = true;
@@ -181,7 +185,8 @@ TEST_F(PhContactTest, PolygonAndEdgeAxesAndPoints) {
     EXPECT_EQ(m.m_pointCount, 2);
     EXPECT_EQ(m.m_type, PhManifold::e_faceA);
     EXPECT_FALSE(c.m_front); // the edge's normal is its direction turned clockwise: (0, -1)
-    EXPECT_EQ(m.m_points[0].m_id.get_key(), 0);
+    // Each point warm-starts from its own impulse of the step before: the two keys differ.
+    EXPECT_NE(m.m_points[0].m_id.get_key(), m.m_points[1].m_id.get_key());
     xfB.position.set(0, -0.49); // a lone edge collides on both sides
     c.phCollidePolyAndEdge(m, e, xfA, *boxShape, xfB);
     EXPECT_EQ(m.m_pointCount, 2);

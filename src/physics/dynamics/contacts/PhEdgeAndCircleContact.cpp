@@ -34,11 +34,11 @@ void writePoint(PhManifold& manifold, int32_t type, const PhVec2& planeNormal, c
     manifold.m_localPlaneNormal = planeNormal;
     manifold.m_localPoint = localPoint;
     auto& mp = manifold.m_points[0];
-    mp.m_id.set_key(0);
     mp.m_id.indexA = indexA;
     mp.m_id.indexB = 0;
     mp.m_id.typeA = typeA;
     mp.m_id.typeB = PhContactID::VERTEX;
+    mp.m_id.keyFromEdgeFeatures();
     mp.m_localPoint = circleCenter;
     manifold.m_pointCount = 1;
 }

@@ -19,12 +19,6 @@ using common::math::PhMath;
 using common::math::PhTransform;
 using common::math::PhVec2;
 
-PhTransform PhPolyAndEdgeContact::s_xf;
-PhPolyAndEdgeContact::TempPolygon PhPolyAndEdgeContact::s_polygonB;
-PhVec2 PhPolyAndEdgeContact::s_normal;
-PhVec2 PhPolyAndEdgeContact::s_lowerLimit;
-PhVec2 PhPolyAndEdgeContact::s_upperLimit;
-
 namespace {
 constexpr double kMaxFloat = PhMath::MAX_VALUE;
 
@@ -71,15 +65,45 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
     // A polygon beyond the scratch capacity cannot be transformed; it gets no contact.
     if (polygon.m_vertexCount > TempPolygon::capacity || polygon.m_vertexCount <= 0) return;
 
-    s_xf = relativeTransform(xfA, xfB);
-    const PhVec2 centroidB = PhMath::mulX(s_xf, polygon.m_centroid);
+    Frame frame;
+    frame.xf = relativeTransform(xfA, xfB);
     m_v0 = edge.m_v0;
     m_v1 = edge.m_v1;
     m_v2 = edge.m_v2;
     m_v3 = edge.m_v3;
-    const bool hasVertex0 = edge.m_hasVertex0;
-    const bool hasVertex3 = edge.m_hasVertex3;
+    chooseNormalRange(frame, PhMath::mulX(frame.xf, polygon.m_centroid), edge.m_hasVertex0, edge.m_hasVertex3);
+    transformPolygon(frame, polygon);
+    m_radius = 2 * PhSettings::ph_polygonRadius;
 
+    EPAxis edgeAxis;
+    computeEdgeSeparation(edgeAxis, frame);
+    if (edgeAxis.separation > m_radius) return;
+    EPAxis polygonAxis;
+    computePolygonSeparation(polygonAxis, frame);
+    if (polygonAxis.type != Type::UNKNOWN && polygonAxis.separation > m_radius) return;
+
+    const double kRelativeTol = 0.98, kAbsoluteTol = 0.001;
+    const EPAxis& primary = (polygonAxis.type == Type::UNKNOWN) ? edgeAxis
+                            : (polygonAxis.separation > kRelativeTol * edgeAxis.separation + kAbsoluteTol)
+                                ? polygonAxis
+                                : edgeAxis;
+
+    ClipPair incident{};
+    ReferenceFace rf;
+    buildClipInput(primary, frame, manifold, incident, rf);
+    ClipPair clipPoints1{}, clipPoints2{};
+    if (clipSegmentToLine(clipPoints1, incident, rf.sideNormal1, rf.sideOffset1, rf.i1) <
+        PhSettings::ph_maxManifoldPoints)
+        return;
+    if (clipSegmentToLine(clipPoints2, clipPoints1, rf.sideNormal2, rf.sideOffset2, rf.i2) <
+        PhSettings::ph_maxManifoldPoints)
+        return;
+    writeManifold(manifold, polygon, primary, frame, rf, clipPoints2);
+}
+
+// Which side of the edge the polygon is on, and the range of normals the neighbouring edges leave
+// open, so a polygon sliding along a chain is not caught on the inner corners.
+void PhPolyAndEdgeContact::chooseNormalRange(Frame& frame, const PhVec2& centroidB, bool hasVertex0, bool hasVertex3) {
     const PhVec2 edge1 = normalized(m_v2 - m_v1);
     const PhVec2 n1(edge1.y, -edge1.x);
     const double offset1 = PhMath::dot(n1, centroidB - m_v1);
@@ -102,9 +126,9 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
     auto choose = [&](bool front, const PhVec2& fn, const PhVec2& fl, const PhVec2& fu, const PhVec2& bn,
                       const PhVec2& bl, const PhVec2& bu) {
         m_front = front;
-        s_normal = front ? fn : bn;
-        s_lowerLimit = front ? fl : bl;
-        s_upperLimit = front ? fu : bu;
+        frame.normal = front ? fn : bn;
+        frame.lowerLimit = front ? fl : bl;
+        frame.upperLimit = front ? fu : bu;
     };
     const PhVec2 m0 = -n0, m1 = -n1, m2 = -n2;
     if (hasVertex0 && hasVertex3) {
@@ -132,36 +156,26 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
     } else {
         choose(o1, n1, m1, m1, m1, n1, n1);
     }
+}
 
-    s_polygonB.count = polygon.m_vertexCount;
+void PhPolyAndEdgeContact::transformPolygon(Frame& frame, const PhPolygonShape& polygon) {
+    frame.polygonB.count = polygon.m_vertexCount;
     for (int32_t i = 0; i < polygon.m_vertexCount; ++i) {
-        s_polygonB.vertices[i] = PhMath::mulX(s_xf, polygon.m_vertices[i]);
-        s_polygonB.normals[i] = PhMath::mulMV(s_xf.R, polygon.m_normals[i]);
+        frame.polygonB.vertices[i] = PhMath::mulX(frame.xf, polygon.m_vertices[i]);
+        frame.polygonB.normals[i] = PhMath::mulMV(frame.xf.R, polygon.m_normals[i]);
     }
-    m_radius = 2 * PhSettings::ph_polygonRadius;
+}
 
-    EPAxis edgeAxis;
-    computeEdgeSeparation(edgeAxis);
-    if (edgeAxis.separation > m_radius) return;
-    EPAxis polygonAxis;
-    computePolygonSeparation(polygonAxis);
-    if (polygonAxis.type != Type::UNKNOWN && polygonAxis.separation > m_radius) return;
-
-    const double kRelativeTol = 0.98, kAbsoluteTol = 0.001;
-    const EPAxis& primary = (polygonAxis.type == Type::UNKNOWN) ? edgeAxis
-                            : (polygonAxis.separation > kRelativeTol * edgeAxis.separation + kAbsoluteTol)
-                                ? polygonAxis
-                                : edgeAxis;
-
-    ClipPair ie{};
-    ReferenceFace rf;
-    const int32_t count = s_polygonB.count;
+// The incident edge to clip and the reference face to clip it against, by the primary axis.
+void PhPolyAndEdgeContact::buildClipInput(const EPAxis& primary, const Frame& frame, PhManifold& manifold,
+                                          ClipPair& ie, ReferenceFace& rf) const {
+    const int32_t count = frame.polygonB.count;
     if (primary.type == Type::EDGE_A) {
         manifold.m_type = PhManifold::e_faceA;
         int32_t bestIndex = 0;
-        double bestValue = PhMath::dot(s_normal, s_polygonB.normals[0]);
+        double bestValue = PhMath::dot(frame.normal, frame.polygonB.normals[0]);
         for (int32_t i = 1; i < count; ++i) {
-            const double value = PhMath::dot(s_normal, s_polygonB.normals[i]);
+            const double value = PhMath::dot(frame.normal, frame.polygonB.normals[i]);
             if (value < bestValue) {
                 bestValue = value;
                 bestIndex = i;
@@ -169,8 +183,8 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
         }
         const int32_t i1 = bestIndex;
         const int32_t i2 = i1 + 1 < count ? i1 + 1 : 0;
-        ie[0].v = s_polygonB.vertices[i1];
-        ie[1].v = s_polygonB.vertices[i2];
+        ie[0].v = frame.polygonB.vertices[i1];
+        ie[1].v = frame.polygonB.vertices[i2];
         const int32_t idx[2] = {i1, i2};
         for (int k = 0; k < 2; ++k) {
             ie[k].id.indexA = 0;
@@ -178,10 +192,12 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
             ie[k].id.typeA = PhContactID::FACE;
             ie[k].id.typeB = PhContactID::VERTEX;
         }
+        const PhVec2 e = normalized(m_v2 - m_v1);
+        const PhVec2 n1(e.y, -e.x);
         if (m_front) {
             rf.i1 = 0, rf.i2 = 1, rf.v1 = m_v1, rf.v2 = m_v2, rf.normal = n1;
         } else {
-            rf.i1 = 1, rf.i2 = 0, rf.v1 = m_v2, rf.v2 = m_v1, rf.normal = m1;
+            rf.i1 = 1, rf.i2 = 0, rf.v1 = m_v2, rf.v2 = m_v1, rf.normal = -n1;
         }
     } else {
         manifold.m_type = PhManifold::e_faceB;
@@ -195,22 +211,20 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
         }
         rf.i1 = primary.index;
         rf.i2 = rf.i1 + 1 < count ? rf.i1 + 1 : 0;
-        rf.v1 = s_polygonB.vertices[rf.i1];
-        rf.v2 = s_polygonB.vertices[rf.i2];
-        rf.normal = s_polygonB.normals[rf.i1];
+        rf.v1 = frame.polygonB.vertices[rf.i1];
+        rf.v2 = frame.polygonB.vertices[rf.i2];
+        rf.normal = frame.polygonB.normals[rf.i1];
     }
     rf.sideNormal1.set(rf.normal.y, -rf.normal.x);
     rf.sideNormal2 = -rf.sideNormal1;
     rf.sideOffset1 = PhMath::dot(rf.sideNormal1, rf.v1);
     rf.sideOffset2 = PhMath::dot(rf.sideNormal2, rf.v2);
+}
 
-    ClipPair clipPoints1{}, clipPoints2{};
-    if (clipSegmentToLine(clipPoints1, ie, rf.sideNormal1, rf.sideOffset1, rf.i1) < PhSettings::ph_maxManifoldPoints)
-        return;
-    if (clipSegmentToLine(clipPoints2, clipPoints1, rf.sideNormal2, rf.sideOffset2, rf.i2) <
-        PhSettings::ph_maxManifoldPoints)
-        return;
-
+// Keeps the clipped points close enough to the reference face, each under its own feature key.
+void PhPolyAndEdgeContact::writeManifold(PhManifold& manifold, const PhPolygonShape& polygon, const EPAxis& primary,
+                                         const Frame& frame, const ReferenceFace& rf,
+                                         const ClipPair& clipPoints) const {
     if (primary.type == Type::EDGE_A) {
         manifold.m_localPlaneNormal = rf.normal;
         manifold.m_localPoint = rf.v1;
@@ -220,45 +234,45 @@ void PhPolyAndEdgeContact::phCollidePolyAndEdge(PhManifold& manifold, const PhEd
     }
     int32_t pointCount = 0;
     for (int32_t i = 0; i < PhSettings::ph_maxManifoldPoints; ++i) {
-        const double separation = PhMath::dot(rf.normal, clipPoints2[i].v - rf.v1);
+        const double separation = PhMath::dot(rf.normal, clipPoints[i].v - rf.v1);
         if (separation > m_radius) continue;
         auto& cp = manifold.m_points[pointCount];
-        const PhContactID& id = clipPoints2[i].id;
+        const PhContactID& id = clipPoints[i].id;
         if (primary.type == Type::EDGE_A) {
-            cp.m_localPoint = PhMath::mulXT(s_xf, clipPoints2[i].v);
+            cp.m_localPoint = PhMath::mulXT(frame.xf, clipPoints[i].v);
             cp.m_id = id;
         } else {
-            cp.m_localPoint = clipPoints2[i].v;
-            cp.m_id.set_key(0);
+            cp.m_localPoint = clipPoints[i].v;
             cp.m_id.typeA = id.typeB;
             cp.m_id.typeB = id.typeA;
             cp.m_id.indexA = id.indexB;
             cp.m_id.indexB = id.indexA;
         }
+        cp.m_id.keyFromEdgeFeatures();
         ++pointCount;
     }
     manifold.m_pointCount = pointCount;
 }
 
-void PhPolyAndEdgeContact::computeEdgeSeparation(EPAxis& axis) const {
+void PhPolyAndEdgeContact::computeEdgeSeparation(EPAxis& axis, const Frame& frame) const {
     axis.type = Type::EDGE_A;
     axis.index = m_front ? 0 : 1;
     axis.separation = kMaxFloat;
-    for (int32_t i = 0; i < s_polygonB.count; ++i) {
-        const double s = PhMath::dot(s_normal, s_polygonB.vertices[i] - m_v1);
+    for (int32_t i = 0; i < frame.polygonB.count; ++i) {
+        const double s = PhMath::dot(frame.normal, frame.polygonB.vertices[i] - m_v1);
         if (s < axis.separation) axis.separation = s;
     }
 }
 
-void PhPolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
+void PhPolyAndEdgeContact::computePolygonSeparation(EPAxis& axis, const Frame& frame) const {
     axis.type = Type::UNKNOWN;
     axis.index = -1;
     axis.separation = -kMaxFloat;
-    const PhVec2 perp(-s_normal.y, s_normal.x);
-    for (int32_t i = 0; i < s_polygonB.count; ++i) {
-        const PhVec2 n = -s_polygonB.normals[i];
-        const double s1 = PhMath::dot(n, s_polygonB.vertices[i] - m_v1);
-        const double s2 = PhMath::dot(n, s_polygonB.vertices[i] - m_v2);
+    const PhVec2 perp(-frame.normal.y, frame.normal.x);
+    for (int32_t i = 0; i < frame.polygonB.count; ++i) {
+        const PhVec2 n = -frame.polygonB.normals[i];
+        const double s1 = PhMath::dot(n, frame.polygonB.vertices[i] - m_v1);
+        const double s2 = PhMath::dot(n, frame.polygonB.vertices[i] - m_v2);
         const double s = (s1 != s1 || s2 != s2) ? s1 + s2 : (s1 < s2 ? s1 : s2);
         if (s > m_radius) {
             axis.type = Type::EDGE_B;
@@ -268,8 +282,8 @@ void PhPolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
         }
         // Faces outside the range the neighbouring edges allow are never the axis.
         if (PhMath::dot(n, perp) >= 0) {
-            if (PhMath::dot(n - s_upperLimit, s_normal) < -PhSettings::ph_angularSlop) continue;
-        } else if (PhMath::dot(n - s_lowerLimit, s_normal) < -PhSettings::ph_angularSlop) {
+            if (PhMath::dot(n - frame.upperLimit, frame.normal) < -PhSettings::ph_angularSlop) continue;
+        } else if (PhMath::dot(n - frame.lowerLimit, frame.normal) < -PhSettings::ph_angularSlop) {
             continue;
         }
         if (s > axis.separation) {

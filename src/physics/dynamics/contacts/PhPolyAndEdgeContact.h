@@ -50,16 +50,27 @@ public:
     void phCollidePolyAndEdge(collision::PhManifold& manifold, const collision::shapes::PhEdgeShape& edge,
                               const common::math::PhTransform& xfA, const collision::shapes::PhPolygonShape& polygon,
                               const common::math::PhTransform& xfB);
-    void computeEdgeSeparation(EPAxis& axis) const;
-    void computePolygonSeparation(EPAxis& axis) const;
+    // What one evaluation works on, in the edge's frame: the polygon's transform and vertices, and the
+    // normal with the range of normals the neighbouring edges allow. Lives on the caller's stack.
+    struct Frame {
+        common::math::PhTransform xf;
+        TempPolygon polygonB;
+        common::math::PhVec2 normal, lowerLimit, upperLimit;
+    };
+    void computeEdgeSeparation(EPAxis& axis, const Frame& frame) const;
+    void computePolygonSeparation(EPAxis& axis, const Frame& frame) const;
     static int32_t clipSegmentToLine(ClipPair& vOut, const ClipPair& vIn, const common::math::PhVec2& normal,
                                      double offset, int32_t vertexIndexA);
 
 private:
-    // Scratch of one evaluation, valid only inside phCollidePolyAndEdge.
-    static common::math::PhTransform s_xf;
-    static TempPolygon s_polygonB;
-    static common::math::PhVec2 s_normal, s_lowerLimit, s_upperLimit;
+    // The stages of one evaluation.
+    void chooseNormalRange(Frame& frame, const common::math::PhVec2& centroidB, bool hasVertex0, bool hasVertex3);
+    static void transformPolygon(Frame& frame, const collision::shapes::PhPolygonShape& polygon);
+    void buildClipInput(const EPAxis& primary, const Frame& frame, collision::PhManifold& manifold, ClipPair& incident,
+                        ReferenceFace& rf) const;
+    void writeManifold(collision::PhManifold& manifold, const collision::shapes::PhPolygonShape& polygon,
+                       const EPAxis& primary, const Frame& frame, const ReferenceFace& rf,
+                       const ClipPair& clipPoints) const;
 };
 
 } // namespace physics::dynamics::contacts

@@ -72,6 +72,10 @@ void PhDistanceJoint::initVelocityConstraints(const PhTimeStep& step) {
         m_bias = C * step.dt * k * m_gamma;
         m_mass = invMass + m_gamma;
         m_mass = m_mass != 0 ? 1 / m_mass : 0;
+    } else {
+        // A rigid joint again: no spring terms left from a frequency that was switched off.
+        m_gamma = 0;
+        m_bias = 0;
     }
 
     if (!step.warmStarting) {

@@ -37,7 +37,8 @@ public:
     std::optional<common::math::PhVec2> getAnchorA() const override;
     std::optional<common::math::PhVec2> getAnchorB() const override;
     std::optional<common::math::PhVec2> getReactionForce(double inv_dt) const override;
-    double getReactionTorque(double inv_dt) const override { return inv_dt * m_impulse.y; }
+    // Rotation is left free, so the joint passes no torque; m_impulse.y is the axial force row.
+    double getReactionTorque(double) const override { return 0; }
     void initVelocityConstraints(const PhTimeStep& step) override;
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;

@@ -241,7 +241,8 @@ bool PhPrismaticJoint::solvePositionConstraints(double) {
             linearError = m_lowerTranslation - t;
             active = true;
         } else if (t >= m_upperTranslation) {
-            C2 = PhMath::clamp(t - m_upperTranslation + slop, 0, maxC);
+            // The slop leaves room beyond the limit, as at the lower one, so a body resting on it stays put.
+            C2 = PhMath::clamp(t - m_upperTranslation - slop, 0, maxC);
             linearError = t - m_upperTranslation;
             active = true;
         }

@@ -65,6 +65,17 @@ bool PhRevoluteJoint::isMotorEnabled() {
     return m_enableMotor;
 }
 
+void PhRevoluteJoint::enableLimit(bool flag) {
+    if (flag != m_enableLimit) m_impulse.z = 0;
+    m_enableLimit = flag;
+}
+
+void PhRevoluteJoint::setLimits(double lower, double upper) {
+    if (lower != m_lowerAngle || upper != m_upperAngle) m_impulse.z = 0;
+    m_lowerAngle = lower;
+    m_upperAngle = upper;
+}
+
 void PhRevoluteJoint::setMotorSpeed(double speed) {
     m_bodyA->setAwake(true);
     m_bodyB->setAwake(true);
@@ -108,6 +119,7 @@ void PhRevoluteJoint::initVelocityConstraints(const PhTimeStep& step) {
         }
     } else {
         m_limitState = e_inactiveLimit;
+        m_impulse.z = 0;
     }
 
     if (!step.warmStarting) {

@@ -42,13 +42,11 @@ public:
     double getJointAngle() const;
     double getJointSpeed() const;
     bool isLimitEnabled() const { return m_enableLimit; }
-    void enableLimit(bool flag) { m_enableLimit = flag; }
+    // A limit switched or moved starts again from no impulse.
+    void enableLimit(bool flag);
     double getLowerLimit() const { return m_lowerAngle; }
     double getUpperLimit() const { return m_upperAngle; }
-    void setLimits(double lower, double upper) {
-        m_lowerAngle = lower;
-        m_upperAngle = upper;
-    }
+    void setLimits(double lower, double upper);
     // Wakes both bodies, as the motor is about to matter.
     bool isMotorEnabled();
     void enableMotor(bool flag) { m_enableMotor = flag; }
