@@ -20,6 +20,7 @@ void DataWriter::ensureFolder(const std::string& path) {
 }
 
 void DataWriter::bytes(const std::string& path, const std::vector<uint8_t>& content) {
+    std::lock_guard<std::mutex> lock(mutex_);
     ensureFolder(path);
     std::string full = root_ + "/" + path;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
@@ -42,13 +43,15 @@ void DataWriter::lines(const std::string& path, const std::vector<std::string>& 
 }
 
 void DataWriter::png(const std::string& path, const Image& image) {
-    ensureFolder(path);
     platform::media::BitmapData bitmap(image.width(), image.height(), true, 0);
     std::copy(image.pixels().begin(), image.pixels().end(), bitmap.data());
     bytes(path, platform::media::PngCodec::encode(bitmap));
 }
 
-void DataWriter::list(const std::string& path, const std::string& type) { listed_.emplace_back(path, type); }
+void DataWriter::list(const std::string& path, const std::string& type) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    listed_.emplace_back(path, type);
+}
 
 void DataWriter::manifest() {
     std::sort(listed_.begin(), listed_.end());

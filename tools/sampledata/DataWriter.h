@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace sampledata {
 
 // Writes the data set under one folder and remembers what the asset list must name.
+// Writing files is safe from several threads; encoding happens outside the lock.
 class DataWriter {
 public:
     explicit DataWriter(std::string root);
@@ -33,6 +35,7 @@ private:
     std::string root_;
     std::vector<std::pair<std::string, std::string>> listed_;
     int files_ = 0;
+    std::mutex mutex_;
 };
 
 }  // namespace sampledata

@@ -1,6 +1,7 @@
 #include "FrontEndArt.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -41,10 +42,15 @@ void keepOffPalette(Image& im, const std::set<uint32_t>& parts) {
 }
 
 Image backdrop(uint32_t top, uint32_t bottom) {
+    // Many pages share a backdrop: draw each once.
+    static std::map<std::pair<uint32_t, uint32_t>, Image> drawn;
+    auto found = drawn.find({top, bottom});
+    if (found != drawn.end()) return found->second;
     Image im(1024, 704);
     im.verticalGradient(0, 0, 1024, 704, top, bottom);
     // Diagonal stripes, a nod to the isometric park.
     for (int k = -704; k < 1024; k += 64) im.line(k, 704, k + 704, 0, 10, 0x10FFFFFF);
+    drawn[{top, bottom}] = im;
     return im;
 }
 

@@ -626,11 +626,7 @@ void SkaterArt::write(DataWriter& out) {
     auto lists = masterLists();
     std::vector<std::string> master, reg, swi;
     std::vector<std::function<void()>> jobs;
-    std::mutex writeLock;
-    auto save = [&](const std::string& path, const Image& img) {
-        std::lock_guard<std::mutex> lock(writeLock);
-        out.png(path, img);
-    };
+    auto save = [&out](const std::string& path, const Image& img) { out.png(path, img); };
     for (std::size_t i = 0; i < lists.size(); ++i) {
         std::string name = MASTER_NAMES[i];
         master.push_back("animtext/" + name + ".txt");

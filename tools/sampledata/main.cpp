@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "DataWriter.h"
 #include "FrontEndArt.h"
@@ -51,12 +52,28 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(outDir);
         std::filesystem::create_directories(outDir);
         sampledata::DataWriter out(outDir);
-        sampledata::GameDescription::write(out);
-        sampledata::SpriteArt::write(out);
-        sampledata::FrontEndArt::write(out);
-        sampledata::MapArt::write(out);
-        sampledata::SoundArt::write(out);
-        sampledata::SkaterArt::write(out);
+        auto step = [&](const char* what, void (*write)(sampledata::DataWriter&)) {
+            auto t0 = std::chrono::steady_clock::now();
+            write(out);
+            std::printf("sampledata: %s %.1f s\n", what,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        };
+        step("descriptions", sampledata::GameDescription::write);
+        step("sprites", sampledata::SpriteArt::write);
+        // The skater's sheets take longest; the rest is drawn beside them.
+        std::exception_ptr failed;
+        std::thread rest([&] {
+            try {
+                step("screens", sampledata::FrontEndArt::write);
+                step("maps", sampledata::MapArt::write);
+                step("sounds", sampledata::SoundArt::write);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        step("skater", sampledata::SkaterArt::write);
+        rest.join();
+        if (failed) std::rethrow_exception(failed);
         out.manifest();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("sampledata: %d files in %s (%.1f s)\n", out.filesWritten(), outDir.c_str(), s);
