@@ -1,6 +1,9 @@
 #include "com/brevant/graphics/GraphicsClasses.h"
 
+#include "com/brevant/graphics/BitmapFont.h"
 #include "com/brevant/graphics/G.h"
+#include "com/brevant/graphics/fonts/Label.h"
+#include "com/brevant/graphics/fonts/TextAlign.h"
 #include "com/brevant/graphics/fonts/BitmapFont.h"
 #include "com/brevant/graphics/fonts/DefaultFontGenerator.h"
 #include "com/brevant/graphics/fonts/FontSymbol.h"
@@ -51,6 +54,9 @@ void registerGraphicsClasses() {
     rt::registerClass<transitions::PixelizeTransition>();
     rt::registerClass<transitions::BubblesTransition>();
     rt::registerClass<utils::PolyDecompBayazit>();
+    rt::registerClass<fonts::TextAlign>();
+    rt::registerClass<fonts::Label>();
+    rt::registerClass<BitmapFont>();
     rt::registerClass<shaders::Shader>();
     rt::registerClass<shaders::PostProcess>();
     rt::registerClass<shaders::BasicShader>();

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/brevant/graphics/BitmapFont.h"
+#include "com/brevant/graphics/GraphicsClasses.h"
+#include "com/brevant/graphics/fonts/BitmapFont.h"
+#include "com/brevant/graphics/fonts/Label.h"
+#include "com/brevant/graphics/fonts/TextAlign.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/Reflect.h"
+#include "runtime/Xml.h"
+
+using com::brevant::graphics::fonts::Label;
+using com::brevant::graphics::fonts::TextAlign;
+using GlyphFont = com::brevant::graphics::fonts::BitmapFont;
+using GridFont = com::brevant::graphics::BitmapFont;
+using platform::media::BitmapData;
+
+namespace {
+
+// A glyph-map font whose every glyph is a white 3 x 5 box advancing 4.
+rt::Ref<GlyphFont> boxFont() {
+    const std::string letters = " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    auto page = BitmapData::create(256, 8, true, 0xFFFFFFFF);
+    std::string chars;
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        chars += "<char id=\"" + std::to_string(static_cast<int>(letters[i])) + "\" x=\"" + std::to_string(4 * i) +
+                 "\" y=\"0\" width=\"3\" height=\"5\" xadvance=\"4\"/>";
+    auto font = std::make_shared<GlyphFont>();
+    font->loadAngelCode(page, rt::Xml::parse("<font><info/><common lineHeight=\"5\"/><chars>" + chars + "</chars></font>"));
+    return font;
+}
+
+std::shared_ptr<BitmapData> drawn(const Label& label, int w, int h) {
+    auto out = BitmapData::create(w, h, true, 0xFF000000u);
+    out->draw(*label.sprite());
+    return out;
+}
+
+class LabelTest : public ::testing::Test {
+protected:
+    void SetUp() override { com::brevant::graphics::registerGraphicsClasses(); }
+    void TearDown() override { GlyphFont::_storedFonts.clear(); }
+    rt::Ref<GlyphFont> font = boxFont();
+};
+
+TEST_F(LabelTest, RowsByModeAndWidth) {
+    // Each character is 4 wide: "ab cd " is 24.
+    struct Case {
+        const char* name;
+        std::string text;
+        bool fixedWidth, wordWrap, multiLine;
+        int field;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"escaped newline, multi-line", "a\\nb", true, true, true, 100, {"a", "b"}},
+        {"escaped newline, one line", "a\\nb", true, true, false, 100, {"a"}},
+        {"wrap at words", "ab cd ef", true, true, true, 24, {"ab cd", "ef"}},
+        {"too wide a word disappears", "ab cd toolongword ef", true, true, true, 24, {"ab cd", "ef"}},
+        {"one line ends after the last whole word", "ab cd ef gh", true, true, false, 24, {"ab cd"}},
+        {"clip keeps what fits", "abcdefghij kl", true, false, true, 20, {"abcde"}},
+        {"clip when only the space is too wide", "abcde fg", true, false, true, 20, {"abcde"}},
+        {"free width: one row per paragraph", "ab cd ef\ngh", false, true, true, 1, {"ab cd ef", "gh"}},
+        {"the field starts at 1", "ab", true, true, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Label label(font);
+        label.set_fixedWidth(c.fixedWidth);
+        label.set_wordWrap(c.wordWrap);
+        label.set_multiLine(c.multiLine);
+        label.setWidth(c.field);
+        label.set_text(c.text);
+        EXPECT_EQ(label.rows(), c.rows) << c.name;
+    }
+}
+
+TEST_F(LabelTest, SetterRulesAndSizes) {
+    Label label(font);
+    EXPECT_EQ(label._fieldWidth, 1);
+    label.set_padding(2);
+    label.set_background(true);
+    auto bounds = label.sprite()->getBounds(nullptr);
+    EXPECT_EQ(bounds.width, 1 + 2 * 2) << "a new label's background is the field width plus padding";
+
+    label.set_lineSpacing(-3);
+    EXPECT_EQ(label._lineSpacing, 3);
+    label.set_fontScale(-2);
+    EXPECT_EQ(label._fontScale, 2);
+    label.set_fontScale(1);
+    label.set_letterSpacing(-1);
+    EXPECT_EQ(label._letterSpacing, 1);
+    label.set_letterSpacing(0);
+    label.set_lineSpacing(0);
+
+    label.set_outline(true);
+    label.set_shadow(true);
+    EXPECT_FALSE(label._outline);
+    label.set_outline(true);
+    EXPECT_FALSE(label._shadow);
+
+    // Background colour while the background is off: stored, no layout.
+    label.set_background(false);
+    size_t drawn = label._drawData.size();
+    label._pendingTextChange = false;
+    label.set_backgroundColor(0x00FF00);
+    EXPECT_FALSE(label._pendingTextChange);
+    EXPECT_EQ(label._drawData.size(), drawn);
+    label.set_background(true);
+    auto picture = ::drawn(label, 20, 20);
+    EXPECT_EQ(picture->getPixel32(0, 0), 0xFF00FF00u);
+
+    label.set_autoUpperCase(true);
+    label.setWidth(100);
+    label.set_text("ab");
+    EXPECT_EQ(label._text, "AB");
+}
+
+TEST_F(LabelTest, PixelsOfTextShadowOutlineAndAlignment) {
+    Label label(font);
+    label.setWidth(40);
+    label.set_color(0xFF0000);
+    label.set_text("a");
+    auto plain = drawn(label, 40, 12);
+    EXPECT_EQ(plain->getPixel32(1, 2), 0xFFFF0000u) << "the glyph tinted";
+    EXPECT_EQ(plain->getPixel32(3, 2), 0xFF000000u) << "beyond the 3-wide glyph";
+
+    label.set_shadowColor(0x0000FF);
+    label.set_shadow(true);
+    auto shadowed = drawn(label, 40, 12);
+    EXPECT_EQ(shadowed->getPixel32(1, 2), 0xFFFF0000u);
+    EXPECT_EQ(shadowed->getPixel32(3, 3), 0xFF0000FFu) << "the shadow one pixel right and down";
+
+    label.set_outlineColor(0x00FF00);
+    label.set_outline(true);
+    auto outlined = drawn(label, 40, 12);
+    EXPECT_EQ(outlined->getPixel32(0, 0), 0xFF00FF00u) << "the outline around";
+    EXPECT_EQ(outlined->getPixel32(2, 3), 0xFFFF0000u) << "the text shifted by (1, 1)";
+    EXPECT_EQ(outlined->getPixel32(4, 6), 0xFF00FF00u);
+
+    label.set_outline(false);
+    label.set_alignment(TextAlign::RIGHT);
+    auto right = drawn(label, 40, 12);
+    EXPECT_EQ(right->getPixel32(37, 2), 0xFFFF0000u) << "field 40, row 4 wide: x = 36";
+    label.set_alignment(TextAlign::CENTER);
+    EXPECT_EQ(drawn(label, 40, 12)->getPixel32(19, 2), 0xFFFF0000u) << "x = floor((40 - 4) / 2)";
+
+    // Without a fixed width the widest row sets the size; padding shifts it.
+    label.set_fixedWidth(false);
+    label.set_padding(3);
+    label.set_multiLine(true);
+    label.set_text("abcd\\na");
+    auto centred = drawn(label, 50, 20);
+    EXPECT_EQ(centred->getPixel32(3 + 21 + 1, 3 + 5 + 2), 0xFFFF0000u) << "x = p + floor((40 + 2p - 4) / 2)";
+    EXPECT_EQ(centred->getPixel32(3 + 21 - 1, 3 + 5 + 2), 0xFF000000u);
+}
+
+TEST_F(LabelTest, ByNameAndWithoutFont) {
+    auto byName = rt::createInstance("com.brevant.graphics.fonts.Label", {});
+    ASSERT_TRUE(byName);
+    EXPECT_TRUE(rt::getField(byName, "font").objectAs<GlyphFont>()) << "the default font is made when missing";
+    rt::setField(byName, "text", "hello");
+    EXPECT_EQ(rt::getField(byName, "text").toText(), "hello");
+    EXPECT_EQ(rt::getStatic(*rt::findClassForType(typeid(TextAlign)), "CENTER").toInt(), 3);
+    auto label = std::static_pointer_cast<Label>(byName);
+    label->destroy();
+    label->set_text("more");
+    EXPECT_TRUE(label->_pendingTextChange) << "no font: the layout stays due";
+}
+
+// A grid font image: 10 cells a row, 4 x 5 each, 1 pixel apart; cell k is
+// filled with a colour made from k.
+constexpr int CW = 4, CH = 5, SP = 1;
+uint32_t cellColour(int k) { return 0xFF000000u | static_cast<uint32_t>(k + 1) * 0x010203u; }
+
+std::shared_ptr<BitmapData> gridImage() {
+    auto image = BitmapData::create(10 * (CW + SP), 3 * (CH + SP), true, 0);
+    for (int k = 0; k < 26; ++k)
+        image->fillRect(platform::geom::Rectangle((k % 10) * (CW + SP), (k / 10) * (CH + SP), CW, CH), cellColour(k));
+    return image;
+}
+
+uint32_t at(const GridFont& f, int x, int y) { return f.bitmap()->bitmapData->getPixel32(x, y); }
+
+TEST(FixedGridText, CellsLinesAndAlignment) {
+    GridFont f(gridImage(), CW, CH, GridFont::TEXT_SET10, 10, SP, SP);
+    ASSERT_TRUE(f.grabData['K']);
+    EXPECT_EQ(f.grabData['K']->x, 0);
+    EXPECT_EQ(f.grabData['K']->y, CH + SP);
+    EXPECT_FALSE(f.grabData.size() > 'a');
+
+    f.setText("ab");
+    EXPECT_EQ(f._text, "AB");
+    EXPECT_EQ(at(f, 1, 1), cellColour(0));
+    EXPECT_EQ(at(f, 5, 1), cellColour(1));
+
+    f.setText("ab", false, 0, 0, GridFont::ALIGN_LEFT, true);
+    EXPECT_EQ(f.bitmap()->bitmapData->width(), 2 * CW) << "the width counts skipped characters";
+    EXPECT_EQ(at(f, 1, 1), 0x0000000Fu) << "lower case is not in the set";
+
+    struct Case {
+        const char* align;
+        int spacing;
+        int cx;  // where "C" of the second line starts
+    } cases[] = {{"right", 0, 4}, {"left", 0, 0}, {"center", 3, 4}, {"middle", 0, 0}};
+    for (const Case& c : cases) {
+        f.setText("AB\nC", true, c.spacing, 0, c.align);
+        const int step = CW + c.spacing;
+        EXPECT_EQ(f.bitmap()->bitmapData->width(), 2 * step) << c.align;
+        EXPECT_EQ(at(f, c.cx, CH + 1), cellColour(2)) << c.align;
+        EXPECT_NE(at(f, c.cx == 0 ? step : 0, CH + 1), cellColour(2)) << c.align;
+    }
+
+    f.setText("");
+    EXPECT_EQ(f.bitmap()->bitmapData, nullptr) << "an empty text shows nothing";
+    f.setText("A B?\nC", false, 0, 0, "left", false);
+    EXPECT_EQ(f.removeUnsupportedCharacters(), "A BC");
+    EXPECT_EQ(f.removeUnsupportedCharacters(false), "A B\nC");
+    EXPECT_EQ(f.getLongestLine(), 4);
+}
+
+TEST(FixedGridText, PasteReplacesPixelsAndCharactersCutAlone) {
+    auto image = gridImage();
+    image->fillRect(platform::geom::Rectangle(0, 0, CW, CH), 0x80FF0000u);
+    GridFont f(image, CW, CH, GridFont::TEXT_SET10, 10, SP, SP);
+    auto target = BitmapData::create(8, 5, true, 0xFF00FF00u);
+    f.pasteLine(*target, "A A", 0, 0, 0);
+    EXPECT_EQ(target->getPixel32(1, 1), 0x80FF0000u) << "copied, not blended";
+    EXPECT_EQ(f.getCharacter("B")->bitmapData->getPixel32(0, 0), cellColour(1));
+    EXPECT_EQ(f.getCharacter(" ")->bitmapData->getPixel32(0, 0), 0x0000000Fu);
+    EXPECT_EQ(GridFont::TEXT_SET1.size(), 95u);
+    EXPECT_EQ(GridFont::TEXT_SET25.size(), 55u);
+    for (const std::string* set : {&GridFont::TEXT_SET5, &GridFont::TEXT_SET6, &GridFont::TEXT_SET7,
+                                   &GridFont::TEXT_SET11})
+        EXPECT_EQ(set->size(), 48u);
+    EXPECT_EQ(GridFont::TEXT_SET9.size(), 46u);
+}
+
+}  // namespace
