@@ -3,6 +3,7 @@
 // frame lists against their sheets, and the map tables the loader expands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +310,47 @@ TEST_F(GameDataSetTest, MapTablesHoldEveryCellTheLoaderReads) {
         std::string number = m.substr(3);
         for (int g = 0; g < 20; ++g)
             EXPECT_TRUE(exists(DATA + "menu/over/" + number + "/" + std::to_string(g) + ".png")) << m << " gap " << g;
+    }
+}
+
+TEST_F(GameDataSetTest, SceneryMasksRepeatTheMapPictureWhereTheyStand) {
+    // A mask is laid over the skater at its anchor plus offsets: it must show
+    // exactly the scenery the map's pictures show there.
+    for (const std::string m : {"map0", "map1"}) {
+        std::string dir = DATA + "maptext/" + m + "/" + m;
+        auto types = lines(readFile(dir + "_masktype.txt"));
+        auto xs = lines(readFile(dir + "_offsetx.txt")), ys = lines(readFile(dir + "_offsety.txt"));
+        auto values = lines(readFile(dir + "_anchor.txt")), counts = lines(readFile(dir + "_xanchor.txt"));
+        auto levelValues = lines(readFile(dir + "_id.txt")), levelCounts = lines(readFile(dir + "_xid.txt"));
+        std::vector<int> anchor, level;
+        for (std::size_t i = 0; i < values.size(); ++i) anchor.insert(anchor.end(), std::stoul(counts[i]), std::stoi(values[i]));
+        for (std::size_t i = 0; i < levelValues.size(); ++i)
+            level.insert(level.end(), std::stoul(levelCounts[i]), std::stoi(levelValues[i]));
+        auto pictureNames = lines(readFile(DATA + m + "/list.txt"));
+        std::map<int, std::shared_ptr<platform::media::BitmapData>> pictures;
+        auto mapPixel = [&](int x, int y) -> uint32_t {
+            int k = (y / 704) * 6 + x / 1024;
+            auto& p = pictures[k];
+            if (!p) p = platform::media::BitmapData::fromPngFile(DATA + m + "/" + pictureNames[static_cast<std::size_t>(k)]);
+            return p->getPixel32(x % 1024, y % 704);
+        };
+        for (std::size_t k = 1; k < types.size(); ++k) {
+            auto cell = std::find(anchor.begin(), anchor.end(), static_cast<int>(k));
+            if (types[k] != "1" || cell == anchor.end()) continue;
+            int i = static_cast<int>(cell - anchor.begin()), c = i % 100, r = i / 100;
+            int x0 = 1920 + 32 * (c - r) + std::stoi(xs[k]), y0 = 16 * (c + r) + 16 * level[static_cast<std::size_t>(i)] + std::stoi(ys[k]);
+            auto mask = platform::media::BitmapData::fromPngFile(DATA + m + "/mask/" + std::to_string(k) + ".png");
+            int opaque = 0, same = 0;
+            for (int y = 0; y < mask->height(); ++y)
+                for (int x = 0; x < mask->width(); ++x) {
+                    uint32_t p = mask->getPixel32(x, y);
+                    if ((p >> 24) != 0xFF) continue;
+                    ++opaque;
+                    same += mapPixel(x0 + x, y0 + y) == p;
+                }
+            EXPECT_GT(opaque, 100) << m << " mask " << k;
+            EXPECT_GE(same, opaque * 95 / 100) << m << " mask " << k << " does not line up with the map picture";
+        }
     }
 }
 
