@@ -7,6 +7,7 @@
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/TimedTask.h"
+#include "platform/tween/Tweener.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -54,7 +55,7 @@ double Script::mrx = 0;
 double Script::mry = 0;
 std::string Script::BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 std::string Script::BASE_64_PADDING = "=";
-physics::common::math::PhVec2 Script::dummyVec{0, 0};
+rt::Ref<physics::common::math::PhVec2Object> Script::dummyVec = std::make_shared<physics::common::math::PhVec2Object>();
 rt::Ref<rt::Array> Script::drawData = rt::Array::make();
 platform::geom::Matrix Script::ma;
 platform::geom::Rectangle Script::dummyRect{0, 0, 1, 1};
@@ -74,7 +75,7 @@ void Script::resetStatics() {
     mpx = mpy = mrx = mry = 0;
     BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     BASE_64_PADDING = "=";
-    dummyVec = physics::common::math::PhVec2(0, 0);
+    dummyVec = std::make_shared<physics::common::math::PhVec2Object>();
     drawData = rt::Array::make();
     ma = platform::geom::Matrix();
     dummyRect = platform::geom::Rectangle(0, 0, 1, 1);
@@ -325,6 +326,25 @@ int Script::randomInt(double a, double b) {
 
 void Script::abortTween(const rt::Dynamic&) {}
 
+void Script::tweenNumber(const std::string&, double toValue, double duration, const rt::Dynamic& easing) {
+    platform::tween::TweenSpec spec;
+    spec.target = this;
+    spec.duration = duration;
+    spec.ease = easing.isString() ? platform::tween::Easing::byName(easing.stringValue()) : nullptr;
+    std::weak_ptr<Script> weak = selfRef<Script>();
+    spec.properties.push_back(platform::tween::TweenProperty{
+        "alpha",
+        [weak] {
+            auto s = weak.lock();
+            return s ? s->alpha : 0.0;
+        },
+        [weak](double v) {
+            if (auto s = weak.lock()) s->alpha = v;
+        },
+        toValue});
+    platform::tween::Tweener::tween(std::move(spec));
+}
+
 // --- by name ---
 
 void Script::describe(rt::ClassBuilder<Script>& c) {
@@ -375,6 +395,7 @@ void Script::describe(rt::ClassBuilder<Script>& c) {
         .method("addFocusChangeListener", &Script::addFocusChangeListener)
         .method("addPauseListener", &Script::addPauseListener)
         .method("disableThisBehavior", &Script::disableThisBehavior)
+        .method("tweenNumber", &Script::tweenNumber, {1.0, rt::Dynamic()})
         .staticField("engine", &Script::engine)
         .staticField("FRONT", &Script::FRONT)
         .staticField("MIDDLE", &Script::MIDDLE)
@@ -418,6 +439,13 @@ void Script::describe(rt::ClassBuilder<Script>& c) {
         .staticMethod("randomFloatBetween", &Script::randomFloatBetween)
         .staticMethod("randomInt", &Script::randomInt)
         .staticMethod("abortTween", &Script::abortTween);
+    describeScenes(c);
+    describeActors(c);
+    describeWorld(c);
+    describeTiles(c);
+    describeInput(c);
+    describeSound(c);
+    describeServices(c);
 }
 
 }  // namespace com::brevant::behavior

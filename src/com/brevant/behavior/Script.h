@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "physics/common/math/PhVec2.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -86,6 +86,9 @@ public:
     // Adds each attribute the class declared (display name to field) that nameMap lacks,
     // so a behaviour class states its attributes once, in its description.
     void fillNameMapFromClass();
+    // Tweens this behaviour's "alpha" towards toValue; the name is not consulted.
+    virtual void tweenNumber(const std::string& name, double toValue, double duration, const rt::Dynamic& easing);
+    double alpha = 1;
     // Whether the owning behaviour is enabled; listeners test it before doing anything.
     bool behaviorEnabled() const;
 
@@ -113,7 +116,7 @@ public:
     static std::string BASE_64_ENCODINGS;
     static std::string BASE_64_PADDING;
     // Scratch values the image and physics statics reuse instead of allocating.
-    static physics::common::math::PhVec2 dummyVec;
+    static rt::Ref<physics::common::math::PhVec2Object> dummyVec;
     static rt::Ref<rt::Array> drawData;
     static platform::geom::Matrix ma;
     static platform::geom::Rectangle dummyRect;
@@ -164,6 +167,197 @@ public:
 
     static void abortTween(const rt::Dynamic& target);
 
+    // --- scenes, transitions and layers ---
+    // A layer is named by (kind, text): kind 0 reads the text as its ID, any other kind as its name.
+    static rt::Dynamic getScene();
+    static int getCurrentScene();
+    static std::string getCurrentSceneName();
+    static int getIDForScene(const std::string& sceneName);
+    static int getSceneWidth();
+    static int getSceneHeight();
+    static void switchScene(int sceneID, const rt::Dynamic& leave, const rt::Dynamic& enter);
+    static void reloadCurrentScene(const rt::Dynamic& leave, const rt::Dynamic& enter);
+    static bool isTransitioning();
+    static rt::Dynamic createFadeOut(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createFadeIn(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createCrossfadeTransition(double duration);
+    static rt::Dynamic createPixelizeOut(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createPixelizeIn(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createBubblesOut(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createBubblesIn(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createBlindsOut(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createBlindsIn(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createRectangleOut(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createRectangleIn(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createCircleOut(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createCircleIn(double duration, const rt::Dynamic& color);
+    static rt::Dynamic createSlideTransition(double duration, const std::string& direction);
+    static rt::Dynamic createSlideUpTransition(double duration);
+    static rt::Dynamic createSlideDownTransition(double duration);
+    static rt::Dynamic createSlideLeftTransition(double duration);
+    static rt::Dynamic createSlideRightTransition(double duration);
+    static rt::Dynamic getLayer(int kind, const std::string& ref);
+    static int getTopLayer();
+    static int getBottomLayer();
+    static int getMiddleLayer();
+    static void showTileLayer(int kind, const std::string& ref);
+    static void hideTileLayer(int kind, const std::string& ref);
+    static double getTileLayerOpacity(int kind, const std::string& ref);
+    static void fadeTileLayerTo(int kind, const std::string& ref, double opacity, double duration,
+                                const rt::Dynamic& easing);
+    static void setBlendModeForLayer(int kind, const std::string& ref, const rt::Dynamic& mode);
+    static void setDrawingLayer(int kind, const std::string& ref);
+    static void setDrawingLayerToActorLayer(const rt::Dynamic& actor);
+    static void setDrawingLayerToSceneLayer();
+    static void transitionToLayer(const rt::Dynamic& layer);
+
+    // --- actors, regions and physics ---
+    static rt::Dynamic createActor(const rt::Dynamic& type, double x, double y, int layerID);
+    static rt::Dynamic createRecycledActor(const rt::Dynamic& type, double x, double y, int layerConst);
+    static rt::Dynamic createRecycledActorOnLayer(const rt::Dynamic& type, double x, double y, int kind,
+                                                  const std::string& ref);
+    static void recycleActor(const rt::Dynamic& actor);
+    static rt::Dynamic createActorInNextScene(const rt::Dynamic& type, double x, double y, int layerID);
+    static rt::Dynamic getLastCreatedActor();
+    static rt::Dynamic getActor(int actorID);
+    static rt::Dynamic getActorsOfType(const rt::Dynamic& type);
+    static rt::Dynamic getActorType(int resourceID);
+    static rt::Dynamic getActorTypeByName(const std::string& typeName);
+    static rt::Dynamic getAllActorTypes();
+    static rt::Dynamic getActorGroup(int groupID);
+    static rt::Dynamic getGroupByName(const std::string& groupName);
+    static rt::Dynamic createBoxRegion(double x, double y, double w, double h);
+    static rt::Dynamic createCircularRegion(double x, double y, double r);
+    static rt::Dynamic getLastCreatedRegion();
+    static rt::Dynamic getRegion(int regionID);
+    static void removeRegion(int regionID);
+    static rt::Dynamic getAllRegions();
+    static bool isInRegion(const rt::Dynamic& actor, const rt::Dynamic& region);
+    static rt::Dynamic getActorsInRegion(const rt::Dynamic& region);
+    static void setGravity(double x, double y);
+    static rt::Dynamic getGravity();
+    static void enableContinuousCollisions();
+    static double toPhysicalUnits(double value);
+    static double toPixelUnits(double value);
+    static void makeActorNotPassThroughTerrain(const rt::Dynamic& actor);
+    static void enableDebugDrawing();
+    static void disableDebugDrawing();
+
+    // --- camera, screen and time ---
+    static double getScreenX();
+    static double getScreenY();
+    static double getScreenXCenter();
+    static double getScreenYCenter();
+    static rt::Dynamic getCamera();
+    static int getScreenWidth();
+    static int getScreenHeight();
+    static double getStageWidth();
+    static double getStageHeight();
+    static void startShakingScreen(double intensity, double duration);
+    static void stopShakingScreen();
+    static void setOffscreenTolerance(double top, double left, double bottom, double right);
+    static void setTimeScale(double scale);
+    static void pause();
+    static void unpause();
+    static void pauseAll();
+    static void unpauseAll();
+    static void toggleFullScreen();
+    static void exitGame();
+    static std::string gameURL();
+
+    // --- backgrounds, tiles, atlases and fonts ---
+    static void setColorBackground(int color, int second);
+    static void addBackground(const std::string& backgroundName, const std::string& layerName, int order);
+    static void addBackgroundFromImage(const rt::Dynamic& image, bool tiled, const std::string& layerName, int order);
+    static void changeBackground(int kind, const std::string& ref, const std::string& backgroundName);
+    static void changeBackgroundImage(int kind, const std::string& ref, const rt::Dynamic& image);
+    static void removeBackground(int kind, const std::string& ref);
+    static void setScrollFactorForLayer(int kind, const std::string& ref, double x, double y);
+    static void setScrollSpeedForBackground(int kind, const std::string& ref, double x, double y);
+    static int getTileWidth();
+    static int getTileHeight();
+    static rt::Dynamic getTileLayerAt(int kind, const std::string& ref);
+    static rt::Dynamic getTileAt(double row, double col, int kind, const std::string& ref);
+    static bool tileExistsAt(double row, double col, int kind, const std::string& ref);
+    static int getTileIDAt(double row, double col, int kind, const std::string& ref);
+    static int getTileColIDAt(double row, double col, int kind, const std::string& ref);
+    static std::string getTileDataAt(double row, double col, int kind, const std::string& ref);
+    static int getTilesetIDAt(double row, double col, int kind, const std::string& ref);
+    static bool tileCollisionAt(double row, double col, int kind, const std::string& ref);
+    static int getTilePosition(double axis, double value);
+    static int getTilesetIDByName(const std::string& tilesetName);
+    static void setTileAt(double row, double col, int kind, const std::string& ref, int tilesetID, int tileID);
+    static void removeTileAt(double row, double col, int kind, const std::string& ref);
+    static rt::Dynamic getTileForCollision(const rt::Dynamic& collision, const rt::Dynamic& point);
+    static std::string getTileDataForCollision(const rt::Dynamic& collision, const rt::Dynamic& point);
+    static void createDynamicTile(const rt::Dynamic& shape, double x, double y, int layerID, double width,
+                                  double height);
+    static void loadAtlas(int atlasID);
+    static void unloadAtlas(int atlasID);
+    static bool atlasIsLoaded(int atlasID);
+    static rt::Dynamic getFont(int fontID);
+
+    // --- input ---
+    static bool isKeyDown(const std::string& control);
+    static bool isKeyPressed(const std::string& control);
+    static bool isKeyReleased(const std::string& control);
+    static bool isCtrlDown();
+    static bool isShiftDown();
+    static void simulateKeyPress(const std::string& control);
+    static void simulateKeyRelease(const std::string& control);
+    static bool isMouseDown();
+    static bool isMousePressed();
+    static bool isMouseReleased();
+    static double getMouseX();
+    static double getMouseY();
+    static double getMouseWorldX();
+    static double getMouseWorldY();
+    static double getMousePressedX();
+    static double getMousePressedY();
+    static double getMouseReleasedX();
+    static double getMouseReleasedY();
+    static void showCursor();
+    static void hideCursor();
+    static std::string charFromCharCode(const rt::Dynamic& code);
+
+    // --- sound ---
+    static void mute();
+    static void unmute();
+    static rt::Dynamic getSound(int soundID);
+    static rt::Dynamic getSoundByName(const std::string& soundName);
+    static void playSound(const rt::Dynamic& sound);
+    static void loopSound(const rt::Dynamic& sound);
+    static void playSoundOnChannel(const rt::Dynamic& sound, int channel);
+    static void loopSoundOnChannel(const rt::Dynamic& sound, int channel);
+    static void stopSoundOnChannel(int channel);
+    static void pauseSoundOnChannel(int channel);
+    static void resumeSoundOnChannel(int channel);
+    static void setVolumeForChannel(double volume, int channel);
+    static void stopAllSounds();
+    static void setVolumeForAllSounds(double volume);
+    static void fadeInSoundOnChannel(int channel, double time);
+    static void fadeOutSoundOnChannel(int channel, double time);
+    static void fadeInForAllSounds(double time);
+    static void fadeOutForAllSounds(double time);
+    static double getPositionForChannel(int channel);
+    static double getSoundLengthForChannel(int channel);
+    static double getSoundLength(const rt::Dynamic& sound);
+
+    // --- saving, web and platform services ---
+    static void saveGame(const std::string& storeName, const rt::Function& onComplete);
+    static void loadGame(const std::string& storeName, const rt::Function& onComplete);
+    static void saveData(const std::string& storeName, const std::string& tag, const rt::Dynamic& value,
+                         const rt::Function& onComplete);
+    static rt::Dynamic loadData(const std::string& storeName, const std::string& tag, const rt::Function& onComplete);
+    static bool checkData(const std::string& storeName, const std::string& tag);
+    static void openURLInBrowser(const std::string& url);
+    static void visitURL(const std::string& url, const rt::Function& onComplete);
+    static void postToURL(const std::string& url, const rt::Dynamic& data, const rt::Function& onComplete);
+    static void defaultURLHandler(const rt::Dynamic& event);
+    static void simpleTweet(const std::string& message, const std::string& link);
+    // Where simpleTweet sends its message; the query key is fixed, the page is ours to choose.
+    static std::string SHORT_MESSAGE_PAGE;
+
 protected:
     // Where an actor behaviour records a registration on its actor; scene behaviours record nothing.
     virtual void recordListener(const rt::Ref<rt::Array>& list, const rt::Function& fn);
@@ -171,6 +365,15 @@ protected:
     virtual rt::Ref<rt::Object> ownActor() const;
 
 private:
+    // Registration by concern, one per source file.
+    static void describeScenes(rt::ClassBuilder<Script>& c);
+    static void describeActors(rt::ClassBuilder<Script>& c);
+    static void describeWorld(rt::ClassBuilder<Script>& c);
+    static void describeTiles(rt::ClassBuilder<Script>& c);
+    static void describeInput(rt::ClassBuilder<Script>& c);
+    static void describeSound(rt::ClassBuilder<Script>& c);
+    static void describeServices(rt::ClassBuilder<Script>& c);
+
     static BehaviorManager* sceneManager();
     static rt::Ref<TimedTask> addTask(double delay, const rt::Function& toExecute, const rt::Dynamic& actor,
                                       bool repeats);
