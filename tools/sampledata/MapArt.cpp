@@ -372,6 +372,21 @@ void MapTables::gaps(int c0, int c1, int r0, int r1, int zone) {
         for (int c = c0; c <= c1; ++c) this->gap[static_cast<std::size_t>(at(c, r))] = zone;
 }
 
+void MapTables::blockMask(int c0, int c1, int r0, int r1, int reach) {
+    int k = static_cast<int>(masks.size());
+    Mask block{1, c0, r0, {}};
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) block.cells.emplace_back(c, r);
+    masks.push_back(block);
+    anchor[static_cast<std::size_t>(at(c0, r0))] = k;
+    for (int r = std::max(0, r0 - reach); r <= r1; ++r)
+        for (int c = std::max(0, c0 - reach); c <= c1; ++c) {
+            bool behind = r < r0 || c < c0;
+            auto i = static_cast<std::size_t>(at(c, r));
+            if (behind && mask[i] == -1) mask[i] = k;
+        }
+}
+
 // A park with every riding rule: ramps four ways and their corners, a curb,
 // a box, grass, a deck with a drop, a half-pipe, rails flat, high and sloped,
 // stairs both ways with a handrail, a bump, a tower that hides the skater.
@@ -417,6 +432,10 @@ MapTables MapArt::map0() {
                                                         {44, 5}, {45, 3}, {45, 4}, {46, 3}})
         m.mask[static_cast<std::size_t>(m.at(c, r))] = 1;
     m.anchor[static_cast<std::size_t>(m.at(45, 5))] = 1;
+    // The high blocks hide the skater behind them too.
+    m.blockMask(40, 45, 24, 26, 2);
+    m.blockMask(55, 62, 10, 14, 3);
+    m.blockMask(59, 67, 40, 42, 3);
     return m;
 }
 
@@ -437,6 +456,7 @@ MapTables MapArt::map1() {
     m.gaps(49, 50, 40, 44, 2); m.gaps(57, 59, 40, 44, 3);
     m.gaps(20, 40, 18, 19, 4); m.gaps(20, 40, 21, 22, 5);
     m.gaps(18, 19, 10, 10, 6); m.gaps(23, 24, 10, 10, 7);
+    for (int c : {20, 30, 40, 60}) m.blockMask(c, c + 1, 10, 10, 2);
     return m;
 }
 

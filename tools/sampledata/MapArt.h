@@ -26,6 +26,9 @@ struct MapTables {
     void rect(int c0, int c1, int r0, int r1, int kind, int level);
     void rails(int c0, int c1, int r0, int r1, int piece);
     void gaps(int c0, int c1, int r0, int r1, int zone);
+    // A scenery mask showing the block c0-c1, r0-r1, laid over the skater on
+    // the cells up to `reach` behind it (north and west), where it stands in front of him.
+    void blockMask(int c0, int c1, int r0, int r1, int reach);
 };
 
 class MapArt {
