@@ -74,8 +74,9 @@ std::pair<int, int> pngSize(const std::string& path) {
     std::string b = readFile(path);
     if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {-1, -1};
     auto be = [&](std::size_t at) {
-        return (static_cast<uint8_t>(b[at]) << 24) | (static_cast<uint8_t>(b[at + 1]) << 16) |
-               (static_cast<uint8_t>(b[at + 2]) << 8) | static_cast<uint8_t>(b[at + 3]);
+        uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+        return static_cast<int>(v);
     };
     return {be(16), be(20)};
 }
