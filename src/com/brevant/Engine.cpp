@@ -109,6 +109,9 @@ void Engine::resetStatics() {
     stage = nullptr;
     debugDrawer = nullptr;
     movieClip = nullptr;
+    ngID.clear();
+    ngKey.clear();
+    events = nullptr;
 }
 
 rt::Dynamic Engine::projectSetting(const std::string& name) {

@@ -52,7 +52,7 @@ protected:
 };
 
 // Each transition maker, called by name, hands the engine a switch that ends in the
-// other scene; kinds not built here give null and switch plainly.
+// other scene.
 TEST_F(ScriptStaticsTest, SceneSwitchingWithEachTransitionMaker) {
     // The start's own fade-in runs first; a switch asked for meanwhile would be dropped.
     ASSERT_TRUE(reach(4));

@@ -87,8 +87,9 @@ Engine* Script::theEngine() { return engine ? engine.get() : Engine::engine.get(
 // --- members ---
 
 std::string Script::toInternalName(const std::string& name) {
-    if (!nameMap || !nameMap->exists(name)) return name;
-    return rt::fromDynamic<std::string>(nameMap->get(name));
+    if (!nameMap) return name;
+    rt::Dynamic field = nameMap->get(name);
+    return field.isNull() ? name : rt::fromDynamic<std::string>(field);
 }
 
 void Script::forwardMessage(const std::string&) {}

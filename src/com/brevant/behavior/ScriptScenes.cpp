@@ -6,6 +6,11 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/G.h"
 #include "com/brevant/graphics/transitions/CrossfadeTransition.h"
+#include "com/brevant/graphics/transitions/CircleTransition.h"
+#include "com/brevant/graphics/transitions/RectangleTransition.h"
+#include "com/brevant/graphics/transitions/BlindsTransition.h"
+#include "com/brevant/graphics/transitions/BubblesTransition.h"
+#include "com/brevant/graphics/transitions/PixelizeTransition.h"
 #include "com/brevant/graphics/transitions/FadeInTransition.h"
 #include "com/brevant/graphics/transitions/FadeOutTransition.h"
 #include "com/brevant/graphics/transitions/SlideTransition.h"
@@ -36,13 +41,6 @@ constexpr int BLACK = static_cast<int>(0xFF000000u);
 int colorOr(const rt::Dynamic& color) { return color.isNull() ? BLACK : color.toInt(); }
 
 rt::Dynamic value(const rt::Ref<rt::Object>& o) { return o ? rt::Dynamic(o) : rt::Dynamic(); }
-
-// The transition kinds drawn by the graphics side, made through their by-name
-// constructors; a kind that is not built in gives null, which switches plainly.
-rt::Dynamic makeByName(const char* kind, rt::Args args) {
-    const rt::Class* cls = rt::findClass(std::string("com.brevant.graphics.transitions.") + kind);
-    return cls ? value(cls->create(args)) : rt::Dynamic();
-}
 
 rt::Ref<RegularLayer> layerAt(int kind, const std::string& ref) {
     Engine* e = Script::theEngine();
@@ -139,43 +137,43 @@ rt::Dynamic Script::createCrossfadeTransition(double duration) {
 }
 
 rt::Dynamic Script::createPixelizeOut(double duration, const rt::Dynamic&) {
-    return makeByName("PixelizeTransition", {duration, 1, 15});
+    return value(std::make_shared<graphics::transitions::PixelizeTransition>(duration, 1, 15));
 }
 
 rt::Dynamic Script::createPixelizeIn(double duration, const rt::Dynamic&) {
-    return makeByName("PixelizeTransition", {duration, 15, 1});
+    return value(std::make_shared<graphics::transitions::PixelizeTransition>(duration, 15, 1));
 }
 
 rt::Dynamic Script::createBubblesOut(double duration, const rt::Dynamic& color) {
-    return makeByName("BubblesTransition", {Transition::OUT, duration, 50, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::BubblesTransition>(rt::Dynamic(Transition::OUT), duration, 50, colorOr(color)));
 }
 
 rt::Dynamic Script::createBubblesIn(double duration, const rt::Dynamic& color) {
-    return makeByName("BubblesTransition", {Transition::IN, duration, 50, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::BubblesTransition>(rt::Dynamic(Transition::IN), duration, 50, colorOr(color)));
 }
 
 rt::Dynamic Script::createBlindsOut(double duration, const rt::Dynamic& color) {
-    return makeByName("BlindsTransition", {Transition::OUT, duration, 10, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::BlindsTransition>(rt::Dynamic(Transition::OUT), duration, 10, colorOr(color)));
 }
 
 rt::Dynamic Script::createBlindsIn(double duration, const rt::Dynamic& color) {
-    return makeByName("BlindsTransition", {Transition::IN, duration, 10, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::BlindsTransition>(rt::Dynamic(Transition::IN), duration, 10, colorOr(color)));
 }
 
 rt::Dynamic Script::createRectangleOut(double duration, const rt::Dynamic& color) {
-    return makeByName("RectangleTransition", {Transition::OUT, duration, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::RectangleTransition>(rt::Dynamic(Transition::OUT), duration, colorOr(color)));
 }
 
 rt::Dynamic Script::createRectangleIn(double duration, const rt::Dynamic& color) {
-    return makeByName("RectangleTransition", {Transition::IN, duration, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::RectangleTransition>(rt::Dynamic(Transition::IN), duration, colorOr(color)));
 }
 
 rt::Dynamic Script::createCircleOut(double duration, const rt::Dynamic& color) {
-    return makeByName("CircleTransition", {Transition::OUT, duration, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::CircleTransition>(rt::Dynamic(Transition::OUT), duration, colorOr(color)));
 }
 
 rt::Dynamic Script::createCircleIn(double duration, const rt::Dynamic& color) {
-    return makeByName("CircleTransition", {Transition::IN, duration, colorOr(color)});
+    return value(std::make_shared<graphics::transitions::CircleTransition>(rt::Dynamic(Transition::IN), duration, colorOr(color)));
 }
 
 rt::Dynamic Script::createSlideTransition(double duration, const std::string& direction) {
