@@ -1,5 +1,7 @@
 #include "platform/gl/GlSurface.h"
 
+#include <cstring>
+
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/media/BitmapData.h"
@@ -33,9 +35,20 @@ void main() {
 }
 )";
 
-// The frame's words are B, G, R, A in memory: uploaded as RGBA they arrive
+// The frame's words are B, G, R, A in memory. Where the GL takes them as
+// they are (a BGRA texture) the blit copies; elsewhere they arrive as RGBA,
 // swizzled, and the blit puts them back. The screen has no alpha.
-const char* const BLIT_FRAGMENT = R"(
+const char* const BLIT_FRAGMENT_BGRA = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 vTexCoord;
+uniform sampler2D uFrame;
+void main() {
+    gl_FragColor = vec4(texture2D(uFrame, vTexCoord).rgb, 1.0);
+}
+)";
+const char* const BLIT_FRAGMENT_SWIZZLE = R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -45,6 +58,7 @@ void main() {
     gl_FragColor = vec4(texture2D(uFrame, vTexCoord).bgr, 1.0);
 }
 )";
+constexpr GLenum BGRA = 0x80E1;
 
 // Two triangles over clip space; the frame's top row goes to the top.
 const float QUAD[] = {
@@ -52,7 +66,7 @@ const float QUAD[] = {
     -1.f, 1.f,  0.f, 0.f, 1.f, -1.f, 1.f, 1.f, 1.f,  1.f, 1.f, 0.f,
 };
 
-GLuint newTexture(const GlFunctions& gl, int width, int height) {
+GLuint newTexture(const GlFunctions& gl, int width, int height, GLenum format = GL_RGBA) {
     GLuint t = 0;
     gl.GenTextures(1, &t);
     gl.BindTexture(GL_TEXTURE_2D, t);
@@ -60,7 +74,7 @@ GLuint newTexture(const GlFunctions& gl, int width, int height) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
     return t;
 }
 
@@ -172,7 +186,10 @@ void GlSurface::afterView(media::BitmapData& frame) {
 void GlSurface::composite(const media::BitmapData& frame) {
     const int w = frame.width(), h = frame.height();
     if (!blit_) {
-        blit_ = std::make_unique<GlProgram>(gl_, BLIT_VERTEX, BLIT_FRAGMENT,
+        // Uploading the words as they are saves a conversion of every pixel.
+        const char* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
+        bgraUpload_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
+        blit_ = std::make_unique<GlProgram>(gl_, BLIT_VERTEX, bgraUpload_ ? BLIT_FRAGMENT_BGRA : BLIT_FRAGMENT_SWIZZLE,
                                             std::vector<std::pair<GLuint, std::string>>{{0, "aPosition"}, {1, "aTexCoord"}});
         gl_.GenBuffers(1, &quad_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, quad_);
@@ -181,13 +198,13 @@ void GlSurface::composite(const media::BitmapData& frame) {
     gl_.ActiveTexture(GL_TEXTURE0);
     if (!uploadTexture_ || uploadWidth_ != w || uploadHeight_ != h) {
         if (uploadTexture_) gl_.DeleteTextures(1, &uploadTexture_);
-        uploadTexture_ = newTexture(gl_, w, h);
+        uploadTexture_ = newTexture(gl_, w, h, bgraUpload_ ? BGRA : GL_RGBA);
         uploadWidth_ = w;
         uploadHeight_ = h;
     }
     gl_.BindTexture(GL_TEXTURE_2D, uploadTexture_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, bgraUpload_ ? BGRA : GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
     gl_.Viewport(0, 0, w, h);
     gl_.Disable(GL_BLEND);
     blit_->use();

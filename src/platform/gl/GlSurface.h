@@ -80,6 +80,7 @@ private:
     int uploadHeight_ = 0;
     GLuint quad_ = 0;
     std::unique_ptr<GlProgram> blit_;
+    bool bgraUpload_ = false;
     std::vector<uint8_t> readBuffer_;
 };
 
