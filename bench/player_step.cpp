@@ -1,10 +1,11 @@
 // Time of one full step of the player actor: every riding behaviour it
 // carries, in the game data's order, with their by-name reads and writes of
-// one another, on map0 (the sample's tables when present, else the same
+// one another, on map0 (the sample's tables when built, else the same
 // park laid out here), under a scripted ride that pushes, steers, crouches,
 // jumps and lands. Goal: at most 50 microseconds a step.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -63,17 +64,23 @@ bool readTable(const std::string& dir, const std::string& value, const std::stri
     std::string a, b;
     while (std::getline(v, a) && std::getline(n, b)) {
         if (!a.empty() && a.back() == '\r') a.pop_back();
+        if (b.empty()) continue;
         for (int i = 0; i < std::atoi(b.c_str()); ++i) out.push_back(a);
     }
     return out.size() == static_cast<std::size_t>(W * H);
 }
 
+bool sampleMap = false;
+
 Map map0() {
     Map m;
-    std::string dir = std::string(WG_SOURCE_DIR) + "/sample/assets/data/maptext/map0/";
+    // The sample data is generated beside the built programs.
+    std::string dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/assets/data/maptext/map0/";
     if (readTable(dir, "map0_set.txt", "map0_xset.txt", m.set) && readTable(dir, "map0_id.txt", "map0_xid.txt", m.id) &&
-        readTable(dir, "map0_rail.txt", "map0_xrail.txt", m.rail))
+        readTable(dir, "map0_rail.txt", "map0_xrail.txt", m.rail)) {
+        sampleMap = true;
         return m;
+    }
     m = Map();
     m.fill(30, 33, 12, 15, 27, -1);  // fun box and its ramps and corners
     m.fill(29, 29, 12, 15, 38, -1);
@@ -236,6 +243,7 @@ void BM_PlayerStep(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) rider.step();
     for (auto _ : state) rider.step();
     state.counters["x"] = rider.player->getX();
+    state.counters["sampleMap"] = sampleMap;
 }
 BENCHMARK(BM_PlayerStep)->Unit(benchmark::kMicrosecond);
 

@@ -1,0 +1,109 @@
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/movement/RiderFixture.h"
+
+namespace {
+
+// The sample data's map0 tables, expanded from their run-length files; empty when absent.
+std::vector<std::string> table(const std::string& value, const std::string& count) {
+    std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
+    std::ifstream v(dir + value), n(dir + count);
+    std::vector<std::string> out;
+    std::string a, b;
+    while (std::getline(v, a) && std::getline(n, b)) {
+        if (b.empty()) continue;
+        for (int i = 0; i < std::stoi(b); ++i) out.push_back(a);
+    }
+    return out;
+}
+
+// A scripted ride over the sample's map0 with the suggested tuning: step back
+// onto the board, push, steer, climb the fun box's ramp, roll down its far
+// side, jump and land, then jump again without a key in the air and bail.
+class MapRideTest : public RiderFixture {
+protected:
+    void SetUp() override {
+        RiderFixture::SetUp();
+        auto set = table("map0_set.txt", "map0_xset.txt");
+        auto id = table("map0_id.txt", "map0_xid.txt");
+        auto rail = table("map0_rail.txt", "map0_xrail.txt");
+        if (set.size() != W * H || id.size() != W * H || rail.size() != W * H) GTEST_SKIP() << "no map0 tables";
+        for (int i = 0; i < W * H; ++i) {
+            tileSet->set(i, set[i]);
+            tileID->set(i, id[i]);
+            tileRail->set(i, rail[i]);
+        }
+    }
+    // Steps until the condition holds; false after n steps.
+    bool rideUntil(const std::function<bool()>& done, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+    double speed() { return num("SPEED", "_SPEED"); }
+    double height() { return num("PHYSIC", "_HEIGHT"); }
+    bool bailing() { return flag("PHYSIC", "_isBAILING") || flag("PHYSIC", "_BAILEND"); }
+};
+
+TEST_F(MapRideTest, PushSteerClimbJumpLandAndBail) {
+    makePlayer(180, 500);
+    // Standing still at the start: off the board, then beside it until "Space" is let go.
+    ASSERT_TRUE(rideUntil([&] { return text("SPEED", "_OnSpotSTATE") == "onspot"; }, 40));
+    tap("Space");
+    ASSERT_TRUE(rideUntil([&] { return text("SPEED", "_OnSpotSTATE") == "none"; }, 40));
+    double rolling = speed();
+    EXPECT_GT(rolling, 10);
+    // Two pushes.
+    for (int i = 0; i < 2; ++i) {
+        tap("Key E");
+        ASSERT_TRUE(rideUntil([&] { return text("SPEED", "_PUSHtextState") == "none"; }, 200));
+    }
+    EXPECT_GT(speed(), rolling + 3);
+    // A little to the right and back again.
+    step({"+right"});
+    steps(2);
+    step({"-right"});
+    EXPECT_GT(num("TURN", "_DIRECTION"), 0);
+    step({"+left"});
+    steps(2);
+    step({"-left"});
+    EXPECT_NEAR(num("TURN", "_DIRECTION"), 0, 1);
+    // Up the fun box's ramp (it falls westward) onto its platform one level up.
+    ASSERT_TRUE(rideUntil([&] { return text("GROUND", "_TransTYPE") == "left"; }, 400));
+    EXPECT_LT(num("TRANS", "_DirectionRATIO"), -0.9);
+    ASSERT_TRUE(rideUntil([&] { return num("GROUND", "_CurrentTileSET") == 27; }, 100));
+    EXPECT_EQ(height(), 16);
+    EXPECT_FALSE(bailing());
+    // Down the far ramp and back to level 0.
+    ASSERT_TRUE(rideUntil([&] { return text("GROUND", "_TransTYPE") == "right"; }, 200));
+    ASSERT_TRUE(rideUntil([&] { return text("GROUND", "_TransTYPE") == "none"; }, 100));
+    EXPECT_EQ(height(), 0);
+    EXPECT_FALSE(bailing());
+    // A crouched jump with "Space" pressed again in the fall lands cleanly.
+    step({"+Space"});
+    steps(30);
+    step({"-Space"});
+    ASSERT_TRUE(rideUntil([&] { return flag("PHYSIC", "_fall"); }, 100));
+    EXPECT_GT(height(), 20);
+    step({"+Space"});
+    ASSERT_TRUE(rideUntil([&] { return flag("PHYSIC", "_isGrounded"); }, 200));
+    EXPECT_FALSE(bailing());
+    EXPECT_EQ(text("PHYSIC", "_LANDtext"), "land");
+    step({"-Space"});
+    ASSERT_TRUE(rideUntil([&] { return text("PHYSIC", "_LANDtext") == "none"; }, 200));
+    // Nothing pressed in the air this time: the landing bails.
+    step({"+Space"});
+    steps(10);
+    step({"-Space"});
+    ASSERT_TRUE(rideUntil([&] { return bailing(); }, 200));
+    EXPECT_EQ(text("PHYSIC", "_txtBAILType"), "forceland");
+    ASSERT_TRUE(rideUntil([&] { return flag("SPEED", "_ONSPOT"); }, 200));
+    EXPECT_EQ(speed(), 0);
+}
+
+}  // namespace
