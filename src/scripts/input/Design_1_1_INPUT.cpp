@@ -48,7 +48,7 @@ void Design_1_1_INPUT::init() {
     _TrickSTATE = _TrickMEMORY = _RotationSTATE = _RotationMEMORY = NONE;
     _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE;
     _BUMPERState = 1;
-    rt::Dynamic image = callScriptStatic("com.brevant.utils.DataUtils", "getImageData", {"BG_Tile.png"});
+    rt::Dynamic image = callScriptStatic("DataUtils", "getImageData", {"BG_Tile.png"});
     if (const rt::Class* wrapper = rt::findClass("com.brevant.graphics.BitmapWrapper"); wrapper && !image.isNull())
         _imgInstSpawner = rt::Dynamic(wrapper->create({image}));
     _Zoom1 = setting(25);

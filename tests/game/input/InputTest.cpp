@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/movement/RiderFixture.h"
+#include "platform/events/JoystickEvent.h"
 
 namespace {
 
@@ -261,6 +262,59 @@ TEST_F(InputTest, FirstSpawnPointAndRespawnInFreeRoam) {
     EXPECT_TRUE(flag("INPUT", "_GHOST"));
     steps(11);
     EXPECT_FALSE(flag("INPUT", "_GHOST"));
+}
+
+// Stick play: two directions need more than 0.5 each, one alone more than 0.8.
+TEST_F(InputTest, StickTrickChoiceThresholds) {
+    using platform::events::JoystickEvent;
+    setGame("KEYBOARD", false);
+    Input::mapJoystickButton("0, +axis 1", "Key4");
+    Input::mapJoystickButton("0, -axis 0", "Key2");
+    struct Case {
+        double x, y;
+        const char* trick;
+    };
+    for (Case c : {Case{0, 0.6, "none"}, Case{-0.6, 0.6, "hardflip"}, Case{0, 0.8, "none"}, Case{-0.5, 0.5, "none"},
+                   Case{0, 0.81, "varial"}, Case{-0.9, 0, "flip"}}) {
+        set("INPUT", "_TrickSTATE", "none");
+        JoystickEvent e(JoystickEvent::AXIS_MOVE, false, false, 0, 0, 0, 0);
+        e.axis = {c.x, c.y};
+        Input::onJoyAxisMove(e);
+        step();
+        EXPECT_EQ(in("_TrickSTATE"), c.trick) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(InputTest, DisabledInputDoesNothingButStillStoresTheFirstSpawnPoint) {
+    player->disableBehavior("INPUT");
+    engine->keyPollOccurred = true;
+    step({"+Space", "+Key4"});
+    step({"+Key G"});
+    steps(10);
+    EXPECT_EQ(n("_INPUTState"), 0);
+    EXPECT_EQ(in("_TrickSTATE"), "none");
+    EXPECT_FALSE(flag("INPUT", "_GHOST"));
+    EXPECT_EQ(n("_GhostMEMPOSX"), 180);
+}
+
+TEST_F(InputTest, MissingZoomPresetsLeaveTheEngineZoomAndTrace) {
+    settings = rt::Array::make({0, 0});
+    setGame("GameSETTINGS", settings);
+    engine->zoomMultiplier = 1.25;
+    makePlayer(180, 500, {"INPUT"});
+    EXPECT_EQ(n("_Zoom2"), 0);
+    EXPECT_EQ(engine->zoomMultiplier, 1.25);
+    EXPECT_NE(traces.find("You cannot set Zoom less than or equal to 0"), std::string::npos);
+    step({"+Space"});
+    EXPECT_EQ(n("_INPUTState"), 1);  // the behaviour goes on
+}
+
+TEST_F(InputTest, TrickMemoryRestsInFreeRoam) {
+    set("INPUT", "_TrickSTATE", "heel");
+    say("INPUT", "_customEvent_ghost");
+    tap("Key T");
+    EXPECT_FALSE(flag("INPUT", "_MEMORY"));
+    EXPECT_EQ(in("_TrickSTATE"), "heel");
 }
 
 }  // namespace
