@@ -288,10 +288,10 @@ void Design_61_61_TRICKS::handBackInput(bool trickToo) {
     write(input::BUMPERState, 1);
 }
 
-// The take-off latch otherwise opens only on an air step after the rise, so a
-// jump that ends on the ground or in a grind before one would keep it shut and
-// make the next jump (the pop out of a grind, say) skip its take-off and replay
-// the old trick.
+// The take-off latch otherwise opens only on an air step after the rise; a
+// jump that ended on the ground or in a grind without one would keep it shut,
+// and the next jump (the pop out of a grind, say) would skip its take-off and
+// replay the old trick.
 void Design_61_61_TRICKS::endJumpLatch() {
     if (JUMPBOOL && !flag(physic::jump)) put(JUMPBOOL, "_JUMPBOOL", false);
 }

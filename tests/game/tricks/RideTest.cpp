@@ -116,6 +116,30 @@ TEST_F(RideTest, AGrindOnALedgeEndsWhereTheLedgeEnds) {
     EXPECT_EQ(player->getX(), 330);
 }
 
+// The pop out of a grind is a jump of its own: the trick held at the pop is taken.
+TEST_F(RideTest, APopOutOfAGrindTakesOffWithTheTrickHeld) {
+    for (int r = 20; r <= 30; ++r) cell(9, r, 27, -1);
+    start(325, 31 * 32 + 10, 15, -90);
+    jump({});
+    int n = 0;
+    while (!flag("GRIND", "_isGrinding") && n < 80) {
+        if (n == 14) step({"+Key E"});
+        else step();
+        ++n;
+    }
+    ASSERT_TRUE(flag("GRIND", "_isGrinding"));
+    step({"-Key E"});
+    step();
+    step({"+Space"});
+    steps(10);
+    step({"+Key3"});
+    step({"-Space"});
+    EXPECT_FALSE(flag("GRIND", "_isGrinding"));
+    EXPECT_TRUE(flag("PHYSIC", "_jump"));
+    EXPECT_EQ(text("TRICKS", "_CURRENTTrick"), "heel");
+    EXPECT_EQ(num("TRICKS", "_FlipRotation"), 20);
+}
+
 // Rolling down the screen across a rail that runs along x, a jump with the
 // grind key lands the skater on the rail's middle; he grinds along it and
 // drops off where it ends.
