@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"
@@ -174,7 +178,7 @@ TEST_F(SceneTest, RegionsAndWireframesWithPhysics) {
                 "<r type=\"poly\" id=\"4\" name=\"Line\" x=\"0\" y=\"0\" w=\"20\" h=\"20\" pts=\"2,0,0,20,0\"/>"
                 "<r type=\"circle\" id=\"5\" name=\"C\" x=\"0\" y=\"0\" rad=\"20\"/>";
     std::string many = "1001";
-    for (int i = 0; i < 1001; ++i) many += "," + std::to_string(i) + "," + std::to_string(i % 2);
+    for (int i = 0; i < 1001; ++i) many += ',' + std::to_string(i) + ',' + std::to_string(i % 2);
     d.regions += "<r type=\"poly\" id=\"6\" name=\"Many\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" pts=\"" + many + "\"/>";
     d.terrain = "<w x=\"10\" y=\"20\" pts=\"3,0,0,10,0,0,10\"/><w x=\"0\" y=\"0\" pts=\"2,0,0,10,0\"/>";
     auto& s = load(d);
@@ -279,6 +283,40 @@ TEST_F(SceneTest, TileDataErrorsNameTheTileFile) {
     data.files["assets/data/scene-9.scn"] = scnBytes({{1, 0, {}}});
     std::string error = errorOf(d);
     EXPECT_EQ(error.rfind("assets/data/scene-9.scn: ", 0), 0u) << error;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Each layer stays under its own cap, but many of them would take gigabytes:
+// the scene is refused before any of them is made, naming the file.
+TEST_F(SceneTest, TileLayersOfOneSceneShareOneBound) {
+    std::ifstream in(std::string(WG_TEST_DIR) + "/engine/models/fixtures/scene-ten-huge-layers.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    data.putText(FILE_NAME, text.str());
+    long before = peakKilobytes();
+    std::string error;
+    try {
+        scene.load(data);
+    } catch (const rt::TextError& e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, FILE_NAME + ": 10 tile layers of 4096 x 4096 cells would hold more than the 16777216 cells one "
+                                 "scene may have");
+
+    // The same through the tile-layer file's records, which need no layer element.
+    Description d;
+    d.rootAttributes = "depth=\"3\" width=\"131072\" height=\"65536\" tilew=\"32\" tileh=\"32\" gravx=\"0\" gravy=\"0\"";
+    d.layers = "<layer id=\"1\" name=\"a\" order=\"0\" scrollFactorX=\"1\" scrollFactorY=\"1\" opacity=\"100\" "
+               "blendMode=\"NORMAL\"/>";
+    data.files["assets/data/scene-9.scn"] = scnBytes({{1, 0, {}}, {2, 0, {}}, {3, 0, {}}});
+    error = errorOf(d);
+    EXPECT_EQ(error.rfind("assets/data/scene-9.scn: 3 tile layers of 4096 x 2048 cells", 0), 0u) << error;
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ void Scene::load(GameDataAccess& data) {
         root = rt::Xml::parse(*text, file).firstElement();
         if (!root) throw rt::TextError(file + ": the scene description has no root element");
         readDescription(data, root, depth);
+        // Each layer element gets one tile layer; refused here before any is made.
+        long long layerElements = 0;
+        for (const auto& e : root.node("layers").elements()) layerElements += e.name() == "layer";
+        tileLayersMade_ = 0;
+        refuseTileLayers(layerElements);
     } catch (const rt::TextError&) {
         DataText::rethrowInFile(file);
     }
@@ -122,6 +127,23 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readTileLayerFile(GameDataAccess& 
     } catch (const rt::TextError&) {
         DataText::rethrowInFile(file);
     }
+}
+
+// Every tile layer of a scene has the scene's own size.
+void Scene::refuseTileLayers(long long count) const {
+    const long long perLayer = static_cast<long long>(numCols()) * numRows();
+    if (perLayer == 0 || count <= MAX_TILE_CELLS / perLayer) return;
+    throw rt::TextError(std::to_string(count) + " tile layers of " + std::to_string(numCols()) + " x " +
+                        std::to_string(numRows()) + " cells would hold more than the " +
+                        std::to_string(MAX_TILE_CELLS) + " cells one scene may have");
+}
+
+// Every tile layer of the scene is made here, so the scene-wide bound also
+// covers tile-layer records that no layer element uses.
+std::shared_ptr<scene::TileLayer> Scene::newTileLayer(int layerID, int zOrder) {
+    refuseTileLayers(tileLayersMade_ + 1);
+    ++tileLayersMade_;
+    return scene::TileLayer::create(layerID, zOrder, this, numCols(), numRows());
 }
 
 void Scene::refuseNegativeSizes(const rt::Xml& root) const {
@@ -206,7 +228,7 @@ std::shared_ptr<Scene::LayerTable> Scene::readAllLayers(const std::vector<rt::Xm
         std::string blend = e.att("blendMode");
         if (kind == "layer") {
             auto tiles = rawLayers.get(id);
-            if (!tiles) tiles = scene::TileLayer::create(id, order, this, numCols(), numRows());
+            if (!tiles) tiles = newTileLayer(id, order);
             tiles->name = layerName;
             table->set(id, scene::Layer::create(id, layerName, order, scrollX, scrollY, opacity, blend, tiles));
         } else if (kind == "background") {
@@ -250,6 +272,7 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(GameDataAccess& data
     if (static_cast<std::size_t>(count) > bytes.bytesAvailable() / 4)
         throw rt::TextError(bytes.fileName() + ": the description promises " + std::to_string(count) +
                             " tile layers, more than the file can hold");
+    refuseTileLayers(count);
     std::vector<int> lengths;
     lengths.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) lengths.push_back(bytes.readInt());
@@ -268,9 +291,10 @@ std::shared_ptr<scene::TileLayer> Scene::readRawLayer(GameDataAccess& data, io::
     const int cols = numCols(), rows = numRows();
     int layerID = bytes.readInt();
     int zOrder = bytes.readInt();
-    // The grid checks the sizes before the layer allocates its cells.
+    // The grid checks the sizes before the layer allocates its cells; neither is made past the scene's bound.
+    refuseTileLayers(tileLayersMade_ + 1);
     auto grid = std::make_shared<collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
-    auto layer = scene::TileLayer::create(layerID, zOrder, this, cols, rows);
+    auto layer = newTileLayer(layerID, zOrder);
     layer->grid = grid;
     int runCount = (length - 8) / 8;
     int row = 0, col = 0;

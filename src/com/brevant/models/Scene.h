@@ -57,6 +57,10 @@ public:
     static constexpr int MAX_VERTICES = 200;
     // Polygon regions and terrain with more points than this are skipped with a trace.
     static constexpr std::size_t MAX_OUTLINE_POINTS = 1000;
+    // All tile layers of one scene together hold at most this many cells
+    // (each layer alone is capped too), so a short description cannot ask
+    // for gigabytes by repeating large layers.
+    static constexpr long long MAX_TILE_CELLS = 1LL << 24;
 
     Scene(int ID, std::string name);
 
@@ -125,8 +129,13 @@ private:
     void readDescription(GameDataAccess& data, const rt::Xml& root, int& depth);
     void refuseNegativeSizes(const rt::Xml& root) const;
     std::shared_ptr<TileLayerTable> readTileLayerFile(GameDataAccess& data, int depth);
+    void refuseTileLayers(long long count) const;
+    std::shared_ptr<scene::TileLayer> newTileLayer(int layerID, int zOrder);
     void addPolygonShape(const std::vector<platform::geom::Point>& piece);
     void decomposeInto(const std::string& ptsText);
+
+    // Tile layers made by this load so far.
+    long long tileLayersMade_ = 0;
 };
 
 }  // namespace com::brevant::models
