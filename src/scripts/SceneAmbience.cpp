@@ -3,28 +3,20 @@
 #include <cmath>
 #include <string>
 
-#include "com/brevant/Data.h"
-#include "com/brevant/Engine.h"
-#include "com/brevant/models/Sound.h"
-#include "com/brevant/models/SoundChannel.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
 namespace scripts {
 
 void SceneAmbience::init() {
-    using com::brevant::models::Sound;
-    auto engine = theEngine();
-    auto data = com::brevant::Data::get();
-    if (!engine || !data) return;
     int id = static_cast<int>(std::lround(soundID));
-    auto sound = std::dynamic_pointer_cast<Sound>(data->getResource(id));
+    rt::Dynamic sound = getSound(id);
     // A missing or mistyped id leaves the scene silent rather than failing its load.
-    if (!sound) {
+    if (sound.isNull()) {
         rt::traceHere("Scene ambience: no sound with id " + std::to_string(id));
         return;
     }
-    com::brevant::models::SoundChannel::playOnFreeChannel(engine->channels, sound, true);
+    loopSound(sound);
 }
 
 void SceneAmbience::describe(rt::ClassBuilder<SceneAmbience>& c) {

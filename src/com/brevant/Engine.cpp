@@ -8,6 +8,7 @@
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/utils/Utils.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
@@ -93,7 +94,8 @@ void Engine::resetStatics() {
     IMG_BASE.clear();
     SCALE = 1.0;
     engine = nullptr;
-    behavior::Script::engine = nullptr;
+    behavior::Script::resetStatics();
+    utils::Utils::resetStatics();
     landscape = paused = started = debug = debugDraw = false;
     cameraX = cameraY = 0;
     screenScaleX = screenScaleY = originalScaleX = originalScaleY = 0;

@@ -37,7 +37,8 @@ void Utils::flushSharedObject(const Store& so, const rt::Function& onComplete) {
         complete(onComplete, false);
         return;
     }
-    if (status == SharedObject::FLUSHED) complete(onComplete, true);
+    // Anything but a finished write is reported as the failure it is.
+    complete(onComplete, status == SharedObject::FLUSHED);
 }
 
 void Utils::saveMap(const rt::Ref<rt::StringMap>& map, const std::string& fileName, const rt::Function& onComplete) {
@@ -75,6 +76,7 @@ void Utils::describe(rt::ClassBuilder<Utils>& c) {
         .staticMethod("flushSharedObject", &Utils::flushSharedObject)
         .staticMethod("saveMap", &Utils::saveMap)
         .staticMethod("loadMap", &Utils::loadMap);
+    describeHelpers(c);
 }
 
 }  // namespace com::brevant::utils
