@@ -150,6 +150,7 @@ rt::Ref<SharedObject> SharedObject::getLocal(const std::string& n, const std::st
 void SharedObject::load() {
     data = rt::AnonObject::make();
     std::string path = getFilePath(name, localPath);
+    AtomicFile::removeStaleTemporaries(path);
     std::string text;
     std::string why;
     ReadResult r = readWhole(path, text, why);

@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -296,6 +299,34 @@ TEST_F(SharedObjectTest, WhatAFlushWritesReadsBackAndWhatCannotIsRefused) {
         }
         EXPECT_EQ(entries(), std::vector<std::string>({"save.sol", "sparse.sol"}));
     }
+}
+
+// A writer killed between making its temporary file and the rename leaves the
+// file behind; the next open or write of that store removes it. A temporary
+// file whose writer is still at work (it holds the lock) is left alone, and
+// so are the files of other stores.
+TEST_F(SharedObjectTest, StaleTemporaryFilesGoWhenTheStoreIsNextOpenedOrWritten) {
+    auto so = SharedObject::getLocal("save");
+    so->setProperty("keep", 7);
+    so->flush();
+    for (const char* name : {".save.sol.tmp-a1B2c3", ".save.sol.tmp-ZZZZZZ", ".other.sol.tmp-a1B2c3",
+                             ".save.sol.tmp-longer1", "save.sol.corrupt"})
+        put(dir + "/" + name, "half");
+    put(dir + "/.save.sol.tmp-busy01", "in progress");
+    int busy = ::open((dir + "/.save.sol.tmp-busy01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    auto back = SharedObject::getLocal("save");
+    EXPECT_EQ(back->data->get("keep").intValue(), 7);
+    EXPECT_EQ(entries(), std::vector<std::string>({".other.sol.tmp-a1B2c3", ".save.sol.tmp-busy01",
+                                                   ".save.sol.tmp-longer1", "save.sol", "save.sol.corrupt"}));
+    ::close(busy);  // that writer is gone now
+    put(dir + "/.save.sol.tmp-a1B2c3", "half");
+    auto other = SharedObject::getLocal("other");
+    other->setProperty("x", 1);
+    other->flush();
+    back->flush();  // a write clears too, with no open in between
+    EXPECT_EQ(entries(), std::vector<std::string>({".save.sol.tmp-longer1", "other.sol", "save.sol", "save.sol.corrupt"}));
 }
 
 } // namespace
