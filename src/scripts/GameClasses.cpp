@@ -6,6 +6,8 @@
 #include "scripts/SceneAmbience.h"
 #include "scripts/input/Design_1_1_INPUT.h"
 #include "scripts/movement/Design_10_10_SPEED.h"
+#include "scripts/input/Design_112_112_REPLAY.h"
+#include "scripts/menus/Design_65_65_FullSCREEN.h"
 #include "scripts/movement/Design_31_31_GROUND.h"
 #include "scripts/movement/Design_33_33_TRANS.h"
 #include "scripts/movement/Design_5_5_PHYSIC.h"
@@ -33,6 +35,8 @@ void registerGameClasses() {
     rt::registerClass<Design_57_57_GRIND>();
     rt::registerClass<Design_61_61_TRICKS>();
     rt::registerClass<Design_67_67_NAMED>();
+    rt::registerClass<Design_65_65_FullSCREEN>();
+    rt::registerClass<Design_112_112_REPLAY>();
 }
 
 }  // namespace scripts

@@ -142,6 +142,7 @@ protected:
         if (name == "BAIL") return "scripts.Design_85_85_BAIL";
         if (name == "GRIND") return "scripts.Design_57_57_GRIND";
         if (name == "TRICKS") return "scripts.Design_61_61_TRICKS";
+        if (name == "REPLAY") return "scripts.Design_112_112_REPLAY";
         return "scripts." + name;
     }
 

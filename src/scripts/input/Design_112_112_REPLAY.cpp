@@ -1,0 +1,78 @@
+#include "scripts/input/Design_112_112_REPLAY.h"
+
+#include "runtime/ClassBuilder.h"
+
+namespace scripts {
+
+namespace {
+using com::brevant::behavior::ActorScript;
+
+// Empties a list the configuration supplied; one it did not supply is made
+// empty here, so a recording never writes into nothing.
+void clear(rt::Ref<rt::Array>& list) {
+    if (!list) {
+        list = rt::Array::make();
+        return;
+    }
+    while (list->length() > 0) list->pop();
+}
+}  // namespace
+
+Design_112_112_REPLAY::Design_112_112_REPLAY(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
+
+void Design_112_112_REPLAY::init() { everyStep(&Design_112_112_REPLAY::step); }
+
+void Design_112_112_REPLAY::_customEvent_start() {
+    _REPLAYON = true;
+    propertyChanged("_REPLAYON", _REPLAYON);
+    clear(_ListSTARTING);
+    _ListSTARTING->push(actorX());
+    _ListSTARTING->push(actorY());
+    _ListSTARTING->push(read(attr::turn::DIRECTION));
+    _ListSTARTING->push(read(attr::turn::SWITCHSTANCE));
+    for (auto* list : {&_ListLTpressure, &_ListRTpressure, &_ListUPpressure, &_ListTrickState, &_ListBumperState,
+                       &_ListFASTROT, &_ListRotationStat, &_ListInputState})
+        clear(*list);
+}
+
+void Design_112_112_REPLAY::_customEvent_stop() {
+    _REPLAYON = false;
+    propertyChanged("_REPLAYON", _REPLAYON);
+}
+
+void Design_112_112_REPLAY::step() {
+    if (!_REPLAYON) return;
+    if (text(attr::speed::OnSpotSTATE) == "onspot" || flag(attr::input::GHOST)) _customEvent_stop();
+    // The step that stops the recording still records its row.
+    const std::pair<rt::Ref<rt::Array>*, AttributeRef> row[] = {
+        {&_ListLTpressure, attr::input::LeftPressure},  {&_ListRTpressure, attr::input::RightPressure},
+        {&_ListUPpressure, attr::input::UpPressure},    {&_ListTrickState, attr::input::TrickSTATE},
+        {&_ListBumperState, attr::input::BUMPERState},  {&_ListFASTROT, attr::input::FASTROT},
+        {&_ListRotationStat, attr::input::RotationSTATE}, {&_ListInputState, attr::input::INPUTState},
+    };
+    for (const auto& [list, ref] : row) {
+        if (!*list) *list = rt::Array::make();
+        (*list)->push(read(ref));
+    }
+}
+
+void Design_112_112_REPLAY::describe(rt::ClassBuilder<Design_112_112_REPLAY>& c) {
+    using T = Design_112_112_REPLAY;
+    c.name("scripts.Design_112_112_REPLAY")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_REPLAYON", "REPLAY_ON", &T::_REPLAYON)
+        .attribute("_ListLTpressure", "List_LTpressure", &T::_ListLTpressure)
+        .attribute("_ListRTpressure", "List_RTpressure", &T::_ListRTpressure)
+        .attribute("_ListUPpressure", "List_UPpressure", &T::_ListUPpressure)
+        .attribute("_ListFASTROT", "List_FASTROT", &T::_ListFASTROT)
+        .attribute("_ListTrickState", "List_TrickState", &T::_ListTrickState)
+        .attribute("_ListBumperState", "List_BumperState", &T::_ListBumperState)
+        .attribute("_ListRotationStat", "List_RotationStat", &T::_ListRotationStat)
+        .attribute("_ListInputState", "List_InputState", &T::_ListInputState)
+        .attribute("_ListSTARTING", "List_STARTING", &T::_ListSTARTING)
+        .event("_customEvent_start", &T::_customEvent_start)
+        .event("_customEvent_stop", &T::_customEvent_stop);
+}
+
+}  // namespace scripts

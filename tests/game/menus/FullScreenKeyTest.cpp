@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AttributeSaving.h"
+#include "com/brevant/behavior/Script.h"
+#include "engine/actors/ActorFixture.h"
+#include "platform/system/SharedObject.h"
+#include "runtime/Array.h"
+#include "runtime/StringMap.h"
+#include "scripts/GameClasses.h"
+#include "scripts/menus/Design_65_65_FullSCREEN.h"
+
+namespace {
+
+using com::brevant::behavior::Script;
+using platform::system::SharedObject;
+
+class FullScreenKeyTest : public ActorFixture {
+protected:
+    void SetUp() override {
+        ActorFixture::SetUp();
+        Script::resetStatics();
+        scripts::registerGameClasses();
+        engine->gameAttributes = rt::StringMap::make();
+        Script::engine = engine;
+        dir = std::filesystem::temp_directory_path() / ("fullscreen-key-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SharedObject::setStorageDirectory(dir.string());
+        key = std::make_shared<scripts::Design_65_65_FullSCREEN>();
+        Script::setGameAttribute("FULL_SCREEN", true);
+        Script::setGameAttribute("NOSAVE", false);
+        Script::setGameAttribute("PTS", 7);
+        for (const char* n : {"LIST_BOOLGAP", "LIST_TRICKGAP", "LIST_MAP_PTS", "LIST_HIGHSCORE", "LIST_PTS",
+                              "LIST_TARGET"})
+            Script::setGameAttribute(n, rt::Array::make());
+    }
+    void TearDown() override {
+        key.reset();
+        Script::resetStatics();
+        std::filesystem::remove_all(dir);
+        ActorFixture::TearDown();
+    }
+    // The records as the map select leaves them after loading.
+    void loadRecords() {
+        Script::setGameAttribute("LIST_BOOLGAP", rt::Array::make({rt::Dynamic(1), rt::Dynamic(0)}));
+        Script::setGameAttribute("LIST_TRICKGAP", rt::Array::make({rt::Dynamic("bdfh"), rt::Dynamic("aceg")}));
+    }
+    std::string press() {
+        ::testing::internal::CaptureStdout();
+        key->keyPressed();
+        return ::testing::internal::GetCapturedStdout();
+    }
+    bool stored(const char* tag) { return AttributeSaving::checkData(tag, "game"); }
+
+    std::filesystem::path dir;
+    std::shared_ptr<scripts::Design_65_65_FullSCREEN> key;
+};
+
+// Starting in full screen, the first press goes to a window without saving;
+// the second comes back and saves the seven records.
+TEST_F(FullScreenKeyTest, OnlyTheReturnToFullScreenSaves) {
+    loadRecords();
+    press();
+    EXPECT_FALSE(Script::getGameAttribute("FULL_SCREEN").toFlag());
+    EXPECT_FALSE(stored("gap"));
+    press();
+    EXPECT_TRUE(Script::getGameAttribute("FULL_SCREEN").toFlag());
+    for (const char* tag : {"gap", "trickgap", "ptsgap", "gamepts", "score", "pts", "target"})
+        EXPECT_TRUE(stored(tag)) << tag;
+    EXPECT_EQ(AttributeSaving::loadData("gamepts", "game").toNumber(), 7);
+    EXPECT_EQ(AttributeSaving::loadData("trickgap", "game").array()->get(0).toText(), "bdfh");
+}
+
+// Records that were never loaded in this run are the data's empty lists:
+// saving them would wipe the stored progress, so nothing is written. Nor is
+// anything written while the save test failed.
+TEST_F(FullScreenKeyTest, NothingSavedWithoutLoadedRecordsOrWithNoSave) {
+    AttributeSaving::saveData("gap", rt::Array::make({rt::Dynamic(2)}), "game");
+    Script::setGameAttribute("FULL_SCREEN", false);
+    press();
+    EXPECT_EQ(AttributeSaving::loadData("gap", "game").array()->length(), 1);
+    EXPECT_FALSE(stored("trickgap"));
+
+    loadRecords();
+    Script::setGameAttribute("NOSAVE", true);
+    Script::setGameAttribute("FULL_SCREEN", false);
+    press();
+    EXPECT_TRUE(Script::getGameAttribute("FULL_SCREEN").toFlag());
+    EXPECT_FALSE(stored("trickgap"));
+}
+
+// With no player the zoom stays 0, which the engine refuses, keeping its own.
+TEST_F(FullScreenKeyTest, NoPlayerKeepsTheEnginesZoom) {
+    engine->zoomMultiplier = 1.5;
+    std::string out = press();
+    EXPECT_EQ(engine->zoomMultiplier, 1.5);
+    EXPECT_NE(out.find("You cannot set Zoom less than or equal to 0"), std::string::npos);
+}
+
+}  // namespace
