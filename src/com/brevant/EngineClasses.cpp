@@ -5,6 +5,7 @@
 #include "DocumentClass.h"
 #include "Universal.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/ImageClasses.h"
 #include "com/brevant/InputClasses.h"
 #include "com/brevant/behavior/BehaviorClasses.h"
 #include "com/brevant/graphics/GraphicsClasses.h"
@@ -29,6 +30,7 @@ void registerEngineClasses() {
     rt::registerClass<utils::Utils>();
     rt::registerClass<AttributeSaving>();
     graphics::registerGraphicsClasses();
+    registerImageClasses();
     Universal::registerClass();
     DocumentClass::registerClass();
     ApplicationMain::registerClass();

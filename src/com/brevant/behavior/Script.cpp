@@ -447,6 +447,7 @@ void Script::describe(rt::ClassBuilder<Script>& c) {
     describeInput(c);
     describeSound(c);
     describeServices(c);
+    describeImages(c);
 }
 
 }  // namespace com::brevant::behavior

@@ -16,6 +16,12 @@
 namespace com::brevant {
 class Engine;
 }
+namespace com::brevant::graphics {
+class BitmapWrapper;
+}
+namespace platform::media {
+class BitmapData;
+}
 
 namespace com::brevant::behavior {
 
@@ -357,6 +363,70 @@ public:
     static void simpleTweet(const std::string& message, const std::string& link);
     // Where simpleTweet sends its message; the query key is fixed, the page is ours to choose.
     static std::string SHORT_MESSAGE_PAGE;
+
+    // --- images, image instances and filters (ScriptImages.cpp) ---
+    using Image = std::shared_ptr<platform::media::BitmapData>;
+    using ImageInstance = std::shared_ptr<graphics::BitmapWrapper>;
+    static void describeImages(rt::ClassBuilder<Script>& c);
+    static Image captureScreenshot();
+    static Image getImageForActor(const rt::Dynamic& actor);
+    static Image getExternalImage(const std::string& fileName);
+    static void loadImageFromURL(const std::string& url, const rt::Function& callback);
+    static Image getSubImage(const Image& image, int x, int y, int w, int h);
+    static Image resizeImage(const Image& image, double xScale, double yScale, bool smoothing);
+    static void attachImageToActor(const ImageInstance& img, const rt::Dynamic& actor, int x, int y, int position);
+    static void attachImageToHUD(const ImageInstance& img, int x, int y);
+    static void attachImageToLayer(const ImageInstance& img, int refType, const std::string& ref, int x, int y,
+                                   int position);
+    static void removeImage(const ImageInstance& img);
+    static void setOrderForImage(const ImageInstance& img, int order);
+    static int getOrderForImage(const ImageInstance& img);
+    static void bringImageBack(const ImageInstance& img);
+    static void bringImageForward(const ImageInstance& img);
+    static void bringImageToBack(const ImageInstance& img);
+    static void bringImagetoFront(const ImageInstance& img);
+    static void setXForImage(const ImageInstance& img, double value);
+    static void setYForImage(const ImageInstance& img, double value);
+    static void setOriginForImage(const ImageInstance& img, double x, double y);
+    // Tweens, in seconds; a null easing is linear.
+    static void fadeImageTo(const ImageInstance& img, double alpha, double duration, const rt::Dynamic& easing);
+    static void growImageTo(const ImageInstance& img, double scaleX, double scaleY, double duration,
+                            const rt::Dynamic& easing);
+    static void spinImageTo(const ImageInstance& img, double angle, double duration, const rt::Dynamic& easing);
+    static void spinImageBy(const ImageInstance& img, double angle, double duration, const rt::Dynamic& easing);
+    static void moveImageTo(const ImageInstance& img, double x, double y, double duration, const rt::Dynamic& easing);
+    static void moveImageBy(const ImageInstance& img, double dx, double dy, double duration,
+                            const rt::Dynamic& easing);
+    static void clearFiltersForImage(const ImageInstance& img);
+    static void setFilterForImage(const rt::Dynamic& img, const rt::Dynamic& filter);
+    static void filterImage(const rt::Dynamic& img, const rt::Dynamic& filter);
+    static void clearImage(const Image& img);
+    static void clearImagePartially(const Image& img, int x, int y, int w, int h);
+    static void fillImage(const Image& img, int color);
+    static void imageSetPixel(const Image& img, int x, int y, int color);
+    static int imageGetPixel(const Image& img, double x, double y);
+    static void imageSwapColor(const Image& img, int from, int to);
+    static void flipImageHorizontal(const Image& img);
+    static void flipImageVertical(const Image& img);
+    // The blend mode is a name of BlendModes (or a framework mode number); null draws normally.
+    static void drawImageOnImage(const Image& source, const Image& dest, int x, int y, const rt::Dynamic& blendMode);
+    static void drawTextOnImage(const Image& img, const std::string& text, int x, int y, const rt::Dynamic& font);
+    static void clearImageUsingMask(const Image& img, const Image& mask, int x, int y);
+    static void retainImageUsingMask(const Image& img, const Image& mask, int x, int y);
+    // Filter descriptions: the kind name, then its numbers.
+    static rt::Ref<rt::Array> createGrayscaleFilter();
+    static rt::Ref<rt::Array> createNegativeFilter();
+    static rt::Ref<rt::Array> createTintFilter(int color, double amount);
+    static rt::Ref<rt::Array> createSepiaFilter();
+    static rt::Ref<rt::Array> createHueFilter(double h);
+    static rt::Ref<rt::Array> createSaturationFilter(double s);
+    static rt::Ref<rt::Array> createBrightnessFilter(double b);
+    // Text encodings.
+    static std::string imageToText(const Image& img);
+    static Image imageFromText(const std::string& text);
+    static std::string toBase64(const std::string& bytes);
+    static std::string fromBase64(const std::string& text);
+    static std::string convertToPseudoUnicode(const std::string& text);
 
 protected:
     // Where an actor behaviour records a registration on its actor; scene behaviours record nothing.
