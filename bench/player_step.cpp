@@ -5,7 +5,6 @@
 // jumps and lands. Goal: at most 50 microseconds a step.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -74,8 +73,7 @@ bool sampleMap = false;
 
 Map map0() {
     Map m;
-    // The sample data is generated beside the built programs.
-    std::string dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/assets/data/maptext/map0/";
+    std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
     if (readTable(dir, "map0_set.txt", "map0_xset.txt", m.set) && readTable(dir, "map0_id.txt", "map0_xid.txt", m.id) &&
         readTable(dir, "map0_rail.txt", "map0_xrail.txt", m.rail)) {
         sampleMap = true;

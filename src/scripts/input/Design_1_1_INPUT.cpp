@@ -89,7 +89,7 @@ void Design_1_1_INPUT::step() {
 }
 
 void Design_1_1_INPUT::zoomCycle() {
-    if (released("Key C")) {
+    if (isKeyReleased("Key C")) {
         _ZoomNumber += 1;
         if (_ZoomNumber > 2) _ZoomNumber = 0;
     }
@@ -108,9 +108,9 @@ void Design_1_1_INPUT::controls() {
     _LeftPressure = pressure("left");
     _RightPressure = pressure("right");
     _UpPressure = pressure("up");
-    if (pressed("KeyCTRL")) _FASTROT = true;
-    else if (released("KeyCTRL")) _FASTROT = false;
-    if (released("Key V")) {
+    if (isKeyPressed("KeyCTRL")) _FASTROT = true;
+    else if (isKeyReleased("KeyCTRL")) _FASTROT = false;
+    if (isKeyReleased("Key V")) {
         _TrickSTATE = NONE;
         _RotationSTATE = NONE;
         _BUMPERState = 1;
@@ -121,7 +121,7 @@ void Design_1_1_INPUT::controls() {
     _RAnalogUp = pressure("Key1");
     trickChoice();
     trickMemory();
-    if (released("Key Z")) tell("SOUND", "_customEvent_skip");
+    if (isKeyReleased("Key Z")) tell("SOUND", "_customEvent_skip");
     actionState();
     bumpers();
     speedChoices();
@@ -132,14 +132,14 @@ void Design_1_1_INPUT::trickChoice() {
     bool goofy = gameFlag("GOOFY");
     bool down2, up2Left, up2Right, downRight, down, up, left, right;
     if (keyboard) {
-        down2 = held("Key4") && held("Key2");
-        up2Left = held("Key1") && held("Key2");
-        up2Right = held("Key1") && held("Key3");
-        downRight = held("Key4") && held("Key3");
-        down = held("Key4");
-        up = held("Key1");
-        left = held("Key2");
-        right = held("Key3");
+        down2 = isKeyDown("Key4") && isKeyDown("Key2");
+        up2Left = isKeyDown("Key1") && isKeyDown("Key2");
+        up2Right = isKeyDown("Key1") && isKeyDown("Key3");
+        downRight = isKeyDown("Key4") && isKeyDown("Key3");
+        down = isKeyDown("Key4");
+        up = isKeyDown("Key1");
+        left = isKeyDown("Key2");
+        right = isKeyDown("Key3");
     } else {
         down2 = _RAnalogDown > 0.5 && _RAnalogLeft > 0.5;
         up2Left = _RAnalogUp > 0.5 && _RAnalogLeft > 0.5;
@@ -161,7 +161,7 @@ void Design_1_1_INPUT::trickChoice() {
 }
 
 void Design_1_1_INPUT::trickMemory() {
-    if (held("Key T") && _MEMORY && !_MEMORYLockHOLD) {
+    if (isKeyDown("Key T") && _MEMORY && !_MEMORYLockHOLD) {
         _NUMMemoryTimer += 1;
         if (_NUMMemoryTimer >= 45) {
             _MEMORYLockHOLD = true;
@@ -169,7 +169,7 @@ void Design_1_1_INPUT::trickMemory() {
             _NUMMemoryTimer = 0;
         }
     }
-    if (!released("Key T")) return;
+    if (!isKeyReleased("Key T")) return;
     _NUMMemoryTimer = 0;
     if (_MEMORYLockHOLD) {
         _MEMORYLockHOLD = false;
@@ -195,14 +195,14 @@ void Design_1_1_INPUT::_customEvent_trick() {
 
 void Design_1_1_INPUT::actionState() {
     if (_INPUTState == 0) {
-        if (pressed("Space")) _INPUTState = 1;
-        if (pressed("Key W")) _INPUTState = 2;
-        if (pressed("Key E")) _INPUTState = 3;
-        if (pressed("Key Q")) _INPUTState = 4;
+        if (isKeyPressed("Space")) _INPUTState = 1;
+        if (isKeyPressed("Key W")) _INPUTState = 2;
+        if (isKeyPressed("Key E")) _INPUTState = 3;
+        if (isKeyPressed("Key Q")) _INPUTState = 4;
     } else if (_INPUTState > 10) {
         _INPUTState = 0;
     }
-    bool space = released("Space"), w = released("Key W"), e = released("Key E"), q = released("Key Q");
+    bool space = isKeyReleased("Space"), w = isKeyReleased("Key W"), e = isKeyReleased("Key E"), q = isKeyReleased("Key Q");
     if (space && _INPUTState == 1) _INPUTState = 11;
     else if (w && _INPUTState == 2) _INPUTState = 12;
     else if (e && _INPUTState == 3) _INPUTState = 13;
@@ -212,16 +212,16 @@ void Design_1_1_INPUT::actionState() {
 
 void Design_1_1_INPUT::bumpers() {
     if (flag(attr::grind::isGrinding)) return;
-    if (gameFlag("KEYBOARD") && released("Key S")) _BUMPERState = 1;
-    else if (held("Key A") && held("Key D")) _BUMPERState = 1;
-    else if (pressed("Key A") && !flag(attr::physic::MANUAL)) _BUMPERState = 2;
-    else if (pressed("Key D") && !flag(attr::physic::MANUAL)) _BUMPERState = 3;
+    if (gameFlag("KEYBOARD") && isKeyReleased("Key S")) _BUMPERState = 1;
+    else if (isKeyDown("Key A") && isKeyDown("Key D")) _BUMPERState = 1;
+    else if (isKeyPressed("Key A") && !flag(attr::physic::MANUAL)) _BUMPERState = 2;
+    else if (isKeyPressed("Key D") && !flag(attr::physic::MANUAL)) _BUMPERState = 3;
 }
 
 void Design_1_1_INPUT::speedChoices() {
-    if (pressed("Key R") && _TrickSTATE != "none" && _TrickSTATE != "flip" && _TrickSTATE != "heel")
+    if (isKeyPressed("Key R") && _TrickSTATE != "none" && _TrickSTATE != "flip" && _TrickSTATE != "heel")
         cycleSpeedChoice(_RotationSTATE);
-    if (pressed("Key F") && _TrickSTATE != "none") cycleSpeedChoice(_FlipSpeedSTATE);
+    if (isKeyPressed("Key F") && _TrickSTATE != "none") cycleSpeedChoice(_FlipSpeedSTATE);
 }
 
 void Design_1_1_INPUT::_customEvent_ghost() {
@@ -266,25 +266,25 @@ void Design_1_1_INPUT::freeRoam() {
     if (_GhostRight > 0) _GhostDirection += 3 * _GhostRight;
     if (_GhostDirection < 0) _GhostDirection = 360;
     if (_GhostDirection > 360) _GhostDirection = 0;
-    if (held("Key E")) {
+    if (isKeyDown("Key E")) {
         _GhostSpeed += 1;
         if (_GhostSpeed > 60) _GhostSpeed = 60;
-    } else if (held("Key W")) {
+    } else if (isKeyDown("Key W")) {
         _GhostSpeed -= _GhostSpeed > 0 ? 2 : 1;
         if (_GhostSpeed < -15) _GhostSpeed = -15;
     } else {
         _GhostSpeed -= 1;
         if (_GhostSpeed < 0) _GhostSpeed = 0;
     }
-    if (released("Space")) _customEvent_ghost();
-    if (released("Key Z")) tell("SOUND", "_customEvent_skip");
-    if (released("Key Q")) write(attr::turn::SWITCHSTANCE, !flag(attr::turn::SWITCHSTANCE));
+    if (isKeyReleased("Space")) _customEvent_ghost();
+    if (isKeyReleased("Key Z")) tell("SOUND", "_customEvent_skip");
+    if (isKeyReleased("Key Q")) write(attr::turn::SWITCHSTANCE, !flag(attr::turn::SWITCHSTANCE));
     storeOrRespawn();
     if (body()) body()->setVelocity(_GhostDirection, _GhostSpeed);
 }
 
 void Design_1_1_INPUT::storeOrRespawn() {
-    if (released("Key F") && text(attr::ground::TransTYPE) == "none" && num(attr::rail::CurrentTileIDRAIL) == -1) {
+    if (isKeyReleased("Key F") && text(attr::ground::TransTYPE) == "none" && num(attr::rail::CurrentTileIDRAIL) == -1) {
         if (_imgisAttached) hideMarker();
         _GhostIMGPOSX = num(attr::anim::POSX) - 32;
         _GhostIMGPOSY = num(attr::anim::POSY) - 16;
@@ -296,7 +296,7 @@ void Design_1_1_INPUT::storeOrRespawn() {
         _GhostMEMSTANCE = flag(attr::turn::SWITCHSTANCE);
         return;
     }
-    if (!released("Key R") || _GhostMEMPOSX == 0) return;
+    if (!isKeyReleased("Key R") || _GhostMEMPOSX == 0) return;
     if (_imgisAttached) hideMarker();
     write(attr::speed::SPEED, 0);
     _GhostSpeed = 0;

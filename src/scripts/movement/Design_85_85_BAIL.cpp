@@ -1,6 +1,5 @@
 #include "scripts/movement/Design_85_85_BAIL.h"
 
-#include "com/brevant/Engine.h"
 #include "runtime/ClassBuilder.h"
 
 namespace scripts {
@@ -33,7 +32,7 @@ void Design_85_85_BAIL::_customEvent_bail() {
         tell("TRICKS", "_customEvent_clear");
         write(attr::input::BUMPERState, 1);
         _BAILTRIGGER = true;
-        if (com::brevant::Engine* e = theEngine()) e->shakeScreen(0.01, 0.1);
+        startShakingScreen(0.01, 0.1);
         if (flag(attr::speed::SLOWALL)) {
             write(attr::speed::SLOWALL, false);
             write(attr::speed::SLOWtextState, "none");

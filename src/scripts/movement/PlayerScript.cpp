@@ -5,7 +5,6 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Actor.h"
-#include "com/brevant/models/SoundChannel.h"
 #include "runtime/Array.h"
 #include "runtime/TextError.h"
 
@@ -59,15 +58,6 @@ double PlayerScript::gameListNumber(const char* name, double index) {
 }
 
 double PlayerScript::pressure(const char* control) { return Input::getButtonPressure(control); }
-bool PlayerScript::held(const char* control) { return Input::check(rt::Dynamic(control)); }
-bool PlayerScript::pressed(const char* control) { return Input::pressed(rt::Dynamic(control)); }
-bool PlayerScript::released(const char* control) { return Input::released(rt::Dynamic(control)); }
-
-void PlayerScript::stopSoundOnChannel(int channel) {
-    com::brevant::Engine* e = theEngine();
-    if (!e || !e->channels) return;
-    if (auto c = e->channels->get(channel).objectAs<com::brevant::models::SoundChannel>()) c->stopSound();
-}
 
 double PlayerScript::actorX() const { return body_ ? body_->getX() : 0; }
 double PlayerScript::actorY() const { return body_ ? body_->getY() : 0; }

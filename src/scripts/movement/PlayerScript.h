@@ -44,14 +44,8 @@ protected:
     // Item n of the tuning list "GameSETTINGS".
     static double setting(int index) { return gameListNumber("GameSETTINGS", index); }
 
-    // The named controls.
+    // The pressure of a named control, 0 to 1.
     static double pressure(const char* control);
-    static bool held(const char* control);
-    static bool pressed(const char* control);
-    static bool released(const char* control);
-
-    // Stops whatever plays on the numbered sound channel.
-    static void stopSoundOnChannel(int channel);
 
     // The actor's position as the scripting interface reads it (rounded).
     double actorX() const;
