@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "DataUtils.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/graphics/BitmapWrapper.h"
 #include "com/brevant/models/Actor.h"
-#include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
@@ -13,7 +14,6 @@ namespace scripts {
 
 namespace {
 
-namespace in = attr::input;
 using com::brevant::behavior::ActorScript;
 
 const char* const NONE = "none";
@@ -25,19 +25,6 @@ void cycleSpeedChoice(std::string& choice) {
     else if (choice == "slow") choice = "none";
 }
 
-// A static of the scripting interface that another part of the system may
-// provide; null when it is not there.
-const rt::StaticMethodInfo* scriptStatic(const char* className, const char* name) {
-    const rt::Class* cls = rt::findClass(className);
-    return cls ? cls->findStaticMethod(name) : nullptr;
-}
-
-rt::Dynamic callScriptStatic(const char* className, const char* name, const rt::Args& args) {
-    const rt::StaticMethodInfo* m = scriptStatic(className, name);
-    return m ? m->call(args) : rt::Dynamic();
-}
-
-const char* const SCRIPT_CLASS = "com.brevant.behavior.Script";
 
 }  // namespace
 
@@ -48,9 +35,7 @@ void Design_1_1_INPUT::init() {
     _TrickSTATE = _TrickMEMORY = _RotationSTATE = _RotationMEMORY = NONE;
     _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE;
     _BUMPERState = 1;
-    rt::Dynamic image = callScriptStatic("DataUtils", "getImageData", {"BG_Tile.png"});
-    if (const rt::Class* wrapper = rt::findClass("com.brevant.graphics.BitmapWrapper"); wrapper && !image.isNull())
-        _imgInstSpawner = rt::Dynamic(wrapper->create({image}));
+    _imgInstSpawner = com::brevant::graphics::BitmapWrapper::fromImage(DataUtils::getImageData("BG_Tile.png"));
     _Zoom1 = setting(25);
     _Zoom2 = setting(26);
     _Zoom3 = setting(27);
@@ -325,14 +310,13 @@ void Design_1_1_INPUT::storeFirstSpawn() {
 }
 
 void Design_1_1_INPUT::showMarker() {
-    // Where the marker cannot be attached (no image, no such layer) it is simply not shown.
-    callScriptStatic(SCRIPT_CLASS, "attachImageToLayer",
-                     {_imgInstSpawner, 0, "0", rt::intPart(_GhostIMGPOSX), rt::intPart(_GhostIMGPOSY), 1});
+    // A scene without a layer of id 0 simply shows no marker.
+    attachImageToLayer(_imgInstSpawner, 0, "0", rt::intPart(_GhostIMGPOSX), rt::intPart(_GhostIMGPOSY), 1);
     _imgisAttached = true;
 }
 
 void Design_1_1_INPUT::hideMarker() {
-    callScriptStatic(SCRIPT_CLASS, "removeImage", {_imgInstSpawner});
+    removeImage(_imgInstSpawner);
     _imgisAttached = false;
 }
 

@@ -4,6 +4,10 @@
 
 #include "scripts/movement/PlayerScript.h"
 
+namespace com::brevant::graphics {
+class BitmapWrapper;
+}
+
 namespace scripts {
 
 // The player's controls: turns the named controls into pressures, an action
@@ -59,7 +63,7 @@ public:
     double _Zoom2 = 0;
     double _Zoom3 = 0;
     bool _imgisAttached = false;
-    rt::Dynamic _imgInstSpawner;
+    rt::Ref<com::brevant::graphics::BitmapWrapper> _imgInstSpawner;
     double _GhostIMGPOSX = 0;
     double _GhostIMGPOSY = 0;
     bool _GhostMEMSTANCE = false;
