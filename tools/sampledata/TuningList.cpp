@@ -59,7 +59,9 @@ const std::map<int, Entry>& named() {
     return m;
 }
 
-const char* const TRICK_VALUES[10] = {"0.8", "40", "3", "50", "1", "25", "0.8", "25", "0", "0"};
+// Drop growth above about 20 makes the board fall faster than the skater, so
+// no trick could ever be caught before the landing.
+const char* const TRICK_VALUES[10] = {"0.8", "40", "3", "20", "1", "25", "0.8", "25", "0", "0"};
 const char* const TRICK_LABELS[10] = {"board lift",  "lift decay", "board drop", "drop growth", "flip roll",
                                       "roll decay",  "spin",       "spin decay", "unused",      "unused"};
 
