@@ -349,26 +349,12 @@ void Engine::refreshActorForDrawing(const std::shared_ptr<models::Actor>& a) {
 void Engine::update(double elapsed) {
     if (!scene) return;
     platform::tween::Tweener::update();
-    if (!NO_PHYSICS && world) {
-        rt::Dynamic bounds = call(world, "getScreenBounds");
-        double lx = (std::abs(cameraX / SCALE) - paddingLeft) / physicsScale;
-        double ly = (std::abs(cameraY / SCALE) - paddingTop) / physicsScale;
-        rt::Dynamic lower = rt::getProperty(bounds, "lowerBound");
-        rt::Dynamic upper = rt::getProperty(bounds, "upperBound");
-        rt::setProperty(lower, "x", lx);
-        rt::setProperty(lower, "y", ly);
-        rt::setProperty(upper, "x", lx + (screenWidth + paddingRight + paddingLeft) / physicsScale);
-        rt::setProperty(upper, "y", ly + (screenHeight + paddingBottom + paddingTop) / physicsScale);
-    }
+    updatePhysicsBounds();
     runMouseListeners();
     runTasks();
     runKeyListeners();
     invokeListeners2(whenUpdatedListeners, elapsed);
-    if (!NO_PHYSICS && world) {
-        call(world, "step", {0.01, 3, 3});
-        call(world, "clearForces");
-        if (DEBUG_DRAW) call(world, "drawDebugData");
-    }
+    advancePhysics();
     updateRegions(elapsed);
     if (disableCollisionList) disableCollisionList->clear();
     if (collisionPairs) collisionPairs->clear();
@@ -1024,10 +1010,10 @@ void describeMethods(rt::ClassBuilder<Engine>& c) {
         .method("addJoint", &E::addJoint)
         .method("getJoint", &E::getJoint)
         .method("destroyJoint", &E::destroyJoint)
-        .rawMethod("createStickJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
-        .rawMethod("createCustomStickJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
-        .rawMethod("createHingeJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
-        .rawMethod("createSlidingJoint", [](E&, const rt::Args&) { return rt::Dynamic(); })
+        .method("createStickJoint", &E::createStickJoint, {-1, false, 0, 0})
+        .method("createCustomStickJoint", &E::createCustomStickJoint)
+        .method("createHingeJoint", &E::createHingeJoint, {rt::Dynamic(), rt::Dynamic(), -1, false, false, false, 0, 0, 0, 0})
+        .method("createSlidingJoint", &E::createSlidingJoint, {rt::Dynamic(), rt::Dynamic(), -1, false, false, false, 0, 0, 0, 0})
         .method("createRegion", &E::createRegion)
         .method("createBoxRegion", &E::createBoxRegion)
         .method("createCircularRegion", &E::createCircularRegion)
@@ -1037,9 +1023,9 @@ void describeMethods(rt::ClassBuilder<Engine>& c) {
         .method("getRegions", &E::getRegions)
         .method("nextRegionID", &E::nextRegionID)
         .method("isInRegion", &E::isInRegion)
-        .method("createTerrainRegion", &E::createTerrainRegion)
-        .method("createBoxTerrainRegion", &E::createBoxTerrainRegion)
-        .method("createCircularTerrainRegion", &E::createCircularTerrainRegion)
+        .method("createTerrainRegion", &E::createTerrainRegion, {false, models::GameModel::TERRAIN_ID})
+        .method("createBoxTerrainRegion", &E::createBoxTerrainRegion, {models::GameModel::TERRAIN_ID})
+        .method("createCircularTerrainRegion", &E::createCircularTerrainRegion, {models::GameModel::TERRAIN_ID})
         .method("addTerrainRegion", &E::addTerrainRegion)
         .method("removeTerrainRegion", &E::removeTerrainRegion)
         .method("getTerrainRegion", &E::getTerrainRegion)

@@ -325,6 +325,18 @@ public:
     rt::Dynamic getTerrainRegion(int ID);
     rt::Dynamic getTerrainRegions();
     int nextTerrainRegionID();
+    // Physics world, terrain regions and joints (EnginePhysics.cpp).
+    void updatePhysicsBounds();
+    void advancePhysics();
+    rt::Dynamic registerJoint(const ObjRef& joint, int jointID);
+    rt::Dynamic createStickJoint(const ObjRef& one, const ObjRef& two, int jointID, bool collide, double damping,
+                                 double frequency);
+    rt::Dynamic createCustomStickJoint(const ObjRef& one, double x1, double y1, const ObjRef& two, double x2, double y2);
+    rt::Dynamic createHingeJoint(const ObjRef& one, const ObjRef& two, const rt::Dynamic& point, int jointID, bool collide,
+                                 bool limit, bool motor, double lower, double upper, double torque, double speed);
+    rt::Dynamic createSlidingJoint(const ObjRef& one, const ObjRef& two, const rt::Dynamic& axis, int jointID,
+                                   bool collide, bool limit, bool motor, double lower, double upper, double force,
+                                   double speed);
     void setGameAttribute(const std::string& name, const rt::Dynamic& value);
     rt::Dynamic getGameAttribute(const std::string& name);
     void setOffscreenTolerance(int top, int left, int bottom, int right);

@@ -115,10 +115,7 @@ bool Engine::isInRegion(const ObjRef& actor, const ObjRef& entry) {
     return false;
 }
 
-// --- terrain regions: solid areas of the physics world only ---
-rt::Dynamic Engine::createTerrainRegion(double, double, const rt::Dynamic&, bool, int) { return rt::Dynamic(); }
-rt::Dynamic Engine::createBoxTerrainRegion(double, double, double, double, int) { return rt::Dynamic(); }
-rt::Dynamic Engine::createCircularTerrainRegion(double, double, double, int) { return rt::Dynamic(); }
+// --- terrain regions: solid areas of the physics world only (creators in EnginePhysics.cpp) ---
 
 void Engine::addTerrainRegion(const ObjRef& terrain) {
     if (!terrain) return;

@@ -207,8 +207,6 @@ std::vector<rt::Ref<rt::Array>*> Engine::sceneListenerLists() {
             &whenMTDragListeners,      &whenMTEndListeners,      &whenFocusChangedListeners};
 }
 
-// Builds the physics world; the physics engine is not part of this build's scenes.
-void Engine::initPhysics() {}
 
 void Engine::loadTerrain() {
     initLayers();
@@ -285,8 +283,6 @@ void Engine::loadCamera() {
     cameraX = cameraY = 0;
 }
 
-// Joints need the physics world, which this build's scenes never create.
-void Engine::loadJoints() {}
 
 void Engine::loadDeferredActors() {
     auto deferred = actorsToCreateInNextScene;

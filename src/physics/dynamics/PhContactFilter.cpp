@@ -14,11 +14,12 @@ constexpr int32_t kNoGroup = -1;
 constexpr int32_t kRegionGroup = -2;
 constexpr int32_t kTerrainGroup = 1;
 
-int32_t groupOf(const PhFixture* f) {
+} // namespace
+
+int32_t PhContactFilter::groupOf(const PhFixture* f) {
     if (f->groupID != kBodyGroup || !f->m_body) return f->groupID;
     return f->m_body->groupID;
 }
-} // namespace
 
 bool PhContactFilter::groupRule(PhFixture* fixtureA, PhFixture* fixtureB, bool& decided) {
     const int32_t gA = groupOf(fixtureA);

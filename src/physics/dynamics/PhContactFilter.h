@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "runtime/Dynamic.h"
 
 namespace physics::dynamics {
@@ -20,6 +21,8 @@ public:
 protected:
     // Answers the cases that need no table; returns false from decided when the table must say.
     static bool groupRule(PhFixture* fixtureA, PhFixture* fixtureB, bool& decided);
+    // A fixture's group, its body's when the fixture inherits it.
+    static int32_t groupOf(const PhFixture* fixture);
 };
 
 } // namespace physics::dynamics

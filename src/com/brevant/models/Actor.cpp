@@ -5,6 +5,7 @@
 #include "com/brevant/models/collision/Grid.h"
 #include "com/brevant/models/collision/Masklist.h"
 #include "com/brevant/models/collision/Pixelmask.h"
+#include "physics/dynamics/PhBodyDef.h"
 
 #include <cmath>
 
@@ -13,6 +14,9 @@
 #include "com/brevant/models/GameDataAccess.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Region.h"
+#include "com/brevant/models/Terrain.h"
+#include "com/brevant/EngineContactFilter.h"
+#include "com/brevant/EngineContactListener.h"
 #include "com/brevant/models/actor/ActorAnimation.h"
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/actor/AngleHolder.h"
@@ -66,7 +70,11 @@ std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
     args.sprite = at(a, 8).objectAs<actor::Sprite>();
     args.behaviorValues = at(a, 9);
     args.actorType = at(a, 10).objectAs<actor::ActorType>();
+    args.bodyDef = at(a, 11).objectAs<physics::dynamics::PhBodyDef>();
     args.isSensor = flagOr(at(a, 12), false);
+    args.isStationary = flagOr(at(a, 13), false);
+    args.isKinematic = flagOr(at(a, 14), false);
+    args.canRotate = flagOr(at(a, 15), false);
     args.shape = at(a, 16);
     args.typeID = static_cast<int>(numOr(at(a, 17), 0));
     args.autoScale = flagOr(at(a, 18), true);
@@ -139,6 +147,9 @@ void Actor::construct(const Args& a, bool asRegion) {
             }
     }
     addAnim(-1, "recyclingDefault", rt::Dynamic(), 1, 1, 1, 1, 1, {1000}, false, nullptr);
+    contacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
+    regionContacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
+    collisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
     if (a.actorType && a.actorType->bodyDef && !body) {
         // Only the bullet flag matters while physics is off.
         continuousCollision = false;
@@ -146,6 +157,8 @@ void Actor::construct(const Args& a, bool asRegion) {
     if (auto mask = a.shape.objectAs<collision::Mask>()) {
         set_shape(mask);
         isTerrain = true;
+    } else if (physicsMode == 0 && !Engine::NO_PHYSICS) {
+        constructBody(a, asRegion);
     }
     switchToDefaultAnimation();
     if (sprite) {
@@ -538,6 +551,9 @@ void registerActorClasses() {
     rt::registerClass<actor::ActorAnimation>();
     rt::registerClass<Actor>();
     rt::registerClass<Region>();
+    rt::registerClass<Terrain>();
+    rt::registerClass<EngineContactListener>();
+    rt::registerClass<EngineContactFilter>();
 }
 
 }  // namespace com::brevant::models

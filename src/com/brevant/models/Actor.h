@@ -23,6 +23,12 @@ class PhBody;
 class PhBodyDef;
 class PhFixture;
 }  // namespace physics::dynamics
+namespace physics::dynamics::contacts {
+class PhContact;
+}
+namespace physics::collision {
+class PhWorldManifold;
+}
 namespace physics::collision::shapes {
 class PhShape;
 class PhMassData;
@@ -84,7 +90,11 @@ public:
         std::shared_ptr<actor::Sprite> sprite;
         rt::Dynamic behaviorValues;
         std::shared_ptr<actor::ActorType> actorType;
+        rt::Ref<physics::dynamics::PhBodyDef> bodyDef;
         bool isSensor = false;
+        bool isStationary = false;
+        bool isKinematic = false;
+        bool canRotate = false;
         rt::Dynamic shape;
         int typeID = 0;
         bool autoScale = true;
@@ -194,6 +204,13 @@ public:
     rt::Ref<physics::dynamics::PhBodyDef> bodyDef;
     rt::Ref<physics::collision::shapes::PhMassData> md;
     platform::geom::Point bodyScale{1, 1};
+    // Physics contacts by key, and the records built from them (ActorContacts.cpp).
+    using ContactRef = std::shared_ptr<physics::dynamics::contacts::PhContact>;
+    std::shared_ptr<rt::IntHashTable<ContactRef>> contacts;
+    std::shared_ptr<rt::IntHashTable<ContactRef>> regionContacts;
+    std::shared_ptr<rt::IntHashTable<CollisionRef>> collisions;
+    // Scratch of the contact conversion, shared by every actor.
+    static physics::collision::PhWorldManifold manifold;
     bool handlesCollisions = true;
     int contactCount = 0, collisionsCount = 0;
 
@@ -400,6 +417,15 @@ public:
     void setAngularDamping(double v);
     static void describePhysics(rt::ClassBuilder<Actor>& c);
 
+    // --- physics contacts (ActorContacts.cpp) ---
+    void addContact(const ContactRef& contact);
+    void removeContact(const ContactRef& contact);
+    void addRegionContact(const ContactRef& contact);
+    void removeRegionContact(const ContactRef& contact);
+    void handleCollisions();
+    // Physics mode: the body's pose copied into the actor's placement.
+    void followBody();
+
     // --- simple-mode collision ---
     MaskRef get_shape() const { return _mask; }
     void set_shape(const MaskRef& mask);
@@ -424,6 +450,17 @@ public:
 protected:
     // The constructor's steps; regions run them first, then their own.
     void construct(const Args& args, bool asRegion);
+    // Physics mode: the body from the type's definition or from the shape (ActorPhysics.cpp).
+    void constructBody(const Args& args, bool asRegion);
+    // The top-left edge (or a region's) in pixels from the body's position.
+    double bodyEdge(bool horizontal) const;
+    // Moves the body along one axis to a place in pixels.
+    void placeBody(bool horizontal, double pixels, bool resetSpeed);
+    // Takes the body out of the world, which ends its contacts.
+    void releaseBody();
+    // Regions and terrain regions: a resting, weightless body with a fixture for every shape of the
+    // list; width and height (pixels) become the extent of the shapes. True when the first is a circle.
+    bool addAreaFixtures(const rt::Dynamic& shapes, bool sensor, int group, double& width, double& height);
     void runListenerList(const rt::Ref<rt::Array>& list, rt::Args args, int line, const char* method);
     // The engine's run-time group of that id; null when there is none.
     actor::Group* groupOf(int groupID) const;

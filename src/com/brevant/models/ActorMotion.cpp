@@ -37,12 +37,14 @@ int Actor::halfHeight() const { return static_cast<int>(std::floor(cacheHeight /
 double Actor::getX(bool round) const {
     double v = -1;
     if (Engine::NO_PHYSICS || physicsMode > 0) v = realX - halfWidth() - currOffset.x;
+    else if (physicsMode == 0 && body) v = bodyEdge(true);
     return round ? rounded(v) : v;
 }
 
 double Actor::getY(bool round) const {
     double v = -1;
     if (Engine::NO_PHYSICS || physicsMode > 0) v = realY - halfHeight() - currOffset.y;
+    else if (physicsMode == 0 && body) v = bodyEdge(false);
     return round ? rounded(v) : v;
 }
 
@@ -50,13 +52,15 @@ double Actor::getScreenX() const { return isHUD ? getX(true) : getX(true) + Engi
 
 double Actor::getScreenY() const { return isHUD ? getY(true) : getY(true) + Engine::cameraY / Engine::SCALE; }
 
-void Actor::setX(double x, bool, bool noCollision) {
+void Actor::setX(double x, bool resetSpeed, bool noCollision) {
     double t = x + halfWidth() + currOffset.x;
     if (physicsMode == 1) {
         rt::Dynamic groups = continuousCollision && !noCollision ? rt::Dynamic(groupsToCollideWith) : rt::Dynamic();
         moveActorBy(t - realX, 0, groups, false);
     } else if (physicsMode == 2) {
         resetReal(t, realY);
+    } else if (body) {
+        placeBody(true, isRegion || isTerrainRegion ? x : t, resetSpeed);
     }
     updateMatrix = true;
     if (snapOnSet) {
@@ -65,13 +69,15 @@ void Actor::setX(double x, bool, bool noCollision) {
     }
 }
 
-void Actor::setY(double y, bool, bool noCollision) {
+void Actor::setY(double y, bool resetSpeed, bool noCollision) {
     double t = y + halfHeight() + currOffset.y;
     if (physicsMode == 1) {
         rt::Dynamic groups = continuousCollision && !noCollision ? rt::Dynamic(groupsToCollideWith) : rt::Dynamic();
         moveActorBy(0, t - realY, groups, false);
     } else if (physicsMode == 2) {
         resetReal(realX, t);
+    } else if (body) {
+        placeBody(false, isRegion || isTerrainRegion ? y : t, resetSpeed);
     }
     updateMatrix = true;
     if (snapOnSet) {

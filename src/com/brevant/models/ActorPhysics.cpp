@@ -5,6 +5,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/GameModel.h"
+#include "physics/collision/PhAABB.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhMassData.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
@@ -100,6 +101,94 @@ void Actor::initFromBody(const rt::Ref<PhBodyDef>& def) {
 
 rt::Ref<PhShape> Actor::createBox(double width, double height) {
     return PhPolygonShape::asBox(units(width * 0.5), units(height * 0.5));
+}
+
+void Actor::constructBody(const Args& a, bool asRegion) {
+    PhWorld* world = worldOf(engine);
+    if (!world) return;
+    rt::Ref<PhBodyDef> def = a.bodyDef;
+    if (def) {
+        if (def->bullet) PhWorld::setContinuousPhysics(true);
+        def->groupID = groupID;
+        initFromBody(def);
+        if (!body) return;
+        body->createFixture2(PhPolygonShape::asBox(1, 1), 0.1);
+        md = std::make_shared<PhMassData>();
+        md->mass = def->mass;
+        md->I = def->aMass;
+        body->setMassData(*md);
+        bodyScale = platform::geom::Point(1, 1);
+    } else {
+        rt::Dynamic shape = a.shape;
+        if (shape.isNull() || shape.isNumber()) shape = rt::Dynamic(rt::Ref<rt::Object>(createBox(a.width, a.height)));
+        bool sensor = a.isSensor || asRegion;
+        bool canRotate = a.canRotate && !asRegion && !isTerrainRegion;
+        initBody(groupID, sensor, a.isStationary, a.isKinematic, canRotate, shape);
+    }
+    if (body && !a.sprite) body->setPosition(PhVec2(a.x, a.y));
+}
+
+double Actor::bodyEdge(bool horizontal) const {
+    const PhVec2& p = body->getPosition();
+    double v = horizontal ? p.x : p.y;
+    if (isRegion || isTerrainRegion) return Engine::toPixelUnits(v) - (horizontal ? cacheWidth : cacheHeight) * 0.5;
+    return v * Engine::physicsScale - (horizontal ? halfWidth() + currOffset.x : halfHeight() + currOffset.y);
+}
+
+void Actor::placeBody(bool horizontal, double pixels, bool resetSpeed) {
+    PhVec2 p = body->getPosition();
+    (horizontal ? p.x : p.y) = units(pixels);
+    body->setPosition(p);
+    if (resetSpeed) body->setLinearVelocity(PhVec2(0, 0));
+}
+
+void Actor::releaseBody() {
+    if (body) {
+        PhWorld* world = body->getWorld();
+        // Destroying the body ends its touching contacts through the listener first.
+        if (world && !world->isLocked() && !body->m_dying) world->destroyBody(body.get());
+    }
+    body = nullptr;
+    if (contacts) contacts->clear();
+    if (regionContacts) regionContacts->clear();
+    if (collisions) collisions->clear();
+}
+
+bool Actor::addAreaFixtures(const rt::Dynamic& shapes, bool sensor, int group, double& width, double& height) {
+    auto list = shapes.array();
+    rt::Ref<PhShape> first = list && !list->empty() ? list->get(0).objectAs<PhShape>() : nullptr;
+    if (!body) return false;
+    body->setSleepingAllowed(true);
+    body->setAwake(false);
+    body->setIgnoreGravity(true);
+    if (auto circle = std::dynamic_pointer_cast<PhCircleShape>(first)) {
+        width = height = Engine::toPixelUnits(circle->m_radius * 2);
+        return true;
+    }
+    if (!std::dynamic_pointer_cast<PhPolygonShape>(first)) return false;
+    physics::common::math::PhTransform identity;
+    identity.setIdentity();
+    physics::collision::PhAABB box, piece;
+    first->computeAABB(box, identity);
+    for (const auto& item : *list) {
+        auto shape = item.objectAs<PhShape>();
+        if (!shape) continue;
+        PhFixtureDef fd;
+        fd.shape = shape;
+        fd.isSensor = sensor;
+        fd.friction = 1.0;
+        fd.restitution = 0;
+        fd.density = 0.1;
+        fd.userData = selfValue(*this);
+        fd.groupID = group;
+        body->createFixture(fd);
+        shape->computeAABB(piece, identity);
+        physics::collision::PhAABB sofar = box;
+        box.combine(sofar, piece);
+    }
+    width = std::floor(Engine::toPixelUnits(box.upperBound.x - box.lowerBound.x) + 0.5);
+    height = std::floor(Engine::toPixelUnits(box.upperBound.y - box.lowerBound.y) + 0.5);
+    return false;
 }
 
 // --- adding shapes ---

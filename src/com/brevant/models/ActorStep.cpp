@@ -29,6 +29,8 @@ void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
     auto engineLists = engine ? engine->collisionListeners : nullptr;
     bool wantCollisions = collisionListenerCount > 0 ||
                           (engineLists && ((type && engineLists->exists(typeKey)) || engineLists->exists(groupKey)));
+    if (physicsMode == 0 && wantCollisions) handleCollisions();
+    if (destroyed) return;
     internalUpdate(elapsedTime, true);
     if (destroyed) return;
     if (physicsMode == 1 && wantCollisions) handleCollisionsSimple();
@@ -58,6 +60,8 @@ void Actor::internalUpdate(double elapsedTime, bool animate) {
             realAngle = 0;
             rSpeed = 0;
         }
+    } else {
+        followBody();
     }
     if (realX != lastX || realY != lastY || realAngle != lastAngle || realScaleX != lastScale.x ||
         realScaleY != lastScale.y)
@@ -144,7 +148,7 @@ void Actor::destroy() {
     animationMap = nullptr;
     currAnimation = nullptr;
     hasOrigin = false;
-    body = nullptr;
+    releaseBody();
     sprite = nullptr;
     for (auto* list : {&whenCreatedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners,
                        &mouseOverListeners, &positionListeners, &collisionListeners})

@@ -25,6 +25,7 @@ std::shared_ptr<Region> Region::create(Engine* engine, double x, double y, const
     a.width = Engine::NO_PHYSICS ? bounds.width : 1;
     a.height = Engine::NO_PHYSICS ? bounds.height : 1;
     a.autoScale = Engine::NO_PHYSICS;
+    if (auto list = shapes.array(); !Engine::NO_PHYSICS && list && !list->empty()) a.shape = list->get(0);
     region->construct(a, true);
     region->alwaysSimulate = true;
     region->isRegion = true;
@@ -36,7 +37,15 @@ std::shared_ptr<Region> Region::create(Engine* engine, double x, double y, const
     region->containedActors = rt::IntMap::make();
     region->whenActorEntersListeners = rt::Array::make();
     region->whenActorExitsListeners = rt::Array::make();
-    if (!Engine::NO_PHYSICS) return region;
+    if (!Engine::NO_PHYSICS) {
+        double w = 0, h = 0;
+        region->isCircle = region->addAreaFixtures(shapes, true, GameModel::INHERIT_ID, w, h);
+        if (w > 0 || h > 0) {
+            region->regionWidth = region->originalWidth = region->cacheWidth = w;
+            region->regionHeight = region->originalHeight = region->cacheHeight = h;
+        }
+        return region;
+    }
     double w = std::floor(std::fabs(bounds.width) + 0.5), h = std::floor(std::fabs(bounds.height) + 0.5);
     region->regionWidth = region->originalWidth = region->cacheWidth = w;
     region->regionHeight = region->originalHeight = region->cacheHeight = h;

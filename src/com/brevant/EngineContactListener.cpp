@@ -1,0 +1,122 @@
+#include "com/brevant/EngineContactListener.h"
+
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/Region.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "runtime/ClassBuilder.h"
+
+namespace com::brevant {
+
+using models::Actor;
+using models::Region;
+using physics::dynamics::PhFixture;
+using physics::dynamics::contacts::PhContact;
+
+int32_t EngineContactListener::KEY_LOCK = 0;
+
+
+const std::shared_ptr<EngineContactListener>& EngineContactListener::ph_defaultListener() {
+    static const auto instance = std::make_shared<EngineContactListener>();
+    return instance;
+}
+
+namespace {
+
+std::shared_ptr<Actor> actorOf(const PhFixture* f) { return f ? f->getUserData().objectAs<Actor>() : nullptr; }
+
+std::shared_ptr<Region> regionOf(const std::shared_ptr<Actor>& a) { return std::dynamic_pointer_cast<Region>(a); }
+
+// An ordinary actor: neither a region nor a terrain region.
+bool ordinary(const std::shared_ptr<Actor>& a) { return a && !regionOf(a) && !a->isTerrainRegion; }
+
+Actor::ContactRef refOf(PhContact* contact) { return std::static_pointer_cast<PhContact>(contact->shared_from_this()); }
+
+// Whether an actor still has a region contact with the region.
+bool stillTouches(const Actor& actor, const std::shared_ptr<Region>& region) {
+    bool found = false;
+    if (!actor.regionContacts) return false;
+    actor.regionContacts->forEach([&](int, const Actor::ContactRef& c) {
+        if (found || !c) return;
+        found = actorOf(c->getFixtureA()) == region || actorOf(c->getFixtureB()) == region;
+    });
+    return found;
+}
+
+}  // namespace
+
+int32_t EngineContactListener::nextKey() {
+    for (int32_t tries = 0; tries <= KEY_WRAP; ++tries) {
+        if (KEY_LOCK > KEY_WRAP) KEY_LOCK = 0;
+        int32_t key = KEY_LOCK++;
+        if (!live_[static_cast<std::size_t>(key)]) {
+            live_[static_cast<std::size_t>(key)] = 1;
+            return key;
+        }
+    }
+    // Every key of the cycle is held: go beyond it rather than share one.
+    live_.push_back(1);
+    return static_cast<int32_t>(live_.size() - 1);
+}
+
+void EngineContactListener::beginContact(PhContact* contact) {
+    contact->key = nextKey();
+    auto a1 = actorOf(contact->getFixtureA());
+    auto a2 = actorOf(contact->getFixtureB());
+    auto r1 = regionOf(a1), r2 = regionOf(a2);
+    auto ref = refOf(contact);
+    if (r1 && ordinary(a2)) {
+        r1->addActor(a2);
+        a2->addRegionContact(ref);
+        return;
+    }
+    if (r2 && ordinary(a1)) {
+        r2->addActor(a1);
+        a1->addRegionContact(ref);
+        return;
+    }
+    // A side without an actor has nobody to tell.
+    if (a1) a1->addContact(ref);
+    if (a2) a2->addContact(ref);
+}
+
+void EngineContactListener::endContact(PhContact* contact) {
+    if (contact->key >= 0 && static_cast<std::size_t>(contact->key) < live_.size())
+        live_[static_cast<std::size_t>(contact->key)] = 0;
+    auto a1 = actorOf(contact->getFixtureA());
+    auto a2 = actorOf(contact->getFixtureB());
+    auto r1 = regionOf(a1), r2 = regionOf(a2);
+    auto ref = refOf(contact);
+    if (r1 && ordinary(a2)) {
+        a2->removeRegionContact(ref);
+        if (!stillTouches(*a2, r1) || a2->recycled) r1->removeActor(a2);
+        return;
+    }
+    if (r2 && ordinary(a1)) {
+        a1->removeRegionContact(ref);
+        if (!stillTouches(*a1, r2) || a1->recycled) r2->removeActor(a1);
+        return;
+    }
+    if (a1) a1->removeContact(ref);
+    if (a2) a2->removeContact(ref);
+}
+
+void EngineContactListener::describe(rt::ClassBuilder<EngineContactListener>& c) {
+    c.name("physics.dynamics.PhContactListener")
+        .staticField("KEY_LOCK", &KEY_LOCK)
+        .staticProperty("ph_defaultListener", [] { return rt::Dynamic(rt::Ref<rt::Object>(ph_defaultListener())); })
+        .rawMethod("beginContact",
+                   [](EngineContactListener& l, const rt::Args& a) {
+                       if (auto c = a.empty() ? nullptr : a[0].objectAs<PhContact>()) l.beginContact(c.get());
+                       return rt::Dynamic();
+                   })
+        .rawMethod("endContact",
+                   [](EngineContactListener& l, const rt::Args& a) {
+                       if (auto c = a.empty() ? nullptr : a[0].objectAs<PhContact>()) l.endContact(c.get());
+                       return rt::Dynamic();
+                   })
+        .rawMethod("preSolve", [](EngineContactListener&, const rt::Args&) { return rt::Dynamic(); })
+        .rawMethod("postSolve", [](EngineContactListener&, const rt::Args&) { return rt::Dynamic(); });
+}
+
+}  // namespace com::brevant

@@ -1,0 +1,231 @@
+#include <cmath>
+#include <set>
+
+#include "com/brevant/EngineContactFilter.h"
+#include "com/brevant/EngineContactListener.h"
+#include "com/brevant/models/Region.h"
+#include "com/brevant/models/Terrain.h"
+#include "com/brevant/models/actor/Collision.h"
+#include "com/brevant/models/actor/CollisionPoint.h"
+#include "engine/actors/ActorFixture.h"
+#include "physics/PhysicsClasses.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhFixtureDef.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "runtime/Function.h"
+
+using com::brevant::EngineContactFilter;
+using com::brevant::EngineContactListener;
+using com::brevant::models::Region;
+using com::brevant::models::Terrain;
+using com::brevant::models::actor::Collision;
+using physics::collision::shapes::PhPolygonShape;
+using physics::common::math::PhVec2;
+using physics::dynamics::PhBody;
+using physics::dynamics::PhFixture;
+using physics::dynamics::PhWorld;
+
+namespace {
+
+// Physics on: the engine's own world (gravity down the screen), listener and filter. Players (0)
+// meet terrain (1) and actors (3); actors meet terrain; doodads (2) meet nothing.
+class ActorContactsTest : public ActorFixture {
+protected:
+    void SetUp() override {
+        ActorFixture::SetUp();
+        physics::registerPhysicsClasses();
+        Engine::NO_PHYSICS = false;
+        engine->gravityY = 10;
+        engine->initPhysics();
+        world = dynamic_cast<PhWorld*>(engine->world.get());
+        world->setScreenBounds(nullptr);  // no screen here: nothing is put to rest for being off it
+    }
+
+    void TearDown() override {
+        for (auto& a : made) a->destroy();
+        made.clear();
+        engine->world = nullptr;
+        ActorFixture::TearDown();
+    }
+
+    static rt::Dynamic shapes(double hx, double hy) {
+        return rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Ref<rt::Object>(PhPolygonShape::asBox(hx, hy)))}));
+    }
+
+    // A 20 x 20 pixel crate whose centre is at (x, y) metres.
+    std::shared_ptr<Actor> crate(int id, int groupID, double x, double y) {
+        Actor::Args args;
+        args.engine = engine.get();
+        args.ID = id;
+        args.groupID = groupID;
+        args.x = x;
+        args.y = y;
+        args.width = args.height = 20;
+        args.canRotate = false;
+        auto a = Actor::create(args);
+        made.push_back(a);
+        return a;
+    }
+
+    std::shared_ptr<Terrain> ground(int groupID) {
+        auto t = Terrain::create(engine.get(), 5, 10, shapes(20, 0.5), groupID);
+        made.push_back(t);
+        return t;
+    }
+
+    void run(int steps) {
+        for (int i = 0; i < steps; ++i) engine->advancePhysics();
+    }
+
+    PhWorld* world = nullptr;
+};
+
+TEST_F(ActorContactsTest, CratesRestOnTerrainByTheCollisionTable) {
+    auto floor = ground(GameModel::TERRAIN_ID);
+    EXPECT_EQ(floor->getWidth(), 400);
+    EXPECT_EQ(floor->getHeight(), 10);
+    auto kept = crate(1, 3, 2, 5);
+    auto doodad = crate(2, 2, 8, 5);
+    run(300);
+    EXPECT_NEAR(kept->body->getPosition().y, 9.5 - 1, 0.05) << "an actor lands on the terrain";
+    EXPECT_GT(doodad->body->getPosition().y, 12) << "a doodad falls through";
+    // The terrain's first shape sits in two fixtures, so a crate on it touches it twice.
+    EXPECT_EQ(kept->contactCount, 2);
+    EXPECT_EQ(floor->contactCount, 2);
+    EXPECT_EQ(doodad->contactCount, 0);
+
+    int heard = 0;
+    std::shared_ptr<Collision> seen;
+    kept->collisionListeners->push(rt::Dynamic(rt::Function([&](const rt::Args& a) {
+        ++heard;
+        seen = a[0].objectAs<Collision>();
+        return rt::Dynamic();
+    })));
+    kept->handleCollisions();
+    ASSERT_EQ(heard, 2) << "one record for each contact";
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->thisFromBottom);
+    EXPECT_FALSE(seen->thisFromTop);
+    EXPECT_TRUE(seen->otherFromTop);
+    EXPECT_TRUE(seen->thisCollidedWithTerrain);
+    EXPECT_TRUE(seen->thisCollidedWithTile);
+    EXPECT_FALSE(seen->thisCollidedWithActor);
+    EXPECT_TRUE(seen->otherCollidedWithActor);
+    EXPECT_EQ(seen->otherActor, floor);
+    EXPECT_EQ(seen->points->length(), 2);
+    auto p = seen->points->get(0).objectAs<com::brevant::models::actor::CollisionPoint>();
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->y, 9.5, 0.05) << "points stay in metres";
+
+    kept->handlesCollisions = false;
+    kept->handleCollisions();
+    EXPECT_EQ(heard, 2) << "the records stay but are not handed out";
+    EXPECT_EQ(kept->collisionsCount, 2);
+
+    // The step copies the body into the actor's placement.
+    kept->internalUpdate(10, false);
+    EXPECT_NEAR(kept->realY, 85, 0.5);
+}
+
+TEST_F(ActorContactsTest, RegionsHearActorsEnterAndLeave) {
+    ground(GameModel::TERRAIN_ID);
+    auto region = Region::create(engine.get(), 2, 4, shapes(1.5, 1.5), {});
+    made.push_back(region);
+    EXPECT_EQ(region->getWidth(), 30);
+    EXPECT_TRUE(region->body->getFixtureList()->isSensor());
+    auto falling = crate(1, 3, 2, 0);
+    bool entered = false;
+    for (int i = 0; i < 300; ++i) {
+        run(1);
+        entered = entered || region->containsActor(falling);
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_FALSE(region->containsActor(falling)) << "it left when its last contact with the region ended";
+    EXPECT_EQ(falling->regionContacts->size(), 0);
+    EXPECT_EQ(falling->contactCount, 2) << "region contacts never count as ordinary ones";
+}
+
+// Keys wrap after 5000, but never onto a key a touching contact still holds.
+TEST_F(ActorContactsTest, WrappedKeysSkipLiveContacts) {
+    ground(GameModel::TERRAIN_ID);
+    EngineContactListener::KEY_LOCK = 5000;
+    auto first = crate(1, 3, 2, 8);
+    run(60);
+    std::set<int> held;
+    first->contacts->forEach([&](int key, const auto&) { held.insert(key); });
+    ASSERT_EQ(held, (std::set<int>{5000, 0})) << "the 5001st key is 5000, and 0 comes next";
+    EngineContactListener::KEY_LOCK = 5000;  // as if 5001 more contacts had come and gone
+    auto second = crate(2, 3, 6, 8);
+    run(60);
+    ASSERT_EQ(second->contactCount, 2);
+    second->contacts->forEach([&](int key, const auto&) {
+        EXPECT_EQ(held.count(key), 0u) << key << " is still held by the first crate";
+    });
+}
+
+TEST_F(ActorContactsTest, FilterFollowsGroupsAndTheTable) {
+    auto body = [&](int group) {
+        physics::dynamics::PhBodyDef def;
+        def.groupID = group;
+        return world->createBody(def);
+    };
+    auto fixture = [&](const rt::Ref<PhBody>& b, int group) {
+        physics::dynamics::PhFixtureDef fd;
+        fd.shape = PhPolygonShape::asBox(1, 1);
+        fd.groupID = group;
+        return b->createFixture(fd);
+    };
+    struct Case {
+        int bodyA, fixtureA, bodyB, fixtureB;
+        bool collide;
+    };
+    const Case cases[] = {
+        {3, GameModel::INHERIT_ID, 1, 1, true},    // inherited actor group against terrain
+        {-1, 3, 3, 1, true},                       // the fixture's own group wins over its body's
+        {-1, GameModel::INHERIT_ID, 3, 3, false},  // inherits "collides with nothing"
+        {3, -1, 3, -2, false},
+        {3, -2, 3, -2, true},                      // regions meet regions
+        {3, -2, 3, 1, false},
+        {3, -2, 3, 250, true},                     // regions meet any group without the table
+        {3, 2, 3, 3, false},                       // a pair the table never names
+        {3, 0, 3, 3, true},
+        {3, 0, 3, 99, false},                      // past the end of the row
+        {3, 99, 3, 0, false},                      // a group without a row
+    };
+    auto& filter = *EngineContactFilter::ph_defaultFilter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixtureA << " vs " << c.fixtureB);
+        auto fa = fixture(body(c.bodyA), c.fixtureA);
+        auto fb = fixture(body(c.bodyB), c.fixtureB);
+        EXPECT_EQ(filter.shouldCollide(fa.get(), fb.get()), c.collide);
+        EXPECT_EQ(filter.shouldCollide(fb.get(), fa.get()), c.collide);
+    }
+    EXPECT_TRUE(filter.rayCollide(rt::Dynamic(), nullptr));
+}
+
+TEST_F(ActorContactsTest, JointCreatorsFileTheirJointsAndHold) {
+    auto hinged = crate(1, 3, 2, 2);
+    auto slider = crate(2, 3, 6, 2);
+    auto stick = crate(3, 3, 9, 2);
+    using Ref = Engine::ObjRef;
+    rt::Dynamic hinge = engine->createHingeJoint(Ref(hinged->body), nullptr, rt::Dynamic(), 7, false, false, false, 0, 0, 0, 0);
+    ASSERT_TRUE(hinge.object());
+    EXPECT_EQ(engine->getJoint(7).object(), hinge.object()) << "filed under the id given";
+    rt::Dynamic line = engine->createSlidingJoint(Ref(slider->body), nullptr, rt::Dynamic(), -1, false, false, false, 0, 0, 0, 0);
+    ASSERT_TRUE(line.object());
+    EXPECT_EQ(engine->getJoint(8).object(), line.object()) << "the next free id";
+    rt::Dynamic rod = engine->createStickJoint(Ref(stick->body), Ref(hinged->body), -1, false, 0, 0);
+    ASSERT_TRUE(rod.object());
+    run(200);
+    EXPECT_NEAR(hinged->body->getPosition().y, 2, 0.05) << "the hinge holds the crate at its centre";
+    EXPECT_NEAR(slider->body->getPosition().y, 2, 0.05) << "the slider moves along x only";
+    PhVec2 d = stick->body->getPosition() - hinged->body->getPosition();
+    EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), 7, 0.1) << "the stick keeps its length";
+    EXPECT_FALSE(engine->createBoxTerrainRegion(0, 0, 10, 10, 1).isNull());
+}
+
+}  // namespace
