@@ -169,5 +169,10 @@ inline constexpr AttributeRef StartHeight{"TRICKS", "_StartHeight"};
 inline constexpr AttributeRef BoardDIRECTION{"TRICKS", "_BoardDIRECTION"};
 }  // namespace tricks
 
+// --- what the trick timer reads of the others ---
+namespace ground {
+inline constexpr AttributeRef CurrentTileID{"GROUND", "_CurrentTileID"};
+}  // namespace ground
+
 }  // namespace attr
 }  // namespace scripts

@@ -17,6 +17,7 @@
 #include "scripts/tricks/Design_57_57_GRIND.h"
 #include "scripts/tricks/Design_61_61_TRICKS.h"
 #include "scripts/tricks/Design_67_67_NAMED.h"
+#include "scripts/scoring/Design_96_96_TIMER.h"
 
 namespace scripts {
 
@@ -37,6 +38,7 @@ void registerGameClasses() {
     rt::registerClass<Design_67_67_NAMED>();
     rt::registerClass<Design_65_65_FullSCREEN>();
     rt::registerClass<Design_112_112_REPLAY>();
+    rt::registerClass<Design_96_96_TIMER>();
 }
 
 }  // namespace scripts

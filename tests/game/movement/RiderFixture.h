@@ -143,6 +143,7 @@ protected:
         if (name == "GRIND") return "scripts.Design_57_57_GRIND";
         if (name == "TRICKS") return "scripts.Design_61_61_TRICKS";
         if (name == "REPLAY") return "scripts.Design_112_112_REPLAY";
+        if (name == "TIMER") return "scripts.Design_96_96_TIMER";
         return "scripts." + name;
     }
 

@@ -1,0 +1,412 @@
+#include "scripts/scoring/Design_96_96_TIMER.h"
+
+#include <cmath>
+
+#include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+#include "runtime/Reflect.h"
+
+namespace scripts {
+
+namespace {
+
+using com::brevant::behavior::ActorScript;
+
+const char* const NONE = "none";
+
+// Challenges, by the number the run holds.
+constexpr int OVER = 0;
+constexpr int MANUAL = 1;
+constexpr int GRIND = 2;
+constexpr int DROP = 3;
+
+// Steps a manual, a grind, grass or higher ground must last before they count.
+constexpr double HOLD_STEPS = 15;
+constexpr double GRASS_TILESET = 28;
+constexpr int GAPS_PER_MAP = 10;
+
+// The data file's text, read through the data-file reader when one is there.
+std::string dataText(const char* path) {
+    const rt::Class* cls = rt::findClass("DataUtils");
+    const rt::StaticMethodInfo* m = cls ? cls->findStaticMethod("getTextData") : nullptr;
+    if (!m) return {};
+    rt::Dynamic text = m->call({path});
+    return text.isNull() ? std::string() : text.toText();
+}
+
+rt::Ref<rt::Array> splitAtCR(const std::string& text) {
+    auto lines = rt::Array::make();
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = text.find('\r', from);
+        lines->push(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return lines;
+        from = at + 1;
+    }
+}
+
+// Item of a list-valued game attribute as it stands; none outside the list.
+rt::Dynamic gameListItem(const rt::Dynamic& list, int index) {
+    auto a = list.array();
+    return a ? a->get(index) : rt::Dynamic();
+}
+
+}  // namespace
+
+Design_96_96_TIMER::Design_96_96_TIMER(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
+
+void Design_96_96_TIMER::init() {
+    _DefaultTrickTimer = setting(6);
+    _startTrick = "ollie";
+    _RotSIDE = "no";
+    _ChallengeSTATE = NONE;
+    std::string chooser = game("MAP_CHOOSER").isNull() ? std::string() : game("MAP_CHOOSER").toText();
+    _MapNumber = rt::toNumber(rt::Dynamic(chooser.size() > 3 ? chooser.substr(3, 1) : std::string()));
+    _ListForceRun = splitAtCR(dataText("text/gap.txt"));
+    if (int m = map(); m >= 0) {
+        if (rt::intPart(gameListNumber("LIST_TARGET", m)) == 0) {
+            tierCount(m);
+            nextTarget(m);
+        }
+        openGapCount(m);
+    }
+    everyStep(&Design_96_96_TIMER::step);
+}
+
+void Design_96_96_TIMER::step() {
+    copySkaterState();
+    startOrStop();
+    if (!_STATELOCK) recogniseMove();
+    if (_isGrinding && _STATELOCK && _ChallengeSTATE == "over") {
+        _STATELOCK = false;
+        _ChallengeSTATE = NONE;
+    }
+    // A manual on a ramp does not count.
+    if (_ChallengeSTATE == "manual" && _isGrounded && num(attr::ground::GROUND) >= num(attr::physic::HEIGHT) &&
+        _TransTYPE != NONE && _canMANUAL) {
+        _STATELOCK = false;
+        _ChallengeSTATE = NONE;
+    }
+    if (!_MANUAL && _canMANUAL) _canMANUAL = false;
+    if (!_isGrounded && _CurrentTileHEIGHT > _startTileHEIGHT) _GAPON = true;
+    followJump();
+    if (_isGrinding || _MANUAL) _JUMPON = false;
+    countDown();
+    if (flag(attr::input::GHOST)) {
+        _TIMERisON = false;
+        _TrickTimer = _DefaultTrickTimer;
+    }
+}
+
+void Design_96_96_TIMER::copySkaterState() {
+    _CurrentRailID = num(attr::rail::CurrentTileIDRAIL);
+    double ground = num(attr::ground::CurrentTileID);
+    // A rail stands one level above the ground it is on.
+    _CurrentTileHEIGHT = _CurrentRailID == -1 ? ground : ground - 1;
+    _SPEED = num(attr::speed::SPEED);
+    _isGrounded = flag(attr::physic::isGrounded);
+    _isGrinding = flag(attr::grind::isGrinding);
+    _MANUAL = flag(attr::physic::MANUAL);
+    _land = flag(attr::physic::land);
+    _TransTYPE = text(attr::ground::TransTYPE);
+}
+
+void Design_96_96_TIMER::startOrStop() {
+    if (!isKeyReleased("KeySHIFT") || flag(attr::input::GHOST)) return;
+    if (_TIMERisON) {
+        _TIMERisON = false;
+        tell("SOUND", "_customEvent_hypeoff");
+        return;
+    }
+    startRun();
+}
+
+void Design_96_96_TIMER::startRun() {
+    _RandomChallenge = forcedRuns() ? forcedLine(0) : randomInt(0, 3);
+    _ChallengeCOUNTER = 0;
+    _TURNOFF = false;
+    _TIMERisON = true;
+    resetMove();
+    tell("SOUND", "_customEvent_hypeon");
+}
+
+void Design_96_96_TIMER::recogniseMove() {
+    auto recognise = [this](const char* state, int challenge, bool afterHold) {
+        if (afterHold) {
+            _TIMERLock += 1;
+            if (_TIMERLock <= HOLD_STEPS) return;
+        }
+        _ChallengeSTATE = state;
+        if (_RandomChallenge == challenge) _STATELOCK = true;
+    };
+    if (_MANUAL && _canMANUAL) {
+        recognise("manual", MANUAL, true);
+    } else if (_isGrinding) {
+        recognise("grind", GRIND, true);
+    } else if (_ChallengeSTATE != "overdrop") {
+        if (_JUMPOVER && !_isGrounded)
+            recognise("over", OVER, false);
+        else if (num(attr::ground::CurrentTileSET) == GRASS_TILESET && !_isGrinding)
+            recognise("over", OVER, true);
+    } else {
+        _TIMERLock = 0;
+    }
+}
+
+void Design_96_96_TIMER::followJump() {
+    if (_isGrounded || flag(attr::grind::GrindFALL) || !(_SPEED > 0)) return;
+    if (_JUMPON) {
+        _TIMERJumpON = 0;
+        if (_CurrentTileHEIGHT > _MemoryHEIGHT) {
+            _JUMPOVER = true;
+            _JUMPON = false;
+        } else if (_MemoryHEIGHT > _CurrentTileHEIGHT) {
+            _MemoryHEIGHT = _CurrentTileHEIGHT;
+        }
+    } else if (!_JUMPOVER && _startTileHEIGHT > _CurrentTileHEIGHT) {
+        _TIMERJumpON += 1;
+        if (_TIMERJumpON > HOLD_STEPS) {
+            _JUMPON = true;
+            _MemoryHEIGHT = _CurrentTileHEIGHT;
+        }
+    }
+}
+
+void Design_96_96_TIMER::countDown() {
+    if (!_TIMERisON) {
+        _TrickTimer = _DefaultTrickTimer;
+        return;
+    }
+    bool onSpot = flag(attr::speed::ONSPOT);
+    if (_SPEED < 1 && _TransTYPE == NONE && !_isGrinding && !onSpot) _customEvent_turnoff();
+    if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) _customEvent_turnoff();
+    if (_TrickTimer > 0 && _isGrounded && !_land && !_MANUAL && !onSpot) _TrickTimer -= 1;
+    if (!(_TrickTimer > 0)) _customEvent_turnoff();
+}
+
+void Design_96_96_TIMER::resetMove() {
+    _ChallengeSTATE = NONE;
+    _RotSIDE = "no";
+    _startTrick = "ollie";
+    _TrickAsterix = 0;
+    _JUMPON = _JUMPOVER = _DROP = _GAPON = _STATELOCK = false;
+}
+
+void Design_96_96_TIMER::_customEvent_turnoff() {
+    _TIMERisON = false;
+    tell("SOUND", "_customEvent_hypeoff");
+    resetMove();
+    _LASTChallengeCounter = _ChallengeCOUNTER;
+    _NUMFroceRun = 0;
+}
+
+void Design_96_96_TIMER::_customEvent_bail() { _customEvent_turnoff(); }
+
+void Design_96_96_TIMER::_customEvent_jump() {
+    _startTrick = text(attr::input::TrickSTATE);
+    _startTileHEIGHT = num(attr::ground::CurrentTileID);
+    _MemoryHEIGHT = _startTileHEIGHT;
+}
+
+void Design_96_96_TIMER::_customEvent_drop() {
+    _DROP = true;
+    _JUMPON = _JUMPOVER = false;
+    _startTileHEIGHT = num(attr::ground::CurrentTileID);
+}
+
+void Design_96_96_TIMER::_customEvent_manual() {
+    if (_startTileHEIGHT > _CurrentTileHEIGHT) _canMANUAL = true;
+}
+
+void Design_96_96_TIMER::_customEvent_preland() {
+    if (!_GAPON || _STATELOCK) return;
+    if (_startTileHEIGHT >= _CurrentTileHEIGHT) {
+        _ChallengeSTATE = "over";
+    } else if (_CurrentTileHEIGHT > _startTileHEIGHT + 2 && !flag(attr::grind::GrindFALL) &&
+               _ChallengeSTATE != "grind" && _ChallengeSTATE != "manual") {
+        _ChallengeSTATE = _JUMPOVER ? "overdrop" : "drop";
+    }
+}
+
+void Design_96_96_TIMER::_customEvent_land() {
+    if (_TIMERisON) {
+        if (!_DROP) {
+            bool trick = _startTrick != NONE;
+            bool turned = _RotSIDE != "no";
+            _TrickAsterix = (trick ? 2 : 0) + (turned ? 1 : 0);
+        } else {
+            _DROP = false;
+        }
+        if (_ChallengeSTATE != NONE || (!flag(attr::physic::MANUAL) && !_isGrinding && _TrickAsterix > 0)) {
+            _TrickTimer = _DefaultTrickTimer;
+            judge();
+        }
+    }
+    resetMove();
+}
+
+void Design_96_96_TIMER::judge() {
+    const std::string& s = _ChallengeSTATE;
+    int next = 0;
+    if ((s == "over" || s == "overdrop") && _RandomChallenge == OVER) {
+        next = randomInt(1, 3);
+    } else if (s == "manual" && _RandomChallenge == MANUAL) {
+        do next = randomInt(0, 3);
+        while (next == MANUAL);
+    } else if (s == "grind" && _RandomChallenge == GRIND) {
+        do next = randomInt(0, 3);
+        while (next == GRIND);
+    } else if ((s == "drop" || s == "overdrop") && _RandomChallenge == DROP) {
+        next = randomInt(0, 2);
+    } else {
+        return;
+    }
+    if (forcedRuns()) {
+        _NUMFroceRun += 1;
+        _RandomChallenge = _NUMFroceRun < GAPS_PER_MAP ? forcedLine(_NUMFroceRun) : GRIND;
+    } else {
+        _RandomChallenge = next;
+    }
+    _customEvent_incr();
+}
+
+bool Design_96_96_TIMER::forcedRuns() const { return rt::intPart(setting(28)) == 1; }
+
+double Design_96_96_TIMER::forcedLine(double index) const {
+    int i = rt::intPart(index);
+    if (!_ListForceRun || i < 0 || i >= _ListForceRun->length()) return 0;
+    return rt::toNumber(_ListForceRun->get(i));
+}
+
+// --- the map's high score and target ---
+
+int Design_96_96_TIMER::map() const {
+    if (!(_MapNumber >= 0)) return -1;
+    return rt::intPart(_MapNumber);
+}
+
+namespace {
+
+int gapState(int map, double k) {
+    return rt::intPart(rt::toNumber(gameListItem(com::brevant::behavior::Script::getGameAttribute("LIST_BOOLGAP"),
+                                                 rt::intPart(k + map * GAPS_PER_MAP))));
+}
+
+// Writes one element of a list-valued game attribute; a write past the end grows the list.
+void setGameListItem(const char* name, int index, const rt::Dynamic& value) {
+    if (auto a = com::brevant::behavior::Script::getGameAttribute(name).array()) a->set(index, value);
+}
+
+}  // namespace
+
+void Design_96_96_TIMER::tierCount(int m) {
+    for (int pass = 0; pass < GAPS_PER_MAP; ++pass) {
+        if (gapState(m, _TargetFETCH) == 0) {
+            _TargetFETCH += gameListNumber("LIST_PTS", m);
+            return;
+        }
+        _TargetFETCH += 1;
+    }
+}
+
+void Design_96_96_TIMER::nextTarget(int m) {
+    int tier = _TargetFETCH < 2 ? 46 : _TargetFETCH < 5 ? 47 : _TargetFETCH < 8 ? 48 : _TargetFETCH < 10 ? 49 : 0;
+    if (tier == 0) {
+        setGameListItem("LIST_TARGET", m, 0);
+        _ADDLOCKED = true;
+        return;
+    }
+    setGameListItem("LIST_TARGET", m, gameListItem(game("GameSETTINGS"), tier));
+}
+
+void Design_96_96_TIMER::openGapCount(int m) {
+    for (int pass = 0; pass < GAPS_PER_MAP; ++pass) {
+        if (gapState(m, _TargetCheck) == 0) break;
+        _TargetCheck += 1;
+    }
+    if (_TargetCheck == GAPS_PER_MAP) {
+        _ADDLOCKED = true;
+        setGameListItem("LIST_TARGET", m, 0);
+    }
+}
+
+void Design_96_96_TIMER::_customEvent_incr() {
+    _ChallengeCOUNTER += 1;
+    int m = map();
+    if (m < 0) return;
+    double best = gameListNumber("LIST_HIGHSCORE", m);
+    if (_ChallengeCOUNTER > best) setGameListItem("LIST_HIGHSCORE", m, best + 1);
+    if (!_ADDLOCKED) {
+        double target = gameListNumber("LIST_TARGET", m) - 1;
+        setGameListItem("LIST_TARGET", m, target);
+        if (target < 1) {
+            setGameListItem("LIST_PTS", m, gameListNumber("LIST_PTS", m) + 1);
+            _TargetFETCH = 0;
+            tierCount(m);
+            nextTarget(m);
+        }
+    }
+    _TargetCheck = 0;
+    openGapCount(m);
+}
+
+void Design_96_96_TIMER::_customEvent_recheck() {
+    _TargetCheck = 0;
+    if (int m = map(); m >= 0) openGapCount(m);
+}
+
+void Design_96_96_TIMER::describe(rt::ClassBuilder<Design_96_96_TIMER>& c) {
+    using T = Design_96_96_TIMER;
+    c.name("scripts.Design_96_96_TIMER")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_TrickTimer", "TrickTimer", &T::_TrickTimer)
+        .attribute("_TIMERisON", "TIMER_isON", &T::_TIMERisON)
+        .attribute("_DefaultTrickTimer", "Default_TrickTimer", &T::_DefaultTrickTimer)
+        .attribute("_DROP", "DROP", &T::_DROP)
+        .attribute("_TrickAsterix", "Trick_Asterix", &T::_TrickAsterix)
+        .attribute("_startTrick", "start_Trick", &T::_startTrick)
+        .attribute("_RotSIDE", "RotSIDE", &T::_RotSIDE)
+        .attribute("_ChallengeSTATE", "Challenge_STATE", &T::_ChallengeSTATE)
+        .attribute("_startTileHEIGHT", "start_TileHEIGHT", &T::_startTileHEIGHT)
+        .attribute("_CurrentTileHEIGHT", "Current_TileHEIGHT", &T::_CurrentTileHEIGHT)
+        .attribute("_SPEED", "SPEED", &T::_SPEED)
+        .attribute("_isGrounded", "isGrounded", &T::_isGrounded)
+        .attribute("_MANUAL", "MANUAL", &T::_MANUAL)
+        .attribute("_isGrinding", "isGrinding", &T::_isGrinding)
+        .attribute("_land", "land", &T::_land)
+        .attribute("_JUMPON", "JUMP_ON", &T::_JUMPON)
+        .attribute("_JUMPOVER", "JUMP_OVER", &T::_JUMPOVER)
+        .attribute("_MemoryHEIGHT", "Memory_HEIGHT", &T::_MemoryHEIGHT)
+        .attribute("_RandomChallenge", "Random_Challenge", &T::_RandomChallenge)
+        .attribute("_ChallengeCOUNTER", "Challenge_COUNTER", &T::_ChallengeCOUNTER)
+        .attribute("_TransTYPE", "TransTYPE", &T::_TransTYPE)
+        .attribute("_CurrentRailID", "Current_RailID", &T::_CurrentRailID)
+        .attribute("_GAPON", "GAP_ON", &T::_GAPON)
+        .attribute("_TURNOFF", "TURNOFF", &T::_TURNOFF)
+        .attribute("_MapNumber", "Map_Number", &T::_MapNumber)
+        .attribute("_TargetNUM", "Target_NUM", &T::_TargetNUM)
+        .attribute("_TargetFETCH", "Target_FETCH", &T::_TargetFETCH)
+        .attribute("_ADDLOCKED", "ADD_LOCKED", &T::_ADDLOCKED)
+        .attribute("_TargetCOUNTER", "Target_COUNTER", &T::_TargetCOUNTER)
+        .attribute("_TargetCheck", "TargetCheck", &T::_TargetCheck)
+        .attribute("_canMANUAL", "canMANUAL", &T::_canMANUAL)
+        .attribute("_LASTChallengeCounter", "LAST_ChallengeCounter", &T::_LASTChallengeCounter)
+        .attribute("_STATELOCK", "STATE_LOCK", &T::_STATELOCK)
+        .attribute("_TIMERLock", "TIMER_Lock", &T::_TIMERLock)
+        .attribute("_TIMERJumpON", "TIMER_JumpON", &T::_TIMERJumpON)
+        .attribute("_ListForceRun", "List_ForceRun", &T::_ListForceRun)
+        .attribute("_NUMFroceRun", "NUM_FroceRun", &T::_NUMFroceRun)
+        .event("_customEvent_turnoff", &T::_customEvent_turnoff)
+        .event("_customEvent_jump", &T::_customEvent_jump)
+        .event("_customEvent_manual", &T::_customEvent_manual)
+        .event("_customEvent_preland", &T::_customEvent_preland)
+        .event("_customEvent_land", &T::_customEvent_land)
+        .event("_customEvent_incr", &T::_customEvent_incr)
+        .event("_customEvent_recheck", &T::_customEvent_recheck)
+        .event("_customEvent_drop", &T::_customEvent_drop)
+        .event("_customEvent_bail", &T::_customEvent_bail);
+}
+
+}  // namespace scripts
