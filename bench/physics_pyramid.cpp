@@ -23,6 +23,8 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// Counting replacements of the global allocation functions; the compiler cannot see that they pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
