@@ -18,6 +18,7 @@
 #include "scripts/tricks/Design_61_61_TRICKS.h"
 #include "scripts/tricks/Design_67_67_NAMED.h"
 #include "scripts/scoring/Design_96_96_TIMER.h"
+#include "scripts/scoring/Design_111_111_GAP.h"
 
 namespace scripts {
 
@@ -39,6 +40,7 @@ void registerGameClasses() {
     rt::registerClass<Design_65_65_FullSCREEN>();
     rt::registerClass<Design_112_112_REPLAY>();
     rt::registerClass<Design_96_96_TIMER>();
+    rt::registerClass<Design_111_111_GAP>();
 }
 
 }  // namespace scripts

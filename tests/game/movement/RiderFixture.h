@@ -144,6 +144,7 @@ protected:
         if (name == "TRICKS") return "scripts.Design_61_61_TRICKS";
         if (name == "REPLAY") return "scripts.Design_112_112_REPLAY";
         if (name == "TIMER") return "scripts.Design_96_96_TIMER";
+        if (name == "GAP") return "scripts.Design_111_111_GAP";
         return "scripts." + name;
     }
 

@@ -1,0 +1,259 @@
+#include "scripts/scoring/Design_111_111_GAP.h"
+
+#include <cmath>
+
+#include "DataUtils.h"
+#include "com/brevant/behavior/Script.h"
+#include "com/brevant/graphics/BitmapWrapper.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace scripts {
+
+namespace {
+using com::brevant::behavior::ActorScript;
+using com::brevant::behavior::Script;
+using com::brevant::graphics::BitmapWrapper;
+
+// A landing waits this many steps without a bail before it is judged.
+constexpr int LANDING_WAIT = 60;
+// The outcome icons stay this many steps.
+constexpr int ICON_TIME = 240;
+// The take-off reads a sample of the gap number renewed every this many steps plus one.
+constexpr int SAMPLE_GAP = 10;
+
+rt::Dynamic asDynamic(const std::shared_ptr<BitmapWrapper>& w) {
+    return w ? rt::Dynamic(rt::Ref<rt::Object>(w)) : rt::Dynamic();
+}
+
+// The list held by a game attribute, or null.
+rt::Ref<rt::Array> gameList(const char* name) { return Script::getGameAttribute(name).array(); }
+}  // namespace
+
+Design_111_111_GAP::Design_111_111_GAP(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
+
+void Design_111_111_GAP::init() {
+    _RotSIDE = "no";
+    _GapJUMP = -1;
+    _GapLAND = -1;
+    _GAPNUMBER = -1;
+    _txtLANDEDGAP = "none";
+    _ListIconGap = rt::Array::make();
+    _ListIconNUM = rt::Array::make();
+    auto gapPic = DataUtils::getImageData("ui/gap.png");
+    for (int i = 0; i < 3; ++i)
+        _ListIconGap->push(rt::Ref<rt::Object>(Script::getSubImage(gapPic, 0, 29 * i, 223, 29)));
+    auto numPic = DataUtils::getImageData("ui/gapnum.png");
+    for (int j = 0; j < 10; ++j)
+        _ListIconNUM->push(rt::Ref<rt::Object>(Script::getSubImage(numPic, 24 * j, 0, 24, 19)));
+    _imgInstGapPlus = asDynamic(BitmapWrapper::fromImage(DataUtils::getImageData("ui/gap_plus.png")));
+    _GAPNUMBERLAG = -1;
+    everyStep(&Design_111_111_GAP::step);
+}
+
+// An index outside the table, the skater left of or above the map included, reads as 0.
+double Design_111_111_GAP::cellGapNumber() const {
+    double col = std::floor(actorX() / 32);
+    double row = std::floor(actorY() / 32);
+    double index = gameNumber("Scene_Width") * row + col;
+    if (!std::isfinite(index) || index < 0) return 0;
+    return gameListNumber("LIST_Gap_NUMBER", std::trunc(index));
+}
+
+// The digit at position 3 of "mapN"; a name too short or not a digit there counts as map 0.
+double Design_111_111_GAP::mapNumber() {
+    std::string chooser = Script::getGameAttribute("MAP_CHOOSER").toText();
+    if (chooser.size() < 4 || chooser[3] < '0' || chooser[3] > '9') return 0;
+    return chooser[3] - '0';
+}
+
+int Design_111_111_GAP::judgedIndex() const {
+    if (!std::isfinite(_GAPNUMinList) || _GAPNUMinList < 0) return -1;
+    return static_cast<int>(_GAPNUMinList);
+}
+
+void Design_111_111_GAP::onUpdate(double, const rt::Dynamic&) {
+    _GAPNUMBER = cellGapNumber();
+    bool bailing = flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND);
+    if (_TIMER) {
+        _TIMERLand += 1;
+        if (bailing) {
+            _TIMER = false;
+            _TIMERLand = 0;
+            _GapJUMP = -1;
+            _GapLAND = -1;
+            _RotSIDE = "no";
+        }
+        if (_TIMERLand > LANDING_WAIT) judge();
+    }
+    if ((bailing || flag(attr::grind::isGrinding)) && _JUMPACTIVE) _JUMPACTIVE = false;
+    if (_IMGisATTACH) {
+        _IconTIMER += 1;
+        if (_IconTIMER > ICON_TIME) {
+            hideIcons();
+            _IMGisATTACH = false;
+            if (_PTSisATTACH) {
+                _PTSisATTACH = false;
+                if (auto plus = instance(_imgInstGapPlus)) Script::removeImage(plus);
+            }
+        }
+    }
+    _NUMLAGincr += 1;
+    if (_NUMLAGincr > SAMPLE_GAP) {
+        _NUMLAGincr = 0;
+        _GAPNUMBERLAG = _GAPNUMBER;
+    }
+}
+
+void Design_111_111_GAP::judge() {
+    bool trick = _startTrick != "none";
+    bool turned = _RotSIDE != "no";
+    _TrickAsterix = (trick ? 2 : 0) + (turned ? 1 : 0);
+    _TIMERLand = 0;
+    _TIMER = false;
+    double k = std::floor(_GapJUMP * 0.5);
+    _GAPNUMinList = mapNumber() * 10 + k;
+    if (_GapLAND == _GapJUMP + 1) {
+        _IconTIMER = 0;
+        _NUMGapNumber = k;
+        int i = judgedIndex();
+        auto states = gameList("LIST_BOOLGAP");
+        rt::Dynamic s = states && i >= 0 && i < states->length() ? states->get(i) : rt::Dynamic();
+        int state = s.isNull() ? 0 : static_cast<int>(s.toNumber());
+        if (state == 0 || state == 1) {
+            _txtLANDEDGAP = state == 0 ? "found" : "land";
+            _customEvent_img();
+            if (states && i >= 0) states->set(i, 2);
+            tell("TIMER", "_customEvent_recheck");
+        } else {
+            _txtLANDEDGAP = "none";
+            _customEvent_img();
+        }
+        auto tasks = gameList("LIST_TRICKGAP");
+        _TrickGapTXT = tasks && i >= 0 && i < tasks->length() ? tasks->get(i).toText() : std::string();
+        auto j = static_cast<size_t>(_TrickAsterix);
+        char open = static_cast<char>('a' + 2 * j);
+        if (j < _TrickGapTXT.size() && _TrickGapTXT[j] == open) {
+            for (char& c : _TrickGapTXT)
+                if (c == open) c = static_cast<char>(open + 1);
+            _customEvent_pts();
+        }
+    }
+    _GapJUMP = -1;
+    _GapLAND = -1;
+    _RotSIDE = "no";
+}
+
+Design_111_111_GAP::Instance Design_111_111_GAP::instance(const rt::Dynamic& v) {
+    return v.objectAs<BitmapWrapper>();
+}
+
+rt::Dynamic Design_111_111_GAP::instanceOf(const rt::Ref<rt::Array>& pictures, double n) {
+    std::shared_ptr<platform::media::BitmapData> picture;
+    if (pictures && std::isfinite(n) && n >= 0 && n < pictures->length())
+        picture = pictures->get(static_cast<int>(n)).objectAs<platform::media::BitmapData>();
+    return asDynamic(BitmapWrapper::fromImage(picture));
+}
+
+void Design_111_111_GAP::hideIcons() {
+    if (auto icon = instance(_imgInstIcon)) Script::removeImage(icon);
+    if (auto number = instance(_imgInstNumber)) Script::removeImage(number);
+}
+
+void Design_111_111_GAP::_customEvent_img() {
+    if (_IMGisATTACH) hideIcons();
+    _IMGisATTACH = true;
+    _imgInstNumber = instanceOf(_ListIconNUM, std::trunc(_NUMGapNumber));
+    int picture;
+    int digitX;
+    if (_txtLANDEDGAP == "found") {
+        picture = 0;
+        digitX = 443;
+    } else if (_txtLANDEDGAP == "land") {
+        picture = 1;
+        digitX = 436;
+    } else if (_txtLANDEDGAP == "none") {
+        picture = 2;
+        digitX = 483;
+    } else {
+        return;
+    }
+    _imgInstIcon = instanceOf(_ListIconGap, picture);
+    Script::attachImageToHUD(instance(_imgInstIcon), 350, 600);
+    Script::attachImageToHUD(instance(_imgInstNumber), digitX, 605);
+}
+
+void Design_111_111_GAP::_customEvent_pts() {
+    int m = static_cast<int>(mapNumber());
+    if (auto points = gameList("LIST_MAP_PTS")) {
+        double had = m < points->length() ? points->get(m).toNumber() : 0;
+        points->set(m, (std::isfinite(had) ? had : 0) + 1);
+    }
+    int i = judgedIndex();
+    auto tasks = gameList("LIST_TRICKGAP");
+    if (tasks && i >= 0) tasks->set(i, _TrickGapTXT);
+    Script::setGameAttribute("PTS", gameNumber("PTS") + 1);
+    _PTSisATTACH = true;
+    if (auto plus = instance(_imgInstGapPlus)) Script::attachImageToHUD(plus, 390, 630);
+}
+
+void Design_111_111_GAP::_customEvent_jump() {
+    if (_GAPNUMBERLAG != -1 && !_TIMER && !flag(attr::grind::isGrinding)) {
+        _GapJUMP = _GAPNUMBERLAG;
+        _JUMPACTIVE = true;
+    }
+    _txtLANDEDGAP = "none";
+    _RotSIDE = "no";
+    _TrickAsterix = 0;
+    _startTrick = text(attr::input::TrickSTATE);
+    _startROT = std::fabs(num(attr::turn::DIRECTION));
+}
+
+void Design_111_111_GAP::_customEvent_land() {
+    if (_GAPNUMBER != -1 && !_TIMER && _JUMPACTIVE) {
+        _GapLAND = _GAPNUMBER;
+        _TIMER = true;
+    }
+    _JUMPACTIVE = false;
+    if (std::fabs(num(attr::turn::ROTATION)) > _startROT + 270) _RotSIDE = "tresix";
+}
+
+void Design_111_111_GAP::describe(rt::ClassBuilder<Design_111_111_GAP>& c) {
+    using T = Design_111_111_GAP;
+    c.name("scripts.Design_111_111_GAP")
+        .base<ActorScript>()
+        .factory(&ActorScript::create<T>)
+        .attribute("_GAPNUMBER", "GAP_NUMBER", &T::_GAPNUMBER)
+        .attribute("_GapJUMP", "Gap_JUMP", &T::_GapJUMP)
+        .attribute("_GapLAND", "Gap_LAND", &T::_GapLAND)
+        .attribute("_TIMERLand", "TIMER_Land", &T::_TIMERLand)
+        .attribute("_TIMER", "TIMER", &T::_TIMER)
+        .attribute("_testNUM", "test_NUM", &T::_testNUM)
+        .attribute("_JUMPACTIVE", "JUMP_ACTIVE", &T::_JUMPACTIVE)
+        .attribute("_ListGAPBOOL", "List_GAP_BOOL", &T::_ListGAPBOOL)
+        .attribute("_txtLANDEDGAP", "txt_LANDED_GAP", &T::_txtLANDEDGAP)
+        .attribute("_ListIconGap", "List_IconGap", &T::_ListIconGap)
+        .attribute("_ListIconNUM", "List_IconNUM", &T::_ListIconNUM)
+        .attribute("_IconTIMER", "Icon_TIMER", &T::_IconTIMER)
+        .attribute("_IMGisATTACH", "IMG_isATTACH", &T::_IMGisATTACH)
+        .attribute("_imgInstIcon", "imgInst_Icon", &T::_imgInstIcon)
+        .attribute("_imgInstNumber", "imgInst_Number", &T::_imgInstNumber)
+        .attribute("_NUMGapNumber", "NUM_GapNumber", &T::_NUMGapNumber)
+        .attribute("_GAPNUMinList", "GAPNUM_inList", &T::_GAPNUMinList)
+        .attribute("_TrickAsterix", "Trick_Asterix", &T::_TrickAsterix)
+        .attribute("_startTrick", "start_Trick", &T::_startTrick)
+        .attribute("_RotSIDE", "RotSIDE", &T::_RotSIDE)
+        .attribute("_startROT", "start_ROT", &T::_startROT)
+        .attribute("_TrickGapTXT", "TrickGap_TXT", &T::_TrickGapTXT)
+        .attribute("_PTSisATTACH", "PTS_isATTACH", &T::_PTSisATTACH)
+        .attribute("_imgInstGapPlus", "imgInst_GapPlus", &T::_imgInstGapPlus)
+        .attribute("_GAPNUMBERLAG", "GAP_NUMBER_LAG", &T::_GAPNUMBERLAG)
+        .attribute("_NUMLAGincr", "NUM_LAG_incr", &T::_NUMLAGincr)
+        .event("_customEvent_img", &T::_customEvent_img)
+        .event("_customEvent_jump", &T::_customEvent_jump)
+        .event("_customEvent_land", &T::_customEvent_land)
+        .event("_customEvent_pts", &T::_customEvent_pts);
+}
+
+}  // namespace scripts
