@@ -8,6 +8,7 @@
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/event/EventMaster.h"
 #include "com/brevant/utils/Utils.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"
@@ -113,7 +114,8 @@ void Engine::resetStatics() {
     movieClip = nullptr;
     ngID.clear();
     ngKey.clear();
-    events = nullptr;
+    // A fresh, empty native event queue, as at start-up.
+    events = std::make_shared<event::EventMaster>();
 }
 
 rt::Dynamic Engine::projectSetting(const std::string& name) {

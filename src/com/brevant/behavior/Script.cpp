@@ -80,6 +80,7 @@ void Script::resetStatics() {
     ma = platform::geom::Matrix();
     dummyRect = platform::geom::Rectangle(0, 0, 1, 1);
     dummyPoint = platform::geom::Point(0, 0);
+    SHORT_MESSAGE_PAGE = DEFAULT_SHORT_MESSAGE_PAGE;
 }
 
 Engine* Script::theEngine() { return engine ? engine.get() : Engine::engine.get(); }

@@ -363,6 +363,7 @@ public:
     static void simpleTweet(const std::string& message, const std::string& link);
     // Where simpleTweet sends its message; the query key is fixed, the page is ours to choose.
     static std::string SHORT_MESSAGE_PAGE;
+    static const char* const DEFAULT_SHORT_MESSAGE_PAGE;
 
     // --- images, image instances and filters (ScriptImages.cpp) ---
     using Image = std::shared_ptr<platform::media::BitmapData>;

@@ -16,7 +16,8 @@ namespace com::brevant::behavior {
 using platform::system::SharedObject;
 using utils::Utils;
 
-std::string Script::SHORT_MESSAGE_PAGE = "https://share.example.org/status";
+const char* const Script::DEFAULT_SHORT_MESSAGE_PAGE = "https://share.example.org/status";
+std::string Script::SHORT_MESSAGE_PAGE = DEFAULT_SHORT_MESSAGE_PAGE;
 
 namespace {
 
