@@ -3,6 +3,8 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
+#include "runtime/CustomSerialized.h"
+#include "runtime/Enum.h"
 #include "runtime/IntMap.h"
 #include "runtime/Object.h"
 #include "runtime/ObjectMap.h"
@@ -194,8 +196,19 @@ void Serializer::serializeObjectMap(const ObjectMap& m) {
 // A registered class instance: its class name, then every field that can be
 // written back by name, so the reader can restore it into an empty instance.
 void Serializer::serializeInstance(const Ref<Object>& o) {
+    if (auto e = dynamic_cast<const EnumValue*>(o.get())) {
+        serializeEnum(o, *e);
+        return;
+    }
     const Class* cls = o->getClass();
     if (!cls) throw TextError("Cannot serialize " + toText(Dynamic(o)));
+    if (auto custom = dynamic_cast<CustomSerialized*>(o.get())) {
+        buf += 'C';
+        serializeString(cls->name());
+        custom->kelSerialize(*this);
+        buf += 'g';
+        return;
+    }
     buf += 'c';
     serializeString(cls->name());
     for (const std::string& name : cls->fieldNames()) {
@@ -205,6 +218,30 @@ void Serializer::serializeInstance(const Ref<Object>& o) {
         serialize(field->get(*o));
     }
     buf += 'g';
+}
+
+// An enum value by its enumeration and constructor (name, or index with
+// useEnumIndex), then its arguments. The reader numbers it after its
+// arguments, so with the cache on it is numbered there too.
+void Serializer::serializeEnum(const Ref<Object>& o, const EnumValue& e) {
+    if (useCache && !cache.empty() && cache.back().identity() == o.get()) {
+        cacheIndex.erase(o.get());
+        cache.pop_back();
+    }
+    buf += useEnumIndex ? 'j' : 'w';
+    serializeString(e.enumType().name());
+    if (useEnumIndex) {
+        buf += ':';
+        appendInt(e.index());
+    } else {
+        serializeString(e.constructorName());
+    }
+    buf += ':';
+    appendInt(static_cast<int64_t>(e.params().size()));
+    for (const Dynamic& p : e.params()) serialize(p);
+    if (!useCache || cacheIndex.count(o.get())) return;
+    cacheIndex.emplace(o.get(), static_cast<int>(cache.size()));
+    cache.push_back(Dynamic(o));
 }
 
 void Serializer::serialize(const Dynamic& v) {

@@ -11,6 +11,7 @@
 namespace rt {
 
 class Object;
+class EnumValue;
 
 // Writes a value graph as one line of printable ASCII. Every value starts
 // with one letter; strings are numbered on first sight and later written as
@@ -61,6 +62,7 @@ private:
     void serializeIntMap(const IntMap& m);
     void serializeObjectMap(const ObjectMap& m);
     void serializeInstance(const Ref<Object>& o);
+    void serializeEnum(const Ref<Object>& o, const EnumValue& e);
 
     std::string buf;
     std::vector<Dynamic> cache;

@@ -3,6 +3,8 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
+#include "runtime/CustomSerialized.h"
+#include "runtime/Enum.h"
 #include "runtime/IntMap.h"
 #include "runtime/Object.h"
 #include "runtime/ObjectMap.h"
@@ -68,15 +70,23 @@ Unserializer::Unserializer(std::string text, Mode mode)
     : buf(std::move(text)),
       length(static_cast<int>(std::min<size_t>(buf.size(), std::numeric_limits<int>::max()))),
       mode(mode),
-      resolver([](const std::string& name) { return findClass(name); }) {}
+      resolver([](const std::string& name) { return findClass(name); }),
+      enumResolver([](const std::string& name) { return findEnum(name); }) {}
 
 Dynamic Unserializer::run(const std::string& text) { return Unserializer(text).unserialize(); }
 
 Dynamic Unserializer::runPlain(const std::string& text) { return Unserializer(text, Mode::Plain).unserialize(); }
 
 void Unserializer::setResolver(ClassResolver r) {
+    if (!r) enumResolver = [](const std::string&) -> const EnumType* { return nullptr; };
     if (!r) r = [](const std::string&) -> const Class* { return nullptr; };
     resolver = std::move(r);
+}
+
+void Unserializer::setResolver(ClassResolver classes, EnumResolver enums) {
+    setResolver(std::move(classes));
+    if (!enums) enums = [](const std::string&) -> const EnumType* { return nullptr; };
+    enumResolver = std::move(enums);
 }
 
 char Unserializer::peek() const { return pos < length ? buf[pos] : '\0'; }
@@ -256,17 +266,51 @@ Dynamic Unserializer::readInstance() {
     return Dynamic(o);
 }
 
-// No class here reads itself from custom data, so a found class still fails.
+// A class that reads its own data: the empty instance is cached first, then
+// reads as many values as its writer wrote, then the closing "g".
 Dynamic Unserializer::readCustom() {
     std::string name = readClassName();
-    if (!resolveClass(name)) throw TextError("Class not found " + name);
-    throw TextError("Invalid custom data");
+    const Class* cls = resolveClass(name);
+    Ref<Object> o = cls ? cls->createEmpty() : nullptr;
+    if (!o) throw TextError("Class not found " + name);
+    auto custom = dynamic_cast<CustomSerialized*>(o.get());
+    if (!custom) throw TextError("Invalid custom data");
+    cache.push_back(Dynamic(o));
+    custom->kelUnserialize(*this);
+    if (next() != 'g') throw TextError("Invalid custom data");
+    return Dynamic(o);
 }
 
-// The runtime has no enum types, so no enum name ever resolves.
-Dynamic Unserializer::readEnum(bool) {
+Dynamic Unserializer::readEnum(bool byIndex) {
     std::string name = readClassName();
-    throw TextError("Enum not found " + name);
+    const EnumType* type = enumResolver(name);
+    if (!type) throw TextError("Enum not found " + name);
+    std::string constructor;
+    if (byIndex) {
+        ++pos;  // the ":" before the index is not checked
+        int index = readDigits();
+        if (index < 0 || index >= static_cast<int>(type->constructors().size()))
+            throw TextError("Unknown enum index " + name + "@" + std::to_string(index));
+        constructor = type->constructors()[index].name;
+    } else {
+        constructor = textOf(unserialize());
+    }
+    if (next() != ':') throw TextError("Invalid enum format");
+    int count = readDigits();
+    // Each argument takes at least one byte of text, so a huge count only
+    // reads until the text ends in an error.
+    Args args;
+    for (int i = 0; i < count; ++i) args.push_back(unserialize());
+    Dynamic value(type->create(constructor, args));
+    cache.push_back(value);
+    return value;
+}
+
+// An enumeration is given back as its dotted name, as classes are.
+Dynamic Unserializer::readEnumType() {
+    std::string name = readClassName();
+    if (!enumResolver(name)) throw TextError("Enum not found " + name);
+    return Dynamic(name);
 }
 
 Dynamic Unserializer::readList() {
@@ -427,7 +471,7 @@ Dynamic Unserializer::readValue(char c) {
     case 'w': if (plainOnly) refuse(c); return readEnum(false);
     case 'j': if (plainOnly) refuse(c); return readEnum(true);
     case 'A': if (plainOnly) refuse(c); return readClass();
-    case 'B': if (plainOnly) refuse(c); return readEnum(false);
+    case 'B': if (plainOnly) refuse(c); return readEnumType();
     default: invalidChar();
     }
 }

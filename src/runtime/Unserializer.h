@@ -11,6 +11,7 @@
 namespace rt {
 
 class Class;
+class EnumType;
 
 // Reads the one-line text format back into values. A malformed or truncated
 // text never crashes the reader: it ends in an rt::TextError with the
@@ -27,6 +28,8 @@ public:
 
     // Gives the class registered under a dotted name, or null.
     using ClassResolver = std::function<const Class*(const std::string&)>;
+    // Gives the enumeration registered under a dotted name, or null.
+    using EnumResolver = std::function<const EnumType*(const std::string&)>;
 
     static const std::string BASE64;
     static constexpr int MAX_DEPTH = 512;
@@ -41,8 +44,9 @@ public:
     static Dynamic run(const std::string& text);
     static Dynamic runPlain(const std::string& text);
 
-    // A null resolver finds no class at all.
+    // A null resolver finds no class and no enumeration at all.
     void setResolver(ClassResolver resolver);
+    void setResolver(ClassResolver classes, EnumResolver enums);
     Dynamic unserialize();
 
     int readDigits();
@@ -75,6 +79,7 @@ private:
     Dynamic readInstance();
     Dynamic readCustom();
     Dynamic readEnum(bool byIndex);
+    Dynamic readEnumType();
     Dynamic readList();
     Dynamic readStringMap();
     Dynamic readObjectMap();
@@ -87,6 +92,7 @@ private:
 
     Mode mode;
     ClassResolver resolver;
+    EnumResolver enumResolver;
     int depth = 0;
     bool sawReference = false;
     int64_t nullRunTotal = 0;
