@@ -5,7 +5,7 @@
 #include "com/brevant/graphics/shaders/PostProcess.h"
 #include "platform/display/OpenGLView.h"
 #include "com/brevant/models/Actor.h"
-#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/TileLayer.h"
 #include "platform/display/Graphics.h"
@@ -58,21 +58,7 @@ int Engine::sheetDrawFlags(bool tint, const std::string& blendName) {
 void Engine::refreshSheet(const ObjRef& entry) {
     auto actor = std::dynamic_pointer_cast<Actor>(entry);
     auto anim = actor ? actor->currAnimation : nullptr;
-    if (!anim || !anim->needsBitmapUpdate()) return;
-    auto& data = anim->data;
-    if (data.size() < 6) data.resize(6);
-    data[0] = 0;
-    data[1] = 0;
-    data[2] = anim->frameIndex;
-    data[3] = anim->tint ? anim->redValue : 1.0;
-    data[4] = anim->tint ? anim->greenValue : 1.0;
-    data[5] = anim->tint ? anim->blueValue : 1.0;
-    if (anim->view && anim->tilesheet) {
-        auto graphics = anim->view->graphics();
-        graphics->clear();
-        graphics->drawTiles(anim->tilesheet, data, projectSetting("antialias").toFlag(), sheetDrawFlags(anim->tint, anim->blendName));
-    }
-    anim->needsUpdate = false;
+    if (anim && anim->needsBitmapUpdate()) anim->updateBitmap();
 }
 
 void Engine::draw() {

@@ -1,14 +1,14 @@
 #include "engine/actors/ActorFixture.h"
 
 #include "com/brevant/models/Region.h"
-#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
 using com::brevant::models::Region;
-using com::brevant::models::actor::ActorAnimation;
+using com::brevant::graphics::SheetAnimation;
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(ActorLifeTest, FiltersRewriteCopiesAndClearRestores) {
     image->setPixel32(1, 0, 0xFF010000);
     image->setPixel32(2, 0, 0xFF64320A);
     a->addAnim(1, "still", rt::Dynamic(rt::Ref<rt::Object>(image)), 1, 1, 1, 0, 0, {100}, true, nullptr);
-    auto anim = a->animationMap->get("still").objectAs<ActorAnimation>();
+    auto anim = a->animationMap->get("still").objectAs<SheetAnimation>();
     a->setFilter(rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Array::make({"GrayscaleFilter"}))})));
     auto sheet = anim->tilesheet->image();
     EXPECT_NE(sheet, image) << "filters work on a copy";

@@ -1,7 +1,7 @@
 #include "engine/actors/ActorFixture.h"
 
 #include "com/brevant/Input.h"
-#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "platform/media/BitmapData.h"
 
@@ -123,13 +123,13 @@ TEST_F(ActorMotionTest, AnimationsCutFramesAndSwitchingRestartsAndSwapsTheMask) 
     a->addAnim(1, "walk", rt::Dynamic(rt::Ref<rt::Object>(image)), 5, 2, 3, 5, 5, {100, 100, 100, 100, 100}, true,
                &walkShapes);
     a->addAnim(2, "run", rt::Dynamic(), 1, 1, 1, 0, 0, {100}, true, nullptr);
-    auto walk = a->animationMap->get("walk").objectAs<com::brevant::models::actor::ActorAnimation>();
+    auto walk = a->animationMap->get("walk").objectAs<com::brevant::graphics::SheetAnimation>();
     ASSERT_TRUE(walk);
     std::vector<std::pair<double, double>> corners;
     for (int i = 0; i < walk->tilesheet->numTiles(); ++i)
         corners.emplace_back(walk->tilesheet->getTileRect(i).x, walk->tilesheet->getTileRect(i).y);
     EXPECT_EQ(corners, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {0, 10}, {10, 10}, {0, 20}}));
-    auto run = a->animationMap->get("run").objectAs<com::brevant::models::actor::ActorAnimation>();
+    auto run = a->animationMap->get("run").objectAs<com::brevant::graphics::SheetAnimation>();
     EXPECT_EQ(run->frameWidth, 16) << "a missing image gives the white placeholder";
     EXPECT_FALSE(run->looping);
     a->switchAnimation("walk");
@@ -142,7 +142,7 @@ TEST_F(ActorMotionTest, AnimationsCutFramesAndSwitchingRestartsAndSwapsTheMask) 
     a->switchAnimation("run");
     a->switchAnimation("walk");
     EXPECT_EQ(a->getCurrentFrame(), 0);
-    EXPECT_EQ(a->view->getChildAt(a->view->numChildren() - 1), walk->view);
+    EXPECT_EQ(a->view->getChildAt(a->view->numChildren() - 1), walk->display());
 }
 
 TEST_F(ActorMotionTest, DrawingOrderWithinALayerIsClamped) {

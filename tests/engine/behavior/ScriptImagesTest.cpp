@@ -234,6 +234,24 @@ TEST_F(ScriptImagesTest, EncodingsAndFilters) {
     EXPECT_EQ(tint->get(2), rt::Dynamic(128));
     EXPECT_EQ(tint->get(3), rt::Dynamic(0));
     EXPECT_EQ(tint->get(4), rt::Dynamic(1));
+    struct Matrix {
+        rt::Ref<rt::Array> filter;
+        const char* kind;
+        std::vector<double> values;
+    } matrices[] = {
+        {Script::createSaturationFilter(100), "SaturationFilter",
+         {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}},
+        {Script::createBrightnessFilter(20), "BrightnessFilter",
+         {1, 0, 0, 0, 51, 0, 1, 0, 0, 51, 0, 0, 1, 0, 51, 0, 0, 0, 1, 0}},
+        {Script::createHueFilter(0), "HueFilter", {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}},
+        {Script::createSepiaFilter(), "SepiaFilter",
+         {0.34, 0.33, 0.33, 0, 30, 0.33, 0.34, 0.33, 0, 20, 0.33, 0.33, 0.34, 0, 0, 0, 0, 0, 1, 0}},
+    };
+    for (const auto& m : matrices) {
+        ASSERT_EQ(m.filter->length(), 21) << m.kind;
+        EXPECT_EQ(m.filter->get(0), rt::Dynamic(m.kind));
+        for (int i = 0; i < 20; ++i) EXPECT_NEAR(m.filter->get(i + 1).toNumber(), m.values[i], 1e-9) << m.kind << " " << i;
+    }
     auto cls = rt::findClass("com.brevant.behavior.Script");
     ASSERT_TRUE(cls);
     auto byName = rt::callStatic(*cls, "createTintFilter", {0xFF8000}).array();

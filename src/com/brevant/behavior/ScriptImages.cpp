@@ -11,6 +11,7 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Font.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "com/brevant/utils/ColorMatrix.h"
 #include "platform/display/Stage.h"
 #include "platform/media/BitmapData.h"
 #include "platform/media/BitmapDataChannel.h"
@@ -400,6 +401,35 @@ rt::Ref<rt::Array> Script::createSepiaFilter() {
                             0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0});
 }
 
+namespace {
+
+// The kind name, then the matrix's 20 numbers row by row.
+rt::Ref<rt::Array> matrixFilter(const char* kind, const utils::ColorMatrix& m) {
+    auto list = rt::Array::make({kind});
+    for (double v : m.values()) list->push(v);
+    return list;
+}
+
+}  // namespace
+
+rt::Ref<rt::Array> Script::createHueFilter(double h) {
+    auto m = std::make_shared<utils::ColorMatrix>();
+    m->adjustHue(h)->adjustSaturation(1);
+    return matrixFilter("HueFilter", *m);
+}
+
+rt::Ref<rt::Array> Script::createSaturationFilter(double s) {
+    auto m = std::make_shared<utils::ColorMatrix>();
+    m->adjustSaturation(s / 100);
+    return matrixFilter("SaturationFilter", *m);
+}
+
+rt::Ref<rt::Array> Script::createBrightnessFilter(double b) {
+    auto m = std::make_shared<utils::ColorMatrix>();
+    m->adjustBrightness(b / 100);
+    return matrixFilter("BrightnessFilter", *m);
+}
+
 // --- text encodings ---
 
 std::string Script::toBase64(const std::string& bytes) {
@@ -568,6 +598,9 @@ void Script::describeImages(rt::ClassBuilder<Script>& c) {
         .staticMethod("createNegativeFilter", &S::createNegativeFilter)
         .staticMethod("createTintFilter", &S::createTintFilter, {1.0})
         .staticMethod("createSepiaFilter", &S::createSepiaFilter)
+        .staticMethod("createHueFilter", &S::createHueFilter)
+        .staticMethod("createSaturationFilter", &S::createSaturationFilter)
+        .staticMethod("createBrightnessFilter", &S::createBrightnessFilter)
         .staticMethod("imageToText", &S::imageToText)
         .staticMethod("imageFromText", &S::imageFromText)
         .staticMethod("toBase64", &S::toBase64)

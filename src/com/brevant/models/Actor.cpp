@@ -17,7 +17,7 @@
 #include "com/brevant/models/Terrain.h"
 #include "com/brevant/EngineContactFilter.h"
 #include "com/brevant/EngineContactListener.h"
-#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/actor/AngleHolder.h"
 #include "com/brevant/models/actor/Animation.h"
@@ -548,7 +548,7 @@ void registerActorClasses() {
     rt::registerClass<actor::Collision>();
     rt::registerClass<actor::CollisionPoint>();
     rt::registerClass<actor::AngleHolder>();
-    rt::registerClass<actor::ActorAnimation>();
+    rt::registerClass<graphics::SheetAnimation>();
     rt::registerClass<Actor>();
     rt::registerClass<Region>();
     rt::registerClass<Terrain>();

@@ -36,6 +36,9 @@ class PhMassData;
 namespace com::brevant::behavior {
 class BehaviorManager;
 }
+namespace com::brevant::graphics {
+class SheetAnimation;
+}
 namespace com::brevant::models::collision {
 class Mask;
 }
@@ -44,7 +47,6 @@ class ActorType;
 class Sprite;
 class Collision;
 class AngleHolder;
-class ActorAnimation;
 class Group;
 }  // namespace com::brevant::models::actor
 
@@ -66,7 +68,7 @@ public:
     using CollisionRef = std::shared_ptr<actor::Collision>;
     using MaskRef = std::shared_ptr<collision::Mask>;
     using ActorRef = std::shared_ptr<Actor>;
-    using AnimationRef = std::shared_ptr<actor::ActorAnimation>;
+    using AnimationRef = std::shared_ptr<graphics::SheetAnimation>;
 
     static void describe(rt::ClassBuilder<Actor>& c);
 

@@ -7,7 +7,7 @@
 #include "com/brevant/graphics/G.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/models/Actor.h"
-#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/actor/Animation.h"
 #include "com/brevant/models/actor/Sprite.h"
 #include "com/brevant/models/collision/Hitbox.h"
@@ -54,7 +54,7 @@ void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& 
     AnimationRef anim;
     if (!bitmap || bitmap->width() < 1 || bitmap->height() < 1) {
         auto white = platform::media::BitmapData::create(16, 16, true, 0xFFFFFFFF);
-        anim = std::make_shared<actor::ActorAnimation>(cutSheet(white, 1, 1, 16, 16), std::vector<int>{1000000}, 16, 16,
+        anim = graphics::SheetAnimation::create(cutSheet(white, 1, 1, 16, 16), graphics::SheetAnimation::durationList({1000000}), 16, 16,
                                                        false, nullptr);
     } else {
         framesAcross = std::max(framesAcross, 1);
@@ -65,11 +65,11 @@ void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& 
             auto it = sprite->animations.find(animID);
             if (it != sprite->animations.end() && it->second && it->second->sync) model = it->second;
         }
-        anim = std::make_shared<actor::ActorAnimation>(cutSheet(bitmap, frameCount, framesAcross, fw, fh), durations, fw,
+        anim = graphics::SheetAnimation::create(cutSheet(bitmap, frameCount, framesAcross, fw, fh), graphics::SheetAnimation::durationList(durations), fw,
                                                        fh, looping, model);
     }
     anim->framesAcross = std::max(framesAcross, 1);
-    anim->setVisible(drawActor);
+    anim->visible = drawActor;
     animationMap->set(animName, rt::Dynamic(rt::Ref<rt::Object>(anim)));
     originMap[animName] = platform::geom::Point(ox, oy);
 }
@@ -100,19 +100,19 @@ int Actor::getNumFrames() const { return currAnimation ? currAnimation->getNumFr
 
 void Actor::switchAnimation(const std::string& animName) {
     if (animName == currAnimationName || !animationMap) return;
-    auto anim = animationMap->get(animName).objectAs<actor::ActorAnimation>();
+    auto anim = animationMap->get(animName).objectAs<graphics::SheetAnimation>();
     if (!anim) return;
-    if (currAnimation && currAnimation->view->parent() == view) view->removeChild(currAnimation->view);
+    if (currAnimation && currAnimation->parent() == view) view->removeChild(currAnimation->display());
     currAnimationName = animName;
     currAnimation = anim;
-    view->addChild(anim->view);
+    view->addChild(anim->display());
     platform::geom::Point origin = originMap[animName];
     if (physicsMode == 1 && shapeMap && shapeMap->exists(animName)) {
         set_shape(shapeMap->get(animName).objectAs<collision::Mask>());
         HITBOX = _mask;
     }
-    cacheWidth = anim->width() / Engine::SCALE;
-    cacheHeight = anim->height() / Engine::SCALE;
+    cacheWidth = anim->frameWidth / Engine::SCALE;
+    cacheHeight = anim->frameHeight / Engine::SCALE;
     setOriginPoint(static_cast<int>(origin.x), static_cast<int>(origin.y));
     updateMatrix = true;
     anim->reset();
@@ -123,7 +123,7 @@ void Actor::removeAttachedImages() {
     // the list lets the display node forget them with it.
     if (attachedImages && view && currAnimation)
         for (int k = view->numChildren() - 1; k >= 0; --k)
-            if (view->getChildAt(k) != currAnimation->view) view->removeChildAt(k);
+            if (view->getChildAt(k) != currAnimation->display()) view->removeChildAt(k);
     attachedImages = rt::Array::make();
 }
 
@@ -196,18 +196,18 @@ rt::Dynamic Actor::getCurrentImage() const {
 
 void Actor::enableActorDrawing() {
     drawActor = true;
-    if (currAnimation) currAnimation->setVisible(true);
+    if (currAnimation) currAnimation->visible = true;
     if (animationMap)
         for (const auto& [n, a] : animationMap->entries())
-            if (auto anim = a.objectAs<actor::ActorAnimation>()) anim->setVisible(true);
+            if (auto anim = a.objectAs<graphics::SheetAnimation>()) anim->visible = true;
 }
 
 void Actor::disableActorDrawing() {
     drawActor = false;
-    if (currAnimation) currAnimation->setVisible(false);
+    if (currAnimation) currAnimation->visible = false;
     if (animationMap)
         for (const auto& [n, a] : animationMap->entries())
-            if (auto anim = a.objectAs<actor::ActorAnimation>()) anim->setVisible(false);
+            if (auto anim = a.objectAs<graphics::SheetAnimation>()) anim->visible = false;
 }
 
 // --- filters and blend modes ---
@@ -252,7 +252,7 @@ void Actor::setFilter(const rt::Dynamic& filters) {
         tint = true;
         double k = 1 - f->get(4).toNumber();
         for (const auto& [n, a] : animationMap->entries())
-            if (auto anim = a.objectAs<actor::ActorAnimation>()) {
+            if (auto anim = a.objectAs<graphics::SheetAnimation>()) {
                 anim->tint = true;
                 anim->redValue = std::min(1.0, f->get(1).toNumber() + k);
                 anim->greenValue = std::min(1.0, f->get(2).toNumber() + k);
@@ -264,7 +264,7 @@ void Actor::setFilter(const rt::Dynamic& filters) {
     if (!animsBackedUp) {
         backupAnimationMap = rt::StringMap::make();
         for (const auto& [n, a] : animationMap->entries()) {
-            auto anim = a.objectAs<actor::ActorAnimation>();
+            auto anim = a.objectAs<graphics::SheetAnimation>();
             if (!anim || !anim->tilesheet || !anim->tilesheet->image()) continue;
             backupAnimationMap->set(n, rt::Dynamic(rt::Ref<rt::Object>(anim->tilesheet->image()->clone())));
             anim->tilesheet = cutSheet(anim->tilesheet->image()->clone(), anim->numFrames, anim->framesAcross,
@@ -274,7 +274,7 @@ void Actor::setFilter(const rt::Dynamic& filters) {
         animsBackedUp = true;
     }
     for (const auto& [n, a] : animationMap->entries()) {
-        auto anim = a.objectAs<actor::ActorAnimation>();
+        auto anim = a.objectAs<graphics::SheetAnimation>();
         if (!anim || !anim->tilesheet || !anim->tilesheet->image()) continue;
         auto& image = *anim->tilesheet->image();
         auto px = image.getPixels(image.rect());
@@ -288,7 +288,7 @@ void Actor::clearFilters() {
     if (!animationMap) return;
     if (animsBackedUp && backupAnimationMap) {
         for (const auto& [n, b] : backupAnimationMap->entries()) {
-            auto anim = animationMap->get(n).objectAs<actor::ActorAnimation>();
+            auto anim = animationMap->get(n).objectAs<graphics::SheetAnimation>();
             auto backup = b.objectAs<platform::media::BitmapData>();
             if (!anim || !backup || !anim->tilesheet || !anim->tilesheet->image()) continue;
             anim->tilesheet->image()->copyPixels(*backup, backup->rect(), platform::geom::Point(0, 0));
@@ -299,7 +299,7 @@ void Actor::clearFilters() {
     }
     if (!tint) return;
     for (const auto& [n, a] : animationMap->entries())
-        if (auto anim = a.objectAs<actor::ActorAnimation>()) {
+        if (auto anim = a.objectAs<graphics::SheetAnimation>()) {
             anim->tint = false;
             anim->updateBitmap();
         }
@@ -309,7 +309,7 @@ void Actor::setBlendMode(const rt::Dynamic& blend) {
     if (!animationMap) return;
     std::string text = blend.toText();
     for (const auto& [n, a] : animationMap->entries())
-        if (auto anim = a.objectAs<actor::ActorAnimation>()) {
+        if (auto anim = a.objectAs<graphics::SheetAnimation>()) {
             anim->blendName = text;
             anim->updateBitmap();
         }

@@ -7,7 +7,7 @@
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/models/Actor.h"
-#include "com/brevant/models/actor/ActorAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/collision/Mask.h"
@@ -138,7 +138,7 @@ void Actor::destroy() {
     destroyed = true;
     if (animationMap)
         for (const auto& [name, anim] : animationMap->entries())
-            if (auto a = anim.objectAs<actor::ActorAnimation>()) a->setVisible(false);
+            if (auto a = anim.objectAs<graphics::SheetAnimation>()) a->visible = false;
     if (view) view->removeChildren();
     cancelTweens();
     lastCollided.reset();
