@@ -5,7 +5,7 @@
 
 namespace rt {
 
-Function::Function(Callable fn) {
+Function::Function(Wrap, Callable fn) {
     if (fn) body_ = std::make_shared<const Callable>(std::move(fn));
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -18,7 +20,13 @@ public:
 
     Function() = default;
     Function(std::nullptr_t) {}
-    Function(Callable fn);
+    // Any callable. A Function itself is left out up front: asking whether it
+    // fits a Callable needs the complete Dynamic, which is not yet complete
+    // where Dynamic holds a Function (some compilers refuse to ask).
+    template <class F, std::enable_if_t<std::conjunction_v<std::negation<std::is_same<std::decay_t<F>, Function>>,
+                                                           std::is_convertible<F, Callable>>,
+                                        int> = 0>
+    Function(F&& fn) : Function(Wrap{}, Callable(std::forward<F>(fn))) {}
 
     bool isNull() const { return body_ == nullptr; }
     explicit operator bool() const { return body_ != nullptr; }
@@ -33,6 +41,9 @@ public:
     friend bool operator!=(const Function& a, const Function& b) { return a.body_ != b.body_; }
 
 private:
+    struct Wrap {};
+    Function(Wrap, Callable fn);
+
     std::shared_ptr<const Callable> body_;
 };
 

@@ -19,11 +19,11 @@ void trace(const std::string& file, int line, const std::string& text) {
     std::fflush(stdout);
 }
 
-void traceHere(const std::string& text, std::source_location where) {
-    trace(baseName(where.file_name()), static_cast<int>(where.line()), text);
+void traceHere(const std::string& text, SourcePlace where) {
+    trace(baseName(where.file_name()), where.line(), text);
 }
 
-void traceValue(const Dynamic& value, std::source_location where) {
+void traceValue(const Dynamic& value, SourcePlace where) {
     traceHere(toText(value), where);
 }
 

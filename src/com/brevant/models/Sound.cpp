@@ -51,7 +51,7 @@ void Sound::unloadGraphics() {
     src = nullptr;
 }
 
-Sound::Playback Sound::start(double position, int loops, std::source_location caller) {
+Sound::Playback Sound::start(double position, int loops, rt::SourcePlace caller) {
     if (streaming) src = open();
     if (!src) {
         rt::traceHere("Trying to play uninitialized sound: " + name + " - " + std::to_string(ID), caller);
@@ -60,9 +60,9 @@ Sound::Playback Sound::start(double position, int loops, std::source_location ca
     return src->play(position, loops);
 }
 
-Sound::Playback Sound::play(int, double position) { return start(position, 0, std::source_location::current()); }
+Sound::Playback Sound::play(int, double position) { return start(position, 0, rt::SourcePlace::current()); }
 
-Sound::Playback Sound::loop(int, double position) { return start(position, LOOP_COUNT, std::source_location::current()); }
+Sound::Playback Sound::loop(int, double position) { return start(position, LOOP_COUNT, rt::SourcePlace::current()); }
 
 void Sound::stopInstances() {
     if (!Engine::engine || !Engine::engine->channels || !src) return;

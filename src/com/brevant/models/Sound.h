@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
 
 #include "com/brevant/models/Resource.h"
+#include "runtime/Trace.h"
 
 namespace platform::media {
 class Sound;
@@ -42,7 +42,7 @@ public:
     std::shared_ptr<platform::media::Sound> src;
 
 private:
-    Playback start(double position, int loops, std::source_location caller);
+    Playback start(double position, int loops, rt::SourcePlace caller);
     Playback start(double position, int loops, const char* caller);
     std::shared_ptr<platform::media::Sound> open() const;
 };
