@@ -7,19 +7,6 @@
 
 namespace {
 
-// The sample data's map0 tables, expanded from their run-length files; empty when absent.
-std::vector<std::string> table(const std::string& value, const std::string& count) {
-    std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
-    std::ifstream v(dir + value), n(dir + count);
-    std::vector<std::string> out;
-    std::string a, b;
-    while (std::getline(v, a) && std::getline(n, b)) {
-        if (b.empty()) continue;
-        for (int i = 0; i < std::stoi(b); ++i) out.push_back(a);
-    }
-    return out;
-}
-
 // A scripted ride over the sample's map0 with the suggested tuning: step back
 // onto the board, push, steer, climb the fun box's ramp, roll down its far
 // side, jump and land, then jump again without a key in the air and bail.
@@ -27,15 +14,7 @@ class MapRideTest : public RiderFixture {
 protected:
     void SetUp() override {
         RiderFixture::SetUp();
-        auto set = table("map0_set.txt", "map0_xset.txt");
-        auto id = table("map0_id.txt", "map0_xid.txt");
-        auto rail = table("map0_rail.txt", "map0_xrail.txt");
-        if (set.size() != W * H || id.size() != W * H || rail.size() != W * H) GTEST_SKIP() << "no map0 tables";
-        for (int i = 0; i < W * H; ++i) {
-            tileSet->set(i, set[i]);
-            tileID->set(i, id[i]);
-            tileRail->set(i, rail[i]);
-        }
+        if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
     }
     // Steps until the condition holds; false after n steps.
     bool rideUntil(const std::function<bool()>& done, int n) {

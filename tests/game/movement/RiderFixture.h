@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -84,6 +85,32 @@ protected:
         Input::resetStatics();
         Script::resetStatics();
         ActorFixture::TearDown();
+    }
+
+    // Puts the sample data's map0 tables, expanded from their run-length
+    // files, in place of the flat map; false when the built data lacks them.
+    bool loadMap0() {
+        auto set = mapTable("map0_set.txt", "map0_xset.txt");
+        auto id = mapTable("map0_id.txt", "map0_xid.txt");
+        auto rail = mapTable("map0_rail.txt", "map0_xrail.txt");
+        if (set.size() != W * H || id.size() != W * H || rail.size() != W * H) return false;
+        for (int i = 0; i < W * H; ++i) {
+            tileSet->set(i, set[i]);
+            tileID->set(i, id[i]);
+            tileRail->set(i, rail[i]);
+        }
+        return true;
+    }
+    static std::vector<std::string> mapTable(const std::string& value, const std::string& count) {
+        std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
+        std::ifstream v(dir + value), n(dir + count);
+        std::vector<std::string> out;
+        std::string a, b;
+        while (std::getline(v, a) && std::getline(n, b)) {
+            if (b.empty()) continue;
+            for (int i = 0; i < std::stoi(b); ++i) out.push_back(a);
+        }
+        return out;
     }
 
     void setGame(const std::string& name, const rt::Dynamic& value) { engine->setGameAttribute(name, value); }

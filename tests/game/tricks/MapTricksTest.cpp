@@ -7,34 +7,13 @@
 
 namespace {
 
-// The sample data's map0 tables, expanded from their run-length files; empty when absent.
-std::vector<std::string> table(const std::string& value, const std::string& count) {
-    std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
-    std::ifstream v(dir + value), n(dir + count);
-    std::vector<std::string> out;
-    std::string a, b;
-    while (std::getline(v, a) && std::getline(n, b)) {
-        if (b.empty()) continue;
-        for (int i = 0; i < std::stoi(b); ++i) out.push_back(a);
-    }
-    return out;
-}
-
 // Scripted rides over the sample's map0 with every player behaviour stepping:
 // tricks off the fun box's ramp, a grind along the curb, a grind along the rail.
 class MapTricksTest : public TrickFixture {
 protected:
     void SetUp() override {
         TrickFixture::SetUp();
-        auto set = table("map0_set.txt", "map0_xset.txt");
-        auto id = table("map0_id.txt", "map0_xid.txt");
-        auto rail = table("map0_rail.txt", "map0_xrail.txt");
-        if (set.size() != W * H || id.size() != W * H || rail.size() != W * H) GTEST_SKIP() << "no map0 tables";
-        for (int i = 0; i < W * H; ++i) {
-            tileSet->set(i, set[i]);
-            tileID->set(i, id[i]);
-            tileRail->set(i, rail[i]);
-        }
+        if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
         for (int i : {1, 3, 40}) settings->set(i, 0);  // no rolling friction: the speed stays as set
         for (int b = 60; b <= 140; b += 10) {
             const double trick[] = {0.8, 40, 3, 20, 1.0, 25, 0.8, 25};
