@@ -8,6 +8,8 @@
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
+#include "scripts/menus/SceneEvents_11.h"
+#include "scripts/menus/SceneEvents_3.h"
 #include "scripts/movement/Design_31_31_GROUND.h"
 #include "scripts/movement/Design_33_33_TRANS.h"
 #include "scripts/movement/Design_5_5_PHYSIC.h"
@@ -41,6 +43,8 @@ void registerGameClasses() {
     rt::registerClass<Design_112_112_REPLAY>();
     rt::registerClass<Design_96_96_TIMER>();
     rt::registerClass<Design_111_111_GAP>();
+    rt::registerClass<SceneEvents_3>();
+    rt::registerClass<SceneEvents_11>();
 }
 
 }  // namespace scripts

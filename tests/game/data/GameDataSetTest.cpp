@@ -37,8 +37,12 @@ const std::set<std::string> NOT_YET_BUILT = {
     "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",
     "scripts.Design_113_113_DemoLevel",
 };
+// Event sheets already written; the others are still to come.
+const std::set<std::string> BUILT_SHEETS = {
+    "scripts.SceneEvents_3", "scripts.SceneEvents_11",
+};
 bool notYetBuilt(const std::string& cls) {
-    // Every scene and actor event sheet is still to come.
+    if (BUILT_SHEETS.count(cls)) return false;
     return NOT_YET_BUILT.count(cls) || cls.rfind("scripts.SceneEvents_", 0) == 0 ||
            cls.rfind("scripts.ActorEvents_", 0) == 0;
 }
