@@ -174,5 +174,32 @@ namespace ground {
 inline constexpr AttributeRef CurrentTileID{"GROUND", "_CurrentTileID"};
 }  // namespace ground
 
+// --- what the heads-up display reads of the player ---
+namespace input {
+inline constexpr AttributeRef MEMORY{"INPUT", "_MEMORY"};
+inline constexpr AttributeRef MEMORYLOCK{"INPUT", "_MEMORYLOCK"};
+}  // namespace input
+namespace turn {
+inline constexpr AttributeRef SHADOWDirection{"TURN", "_SHADOWDirection"};
+inline constexpr AttributeRef SwitchingStanceTIMER{"TURN", "_SwitchingStanceTIMER"};
+}  // namespace turn
+namespace speed {
+inline constexpr AttributeRef PUSHtextState{"SPEED", "_PUSHtextState"};
+inline constexpr AttributeRef PUSHTimer{"SPEED", "_PUSHTimer"};
+inline constexpr AttributeRef SLOWTimer{"SPEED", "_SLOWTimer"};
+}  // namespace speed
+namespace grind {
+inline constexpr AttributeRef BUMPERState{"GRIND", "_BUMPERState"};
+inline constexpr AttributeRef txtPossibleSIDE{"GRIND", "_txtPossibleSIDE"};
+}  // namespace grind
+namespace timer {
+inline constexpr AttributeRef TIMERisON{"TIMER", "_TIMERisON"};
+inline constexpr AttributeRef ChallengeCOUNTER{"TIMER", "_ChallengeCOUNTER"};
+inline constexpr AttributeRef LASTChallengeCounter{"TIMER", "_LASTChallengeCounter"};
+inline constexpr AttributeRef RandomChallenge{"TIMER", "_RandomChallenge"};
+inline constexpr AttributeRef TrickTimer{"TIMER", "_TrickTimer"};
+inline constexpr AttributeRef DefaultTrickTimer{"TIMER", "_DefaultTrickTimer"};
+}  // namespace timer
+
 }  // namespace attr
 }  // namespace scripts

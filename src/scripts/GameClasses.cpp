@@ -21,6 +21,22 @@
 #include "scripts/tricks/Design_67_67_NAMED.h"
 #include "scripts/scoring/Design_96_96_TIMER.h"
 #include "scripts/scoring/Design_111_111_GAP.h"
+#include "scripts/hud/ActorEvents_36.h"
+#include "scripts/hud/ActorEvents_71.h"
+#include "scripts/hud/ActorEvents_73.h"
+#include "scripts/hud/ActorEvents_75.h"
+#include "scripts/hud/ActorEvents_94.h"
+#include "scripts/hud/ActorEvents_96.h"
+#include "scripts/hud/ActorEvents_101.h"
+#include "scripts/hud/ActorEvents_103.h"
+#include "scripts/hud/ActorEvents_105.h"
+#include "scripts/hud/ActorEvents_107.h"
+#include "scripts/hud/ActorEvents_109.h"
+#include "scripts/hud/ActorEvents_111.h"
+#include "scripts/hud/ActorEvents_113.h"
+#include "scripts/hud/ActorEvents_183.h"
+#include "scripts/hud/ActorEvents_185.h"
+#include "scripts/hud/ActorEvents_187.h"
 
 namespace scripts {
 
@@ -45,6 +61,22 @@ void registerGameClasses() {
     rt::registerClass<Design_111_111_GAP>();
     rt::registerClass<SceneEvents_3>();
     rt::registerClass<SceneEvents_11>();
+    rt::registerClass<ActorEvents_36>();
+    rt::registerClass<ActorEvents_71>();
+    rt::registerClass<ActorEvents_73>();
+    rt::registerClass<ActorEvents_75>();
+    rt::registerClass<ActorEvents_94>();
+    rt::registerClass<ActorEvents_96>();
+    rt::registerClass<ActorEvents_101>();
+    rt::registerClass<ActorEvents_103>();
+    rt::registerClass<ActorEvents_105>();
+    rt::registerClass<ActorEvents_107>();
+    rt::registerClass<ActorEvents_109>();
+    rt::registerClass<ActorEvents_111>();
+    rt::registerClass<ActorEvents_113>();
+    rt::registerClass<ActorEvents_183>();
+    rt::registerClass<ActorEvents_185>();
+    rt::registerClass<ActorEvents_187>();
 }
 
 }  // namespace scripts

@@ -56,6 +56,8 @@ public:
 
     // The ten-per-map index of the judged gap, or -1 when it has no place in the records.
     int judgedIndex() const;
+    // The chosen map's number, from the map folder name "mapN" in "MAP_CHOOSER".
+    static double mapNumber();
 
 private:
     using Instance = std::shared_ptr<com::brevant::graphics::BitmapWrapper>;
@@ -65,7 +67,6 @@ private:
     void judge();
     void hideIcons();
     double cellGapNumber() const;
-    static double mapNumber();
     static Instance instance(const rt::Dynamic& v);
     // A new image instance of picture n of the list; a 1x1 one when the list has no such picture.
     static rt::Dynamic instanceOf(const rt::Ref<rt::Array>& pictures, double n);

@@ -40,6 +40,10 @@ const std::set<std::string> NOT_YET_BUILT = {
 // Event sheets already written; the others are still to come.
 const std::set<std::string> BUILT_SHEETS = {
     "scripts.SceneEvents_3", "scripts.SceneEvents_11",
+    "scripts.ActorEvents_36", "scripts.ActorEvents_71", "scripts.ActorEvents_73", "scripts.ActorEvents_75",
+    "scripts.ActorEvents_94", "scripts.ActorEvents_96", "scripts.ActorEvents_101", "scripts.ActorEvents_103",
+    "scripts.ActorEvents_105", "scripts.ActorEvents_107", "scripts.ActorEvents_109", "scripts.ActorEvents_111",
+    "scripts.ActorEvents_113", "scripts.ActorEvents_183", "scripts.ActorEvents_185", "scripts.ActorEvents_187",
 };
 bool notYetBuilt(const std::string& cls) {
     if (BUILT_SHEETS.count(cls)) return false;

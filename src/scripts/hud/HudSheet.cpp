@@ -1,0 +1,99 @@
+#include "scripts/hud/HudSheet.h"
+
+#include "com/brevant/behavior/Script.h"
+#include "com/brevant/models/Actor.h"
+#include "runtime/Array.h"
+#include "runtime/Convert.h"
+
+namespace scripts {
+
+using com::brevant::behavior::Script;
+
+HudSheet::HudSheet(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
+
+void HudSheet::follow() { everyStep(&HudSheet::onUpdate); }
+
+void HudSheet::onUpdate() {
+    // The engine's own list: it may hold players that died or wait in the pool.
+    auto players = Script::getActorsOfType(Script::getActorType(0)).array();
+    for (int i = 0; players && i < players->length(); ++i) {
+        auto p = players->get(i).objectAs<Actor>();
+        if (!p || p->dead || p->recycled) continue;
+        copyFrom(*p);
+    }
+    rule();
+}
+
+void HudSheet::copy(Actor& player, const AttributeRef& from, const char* field, bool& to) {
+    put(field, to, player.getValue(from.behavior, from.field).toFlag());
+}
+
+void HudSheet::copy(Actor& player, const AttributeRef& from, const char* field, double& to) {
+    put(field, to, rt::toNumber(player.getValue(from.behavior, from.field)));
+}
+
+void HudSheet::copy(Actor& player, const AttributeRef& from, const char* field, std::string& to) {
+    rt::Dynamic v = player.getValue(from.behavior, from.field);
+    put(field, to, v.isNull() ? std::string() : v.toText());
+}
+
+void HudSheet::put(const char* field, bool& member, bool value) {
+    member = value;
+    propertyChanged(field, rt::Dynamic(value));
+}
+
+void HudSheet::put(const char* field, double& member, double value) {
+    member = value;
+    propertyChanged(field, rt::Dynamic(value));
+}
+
+void HudSheet::put(const char* field, std::string& member, const std::string& value) {
+    member = value;
+    propertyChanged(field, rt::Dynamic(value));
+}
+
+void HudSheet::show() {
+    if (body()) body()->enableActorDrawing();
+}
+
+void HudSheet::hide() {
+    if (body()) body()->disableActorDrawing();
+}
+
+void HudSheet::frame(double n) {
+    if (body()) body()->setCurrentFrame(rt::intPart(n));
+}
+
+void HudSheet::animation(const std::string& name) {
+    if (body()) body()->setAnimation(name);
+}
+
+void HudSheet::anchor() {
+    if (body()) body()->anchorToScreen();
+}
+
+void HudSheet::toTop() {
+    if (body()) body()->moveToTop();
+}
+
+void HudSheet::stanceGrowth() { grow(gameFlag("GOOFY") ? -0.75 : 0.75, 0.75); }
+
+void HudSheet::grow(double x, double y) {
+    if (body()) body()->growTo(x, y, 0, rt::Dynamic("linear"));
+}
+
+rt::Dynamic HudSheet::gameListItem(const char* name, double index) {
+    auto list = game(name).array();
+    if (!list || !(index >= 0) || index >= list->length()) return rt::Dynamic();
+    return list->get(rt::intPart(index));
+}
+
+// Tried from the smallest band up, so a value that is no number at all ends on 9.
+double HudSheet::unitsDigit(double c) {
+    if (c < 10) return std::trunc(c);
+    for (int k = 1; k <= 9; ++k)
+        if (c < 10 * (k + 1)) return std::trunc(c - 10 * k);
+    return 9;
+}
+
+}  // namespace scripts

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "scripts/movement/PlayerScript.h"
+
+namespace com::brevant::models {
+class Actor;
+}
+
+namespace scripts {
+
+// What every heads-up display sheet shares. Once a step it finds the player
+// actors (type 0) afresh, copies a few of their attributes into its own,
+// announcing each, and then applies its rule to its own actor. With no live
+// player the last copies stand, so a sheet never depends on when the player
+// was made or removed.
+class HudSheet : public PlayerScript {
+public:
+    explicit HudSheet(rt::Ref<rt::Object> owner);
+
+protected:
+    using Actor = com::brevant::models::Actor;
+
+    // Registers the sheet's one per-step listener.
+    void follow();
+    // Reads the sheet's copies from one live player actor, in the sheet's order.
+    virtual void copyFrom(Actor& player) = 0;
+    // Turns the copies into what the sheet's actor shows.
+    virtual void rule() = 0;
+
+    // One copy: the player's attribute converted to the member's type, stored and announced.
+    void copy(Actor& player, const AttributeRef& from, const char* field, bool& to);
+    void copy(Actor& player, const AttributeRef& from, const char* field, double& to);
+    void copy(Actor& player, const AttributeRef& from, const char* field, std::string& to);
+    // A write of one of the sheet's own attributes, announced.
+    void put(const char* field, bool& member, bool value);
+    void put(const char* field, double& member, double value);
+    void put(const char* field, std::string& member, const std::string& value);
+
+    // The own actor, shown or hidden; the frame of its animation by truncation.
+    void show();
+    void hide();
+    void frame(double n);
+    void animation(const std::string& name);
+    // Joins the heads-up display and goes in front of what is there.
+    void anchor();
+    void toTop();
+    // Three quarters of the size, mirrored for a goofy stance as the scene starts.
+    void stanceGrowth();
+    void grow(double x, double y);
+
+    // Item of a list-valued game attribute, no value outside the list.
+    static rt::Dynamic gameListItem(const char* name, double index);
+
+    // The digit rules of the two-digit counters.
+    static double tensDigit(double c) { return std::floor(c / 10); }
+    static double unitsDigit(double c);
+
+private:
+    void onUpdate();
+};
+
+}  // namespace scripts
