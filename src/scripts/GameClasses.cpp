@@ -7,6 +7,7 @@
 #include "scripts/input/Design_1_1_INPUT.h"
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
+#include "scripts/menus/Design_44_44_StartMenu.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
 #include "scripts/menus/SceneEvents_11.h"
 #include "scripts/menus/SceneEvents_3.h"
@@ -77,6 +78,7 @@ void registerGameClasses() {
     rt::registerClass<ActorEvents_183>();
     rt::registerClass<ActorEvents_185>();
     rt::registerClass<ActorEvents_187>();
+    rt::registerClass<Design_44_44_StartMenu>();
 }
 
 }  // namespace scripts

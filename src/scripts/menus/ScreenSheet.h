@@ -4,16 +4,12 @@
 #include <string>
 
 #include "com/brevant/behavior/SceneScript.h"
+#include "com/brevant/graphics/BitmapWrapper.h"
 #include "com/brevant/graphics/G.h"
+#include "platform/media/BitmapData.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Function.h"
-
-namespace com::brevant::graphics {
-class BitmapWrapper;
-}
-namespace platform::media {
-class BitmapData;
-}
+#include "runtime/ValueTraits.h"
 
 namespace scripts {
 
@@ -54,7 +50,7 @@ protected:
     template <class V, class W>
     void set(const char* name, V& member, const W& value) {
         member = value;
-        propertyChanged(name, rt::Dynamic(member));
+        propertyChanged(name, rt::ValueTraits<V>::toDynamic(member));
     }
     // The selector that wraps: moves by delta over 0..last; a wrap announces
     // the out-of-range value first, then the wrapped one.

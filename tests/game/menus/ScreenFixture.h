@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -19,6 +21,9 @@
 #include "physics/PhysicsClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/LaunchOptions.h"
+#include "platform/display/Stage.h"
+#include "platform/media/BitmapData.h"
+#include "platform/media/PngCodec.h"
 #include "platform/system/Assets.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/FrameClock.h"
@@ -154,6 +159,23 @@ protected:
     bool reach(int id) {
         for (int i = 0; i < 130 && sceneID() != id; ++i) frames(1);
         return sceneID() == id;
+    }
+    // The stage as the window would show it now. With WG_SHOTS set, the
+    // picture is also written there as name.png, for a person to look at.
+    std::shared_ptr<platform::media::BitmapData> shot(const std::string& name) {
+        auto stage = platform::backend::Application::stage();
+        auto frame = platform::media::BitmapData::create(stage->stageWidth, stage->stageHeight, false, 0xFF000000u);
+        stage->render(*frame);
+        if (const char* dir = std::getenv("WG_SHOTS"))
+            platform::media::PngCodec::encodeFile(*frame, std::string(dir) + "/" + name + ".png");
+        return frame;
+    }
+    // How many colours a picture holds: a blank or garbled screen has very few.
+    static std::size_t colours(const platform::media::BitmapData& image) {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) seen.insert(image.getPixel(x, y));
+        return seen.size();
     }
     bool traced(const std::string& text) const { return traces.find(text) != std::string::npos; }
 
