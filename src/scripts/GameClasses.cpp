@@ -38,6 +38,8 @@
 #include "scripts/hud/ActorEvents_183.h"
 #include "scripts/hud/ActorEvents_185.h"
 #include "scripts/hud/ActorEvents_187.h"
+#include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/scoring/SceneEvents_5.h"
 
 namespace scripts {
 
@@ -79,6 +81,8 @@ void registerGameClasses() {
     rt::registerClass<ActorEvents_185>();
     rt::registerClass<ActorEvents_187>();
     rt::registerClass<Design_44_44_StartMenu>();
+    rt::registerClass<Design_113_113_DemoLevel>();
+    rt::registerClass<SceneEvents_5>();
 }
 
 }  // namespace scripts

@@ -35,11 +35,11 @@ const std::set<std::string> NOT_YET_BUILT = {
     "scripts.Design_106_106_NEWMASK",
     "scripts.Design_53_53_ANIMCreate", "scripts.Design_40_40_testmap",
     "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",
-    "scripts.Design_113_113_DemoLevel",
 };
 // Event sheets already written; the others are still to come.
 const std::set<std::string> BUILT_SHEETS = {
     "scripts.SceneEvents_3", "scripts.SceneEvents_11",
+    "scripts.SceneEvents_5",
     "scripts.ActorEvents_36", "scripts.ActorEvents_71", "scripts.ActorEvents_73", "scripts.ActorEvents_75",
     "scripts.ActorEvents_94", "scripts.ActorEvents_96", "scripts.ActorEvents_101", "scripts.ActorEvents_103",
     "scripts.ActorEvents_105", "scripts.ActorEvents_107", "scripts.ActorEvents_109", "scripts.ActorEvents_111",

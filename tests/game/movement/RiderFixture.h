@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -21,7 +20,9 @@
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
+#include "platform/system/FileSystem.h"
 #include "scripts/GameClasses.h"
+#include "scripts/scoring/MapTable.h"
 
 // A player actor on a 100 x 60 map of flat level-0 ground, carrying the real
 // riding behaviours in the game data's order, with the controls defined and
@@ -88,29 +89,26 @@ protected:
     }
 
     // Puts the sample data's map0 tables, expanded from their run-length
-    // files, in place of the flat map; false when the built data lacks them.
+    // files by the map select's own reader, in place of the flat map; false
+    // when the built data lacks them or they do not fit the map.
     bool loadMap0() {
-        auto set = mapTable("map0_set.txt", "map0_xset.txt");
-        auto id = mapTable("map0_id.txt", "map0_xid.txt");
-        auto rail = mapTable("map0_rail.txt", "map0_xrail.txt");
-        if (set.size() != W * H || id.size() != W * H || rail.size() != W * H) return false;
+        using platform::system::FileSystem;
+        std::string previous = FileSystem::workingDirectory();
+        FileSystem::setWorkingDirectory(WG_BINARY_DIR);
+        std::vector<std::string> set, id, rail;
+        ::testing::internal::CaptureStdout();
+        std::string wrong = scripts::MapTable::read("map0", "_set.txt", "_xset.txt", W * H, set) +
+                            scripts::MapTable::read("map0", "_id.txt", "_xid.txt", W * H, id) +
+                            scripts::MapTable::read("map0", "_rail.txt", "_xrail.txt", W * H, rail);
+        traces += ::testing::internal::GetCapturedStdout();
+        FileSystem::setWorkingDirectory(previous);
+        if (!wrong.empty()) return false;
         for (int i = 0; i < W * H; ++i) {
             tileSet->set(i, set[i]);
             tileID->set(i, id[i]);
             tileRail->set(i, rail[i]);
         }
         return true;
-    }
-    static std::vector<std::string> mapTable(const std::string& value, const std::string& count) {
-        std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
-        std::ifstream v(dir + value), n(dir + count);
-        std::vector<std::string> out;
-        std::string a, b;
-        while (std::getline(v, a) && std::getline(n, b)) {
-            if (b.empty()) continue;
-            for (int i = 0; i < std::stoi(b); ++i) out.push_back(a);
-        }
-        return out;
     }
 
     void setGame(const std::string& name, const rt::Dynamic& value) { engine->setGameAttribute(name, value); }

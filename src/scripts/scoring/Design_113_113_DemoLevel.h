@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/brevant/behavior/SceneScript.h"
+#include "runtime/Array.h"
+#include "runtime/Dynamic.h"
+
+namespace com::brevant::behavior {
+class TimedTask;
+}
+namespace com::brevant::graphics {
+class BitmapWrapper;
+class G;
+}
+
+namespace scripts {
+
+// The map select: shows the selected map with its points, high score and
+// target, browses the map's ten gaps with their states and tasks, sells a
+// locked map for points, loads the progress records on every visit, and on
+// start loads the map's tables and goes to the play scene.
+class Design_113_113_DemoLevel : public com::brevant::behavior::SceneScript {
+public:
+    static void describe(rt::ClassBuilder<Design_113_113_DemoLevel>& c);
+
+    void init() override;
+    void forwardMessage(const std::string& message) override;
+
+    // Refreshes the gap picture and the task panel for the selected gap.
+    void _customEvent_check();
+    // Shows the overlay that fits the selected map's unlock state.
+    void _customEvent_img();
+    // Loads the selected map's tables and goes to the play scene shortly after.
+    void _customEvent_play();
+    void onPlayDelay(const rt::Dynamic& task);
+
+    void onUpdate(double elapsed);
+    void onDraw(const rt::Ref<com::brevant::graphics::G>& g);
+
+    // Fills the progress records from the store "game" where they are still
+    // the data's empty lists, then takes the stored points.
+    void loadRecords();
+    // Turns the earned gap unlocks of every map into unlocked gaps.
+    void applyEarnedUnlocks();
+    // The end of the game: every task of every gap of the first map done.
+    void checkEndOfGame();
+
+    double _SelectorY = 0;
+    double _SelectorGAP = 0;
+    double _MaxMAP = 0;
+    std::string _gettext;
+    rt::Ref<rt::Array> _ListunlockPTS;
+    rt::Dynamic _imgShowMap;
+    rt::Dynamic _instShowIMG;
+    rt::Dynamic _ImgInstGapInfo;
+    rt::Dynamic _ImgInstGapInfo2;
+    bool _GAPisATTACH = false;
+    bool _Gap2isATTACH = false;
+    rt::Dynamic _instShowOVER;
+    bool _IMGisATTACH = false;
+    bool _SHOWOVER = false;
+    std::string _txtGAPSTATE;
+    std::string _TXTTrickGap;
+    double _XposgapInfo = 0;
+    rt::Dynamic _ImgInstShow;
+    rt::Dynamic _ImgInstShowSelect;
+    rt::Dynamic _ImgInstUnlock;
+    rt::Dynamic _ImgInstSelectpts;
+    rt::Dynamic _ImgInstSelectnopts;
+    rt::Dynamic _ImgInstEndGame;
+    std::string _txtoverlaystate;
+    std::string _txtboxstate;
+    double _LOOPCHECK = 0;
+    double _NUMGetGap = 0;
+    double _targetNumber = 0;
+    bool _ENDGAME = false;
+    rt::Ref<rt::Array> _MAPSET, _MAPxSET, _MAPID, _MAPxID, _MAPRAIL, _MAPxRAIL, _MAPGAP, _MAPxGAP;
+    double _LOOPITEM = 0;
+
+    // Declared by the data, used by nothing.
+    double _SceneWidth = 0, _SceneHeight = 0, _CurrentROW = 0, _NUMfiller = 0, _MapNUMBER = 0;
+    double _RandomListGetter = 0, _RandomNUM = 0, _LOOPCheckMap = 0, _REALselector = 0;
+    rt::Ref<rt::Array> _test = rt::Array::make({rt::Dynamic(1)});
+    rt::Dynamic _thumbmap01, _thumbmap02, _thumbeditor, _imgShowOver;
+    rt::Ref<rt::Array> _listthumbPNG, _ListrandomMap1, _ListrandomMap2, _MAPANCHOR, _MAPMASK, _MAPxANCHOR, _MAPxMASK;
+
+private:
+    using Instance = std::shared_ptr<com::brevant::graphics::BitmapWrapper>;
+
+    // Reads the eight table files into their attributes and checks each
+    // table; false (after tracing what is wrong) when one does not fit the map.
+    bool readMapFiles(long long cells, std::vector<std::vector<std::string>>& tables);
+};
+
+}  // namespace scripts

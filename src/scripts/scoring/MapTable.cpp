@@ -1,0 +1,92 @@
+#include "scripts/scoring/MapTable.h"
+
+#include "DataUtils.h"
+#include "FileSave.h"
+
+namespace scripts {
+
+namespace {
+
+bool allDigits(const std::string& s, std::size_t from) {
+    if (s.size() <= from) return false;
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+bool wholeNumber(const std::string& s) { return allDigits(s, !s.empty() && s[0] == '-' ? 1 : 0); }
+
+// Lines after the last one that holds anything are the file's final line end.
+std::size_t usedLines(const std::vector<std::string>& lines) {
+    std::size_t n = lines.size();
+    while (n > 0 && lines[n - 1].empty()) --n;
+    return n;
+}
+
+std::string quoted(const std::string& s) {
+    constexpr std::size_t SHOWN = 24;
+    return "\"" + (s.size() > SHOWN ? s.substr(0, SHOWN) + "..." : s) + "\"";
+}
+
+std::string where(const std::string& file) { return "Map table " + std::string(FileSave::DATA_FOLDER) + file + ": "; }
+
+}  // namespace
+
+std::vector<std::string> MapTable::splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (true) {
+        std::size_t end = text.find('\r', at);
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    lines.push_back(text.substr(at));
+    return lines;
+}
+
+std::string MapTable::expand(const std::vector<std::string>& values, const std::vector<std::string>& counts,
+                             long long cells, const std::string& valueFile, const std::string& countFile,
+                             std::vector<std::string>& out) {
+    out.clear();
+    std::size_t runs = usedLines(values);
+    std::size_t countLines = usedLines(counts);
+    if (runs == 0) return where(valueFile) + "missing or empty";
+    if (countLines == 0) return where(countFile) + "missing or empty";
+    if (countLines != runs)
+        return where(countFile) + std::to_string(countLines) + " runs, but " + valueFile + " has " +
+               std::to_string(runs);
+    long long total = 0;
+    for (std::size_t k = 0; k < runs; ++k) {
+        const std::string& count = counts[k];
+        if (!allDigits(count, 0))
+            return where(countFile) + "line " + std::to_string(k + 1) + " is " + quoted(count) +
+                   ", not a number of cells";
+        if (!wholeNumber(values[k]))
+            return where(valueFile) + "line " + std::to_string(k + 1) + " is " + quoted(values[k]) +
+                   ", not a whole number";
+        // Compared digit by digit, so a count too long for a number is caught as too many cells.
+        if (count.size() > 12 || total + std::stoll(count) > cells)
+            return where(countFile) + "its runs cover more than the map's " + std::to_string(cells) + " cells";
+        total += std::stoll(count);
+    }
+    if (total < cells)
+        return where(countFile) + "its runs cover " + std::to_string(total) + " cells, the map has " +
+               std::to_string(cells);
+    out.reserve(static_cast<std::size_t>(cells));
+    for (std::size_t k = 0; k < runs; ++k) out.insert(out.end(), std::stoll(counts[k]), values[k]);
+    return "";
+}
+
+std::string MapTable::path(const std::string& map, const std::string& suffix) {
+    return "maptext/" + map + "/" + map + suffix;
+}
+
+std::string MapTable::read(const std::string& map, const std::string& valueSuffix, const std::string& countSuffix,
+                           long long cells, std::vector<std::string>& out) {
+    std::string valueFile = path(map, valueSuffix), countFile = path(map, countSuffix);
+    return expand(splitLines(DataUtils::getTextData(valueFile)), splitLines(DataUtils::getTextData(countFile)), cells,
+                  valueFile, countFile, out);
+}
+
+}  // namespace scripts
