@@ -77,8 +77,10 @@ protected:
         return table.at(type);
     }
 
-    // A display actor of the type at (x, y), its sheet created and started.
-    std::shared_ptr<Actor> hud(int type, double x = 0, double y = 0) {
+    // A display actor of the type at (x, y), its sheet created and started; on
+    // the given layer container when there is one, as the scene puts it there.
+    std::shared_ptr<Actor> hud(int type, double x = 0, double y = 0,
+                               const std::shared_ptr<platform::display::Sprite>& layer = nullptr) {
         auto a = actor(100 + static_cast<int>(huds.size()), 3, x, y, 0, 0);
         a->typeID = type;
         int id = 0;
@@ -88,6 +90,7 @@ protected:
                        std::vector<int>(static_cast<std::size_t>(frames), 1000), false, nullptr);
         }
         a->switchAnimation(animationsOf(type).front().first);
+        if (layer) layer->addChild(a->view);
         auto b = std::make_shared<Behavior>(rt::Dynamic(rt::Ref<rt::Object>(a)), engine, 1,
                                             "ActorEvents_" + std::to_string(type),
                                             "scripts.ActorEvents_" + std::to_string(type), true, false,
