@@ -201,5 +201,29 @@ inline constexpr AttributeRef TrickTimer{"TIMER", "_TrickTimer"};
 inline constexpr AttributeRef DefaultTrickTimer{"TIMER", "_DefaultTrickTimer"};
 }  // namespace timer
 
+// --- what the animation behaviour reads of the others ---
+namespace physic {
+inline constexpr AttributeRef LANDTimer{"PHYSIC", "_LANDTimer"};
+inline constexpr AttributeRef BAILDirection{"PHYSIC", "_BAILDirection"};
+inline constexpr AttributeRef txtBAILSpeed{"PHYSIC", "_txtBAILSpeed"};
+}  // namespace physic
+namespace turn {
+inline constexpr AttributeRef NUMChangeStance{"TURN", "_NUMChangeStance"};
+inline constexpr AttributeRef txtBAILSide{"TURN", "_txtBAILSide"};
+}  // namespace turn
+namespace speed {
+inline constexpr AttributeRef PUMPTRANS{"SPEED", "_PUMPTRANS"};
+}  // namespace speed
+namespace grind {
+inline constexpr AttributeRef GRINDText{"GRIND", "_GRINDText"};
+inline constexpr AttributeRef alttxtSIDECHECK{"GRIND", "_alttxtSIDECHECK"};
+inline constexpr AttributeRef RAILTileSET{"GRIND", "_RAILTileSET"};
+}  // namespace grind
+namespace tricks {
+inline constexpr AttributeRef TextFlipRotation{"TRICKS", "_TextFlipRotation"};
+inline constexpr AttributeRef TextFlipAngle{"TRICKS", "_TextFlipAngle"};
+inline constexpr AttributeRef TextDirection{"TRICKS", "_TextDirection"};
+}  // namespace tricks
+
 }  // namespace attr
 }  // namespace scripts

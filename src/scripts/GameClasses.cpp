@@ -4,6 +4,7 @@
 #include "scripts/MyAssets.h"
 #include "scripts/MyScripts.h"
 #include "scripts/SceneAmbience.h"
+#include "scripts/animation/Design_49_49_ANIM.h"
 #include "scripts/input/Design_1_1_INPUT.h"
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
@@ -83,6 +84,7 @@ void registerGameClasses() {
     rt::registerClass<Design_44_44_StartMenu>();
     rt::registerClass<Design_113_113_DemoLevel>();
     rt::registerClass<SceneEvents_5>();
+    rt::registerClass<Design_49_49_ANIM>();
 }
 
 }  // namespace scripts

@@ -31,7 +31,7 @@ const std::string DATA = ROOT + "assets/data/";
 
 // Behaviour classes the data names that later work still has to write.
 const std::set<std::string> NOT_YET_BUILT = {
-    "scripts.Design_49_49_ANIM",      "scripts.Design_50_50_SOUND",
+    "scripts.Design_50_50_SOUND",
     "scripts.Design_106_106_NEWMASK",
     "scripts.Design_53_53_ANIMCreate", "scripts.Design_40_40_testmap",
     "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",

@@ -170,6 +170,7 @@ protected:
         if (name == "REPLAY") return "scripts.Design_112_112_REPLAY";
         if (name == "TIMER") return "scripts.Design_96_96_TIMER";
         if (name == "GAP") return "scripts.Design_111_111_GAP";
+        if (name == "ANIM") return "scripts.Design_49_49_ANIM";
         return "scripts." + name;
     }
 
