@@ -5,6 +5,7 @@
 #include "scripts/MyScripts.h"
 #include "scripts/SceneAmbience.h"
 #include "scripts/animation/Design_49_49_ANIM.h"
+#include "scripts/scene/Design_40_40_testmap.h"
 #include "scripts/input/Design_1_1_INPUT.h"
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
@@ -85,6 +86,7 @@ void registerGameClasses() {
     rt::registerClass<Design_113_113_DemoLevel>();
     rt::registerClass<SceneEvents_5>();
     rt::registerClass<Design_49_49_ANIM>();
+    rt::registerClass<Design_40_40_testmap>();
 }
 
 }  // namespace scripts

@@ -33,7 +33,7 @@ const std::string DATA = ROOT + "assets/data/";
 const std::set<std::string> NOT_YET_BUILT = {
     "scripts.Design_50_50_SOUND",
     "scripts.Design_106_106_NEWMASK",
-    "scripts.Design_53_53_ANIMCreate", "scripts.Design_40_40_testmap",
+    "scripts.Design_53_53_ANIMCreate",
     "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",
 };
 // Event sheets already written; the others are still to come.

@@ -1,0 +1,59 @@
+#include "scripts/scene/Design_40_40_testmap.h"
+
+#include "DataUtils.h"
+#include "com/brevant/behavior/Script.h"
+#include "runtime/ClassBuilder.h"
+#include "scripts/scoring/MapTable.h"
+
+namespace scripts {
+
+namespace {
+using com::brevant::behavior::Script;
+
+std::string mapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
+}  // namespace
+
+void Design_40_40_testmap::init() {
+    // Hidden until the player and the display are in place.
+    Script::hideTileLayer(0, "0");
+    set("_CurrentLOOP", _CurrentLOOP, 0.0);
+    set("_getlist", _getlist, DataUtils::getTextData(mapName() + "/list.txt"));
+    auto names = rt::Array::make();
+    for (const std::string& line : MapTable::splitLines(_getlist)) names->push(line);
+    set("_listTotalImage", _listTotalImage, names);
+    // A missing list or picture is traced by the reader and leaves a placeholder
+    // in its place: the map still plays, its tables decide what can be ridden.
+    for (int k = 0; k < PIECES; ++k) {
+        std::string name = _listTotalImage->get(static_cast<int>(_CurrentLOOP)).toText();
+        auto piece = instance(DataUtils::getImageData(mapName() + "/" + name));
+        Script::attachImageToLayer(piece, 0, "0", static_cast<int>(_LOOPX * 1024), static_cast<int>(_LOOPY * 704), 2);
+        set("_CurrentLOOP", _CurrentLOOP, _CurrentLOOP + 1);
+        set("_LOOPX", _LOOPX, _LOOPX + 1);
+        if (_LOOPX > PER_ROW - 1) {
+            set("_LOOPX", _LOOPX, 0.0);
+            set("_LOOPY", _LOOPY, _LOOPY + 1);
+        }
+    }
+}
+
+void Design_40_40_testmap::describe(rt::ClassBuilder<Design_40_40_testmap>& c) {
+    using T = Design_40_40_testmap;
+    c.name("scripts.Design_40_40_testmap")
+        .base<com::brevant::behavior::SceneScript>()
+        .attribute("_CurrentLOOP", "CurrentLOOP", &T::_CurrentLOOP)
+        .attribute("_getlist", "getlist", &T::_getlist)
+        .attribute("_listTotalImage", "list_TotalImage", &T::_listTotalImage)
+        .attribute("_LOOPX", "LOOP_X", &T::_LOOPX)
+        .attribute("_LOOPY", "LOOP_Y", &T::_LOOPY)
+        .attribute("_imgGround", "img_Ground", &T::_imgGround)
+        .attribute("_imgScreen", "img_Screen", &T::_imgScreen)
+        .attribute("_SUCCES", "SUCCES", &T::_SUCCES)
+        .attribute("_listIMG", "list_IMG", &T::_listIMG)
+        .attribute("_ActorPOSX", "Actor_POSX", &T::_ActorPOSX)
+        .attribute("_ActorPOSY", "Actor_POSY", &T::_ActorPOSY)
+        .attribute("_bg", "bg", &T::_bg)
+        .attribute("_blur", "blur", &T::_blur)
+        .attribute("_Speed", "Speed", &T::_Speed);
+}
+
+}  // namespace scripts
