@@ -5,7 +5,9 @@
 #include "scripts/MyScripts.h"
 #include "scripts/SceneAmbience.h"
 #include "scripts/animation/Design_49_49_ANIM.h"
+#include "scripts/scene/ActorEvents_0.h"
 #include "scripts/scene/Design_40_40_testmap.h"
+#include "scripts/scene/SceneEvents_0.h"
 #include "scripts/input/Design_1_1_INPUT.h"
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
@@ -87,6 +89,8 @@ void registerGameClasses() {
     rt::registerClass<SceneEvents_5>();
     rt::registerClass<Design_49_49_ANIM>();
     rt::registerClass<Design_40_40_testmap>();
+    rt::registerClass<SceneEvents_0>();
+    rt::registerClass<ActorEvents_0>();
 }
 
 }  // namespace scripts
