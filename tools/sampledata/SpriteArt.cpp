@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "HudArt.h"
+
 namespace sampledata {
 
 namespace {
@@ -25,10 +27,6 @@ void arrow(Image& im, double cx, double cy, double len, double angle, uint32_t c
 void centred(Image& im, const std::string& t, int scale, uint32_t c, int dy = 0) {
     int w = Image::textWidth(t, scale);
     im.label((im.width() - w) / 2, (im.height() - 6 * scale) / 2 + dy, t, scale, c);
-}
-
-void digit(Image& im, int d) {
-    centred(im, std::to_string(d), 3, INK);
 }
 
 void shadow(Image& im, int f) {
@@ -73,7 +71,7 @@ const std::vector<SpriteSpec>& SpriteArt::specs() {
           {3, "yellow", 5, 5, false}, {4, "empty", 1, 1, false}}},
         {106, 105, "Speedometer", 96, 40, {{0, "speed", 13, 13, false}}},
         {108, 107, "TrickTimer", 80, 80, {{0, "timer", 19, 19, false}}},
-        {110, 109, "Challenge", 48, 48, {{0, "timer", 12, 4, false}, {1, "onspot", 3, 3, true}}},
+        {110, 109, "Challenge", 160, 72, {{0, "timer", 12, 4, false}, {1, "onspot", 3, 3, true}}},
         {112, 111, "CounterUnits", 16, 24, {{0, "digit", 10, 10, false}}},
         {114, 113, "CounterTens", 16, 24, {{0, "digit", 10, 10, false}}},
         {117, 116, "PadCursor", 48, 48, {{0, "cursor", 3, 3, false}}},
@@ -86,40 +84,15 @@ const std::vector<SpriteSpec>& SpriteArt::specs() {
 }
 
 Image SpriteArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
+    if (HudArt::draws(s.id)) return HudArt::frame(s, a, f);
     Image im(s.frameWidth, s.frameHeight);
     switch (s.id) {
     case 37: shadow(im, f); break;
-    case 72: {
-        panel(im);
-        const char* t[] = {"-", "F", "F+", "F-"};
-        centred(im, t[f], 3, f == 0 ? DIM : f == 2 ? ACCENT : INK);
-        break;
-    }
-    case 74: {
-        panel(im);
-        bool sw = f >= 2, nol = f % 2 == 1;
-        arrow(im, 20, 22, 26, sw ? PI : 0, sw ? ACCENT : INK);
-        im.label(4, 4, nol ? "NOL" : "", 1, INK);
-        break;
-    }
     case 76:
         if (a.name == "none") break;
         panel(im);
         if (f == 0) arrow(im, 20, 20, 26, a.name == "left" ? PI : 0, ACCENT, 5);
         else arrow(im, 20, 20, 20, a.name == "left" ? PI : 0, INK, 4);
-        break;
-    case 95: {
-        panel(im);
-        const char* t[] = {"S", "S+", "S-", "V", "V+", "V-"};
-        im.ellipse(20, 20, 15, 8, DIM);
-        im.ellipse(20, 20, 12, 5, PANEL);
-        centred(im, t[f], 3, f % 3 == 1 ? ACCENT : INK);
-        break;
-    }
-    case 97:
-        panel(im);
-        centred(im, f == 0 ? "FLIP" : "HEEL", 1, INK, -5);
-        arrow(im, 20, 27, 22, f == 0 ? 0 : PI, ACCENT, 3);
         break;
     case 102: {
         panel(im);
@@ -157,24 +130,6 @@ Image SpriteArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
         centred(im, "T", 3, INK);
         break;
     }
-    case 110: {
-        panel(im);
-        if (a.name == "onspot") {
-            im.disc(24, 24, 8 + 3 * f, ACCENT);
-            im.disc(24, 24, 6 + 3 * f, PANEL);
-            break;
-        }
-        int group = f / 4, ch = f % 4;
-        const char* t[] = {"-", "MAN", "GRD", "DRP"};
-        uint32_t ring[] = {DIM, 0xFF4C8CF0, 0xFF4CC84C};
-        im.frame(3, 3, 42, 42, 3, ring[group]);
-        centred(im, t[ch], ch == 0 ? 3 : 2, INK);
-        break;
-    }
-    case 112:
-    case 114:
-    case 186:
-    case 188: digit(im, f); break;
     case 117: {
         uint32_t c[] = {0xFFE04848, 0xFFF0D040, 0xFF4CC84C};
         im.frame(2, 2, 44, 44, 4, c[f]);
@@ -184,12 +139,6 @@ Image SpriteArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
         im.roundRect(2, 2, 60, 60, 10, 0xE0202830);
         const char* t[] = {"SKIN", "HAIR", "SHIRT", "PANTS", "SHOES", "DECK"};
         centred(im, t[f], 2, INK);
-        break;
-    }
-    case 184: {
-        panel(im);
-        const char* t[] = {"-", "o", "L", "R"};
-        centred(im, t[f], 3, f >= 2 ? ACCENT : INK);
         break;
     }
     default: break;

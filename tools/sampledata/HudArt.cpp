@@ -1,0 +1,175 @@
+#include "HudArt.h"
+
+#include <cmath>
+#include <string>
+
+namespace sampledata {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr uint32_t INK = 0xFFF4F1E8;
+constexpr uint32_t OUTLINE = 0xFF101018;
+constexpr uint32_t AMBER = 0xFFFFB83C;
+constexpr uint32_t COOL = 0xFF6CB4FF;
+constexpr uint32_t GREEN = 0xFF5CD65C;
+constexpr uint32_t DIM = 0xFF5A6270;
+constexpr uint32_t PANEL = 0xD8202830;
+constexpr uint32_t DECK = 0xFFE0C080;
+constexpr uint32_t GRIP = 0xFF3A3A44;
+
+// A line with a solid head at (x1, y1).
+void arrowLine(Image& im, double x0, double y0, double x1, double y1, double w, uint32_t c) {
+    double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+    if (len <= 0) return;
+    dx /= len;
+    dy /= len;
+    double head = 3 + w * 1.6;
+    im.line(x0, y0, x1 - dx * head * 0.6, y1 - dy * head * 0.6, w, c);
+    double nx = -dy, ny = dx;
+    im.polygon({x1, y1, x1 - dx * head + nx * head * 0.7, y1 - dy * head + ny * head * 0.7,
+                x1 - dx * head - nx * head * 0.7, y1 - dy * head - ny * head * 0.7},
+               c);
+}
+
+// An arc of the ellipse around (cx, cy) from angle a0 to a1 (radians), with a head at its end.
+void arcArrow(Image& im, double cx, double cy, double rx, double ry, double a0, double a1, double w, uint32_t c) {
+    int n = 24;
+    double px = cx + rx * std::cos(a0), py = cy + ry * std::sin(a0);
+    for (int i = 1; i <= n - 3; ++i) {
+        double a = a0 + (a1 - a0) * i / n;
+        double x = cx + rx * std::cos(a), y = cy + ry * std::sin(a);
+        im.line(px, py, x, y, w, c);
+        px = x;
+        py = y;
+    }
+    arrowLine(im, px, py, cx + rx * std::cos(a1), cy + ry * std::sin(a1), w, c);
+}
+
+// The board seen from above, nose to the right unless mirrored.
+void board(Image& im, double cx, double cy, bool noseLeft, uint32_t arrow) {
+    im.roundRect(static_cast<int>(cx - 19), static_cast<int>(cy - 8), 38, 16, 8, OUTLINE);
+    im.roundRect(static_cast<int>(cx - 18), static_cast<int>(cy - 7), 36, 14, 7, DECK);
+    im.roundRect(static_cast<int>(cx - 15), static_cast<int>(cy - 5), 30, 10, 5, GRIP);
+    double dir = noseLeft ? -1 : 1;
+    arrowLine(im, cx - dir * 9, cy, cx + dir * 13, cy, 3, arrow);
+}
+
+void outlined(Image& im, int x, int y, const std::string& t, int scale, uint32_t c) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) im.text(x + dx, y + dy, t, scale, OUTLINE);
+    im.text(x, y, t, scale, c);
+}
+
+void centredOutlined(Image& im, int cx, int y, const std::string& t, int scale, uint32_t c) {
+    outlined(im, cx - Image::textWidth(t, scale) / 2, y, t, scale, c);
+}
+
+// Stance: 0 regular, 1 nollie, 2 switch, 3 switch and nollie.
+void stance(Image& im, int f) {
+    bool sw = f >= 2, nollie = f % 2 == 1;
+    board(im, 20, 20, sw, sw ? AMBER : INK);
+    if (sw) outlined(im, 26, 29, "S", 2, AMBER);
+    if (nollie) {
+        // The nose lit: the pop comes off the front.
+        double nose = sw ? 5 : 35;
+        im.disc(nose, 20, 5, OUTLINE);
+        im.disc(nose, 20, 4, GREEN);
+        outlined(im, 2, 29, "N", 2, GREEN);
+    }
+}
+
+// Flip speed above the board: nothing without a trick, then normal, fast, slow.
+void flipSpeed(Image& im, int f) {
+    if (f == 0) return;
+    uint32_t c = f == 2 ? AMBER : f == 3 ? COOL : INK;
+    int marks = f == 2 ? 3 : f == 3 ? 1 : 2;
+    for (int k = 0; k < marks; ++k) {
+        double x = 20 - (marks - 1) * 4 + k * 8;
+        im.polygon({x - 3, 3, x + 3, 3, x, 9}, OUTLINE);
+        im.polygon({x - 2, 4, x + 2, 4, x, 8}, c);
+    }
+}
+
+// Shove-it (0 to 2) and varial (3 to 5) marks below the board, each other speed, fast, slow.
+void rotation(Image& im, int f) {
+    bool varial = f >= 3;
+    int speed = f % 3;
+    uint32_t c = speed == 1 ? AMBER : speed == 2 ? COOL : INK;
+    double w = speed == 1 ? 3 : 2;
+    arcArrow(im, 20, 12, 17, 9, 0.15 * PI, 0.85 * PI, w + 2, OUTLINE);
+    arcArrow(im, 20, 12, 17, 9, 0.15 * PI, 0.85 * PI, w, c);
+    if (varial) centredOutlined(im, 20, 26, "V", 2, c);
+}
+
+// The flip mark beside the cluster: the board rolls over, 0 kick side, 1 heel side.
+void flip(Image& im, int f) {
+    arcArrow(im, 20, 18, 11, 11, f == 0 ? 1.2 * PI : -0.2 * PI, f == 0 ? -0.2 * PI : 1.2 * PI, 5, OUTLINE);
+    arcArrow(im, 20, 18, 11, 11, f == 0 ? 1.2 * PI : -0.2 * PI, f == 0 ? -0.2 * PI : 1.2 * PI, 3, f == 0 ? INK : AMBER);
+    centredOutlined(im, 20, 31, f == 0 ? "FLIP" : "HEEL", 1, f == 0 ? INK : AMBER);
+}
+
+// The bumpers: 0 none, 1 both released, 2 left, 3 right.
+void bumper(Image& im, int f) {
+    im.roundRect(0, 0, im.width(), im.height(), 6, PANEL);
+    auto button = [&](int x, bool lit, const char* t) {
+        im.roundRect(x, 8, 18, 16, 5, lit ? AMBER : DIM);
+        im.centredLabel(x + 9, 13, t, 1, lit ? OUTLINE : INK, 0);
+    };
+    button(4, f == 2, "L");
+    button(26, f == 3, "R");
+    if (f == 1) im.rect(20, 14, 8, 4, GREEN);
+}
+
+// The panel behind the counters: two digit wells on the left, the challenge
+// asked for on the right; the colour says how the map's target stands.
+void challenge(Image& im, const AnimationSpec& a, int f) {
+    im.roundRect(0, 0, im.width(), im.height(), 8, PANEL);
+    bool spot = a.name == "onspot";
+    int group = spot ? 0 : f / 4;
+    uint32_t edge = spot ? DIM : group == 0 ? AMBER : group == 1 ? COOL : GREEN;
+    im.frame(0, 0, im.width(), im.height(), 2, edge);
+    im.roundRect(1, 9, 36, 26, 4, 0xFF101018);
+    im.roundRect(1, 41, 36, 26, 4, 0xFF101018);
+    if (spot) {
+        im.label(42, 14, "LAST RUN", 2, INK);
+        im.label(42, 46, "BEST", 2, AMBER);
+        im.disc(146, 52, 3 + f, GREEN);
+        return;
+    }
+    const char* names[] = {"OVER", "MANUAL", "GRIND", "DROP"};
+    im.label(42, 12, names[f % 4], 3, INK);
+    im.label(42, 48, group == 0 ? "BEST" : "TO GO", 2, edge);
+}
+
+void digit(Image& im, int d, uint32_t c) { centredOutlined(im, 8, 2, std::to_string(d), 3, c); }
+
+}  // namespace
+
+bool HudArt::draws(int id) {
+    switch (id) {
+    case 72: case 74: case 95: case 97: case 110: case 112: case 114: case 184: case 186: case 188: return true;
+    default: return false;
+    }
+}
+
+Image HudArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
+    Image im(s.frameWidth, s.frameHeight);
+    switch (s.id) {
+    case 72: flipSpeed(im, f); break;
+    case 74: stance(im, f); break;
+    case 95: rotation(im, f); break;
+    case 97: flip(im, f); break;
+    case 110: challenge(im, a, f); break;
+    case 112:
+    case 114: digit(im, f, INK); break;
+    case 186:
+    case 188: digit(im, f, AMBER); break;
+    case 184: bumper(im, f); break;
+    default: break;
+    }
+    return im;
+}
+
+}  // namespace sampledata
