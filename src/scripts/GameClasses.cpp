@@ -44,6 +44,10 @@
 #include "scripts/hud/ActorEvents_187.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 #include "scripts/scoring/SceneEvents_5.h"
+#include "scripts/loader/ActorEvents_172.h"
+#include "scripts/loader/ActorEvents_63.h"
+#include "scripts/loader/Design_53_53_ANIMCreate.h"
+#include "scripts/loader/SceneEvents_4.h"
 
 namespace scripts {
 
@@ -91,6 +95,10 @@ void registerGameClasses() {
     rt::registerClass<Design_40_40_testmap>();
     rt::registerClass<SceneEvents_0>();
     rt::registerClass<ActorEvents_0>();
+    rt::registerClass<Design_53_53_ANIMCreate>();
+    rt::registerClass<SceneEvents_4>();
+    rt::registerClass<ActorEvents_63>();
+    rt::registerClass<ActorEvents_172>();
 }
 
 }  // namespace scripts

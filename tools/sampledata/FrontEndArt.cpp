@@ -82,7 +82,8 @@ Image skaterScene() {
     Image rider = SkaterArt::portrait(2, 5);
     im.blit(rider, 640, 230);
     im.label(60, 60, "WHEELGUST", 9, ACCENT, 0xFF000000);
-    im.label(66, 150, "a skateboarding demo", 3, INK, 0xFF000000);
+    // Low on the ground band: the loading text and bar go where a subtitle would sit.
+    im.label(60, 640, "a skateboarding demo", 3, INK, 0xFF000000);
     return im;
 }
 

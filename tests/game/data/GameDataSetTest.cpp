@@ -33,7 +33,6 @@ const std::string DATA = ROOT + "assets/data/";
 const std::set<std::string> NOT_YET_BUILT = {
     "scripts.Design_50_50_SOUND",
     "scripts.Design_106_106_NEWMASK",
-    "scripts.Design_53_53_ANIMCreate",
     "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",
 };
 // Event sheets already written; the others are still to come.
@@ -44,6 +43,7 @@ const std::set<std::string> BUILT_SHEETS = {
     "scripts.ActorEvents_94", "scripts.ActorEvents_96", "scripts.ActorEvents_101", "scripts.ActorEvents_103",
     "scripts.ActorEvents_105", "scripts.ActorEvents_107", "scripts.ActorEvents_109", "scripts.ActorEvents_111",
     "scripts.ActorEvents_113", "scripts.ActorEvents_183", "scripts.ActorEvents_185", "scripts.ActorEvents_187",
+    "scripts.SceneEvents_4", "scripts.ActorEvents_63", "scripts.ActorEvents_172",
 };
 bool notYetBuilt(const std::string& cls) {
     if (BUILT_SHEETS.count(cls)) return false;

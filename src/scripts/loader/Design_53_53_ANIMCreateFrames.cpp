@@ -1,0 +1,101 @@
+// The loading proper: the skater sheets one master entry per step, then the
+// remaining sheets in one go, then the main menu.
+#include "DataUtils.h"
+#include "runtime/Array.h"
+#include "scripts/loader/Design_53_53_ANIMCreate.h"
+#include "scripts/loader/FrameSheets.h"
+#include "scripts/loader/SceneChange.h"
+
+namespace scripts {
+
+using com::brevant::behavior::Script;
+
+namespace {
+constexpr int MENU_SCENE = 14;
+}  // namespace
+
+void Design_53_53_ANIMCreate::_customEvent_start() {
+    _gettext = DataUtils::getTextData("animtext/master.txt");
+    _MASTERlist = FrameSheets::split(_gettext);
+    _gettext = DataUtils::getTextData("animtext/img_reg.txt");
+    _IMGLISTREG = FrameSheets::split(_gettext);
+    _gettext = DataUtils::getTextData("animtext/img_swi.txt");
+    _IMGLISTSWI = FrameSheets::split(_gettext);
+    _BIGLOADING = true;
+}
+
+void Design_53_53_ANIMCreate::sliceStep() {
+    if (!_BIGLOADING || _FRAMEWAIT) return;
+    int entries = _MASTERlist ? _MASTERlist->length() : 0;
+    if (entries > _LOOPMASTER) {
+        int i = static_cast<int>(_LOOPMASTER);
+        _gettext = DataUtils::getTextData(FrameSheets::line(_MASTERlist, i));
+        _AnimLISTGETTER = FrameSheets::split(_gettext);
+        std::string reg = FrameSheets::line(_IMGLISTREG, i), swi = FrameSheets::line(_IMGLISTSWI, i);
+        _imgLOOP = DataUtils::getImageData(reg);
+        _imgLOOPSWITCH = DataUtils::getImageData(swi);
+        _LOOPMASTER += 1;
+        FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTGETTER,
+                             FrameSheets::SKATER_COLUMNS, reg);
+        FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
+                             FrameSheets::SKATER_COLUMNS, swi);
+        _AnimLISTGETTER->clear();
+        _NUMLOADING += 1;
+        _FRAMEWAIT = true;
+        _customEvent_wait();
+    } else if (entries == _LOOPMASTER) {
+        _BIGLOADING = false;
+        _customEvent_extra();
+    }
+}
+
+void Design_53_53_ANIMCreate::_customEvent_wait() {
+    std::weak_ptr<rt::Object> weak = weak_from_this();
+    Script::runLater(
+        150,
+        rt::Function([weak](const rt::Args&) {
+            if (auto s = std::static_pointer_cast<Design_53_53_ANIMCreate>(weak.lock())) s->_FRAMEWAIT = false;
+            return rt::Dynamic();
+        }),
+        rt::Dynamic(actor));
+}
+
+void Design_53_53_ANIMCreate::_customEvent_extra() {
+    _gettext = DataUtils::getTextData("animtext/anim_nolland.txt");
+    _AnimLISTGETTER = FrameSheets::split(_gettext);
+    _imgLOOPSWITCH = DataUtils::getImageData("anim/anim_nolland.png");
+    FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
+                         FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png");
+    _AnimLISTGETTER->clear();
+
+    _gettext = DataUtils::getTextData("animtext/anim_grind_all.txt");
+    _AnimLISTgrind = FrameSheets::split(_gettext);
+    _gettext = DataUtils::getTextData("animtext/anim_grind1.txt");
+    _AnimLISTgrind1 = FrameSheets::split(_gettext);
+    _imgLOOP = DataUtils::getImageData("anim/allgrind2.png");
+    FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
+                          "anim/allgrind2.png");
+
+    _gettext = DataUtils::getTextData("animtext/anim_board.txt");
+    _AnimLISTBoard = FrameSheets::split(_gettext);
+    auto boards = FrameSheets::gameMap(FrameSheets::BOARD);
+    for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
+        std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
+        _imgLOOP = DataUtils::getImageData(file);
+        FrameSheets::cutBoard(*boards, _imgLOOP, b, file);
+    }
+
+    _gettext = DataUtils::getTextData("animtext/anim_bail.txt");
+    _AnimLISTBail = FrameSheets::split(_gettext);
+    _imgLOOP = DataUtils::getImageData("anim/bail_all.png");
+    FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
+                         "anim/bail_all.png");
+
+    Script::runLater(100, rt::Function([](const rt::Args&) {
+                         SceneChange::to(MENU_SCENE, 0.1, 0.1);
+                         return rt::Dynamic();
+                     }),
+                     rt::Dynamic(actor));
+}
+
+}  // namespace scripts

@@ -1,0 +1,80 @@
+#include "scripts/loader/FrameSheets.h"
+
+#include "com/brevant/behavior/Script.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/Trace.h"
+
+namespace scripts {
+
+using com::brevant::behavior::Script;
+
+rt::Ref<rt::Array> FrameSheets::split(const std::string& text) {
+    auto out = rt::Array::make();
+    std::size_t at = 0;
+    while (true) {
+        std::size_t end = text.find('\r', at);
+        if (end == std::string::npos) {
+            out->push(text.substr(at));
+            return out;
+        }
+        out->push(text.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+std::string FrameSheets::line(const rt::Ref<rt::Array>& list, int i) {
+    if (!list || i < 0 || i >= list->length()) return "null";
+    return list->get(i).toText();
+}
+
+rt::Ref<rt::StringMap> FrameSheets::gameMap(const char* name) {
+    rt::Dynamic held = Script::getGameAttribute(name);
+    if (auto map = held.stringMap()) return map;
+    // The data should start every frame map empty; without one the frames still need a home.
+    auto map = rt::StringMap::make();
+    Script::setGameAttribute(name, map);
+    return map;
+}
+
+void FrameSheets::checkSize(const Image& sheet, int width, int height, const std::string& file) {
+    if (!sheet || (sheet->width() >= width && sheet->height() >= height)) return;
+    // A missing file was traced by the reader already.
+    if (sheet->width() == 1 && sheet->height() == 1) return;
+    rt::traceHere("ERROR: " + file + " is " + std::to_string(sheet->width()) + "x" +
+                  std::to_string(sheet->height()) + " pixels, its frame list needs " + std::to_string(width) + "x" +
+                  std::to_string(height) + "; the frames outside it stay empty");
+}
+
+void FrameSheets::cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows, int columns,
+                          const std::string& file) {
+    int n = rows ? rows->length() : 0;
+    checkSize(sheet, columns * SKATER_CELL, n * SKATER_CELL, file);
+    for (int r = 0; r < n; ++r) {
+        std::string prefix = rows->get(r).toText() + "dir";
+        for (int c = 0; c < columns; ++c)
+            map.set(prefix + std::to_string(c),
+                    Script::getSubImage(sheet, c * SKATER_CELL, r * SKATER_CELL, SKATER_CELL, SKATER_CELL));
+    }
+}
+
+void FrameSheets::cutGrind(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows,
+                           const rt::Ref<rt::Array>& columns, const std::string& file) {
+    int n = rows ? rows->length() : 0;
+    int m = columns ? columns->length() : 0;
+    checkSize(sheet, m * SKATER_CELL, n * SKATER_CELL, file);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < m; ++c)
+            map.set("grind_none_" + rows->get(r).toText() + columns->get(c).toText() + "dir0",
+                    Script::getSubImage(sheet, c * SKATER_CELL, r * SKATER_CELL, SKATER_CELL, SKATER_CELL));
+}
+
+void FrameSheets::cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file) {
+    checkSize(sheet, BOARD_COLUMNS * BOARD_CELL, BOARD_ROWS * BOARD_CELL, file);
+    std::string facing = "_dir" + std::to_string(b);
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        for (int c = 0; c < BOARD_COLUMNS; ++c)
+            map.set("flip" + std::to_string(c) + "_a" + std::to_string(r) + facing,
+                    Script::getSubImage(sheet, c * BOARD_CELL, r * BOARD_CELL, BOARD_CELL, BOARD_CELL));
+}
+
+}  // namespace scripts
