@@ -14,6 +14,9 @@
 #include "scripts/menus/Design_44_44_StartMenu.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
 #include "scripts/menus/SceneEvents_11.h"
+#include "scripts/menus/SceneEvents_13.h"
+#include "scripts/menus/SceneEvents_15.h"
+#include "scripts/menus/SceneEvents_16.h"
 #include "scripts/menus/SceneEvents_3.h"
 #include "scripts/movement/Design_31_31_GROUND.h"
 #include "scripts/movement/Design_33_33_TRANS.h"
@@ -99,6 +102,9 @@ void registerGameClasses() {
     rt::registerClass<SceneEvents_4>();
     rt::registerClass<ActorEvents_63>();
     rt::registerClass<ActorEvents_172>();
+    rt::registerClass<SceneEvents_13>();
+    rt::registerClass<SceneEvents_15>();
+    rt::registerClass<SceneEvents_16>();
 }
 
 }  // namespace scripts

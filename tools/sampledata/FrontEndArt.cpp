@@ -391,19 +391,7 @@ void FrontEndArt::write(DataWriter& out) {
         out.png(D + "menu/start/" + files[s] + ".png", pause);
     }
 
-    // Settings.
-    for (bool k : {false, true})
-        for (bool nosave : {false, true}) {
-            Image s(1024, 704);
-            box(s, 340, 200, 480, 300);
-            s.label(360, 150, "SETTINGS", 5, ACCENT, 0xFF000000);
-            std::string keys = k ? (nosave ? "Enter change   Backspace back" : "Enter change   Backspace back   S save")
-                                 : (nosave ? "A change   B back" : "A change   B back   X save");
-            s.label(360, 520, keys, 2, SOFT, 0xFF000000);
-            out.png(D + "menu/setting/" + (k ? "k_" : "") + "settings" + (nosave ? "_nosave" : "") + ".png", s);
-        }
-    out.png(D + "menu/setting/yesno.png", panel(330, 110, {"", "", "A yes   B no"}));
-    out.png(D + "menu/setting/k_yesno.png", panel(330, 110, {"", "", "Enter yes   Backspace no"}));
+    // Settings: MenuArt.
 
     // Help pages.
     const char* regular[] = {"0", "0a", "0b", "1", "1a", "1b", "1c", "1d", "2", "2a", "2b", "2c", "2d", "3", "3a", "3b", "3c"};
@@ -421,7 +409,7 @@ void FrontEndArt::write(DataWriter& out) {
         Image f = backdrop(0xFF30263A, 0xFF100C14);
         f.label(60, 60, "CONTACT", 6, ACCENT, 0xFF000000);
         f.label(60, 160, "Tell us what you think of the demo.", 3, INK, 0xFF000000);
-        const char* links[] = {"WEB", "FORUM", "VIDEO", "NEWS", "MAIL"};
+        const char* links[] = {"SOCIAL", "VIDEO", "STORE", "DONATE", "TOOLS"};
         for (int i = 0; i < 5; ++i) {
             box(f, 170 + 150 * i, 360, 100, 80);
             f.centredLabel(220 + 150 * i, 392, links[i], 2, INK);

@@ -12,6 +12,7 @@
 #include "FrontEndArt.h"
 #include "GameDescription.h"
 #include "MapArt.h"
+#include "MenuArt.h"
 #include "SkaterArt.h"
 #include "SoundArt.h"
 #include "SpriteArt.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         std::thread rest([&] {
             try {
                 step("screens", sampledata::FrontEndArt::write);
+                step("menus", sampledata::MenuArt::write);
                 step("maps", sampledata::MapArt::write);
                 step("sounds", sampledata::SoundArt::write);
             } catch (...) {

@@ -4,7 +4,10 @@
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
+#include "platform/system/SharedObject.h"
+#include "runtime/AnonObject.h"
 #include "runtime/Array.h"
+#include "runtime/TextError.h"
 #include "runtime/Trace.h"
 
 namespace scripts {
@@ -47,6 +50,24 @@ bool ScreenSheet::switchWithFades(int sceneID, double fadeOut, double fadeIn) {
     }
     Script::switchScene(found->second->getID(), Script::createFadeOut(fadeOut, 0), Script::createFadeIn(fadeIn, 0));
     return true;
+}
+
+bool ScreenSheet::saveFields(const std::string& store,
+                             const std::vector<std::pair<std::string, rt::Dynamic>>& fields) {
+    using platform::system::SharedObject;
+    try {
+        auto so = SharedObject::getLocal(store);
+        for (const auto& [name, value] : fields) so->data->set(name, value);
+        if (so->flush() == SharedObject::FLUSHED) {
+            rt::traceHere("Data saved!");
+            return true;
+        }
+    } catch (const std::exception& e) {
+        rt::traceHere(std::string("Error: Failed to save data... ") + e.what());
+        return false;
+    }
+    rt::traceHere("Error: Failed to save data...");
+    return false;
 }
 
 void ScreenSheet::stepSelector(const char* name, double& selector, int delta, int last) {

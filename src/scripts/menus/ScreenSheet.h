@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "com/brevant/behavior/SceneScript.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
@@ -44,6 +46,10 @@ public:
     // Switches to the scene of the game model with that id, through black
     // fades of the given seconds; a scene the model lacks is traced and ignored.
     static bool switchWithFades(int sceneID, double fadeOut, double fadeIn);
+    // Writes the fields into the named store with one write of its file, so
+    // the store never holds part of a save; false (after a trace) when the
+    // store could not be written.
+    static bool saveFields(const std::string& store, const std::vector<std::pair<std::string, rt::Dynamic>>& fields);
 
 protected:
     // Writes an attribute and announces it.
@@ -71,7 +77,7 @@ protected:
     }
     // Registers the drawing listener, which draws only while the sheet is enabled.
     template <class T>
-    void onDraw(void (T::*draw)(com::brevant::graphics::G&)) {
+    void drawWith(void (T::*draw)(com::brevant::graphics::G&)) {
         std::weak_ptr<rt::Object> weak = weak_from_this();
         addWhenDrawingListener(rt::Dynamic(), rt::Function([weak, draw](const rt::Args& args) {
                                    auto self = std::static_pointer_cast<T>(weak.lock());

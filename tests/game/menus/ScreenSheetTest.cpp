@@ -21,7 +21,7 @@ public:
         onKey("left", Edge::Press, &ProbeSheet::previous);
         onKey("right", Edge::Release, &ProbeSheet::next);
         onKey("Key T", Edge::Release, &ProbeSheet::next);
-        onDraw(&ProbeSheet::draw);
+        drawWith(&ProbeSheet::draw);
     }
     void previous() { stepSelector("_Selector", selector, -1, 4); }
     void next() { stepSelector("_Selector", selector, +1, 4); }
