@@ -201,6 +201,12 @@ inline constexpr AttributeRef TrickTimer{"TIMER", "_TrickTimer"};
 inline constexpr AttributeRef DefaultTrickTimer{"TIMER", "_DefaultTrickTimer"};
 }  // namespace timer
 
+// --- what the sound and scenery-mask behaviours read of the others ---
+namespace rail {
+inline constexpr AttributeRef PlayerInTILEPOSX{"RAIL", "_PlayerInTILEPOSX"};
+inline constexpr AttributeRef PlayerInTILEPOSY{"RAIL", "_PlayerInTILEPOSY"};
+}  // namespace rail
+
 // --- what the animation behaviour reads of the others ---
 namespace physic {
 inline constexpr AttributeRef LANDTimer{"PHYSIC", "_LANDTimer"};

@@ -51,6 +51,7 @@
 #include "scripts/loader/ActorEvents_63.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/loader/SceneEvents_4.h"
+#include "scripts/sound/Design_50_50_SOUND.h"
 
 namespace scripts {
 
@@ -105,6 +106,7 @@ void registerGameClasses() {
     rt::registerClass<SceneEvents_13>();
     rt::registerClass<SceneEvents_15>();
     rt::registerClass<SceneEvents_16>();
+    rt::registerClass<Design_50_50_SOUND>();
 }
 
 }  // namespace scripts

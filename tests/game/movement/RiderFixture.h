@@ -171,6 +171,8 @@ protected:
         if (name == "TIMER") return "scripts.Design_96_96_TIMER";
         if (name == "GAP") return "scripts.Design_111_111_GAP";
         if (name == "ANIM") return "scripts.Design_49_49_ANIM";
+        if (name == "SOUND") return "scripts.Design_50_50_SOUND";
+        if (name == "NEWMASK") return "scripts.Design_106_106_NEWMASK";
         return "scripts." + name;
     }
 
