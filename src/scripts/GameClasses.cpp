@@ -52,6 +52,7 @@
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/loader/SceneEvents_4.h"
 #include "scripts/sound/Design_50_50_SOUND.h"
+#include "scripts/scenery/Design_106_106_NEWMASK.h"
 
 namespace scripts {
 
@@ -107,6 +108,7 @@ void registerGameClasses() {
     rt::registerClass<SceneEvents_15>();
     rt::registerClass<SceneEvents_16>();
     rt::registerClass<Design_50_50_SOUND>();
+    rt::registerClass<Design_106_106_NEWMASK>();
 }
 
 }  // namespace scripts

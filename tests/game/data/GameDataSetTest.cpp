@@ -31,7 +31,6 @@ const std::string DATA = ROOT + "assets/data/";
 
 // Behaviour classes the data names that later work still has to write.
 const std::set<std::string> NOT_YET_BUILT = {
-    "scripts.Design_106_106_NEWMASK",
     "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",
 };
 // Event sheets already written; the others are still to come.
