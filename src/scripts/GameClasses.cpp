@@ -12,6 +12,7 @@
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
 #include "scripts/menus/Design_44_44_StartMenu.h"
+#include "scripts/menus/Design_45_45_STATSScreen.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
 #include "scripts/menus/SceneEvents_11.h"
 #include "scripts/menus/SceneEvents_13.h"
@@ -109,6 +110,7 @@ void registerGameClasses() {
     rt::registerClass<SceneEvents_16>();
     rt::registerClass<Design_50_50_SOUND>();
     rt::registerClass<Design_106_106_NEWMASK>();
+    rt::registerClass<Design_45_45_STATSScreen>();
 }
 
 }  // namespace scripts

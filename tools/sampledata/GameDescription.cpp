@@ -196,7 +196,8 @@ void scene(DataWriter& out, int id) {
         x << "  </snippets>\n";
     }
     x << "  <joints/>\n  <regions/>\n  <terrainRegions/>\n  <terrain/>\n  <layers>\n"
-      << "    <color-bg red=\"0\" green=\"0\" blue=\"0\"/>\n"
+      // The tuning editor draws black markers and light text on its background.
+      << (id == 3 ? "    <color-bg red=\"84\" green=\"94\" blue=\"116\"/>\n" : "    <color-bg red=\"0\" green=\"0\" blue=\"0\"/>\n")
       << "    <layer id=\"1\" name=\"" << (play ? "Skater" : "Front")
       << "\" order=\"0\" scrollFactorX=\"1\" scrollFactorY=\"1\" opacity=\"100\" blendMode=\"NORMAL\"/>\n"
       << "    <layer id=\"0\" name=\"" << (play ? "Map" : "Back")

@@ -31,7 +31,7 @@ const std::string DATA = ROOT + "assets/data/";
 
 // Behaviour classes the data names that later work still has to write.
 const std::set<std::string> NOT_YET_BUILT = {
-    "scripts.Design_45_45_STATSScreen", "scripts.Design_87_87_Controller",
+    "scripts.Design_87_87_Controller",
 };
 // Event sheets already written; the others are still to come.
 const std::set<std::string> BUILT_SHEETS = {
