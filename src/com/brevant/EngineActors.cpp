@@ -9,6 +9,7 @@
 #include "com/brevant/models/scene/DeferredActor.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "physics/dynamics/PhBodyDef.h"
 #include "platform/system/FrameClock.h"
 
 namespace com::brevant {
@@ -100,6 +101,7 @@ rt::Dynamic Engine::createActor(const rt::Dynamic& instanceValue, bool) {
     args.sprite = sprite;
     args.behaviorValues = behaviorValuesOf(instance->behaviorValues);
     args.actorType = type;
+    if (!NO_PHYSICS) args.bodyDef = type->bodyDef;
     args.typeID = type->ID;
     args.autoScale = type->autoScale;
     args.ignoreGravity = type->ignoreGravity;
@@ -171,14 +173,20 @@ rt::Dynamic Engine::getRecycledActorOfTypeOnLayer(const rt::Dynamic& typeValue, 
         actor->dead = actor->dying = actor->recycled = actor->killLeaveScreen = false;
         actor->switchToDefaultAnimation();
         actor->enableAllBehaviors();
+        actor->reviveBody();
         actor->registry = rt::StringMap::make();
         actor->enableActorDrawing();
         actor->setX(x, false, true);
         actor->setY(y, false, true);
+        if (actor->physicsMode == 0) {
+            actor->colX = x;
+            actor->colY = y;
+        }
         actor->setAngle(0);
         actor->setIgnoreGravity(actor->defaultGravity);
         if (actor->view) actor->view->alpha = 1;
         actor->realScaleX = actor->realScaleY = 1;
+        if (actor->bodyDef) actor->continuousCollision = actor->bodyDef->bullet;
         moveActorToLayer(actor, layerID);
         actor->initScripts();
         runTypeGroupListeners(whenTypeGroupCreatedListeners, actor);
@@ -222,9 +230,11 @@ void Engine::recycleActor(const ObjRef& entry) {
     actor->switchToDefaultAnimation();
     actor->disableActorDrawing();
     actor->removeAttachedImages();
+    actor->endBodyContacts();
     actor->removeAllListeners();
     actor->resetListeners();
     removeActorFromLayer(actor, actor->layerID);
+    actor->parkBody();
     actor->xSpeed = actor->ySpeed = actor->rSpeed = 0;
     actor->continuousCollision = false;
     if (tasks) {

@@ -6,6 +6,7 @@
 #include "com/brevant/models/collision/Masklist.h"
 #include "com/brevant/models/collision/Pixelmask.h"
 #include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhFixtureDef.h"
 
 #include <cmath>
 
@@ -131,9 +132,9 @@ void Actor::construct(const Args& a, bool asRegion) {
     if (a.actorType && a.actorType->ID == typeID) type = a.actorType;
     if (sprite && a.actorType) {
         std::shared_ptr<actor::Sprite> source = sprite;
-        if (engine) {
-            auto* data = engine->gameData();
-            source = data ? rt::cast<actor::Sprite>(rt::Ref<rt::Object>(data->getResource(a.actorType->spriteID))) : nullptr;
+        // With no game data to look in, the sprite and type given are the ones to use.
+        if (auto* data = engine ? engine->gameData() : nullptr) {
+            source = rt::cast<actor::Sprite>(rt::Ref<rt::Object>(data->getResource(a.actorType->spriteID)));
             if (source) type = rt::cast<actor::ActorType>(rt::Ref<rt::Object>(data->getResource(typeID)));
         }
         if (source)
@@ -144,21 +145,28 @@ void Actor::construct(const Args& a, bool asRegion) {
                 addAnim(anim->animID, anim->animName, rt::Dynamic(rt::Ref<rt::Object>(anim->imgData)), anim->frameCount,
                         anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations,
                         anim->looping, physicsMode > 0 ? &shapes : nullptr);
+                if (physicsMode == 0) {
+                    auto fixtures = rt::Array::make();
+                    for (const auto& [fid, def] : anim->physicsShapes)
+                        if (def) fixtures->push(rt::Dynamic(rt::Ref<rt::Object>(def)));
+                    fileAnimationFixtures(anim->animName, fixtures);
+                }
             }
     }
     addAnim(-1, "recyclingDefault", rt::Dynamic(), 1, 1, 1, 1, 1, {1000}, false, nullptr);
     contacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
     regionContacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
     collisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
-    if (a.actorType && a.actorType->bodyDef && !body) {
-        // Only the bullet flag matters while physics is off.
-        continuousCollision = false;
-    }
-    if (auto mask = a.shape.objectAs<collision::Mask>()) {
-        set_shape(mask);
-        isTerrain = true;
-    } else if (physicsMode == 0 && !Engine::NO_PHYSICS) {
+    if (a.bodyDef && physicsMode == 0 && !Engine::NO_PHYSICS) {
         constructBody(a, asRegion);
+    } else {
+        if (a.bodyDef) continuousCollision = a.bodyDef->bullet;
+        if (auto mask = a.shape.objectAs<collision::Mask>()) {
+            set_shape(mask);
+            isTerrain = true;
+        } else if (physicsMode == 0 && !Engine::NO_PHYSICS) {
+            constructBody(a, asRegion);
+        }
     }
     switchToDefaultAnimation();
     if (sprite) {

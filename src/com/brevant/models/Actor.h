@@ -285,8 +285,8 @@ public:
     int halfHeight() const;
     double getX(bool rounded = true) const;
     double getY(bool rounded = true) const;
-    double getXCenter() const { return realX - currOffset.x; }
-    double getYCenter() const { return realY - currOffset.y; }
+    double getXCenter() const;
+    double getYCenter() const;
     double getScreenX() const;
     double getScreenY() const;
     virtual double getWidth() const { return cacheWidth; }
@@ -299,10 +299,10 @@ public:
     virtual void follow(const ActorRef& other);
     void followWithOffset(const ActorRef& other, int dx, int dy);
     void setOriginPoint(int x, int y);
-    double getXVelocity() const { return xSpeed; }
-    double getYVelocity() const { return ySpeed; }
-    void setXVelocity(double v) { xSpeed = v; }
-    void setYVelocity(double v) { ySpeed = v; }
+    double getXVelocity() const;
+    double getYVelocity() const;
+    void setXVelocity(double v);
+    void setYVelocity(double v);
     void setVelocity(double angle, double speed);
     void accelerateX(double dv) { setXVelocity(getXVelocity() + dv); }
     void accelerateY(double dv) { setYVelocity(getYVelocity() + dv); }
@@ -312,15 +312,15 @@ public:
     void pushInDirection(double angle, double magnitude);
     void applyImpulseInDirection(double angle, double magnitude);
     double getAngle() const;
-    double getAngleInDegrees() const { return realAngle; }
+    double getAngleInDegrees() const;
     void setAngle(double angle, bool inRadians = true);
     void rotate(double angle, bool inRadians = true);
     double getAngularVelocity() const;
     void setAngularVelocity(double v);
     void changeAngularVelocity(double dv);
     void applyTorque(double torque);
-    void disableRotation() { fixedRotation = true; }
-    void enableRotation() { fixedRotation = false; }
+    void disableRotation();
+    void enableRotation();
     void setIgnoreGravity(bool v);
     bool ignoresGravity() const;
     void anchorToScreen();
@@ -427,6 +427,15 @@ public:
     void handleCollisions();
     // Physics mode: the body's pose copied into the actor's placement.
     void followBody();
+    // Recycling: the listener hears every contact of the body end; a parked body is inactive and asleep
+    // (it stays in the world, so destroying it later finds it there); reviving wakes it.
+    void endBodyContacts();
+    void parkBody();
+    void reviveBody();
+    // Physics mode with a body: motion goes through the body, not the simple-mode fields.
+    bool physical() const { return physicsMode <= 0 && body != nullptr; }
+    // The body's position along one axis in pixels.
+    double bodyPixels(bool horizontal) const;
 
     // --- simple-mode collision ---
     MaskRef get_shape() const { return _mask; }
@@ -460,6 +469,14 @@ protected:
     void placeBody(bool horizontal, double pixels, bool resetSpeed);
     // Takes the body out of the world, which ends its contacts.
     void releaseBody();
+    // Physics mode: the fixture definitions of an animation, filed under its name in shapeMap.
+    void fileAnimationFixtures(const std::string& animName, const rt::Ref<rt::Array>& fixtures);
+    // Whether switching between two animations needs the body's fixtures rebuilt.
+    bool fixturesDiffer(const std::string& from, const std::string& to) const;
+    // Replaces the body's fixtures by the animation's, moved so that the body sits on its origin point.
+    void rebuildFixtures(const std::string& animName, const platform::geom::Point& origin, double cx, double cy);
+    // After a switch in physics mode: the body knows the frame size and realX, realY the top-left edge.
+    void sizeBodyToFrame();
     // Regions and terrain regions: a resting, weightless body with a fixture for every shape of the
     // list; width and height (pixels) become the extent of the shapes. True when the first is a circle.
     bool addAreaFixtures(const rt::Dynamic& shapes, bool sensor, int group, double& width, double& height);

@@ -103,16 +103,22 @@ void Actor::switchAnimation(const std::string& animName) {
     auto anim = animationMap->get(animName).objectAs<graphics::SheetAnimation>();
     if (!anim) return;
     if (currAnimation && currAnimation->parent() == view) view->removeChild(currAnimation->display());
+    const bool reshape = physicsMode == 0 && body && fixturesDiffer(currAnimationName, animName);
     currAnimationName = animName;
     currAnimation = anim;
     view->addChild(anim->display());
     platform::geom::Point origin = originMap[animName];
-    if (physicsMode == 1 && shapeMap && shapeMap->exists(animName)) {
+    if (physicsMode == 0) updateTweenProperties();
+    if (reshape) {
+        rebuildFixtures(animName, origin, anim->frameWidth / Engine::SCALE * 0.5 - origin.x,
+                        anim->frameHeight / Engine::SCALE * 0.5 - origin.y);
+    } else if (physicsMode == 1 && shapeMap && shapeMap->exists(animName)) {
         set_shape(shapeMap->get(animName).objectAs<collision::Mask>());
         HITBOX = _mask;
     }
     cacheWidth = anim->frameWidth / Engine::SCALE;
     cacheHeight = anim->frameHeight / Engine::SCALE;
+    sizeBodyToFrame();
     setOriginPoint(static_cast<int>(origin.x), static_cast<int>(origin.y));
     updateMatrix = true;
     anim->reset();
@@ -153,6 +159,9 @@ void Actor::updateDrawingMatrix() {
         };
         ease(drawX, realX, moveXDistance);
         ease(drawY, realY, moveYDistance);
+    } else if (physical()) {
+        drawX = bodyPixels(true);
+        drawY = bodyPixels(false);
     } else {
         drawX = realX;
         drawY = realY;

@@ -9,6 +9,7 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/actor/AngleHolder.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "physics/dynamics/PhBody.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tweener.h"
 
@@ -20,6 +21,16 @@ constexpr double DEG_TO_RAD = 0.01745329251994278;
 constexpr double RAD_TO_DEG = 57.29577951308402;
 
 double rounded(double v) { return std::floor(v + 0.5); }
+
+using physics::common::math::PhVec2;
+
+// The direction (x, y) made unit length; one too short to normalise stays as it is.
+PhVec2 direction(double x, double y) {
+    PhVec2 d(x, y);
+    double len = std::sqrt(x * x + y * y);
+    if (len >= std::numeric_limits<double>::min()) d = PhVec2(x / len, y / len);
+    return d;
+}
 
 platform::tween::EasingFunction easingOf(const rt::Dynamic& easing) {
     if (easing.isString()) return platform::tween::Easing::byName(easing.stringValue());
@@ -46,6 +57,21 @@ double Actor::getY(bool round) const {
     if (Engine::NO_PHYSICS || physicsMode > 0) v = realY - halfHeight() - currOffset.y;
     else if (physicsMode == 0 && body) v = bodyEdge(false);
     return round ? rounded(v) : v;
+}
+
+double Actor::bodyPixels(bool horizontal) const {
+    const PhVec2& p = body->getPosition();
+    return (horizontal ? p.x : p.y) * Engine::physicsScale;
+}
+
+double Actor::getXCenter() const {
+    if (physicsMode == 0 && body) return rounded(body->getWorldCenter().x * Engine::physicsScale - currOffset.x);
+    return realX - currOffset.x;
+}
+
+double Actor::getYCenter() const {
+    if (physicsMode == 0 && body) return rounded(body->getWorldCenter().y * Engine::physicsScale - currOffset.y);
+    return realY - currOffset.y;
 }
 
 double Actor::getScreenX() const { return isHUD ? getX(true) : getX(true) + Engine::cameraX / Engine::SCALE; }
@@ -106,16 +132,28 @@ void Actor::moveBy(double x, double y, double duration, const rt::Dynamic& easin
 
 void Actor::follow(const ActorRef& other) {
     if (!other) return;
+    if (physical()) {
+        if (other->body) body->setPosition(other->body->getWorldCenter());
+        return;
+    }
     moveActorBy(other->getXCenter() - realX, other->getYCenter() - realY, rt::Dynamic(), false);
 }
 
 void Actor::followWithOffset(const ActorRef& other, int dx, int dy) {
     if (!other) return;
+    if (physical()) {
+        if (other->body)
+            body->setPosition(other->body->getWorldCenter() +
+                              PhVec2(Engine::toPhysicalUnits(dx), Engine::toPhysicalUnits(dy)));
+        return;
+    }
     moveActorBy(other->getXCenter() + dx - realX, other->getYCenter() + dy - realY, rt::Dynamic(), false);
 }
 
 void Actor::setOriginPoint(int x, int y) {
-    double posX = Engine::toPhysicalUnits(realX), posY = Engine::toPhysicalUnits(realY);
+    const bool onBody = physical();
+    double posX = onBody ? body->getPosition().x : Engine::toPhysicalUnits(realX);
+    double posY = onBody ? body->getPosition().y : Engine::toPhysicalUnits(realY);
     platform::geom::Point old = currOffset;
     double a = getAngle();
     bool turned = std::trunc(getAngleInDegrees()) != 0;
@@ -137,12 +175,38 @@ void Actor::setOriginPoint(int x, int y) {
     originY = ny;
     posX += Engine::toPhysicalUnits(nx - old.x);
     posY += Engine::toPhysicalUnits(ny - old.y);
-    realX = Engine::toPixelUnits(posX);
-    realY = Engine::toPixelUnits(posY);
+    if (onBody) {
+        body->setPosition(PhVec2(posX, posY));
+    } else {
+        realX = Engine::toPixelUnits(posX);
+        realY = Engine::toPixelUnits(posY);
+    }
     resetOrigin = true;
 }
 
 // --- speeds and angles ---
+
+double Actor::getXVelocity() const { return physical() ? body->getLinearVelocity().x : xSpeed; }
+
+double Actor::getYVelocity() const { return physical() ? body->getLinearVelocity().y : ySpeed; }
+
+void Actor::setXVelocity(double v) {
+    if (!physical()) {
+        xSpeed = v;
+        return;
+    }
+    body->setLinearVelocity(PhVec2(v, body->getLinearVelocity().y));
+    body->setAwake(true);
+}
+
+void Actor::setYVelocity(double v) {
+    if (!physical()) {
+        ySpeed = v;
+        return;
+    }
+    body->setLinearVelocity(PhVec2(body->getLinearVelocity().x, v));
+    body->setAwake(true);
+}
 
 void Actor::setVelocity(double angle, double speed) {
     double a = angle * DEG_TO_RAD;
@@ -157,23 +221,23 @@ void Actor::accelerate(double angle, double speed) {
 }
 
 void Actor::push(double dirX, double dirY, double magnitude) {
-    double len = std::sqrt(dirX * dirX + dirY * dirY);
-    if (len >= std::numeric_limits<double>::min()) {
-        dirX /= len;
-        dirY /= len;
+    PhVec2 d = direction(dirX, dirY);
+    if (physical()) {
+        if (dirX != 0 || dirY != 0) body->applyForce(d * magnitude, body->getWorldCenter());
+        return;
     }
-    accelerateX(dirX * magnitude * 0.01);
-    accelerateY(dirY * magnitude * 0.01);
+    accelerateX(d.x * magnitude * 0.01);
+    accelerateY(d.y * magnitude * 0.01);
 }
 
 void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
-    double len = std::sqrt(dirX * dirX + dirY * dirY);
-    if (len >= std::numeric_limits<double>::min()) {
-        dirX /= len;
-        dirY /= len;
+    PhVec2 d = direction(dirX, dirY);
+    if (physical()) {
+        if (dirX != 0 || dirY != 0) body->applyImpulse(d * magnitude, body->getWorldCenter());
+        return;
     }
-    accelerateX(dirX * magnitude);
-    accelerateY(dirY * magnitude);
+    accelerateX(d.x * magnitude);
+    accelerateY(d.y * magnitude);
 }
 
 void Actor::pushInDirection(double angle, double magnitude) {
@@ -186,26 +250,70 @@ void Actor::applyImpulseInDirection(double angle, double magnitude) {
     applyImpulse(std::cos(a), std::sin(a), magnitude);
 }
 
-double Actor::getAngle() const { return realAngle * DEG_TO_RAD; }
+double Actor::getAngle() const { return physical() ? body->getAngle() : realAngle * DEG_TO_RAD; }
+
+double Actor::getAngleInDegrees() const { return physical() ? body->getAngle() * RAD_TO_DEG : realAngle; }
 
 void Actor::setAngle(double angle, bool inRadians) {
-    realAngle = inRadians ? angle * RAD_TO_DEG : angle;
+    if (physical())
+        body->setAngle(inRadians ? angle : angle * DEG_TO_RAD);
+    else
+        realAngle = inRadians ? angle * RAD_TO_DEG : angle;
     updateMatrix = true;
 }
 
-void Actor::rotate(double angle, bool inRadians) { realAngle += inRadians ? angle * RAD_TO_DEG : angle; }
+void Actor::rotate(double angle, bool inRadians) {
+    if (physical())
+        body->setAngle(body->getAngle() + (inRadians ? angle : angle * DEG_TO_RAD));
+    else
+        realAngle += inRadians ? angle * RAD_TO_DEG : angle;
+}
 
-double Actor::getAngularVelocity() const { return rSpeed * DEG_TO_RAD; }
+double Actor::getAngularVelocity() const { return physical() ? body->getAngularVelocity() : rSpeed * DEG_TO_RAD; }
 
-void Actor::setAngularVelocity(double v) { rSpeed = v * RAD_TO_DEG; }
+void Actor::setAngularVelocity(double v) {
+    if (!physical()) {
+        rSpeed = v * RAD_TO_DEG;
+        return;
+    }
+    body->setAngularVelocity(v);
+    body->setAwake(true);
+}
 
-void Actor::changeAngularVelocity(double dv) { rSpeed += dv * RAD_TO_DEG; }
+void Actor::changeAngularVelocity(double dv) {
+    if (!physical()) {
+        rSpeed += dv * RAD_TO_DEG;
+        return;
+    }
+    body->setAngularVelocity(body->getAngularVelocity() + dv);
+    body->setAwake(true);
+}
 
 void Actor::applyTorque(double torque) {
-    if (!fixedRotation) rSpeed -= torque;
+    if (!physical()) {
+        if (!fixedRotation) rSpeed -= torque;
+        return;
+    }
+    body->applyTorque(torque);
+    body->setAwake(true);
+}
+
+void Actor::disableRotation() {
+    if (physical())
+        body->setFixedRotation(true);
+    else
+        fixedRotation = true;
+}
+
+void Actor::enableRotation() {
+    if (physical())
+        body->setFixedRotation(false);
+    else
+        fixedRotation = false;
 }
 
 void Actor::anchorToScreen() {
+    if (physical()) body->setAlwaysActive(true);
     isHUD = true;
     if (engine) {
         engine->removeActorFromLayer(shared_from_this(), layerID);
@@ -216,6 +324,7 @@ void Actor::anchorToScreen() {
 }
 
 void Actor::unanchorFromScreen() {
+    if (physical()) body->setAlwaysActive(alwaysSimulate);
     isHUD = false;
     if (engine) {
         engine->removeHUDActor(shared_from_this());

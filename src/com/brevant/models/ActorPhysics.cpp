@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "com/brevant/Engine.h"
@@ -15,6 +17,10 @@
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/PhContactListener.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/contacts/PhContactEdge.h"
+#include "com/brevant/models/Region.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -106,7 +112,9 @@ rt::Ref<PhShape> Actor::createBox(double width, double height) {
 void Actor::constructBody(const Args& a, bool asRegion) {
     PhWorld* world = worldOf(engine);
     if (!world) return;
-    rt::Ref<PhBodyDef> def = a.bodyDef;
+    // The type's definition is shared by every actor of the type: each body gets its own copy, so no
+    // actor's user data or group is left in the type (which would keep that actor alive for the run).
+    rt::Ref<PhBodyDef> def = a.bodyDef ? std::make_shared<PhBodyDef>(*a.bodyDef) : nullptr;
     if (def) {
         if (def->bullet) PhWorld::setContinuousPhysics(true);
         def->groupID = groupID;
@@ -143,6 +151,8 @@ void Actor::placeBody(bool horizontal, double pixels, bool resetSpeed) {
 }
 
 void Actor::releaseBody() {
+    // The definition holds this actor as its user data.
+    if (bodyDef) bodyDef->userData = rt::Dynamic();
     if (body) {
         PhWorld* world = body->getWorld();
         // Destroying the body ends its touching contacts through the listener first.
@@ -189,6 +199,145 @@ bool Actor::addAreaFixtures(const rt::Dynamic& shapes, bool sensor, int group, d
     width = std::floor(Engine::toPixelUnits(box.upperBound.x - box.lowerBound.x) + 0.5);
     height = std::floor(Engine::toPixelUnits(box.upperBound.y - box.lowerBound.y) + 0.5);
     return false;
+}
+
+// --- recycling ---
+
+void Actor::endBodyContacts() {
+    if (physicsMode != 0 || !body || !body->getWorld()) return;
+    auto* listener = body->getWorld()->m_contactManager.m_contactListener;
+    if (!listener) return;
+    for (auto* edge = body->getContactList(); edge; edge = edge->next)
+        if (edge->contact) listener->endContact(edge->contact);
+}
+
+void Actor::parkBody() {
+    if (physicsMode != 0 || !body || !body->getWorld() || body->getWorld()->isLocked()) return;
+    body->setActive(false);
+    body->setAwake(false);
+}
+
+void Actor::reviveBody() {
+    if (physicsMode != 0 || !body || !body->getWorld() || body->getWorld()->isLocked()) return;
+    body->setActive(true);
+    body->setAwake(true);
+}
+
+// --- animation shapes ---
+
+void Actor::fileAnimationFixtures(const std::string& animName, const rt::Ref<rt::Array>& fixtures) {
+    if (shapeMap && fixtures) shapeMap->set(animName, rt::Dynamic(fixtures));
+}
+
+namespace {
+
+rt::Ref<PhFixtureDef> fixtureDefAt(const rt::Ref<rt::Array>& list, int i) {
+    return list && i < list->length() ? list->get(i).objectAs<PhFixtureDef>() : nullptr;
+}
+
+bool sameShape(const PhShape* a, const PhShape* b) {
+    if (!a || !b) return a == b;
+    if (typeid(*a) != typeid(*b)) return false;
+    if (auto* pa = dynamic_cast<const PhPolygonShape*>(a)) {
+        auto* pb = static_cast<const PhPolygonShape*>(b);
+        if (pa->getVertexCount() != pb->getVertexCount()) return false;
+        for (int i = 0; i < pa->getVertexCount(); ++i)
+            if (pa->getVertices()[i].x != pb->getVertices()[i].x || pa->getVertices()[i].y != pb->getVertices()[i].y)
+                return false;
+        return true;
+    }
+    if (auto* ca = dynamic_cast<const PhCircleShape*>(a)) {
+        auto* cb = static_cast<const PhCircleShape*>(b);
+        return ca->m_radius == cb->m_radius && ca->m_p.x == cb->m_p.x && ca->m_p.y == cb->m_p.y;
+    }
+    return true;
+}
+
+// A copy of a shape moved by an offset in metres; kinds other than polygons and circles are kept as they are.
+rt::Ref<PhShape> movedShape(const rt::Ref<PhShape>& shape, const PhVec2& by) {
+    if (auto poly = std::dynamic_pointer_cast<PhPolygonShape>(shape)) {
+        std::vector<PhVec2> points(poly->getVertices().begin(), poly->getVertices().begin() + poly->getVertexCount());
+        for (auto& p : points) p = p + by;
+        return PhPolygonShape::asArray(points, static_cast<double>(points.size()));
+    }
+    if (auto circle = std::dynamic_pointer_cast<PhCircleShape>(shape)) {
+        auto moved = std::make_shared<PhCircleShape>(circle->m_radius);
+        moved->m_p = circle->m_p + by;
+        return moved;
+    }
+    return shape;
+}
+
+}  // namespace
+
+bool Actor::fixturesDiffer(const std::string& from, const std::string& to) const {
+    if (!shapeMap || !shapeMap->exists(from) || !shapeMap->exists(to)) return true;
+    auto a = shapeMap->get(from).array();
+    auto b = shapeMap->get(to).array();
+    if (!a || !b) return true;
+    if (a->length() != b->length() || a->length() > 1) return true;
+    if (a->length() == 0) return false;
+    auto da = fixtureDefAt(a, 0), db = fixtureDefAt(b, 0);
+    if (!da || !db) return true;
+    if (da->isSensor != db->isSensor || da->groupID != db->groupID) return true;
+    return !sameShape(da->shape.get(), db->shape.get());
+}
+
+void Actor::rebuildFixtures(const std::string& animName, const platform::geom::Point& origin, double cx, double cy) {
+    if (!body) return;
+    auto self = std::static_pointer_cast<Actor>(shared_from_this());
+    PhWorld* world = body->getWorld();
+    // Regions touching the old fixtures are asked again once the new ones are in place.
+    std::vector<std::shared_ptr<Actor>> regions;
+    auto* listener = world ? world->m_contactManager.m_contactListener : nullptr;
+    for (auto* edge = body->getContactList(); edge; edge = edge->next) {
+        if (!edge->contact) continue;
+        auto other = edge->other ? edge->other->getUserData().objectAs<Actor>() : nullptr;
+        if (other && other->isRegion && edge->contact->isTouching()) regions.push_back(other);
+        if (listener) listener->endContact(edge->contact);
+    }
+    if (collisions) collisions->clear();
+    collisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
+    simpleCollisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
+    contacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
+    regionContacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
+    contactCount = collisionsCount = 0;
+    while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
+    auto list = shapeMap ? shapeMap->get(animName).array() : nullptr;
+    const PhVec2 by(units(cx), units(cy));
+    body->origin = PhVec2(units(-origin.x), units(-origin.y));
+    for (int i = 0; list && i < list->length(); ++i) {
+        auto d = fixtureDefAt(list, i);
+        if (!d || !d->shape) continue;
+        PhFixtureDef fd;
+        if (bodyDef && bodyDef->friction < std::numeric_limits<double>::max()) {
+            fd.friction = bodyDef->friction;
+            fd.restitution = bodyDef->bounciness;
+        }
+        fd.density = d->density;
+        fd.isSensor = d->isSensor;
+        fd.groupID = d->groupID;
+        fd.shape = movedShape(d->shape, by);
+        fd.userData = rt::Dynamic(self);
+        body->createFixture(fd);
+    }
+    if (body->getFixtureList()) {
+        bodyScale = platform::geom::Point(1, 1);
+        const physics::collision::PhAABB& mine = body->getFixtureList()->getAABB();
+        for (const auto& region : regions) {
+            auto* first = region->body ? region->body->getFixtureList() : nullptr;
+            if (first && first->getAABB().testOverlap(mine))
+                if (auto r = std::dynamic_pointer_cast<Region>(region)) r->addActor(self);
+        }
+    }
+    if (md) body->setMassData(*md);
+}
+
+void Actor::sizeBodyToFrame() {
+    if (body) body->size = PhVec2(units(cacheWidth), units(cacheHeight));
+    if (physicsMode != 0) return;
+    realX = getX(false);
+    realY = getY(false);
 }
 
 // --- adding shapes ---

@@ -11,6 +11,7 @@
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/collision/Mask.h"
+#include "physics/dynamics/PhBody.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ObjectMap.h"
 
@@ -97,6 +98,7 @@ void Actor::checkScreenState() {
 }
 
 bool Actor::isOnScreen() {
+    if (physical() && !body->isActive()) return false;
     double x = getX(true), y = getY(true);
     double left = -Engine::cameraX / Engine::SCALE, top = -Engine::cameraY / Engine::SCALE;
     return left - Engine::paddingLeft <= x && x < left + Engine::screenWidth + Engine::paddingRight &&
@@ -104,6 +106,7 @@ bool Actor::isOnScreen() {
 }
 
 bool Actor::isInScene() {
+    if (physical() && !body->isActive()) return false;
     double x = getX(true), y = getY(true);
     return 0 <= x && x < Engine::sceneWidth && 0 <= y && y < Engine::sceneHeight;
 }
@@ -177,6 +180,7 @@ void Actor::pause() {
     platform::tween::Tweener::pause(tweenAngle.get());
     platform::tween::Tweener::pause(&tweenLoc);
     paused = true;
+    if (physicsMode == 0 && body) body->setPaused(true);
 }
 
 void Actor::unpause() {
@@ -184,16 +188,19 @@ void Actor::unpause() {
     platform::tween::Tweener::resume(tweenAngle.get());
     platform::tween::Tweener::resume(&tweenLoc);
     paused = false;
+    if (physicsMode == 0 && body) body->setPaused(false);
 }
 
-void Actor::makeAlwaysSimulate(bool) {
+void Actor::makeAlwaysSimulate(bool alterBody) {
     if (alwaysSimulate) return;
+    if (alterBody && physicsMode == 0 && body) body->setAlwaysActive(true);
     alwaysSimulate = true;
     if (engine) engine->addHUDActor(shared_from_this());
 }
 
-void Actor::makeSometimesSimulate(bool) {
+void Actor::makeSometimesSimulate(bool alterBody) {
     if (!alwaysSimulate) return;
+    if (alterBody && physicsMode == 0 && body) body->setAlwaysActive(false);
     alwaysSimulate = false;
     if (engine) engine->removeHUDActor(shared_from_this());
 }

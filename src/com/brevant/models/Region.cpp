@@ -8,6 +8,10 @@
 #include "com/brevant/Input.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/collision/Mask.h"
+#include "physics/collision/shapes/PhCircleShape.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhFixtureDef.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::models {
@@ -118,9 +122,25 @@ void Region::follow(const ActorRef& actor) {
     setY(actor->realY + actor->cacheHeight / 2);
 }
 
-void Region::setRegionSize(double, double) {
-    // Without a body the size and mask stay; only the placement step runs, with no change.
-    setLocation(getX(), getY());
+void Region::setRegionSize(double width, double height) {
+    const double oldWidth = regionWidth, oldHeight = regionHeight;
+    // Without a body (simple mode) the size and mask stay; only the placement runs, with no change.
+    if (body && body->getFixtureList()) {
+        const double w = Engine::toPhysicalUnits(width), h = Engine::toPhysicalUnits(height);
+        physics::dynamics::PhFixtureDef fd;
+        if (isCircle)
+            fd.shape = std::make_shared<physics::collision::shapes::PhCircleShape>(w / 2);
+        else
+            fd.shape = physics::collision::shapes::PhPolygonShape::asBox(w / 2, h / 2);
+        fd.isSensor = true;
+        fd.userData = rt::Dynamic(shared_from_this());
+        fd.groupID = GameModel::INHERIT_ID;
+        while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
+        body->createFixture(fd);
+        regionWidth = cacheWidth = Engine::toPixelUnits(w);
+        regionHeight = cacheHeight = Engine::toPixelUnits(h);
+    }
+    setLocation(getX() + (regionWidth - oldWidth) / 2, getY() + (regionHeight - oldHeight) / 2);
 }
 
 void Region::describe(rt::ClassBuilder<Region>& c) {
