@@ -409,8 +409,11 @@ Image SkaterArt::portrait(int direction, int scale) {
 
 namespace {
 
+// The game draws a flipping board 1.3 times its cell size, with the cell's
+// corner 11 pixels left of the rider's feet (8.5 cell pixels): drawn smaller
+// and round that point, it matches the board he rides and flips under his feet.
 Image boardCell(int roll, int pitchRow, int facing) {
-    Canvas cv(BOARD_CELL, 25, 27, 1.0);
+    Canvas cv(BOARD_CELL, 8.5, 22, 1 / 1.3);
     BoardPose b;
     b.yaw = facing * PI / 16;
     b.roll = roll * 2 * PI / 20;

@@ -10,6 +10,7 @@
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "game/movement/RiderFixture.h"
 #include "platform/media/BitmapData.h"
+#include "platform/media/PngCodec.h"
 #include "scripts/animation/Design_49_49_ANIM.h"
 
 namespace {
@@ -507,6 +508,32 @@ TEST_F(AnimTest, GrindNudgesTheImageOntoTheRail) {
         double cornerX = c.goofy ? posX + 33 : posX - 33;
         EXPECT_EQ(num("ANIM", "_IMGPOSX") - cornerX, c.dx) << c.goofy << c.side << c.rail << c.kind;
         EXPECT_EQ(num("ANIM", "_IMGPOSY") - (num("ANIM", "_POSY") - 63), c.dy) << c.goofy << c.side << c.rail;
+    }
+}
+
+// The flipping board is drawn 1.3 times its cell with the cell's corner set
+// 11 pixels left of the rider's feet: the data's board must lie round that
+// point of its cell, or it flips beside him instead of under his feet.
+TEST(BoardFrames, LieUnderTheRidersFeet) {
+    std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/board/";
+    for (int facing : {0, 8, 17, 29}) {
+        std::string path = dir + "board_d" + std::to_string(facing) + ".png";
+        if (!std::ifstream(path)) GTEST_SKIP() << "no board sheets";
+        auto sheet = platform::media::PngCodec::decodeFile(path);
+        ASSERT_TRUE(sheet);
+        for (auto [c, r] : {std::pair{0, 3}, std::pair{5, 3}, std::pair{10, 0}, std::pair{15, 6}}) {
+            double sx = 0, sy = 0, n = 0;
+            for (int y = 0; y < 50; ++y)
+                for (int x = 0; x < 50; ++x)
+                    if (sheet->getPixel32(c * 50 + x, r * 50 + y) >> 24) {
+                        sx += x;
+                        sy += y;
+                        ++n;
+                    }
+            ASSERT_GT(n, 20) << facing << " " << c << " " << r;
+            EXPECT_NEAR(sx / n, 8.5, 3) << facing << " " << c << " " << r;
+            EXPECT_NEAR(sy / n, 22, 4) << facing << " " << c << " " << r;
+        }
     }
 }
 
