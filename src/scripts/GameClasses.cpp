@@ -51,6 +51,7 @@
 #include "scripts/loader/ActorEvents_172.h"
 #include "scripts/loader/ActorEvents_63.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
+#include "scripts/loader/SceneEvents_14.h"
 #include "scripts/loader/SceneEvents_4.h"
 #include "scripts/sound/Design_50_50_SOUND.h"
 #include "scripts/scenery/Design_106_106_NEWMASK.h"
@@ -111,6 +112,7 @@ void registerGameClasses() {
     rt::registerClass<Design_50_50_SOUND>();
     rt::registerClass<Design_106_106_NEWMASK>();
     rt::registerClass<Design_45_45_STATSScreen>();
+    rt::registerClass<SceneEvents_14>();
 }
 
 }  // namespace scripts

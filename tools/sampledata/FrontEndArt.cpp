@@ -303,11 +303,16 @@ void FrontEndArt::write(DataWriter& out) {
     create.label(356, 290, "PART", 2, SOFT);
     create.label(356, 380, "COLOUR", 2, SOFT);
     out.png(D + "menu/intro/create.png", create);
-    out.png(D + "menu/intro/create2.png",
-            panel(560, 170, {"Left / right  (C / T)  colour", "Up / down  (Shift / Z)  part", "Q  stance",
-                             "START (P)  confirm   B / BACK  leave"}).crop(0, 0, 560, 170));
-    out.png(D + "menu/intro/k_create2.png", panel(560, 170, {"Left / right arrows  colour", "Up / down arrows  part",
-                                                              "Q or S  stance", "P or Enter  confirm   W / Backspace  leave"}));
+    // The hint pictures are laid over the whole screen: their panel sits low, clear of the title.
+    auto hints = [](const std::vector<std::string>& lines) {
+        Image full(1024, 704);
+        full.blit(panel(560, 130, lines), 40, 520);
+        return full;
+    };
+    out.png(D + "menu/intro/create2.png", hints({"Left / right  (C / T)  colour", "Up / down  (Shift / Z)  part",
+                                                  "Q  stance", "START (P)  confirm   B / BACK  leave"}));
+    out.png(D + "menu/intro/k_create2.png", hints({"Left / right arrows  colour", "Up / down arrows  part",
+                                                    "Q or S  stance", "P or Enter  confirm   W / Backspace  leave"}));
     Image sk8er = SkaterArt::portrait(2, 4);
     keepOffPalette(sk8er, {SkaterArt::SKIN & 0xFFFFFF, SkaterArt::HAIR & 0xFFFFFF, SkaterArt::SHIRT & 0xFFFFFF,
                            SkaterArt::PANTS & 0xFFFFFF, SkaterArt::SHOES & 0xFFFFFF, SkaterArt::DECK & 0xFFFFFF});

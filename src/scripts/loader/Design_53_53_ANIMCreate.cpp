@@ -9,6 +9,8 @@
 #include "com/brevant/models/Sound.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+#include "scripts/loader/LookPictures.h"
 
 namespace scripts {
 
@@ -57,6 +59,7 @@ void Design_53_53_ANIMCreate::init() {
 
     _ColorVER = 2;
     ensureColorSet();
+    matchStoreToPictures();
     showIntro();
 
     _imgtestsave = DataUtils::getImageData("testsave.png");
@@ -121,10 +124,34 @@ void Design_53_53_ANIMCreate::ensureColorSet() {
     _listColorSAVE = rt::Array::make({0, 0, 0, 0, 0, 0});
     AttributeSaving::saveData("pos", _listColorSAVE, "color");
     AttributeSaving::saveData("ver", _ColorVER, "color");
+    // A fresh colour set means the game's own pictures again.
+    LookPictures::clear();
+}
+
+// The stored colours must be the ones the skater's pictures carry, or the
+// creator would look for colours no picture has. The pictures' record wins.
+void Design_53_53_ANIMCreate::matchStoreToPictures() {
+    LookPictures::Colors look = LookPictures::colorsOf("menu/sk8er.png");
+    bool same = true;
+    for (int i = 0; i < LookPictures::PARTS; ++i) {
+        rt::Dynamic v = AttributeSaving::loadData(COLOR_KEYS[i], "color");
+        same = same && v.isNumber() && v.toNumber() == look[i];
+    }
+    if (same) return;
+    rt::traceHere("The stored skater colours differ from the skater's pictures; the pictures' colours are kept");
+    auto positions = rt::Array::make();
+    for (int i = 0; i < LookPictures::PARTS; ++i) {
+        AttributeSaving::saveData(COLOR_KEYS[i], look[i], "color");
+        int at = 0;
+        for (int p = 0; p < LookPictures::PALETTE_SIZES[i]; ++p)
+            if (LookPictures::paletteColor(i, p) == look[i]) at = p;
+        positions->push(at);
+    }
+    AttributeSaving::saveData("pos", positions, "color");
 }
 
 void Design_53_53_ANIMCreate::showIntro() {
-    _imgintro = DataUtils::getImageData("menu/intro/intro.png");
+    _imgintro = LookPictures::read("menu/intro/intro.png");
     _imgInstintro = BitmapWrapper::fromImage(_imgintro);
     Script::attachImageToLayer(_imgInstintro, 0, "0", 0, 0, 2);
     _imgInststart = BitmapWrapper::fromImage(DataUtils::getImageData("menu/intro/start.png"));

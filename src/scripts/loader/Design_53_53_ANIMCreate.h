@@ -154,6 +154,7 @@ public:
 private:
     void restoreSettings();
     void ensureColorSet();
+    void matchStoreToPictures();
     void showIntro();
     void firstConfirmation();
     void saveTest(int noticeX);

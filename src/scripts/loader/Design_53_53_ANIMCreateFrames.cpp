@@ -4,7 +4,8 @@
 #include "runtime/Array.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/loader/FrameSheets.h"
-#include "scripts/loader/SceneChange.h"
+#include "scripts/loader/LookPictures.h"
+#include "scripts/menus/ScreenSheet.h"
 
 namespace scripts {
 
@@ -32,8 +33,8 @@ void Design_53_53_ANIMCreate::sliceStep() {
         _gettext = DataUtils::getTextData(FrameSheets::line(_MASTERlist, i));
         _AnimLISTGETTER = FrameSheets::split(_gettext);
         std::string reg = FrameSheets::line(_IMGLISTREG, i), swi = FrameSheets::line(_IMGLISTSWI, i);
-        _imgLOOP = DataUtils::getImageData(reg);
-        _imgLOOPSWITCH = DataUtils::getImageData(swi);
+        _imgLOOP = LookPictures::read(reg);
+        _imgLOOPSWITCH = LookPictures::read(swi);
         _LOOPMASTER += 1;
         FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTGETTER,
                              FrameSheets::SKATER_COLUMNS, reg);
@@ -63,7 +64,7 @@ void Design_53_53_ANIMCreate::_customEvent_wait() {
 void Design_53_53_ANIMCreate::_customEvent_extra() {
     _gettext = DataUtils::getTextData("animtext/anim_nolland.txt");
     _AnimLISTGETTER = FrameSheets::split(_gettext);
-    _imgLOOPSWITCH = DataUtils::getImageData("anim/anim_nolland.png");
+    _imgLOOPSWITCH = LookPictures::read("anim/anim_nolland.png");
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
                          FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png");
     _AnimLISTGETTER->clear();
@@ -72,7 +73,7 @@ void Design_53_53_ANIMCreate::_customEvent_extra() {
     _AnimLISTgrind = FrameSheets::split(_gettext);
     _gettext = DataUtils::getTextData("animtext/anim_grind1.txt");
     _AnimLISTgrind1 = FrameSheets::split(_gettext);
-    _imgLOOP = DataUtils::getImageData("anim/allgrind2.png");
+    _imgLOOP = LookPictures::read("anim/allgrind2.png");
     FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
                           "anim/allgrind2.png");
 
@@ -81,18 +82,18 @@ void Design_53_53_ANIMCreate::_customEvent_extra() {
     auto boards = FrameSheets::gameMap(FrameSheets::BOARD);
     for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
         std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
-        _imgLOOP = DataUtils::getImageData(file);
+        _imgLOOP = LookPictures::read(file);
         FrameSheets::cutBoard(*boards, _imgLOOP, b, file);
     }
 
     _gettext = DataUtils::getTextData("animtext/anim_bail.txt");
     _AnimLISTBail = FrameSheets::split(_gettext);
-    _imgLOOP = DataUtils::getImageData("anim/bail_all.png");
+    _imgLOOP = LookPictures::read("anim/bail_all.png");
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
                          "anim/bail_all.png");
 
     Script::runLater(100, rt::Function([](const rt::Args&) {
-                         SceneChange::to(MENU_SCENE, 0.1, 0.1);
+                         ScreenSheet::switchWithFades(MENU_SCENE, 0.1, 0.1);
                          return rt::Dynamic();
                      }),
                      rt::Dynamic(actor));

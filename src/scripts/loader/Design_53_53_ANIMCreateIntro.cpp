@@ -8,7 +8,7 @@
 #include "runtime/Convert.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/loader/FrameSheets.h"
-#include "scripts/loader/SceneChange.h"
+#include "scripts/menus/ScreenSheet.h"
 
 namespace scripts {
 
@@ -58,7 +58,7 @@ void Design_53_53_ANIMCreate::backspaceKey(bool, bool released) {
     if (_CHECKBOX) {
         quit();
     } else if (!_CONTROLLERDONE) {
-        SceneChange::to(MAPPING_SCENE, 0.2, 0.2);
+        ScreenSheet::switchWithFades(MAPPING_SCENE, 0.2, 0.2);
     }
 }
 

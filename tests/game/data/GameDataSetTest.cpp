@@ -42,7 +42,7 @@ const std::set<std::string> BUILT_SHEETS = {
     "scripts.ActorEvents_94", "scripts.ActorEvents_96", "scripts.ActorEvents_101", "scripts.ActorEvents_103",
     "scripts.ActorEvents_105", "scripts.ActorEvents_107", "scripts.ActorEvents_109", "scripts.ActorEvents_111",
     "scripts.ActorEvents_113", "scripts.ActorEvents_183", "scripts.ActorEvents_185", "scripts.ActorEvents_187",
-    "scripts.SceneEvents_4", "scripts.ActorEvents_63", "scripts.ActorEvents_172",
+    "scripts.SceneEvents_4", "scripts.ActorEvents_63", "scripts.ActorEvents_172", "scripts.SceneEvents_14",
 };
 bool notYetBuilt(const std::string& cls) {
     if (BUILT_SHEETS.count(cls)) return false;

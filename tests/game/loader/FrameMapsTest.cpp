@@ -7,56 +7,13 @@ namespace {
 
 using platform::media::BitmapData;
 
-// A sheet of w x h cells of `cell` pixels whose top-left pixel tells the
-// sheet (tag), the row and the column apart.
-void writeSheet(const std::string& path, int columns, int rows, int cell, uint32_t tag) {
-    auto im = BitmapData::create(columns * cell, rows * cell, true, 0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) im->setPixel32(c * cell, r * cell, 0xFF000000u | tag << 16 | r << 8 | c);
-    auto bytes = im->encodePng();
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 class FrameMapsTest : public FrontEndFixture {
 protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
-        writeData("animtext/master.txt", "animtext/t1.txt\nanimtext/t2.txt");
-        writeData("animtext/t1.txt", "rowA\nrowB");
-        writeData("animtext/t2.txt", "rowC");
-        writeData("animtext/img_reg.txt", "anim/r1.png\nanim/r2.png");
-        writeData("animtext/img_swi.txt", "anim/s1.png\nanim/s2.png");
-        writeSheet(dataPath("anim/r1.png"), 32, 2, 75, 1);
-        writeSheet(dataPath("anim/r2.png"), 32, 1, 75, 2);
-        writeSheet(dataPath("anim/s1.png"), 32, 2, 75, 3);
-        writeSheet(dataPath("anim/s2.png"), 32, 1, 75, 4);
-        writeData("animtext/anim_nolland.txt", "rowA");
-        writeSheet(dataPath("anim/anim_nolland.png"), 32, 1, 75, 5);
-        writeData("animtext/anim_grind_all.txt", "a_\nc_");
-        writeData("animtext/anim_grind1.txt", "b\nd\ne");
-        writeSheet(dataPath("anim/allgrind2.png"), 3, 2, 75, 6);
-        std::string boards;
-        for (int b = 0; b < 32; ++b) {
-            if (b) boards += '\n';
-            boards += b == 31 ? "last" : "b";
-        }
-        writeData("animtext/anim_board.txt", boards);
-        writeSheet(dataPath("board/b.png"), 20, 7, 50, 7);
-        writeSheet(dataPath("board/last.png"), 20, 7, 50, 8);
-        // A list ending in a line break has one more, empty, row.
-        writeData("animtext/anim_bail.txt", "bailrow\n");
-        writeSheet(dataPath("anim/bail_all.png"), 8, 1, 75, 9);
+        smallFrameData();
     }
 
-    static rt::Ref<rt::StringMap> map(const char* name) { return Script::getGameAttribute(name).stringMap(); }
-    // The marker pixel of the frame under key, or 0 when the key is missing.
-    static uint32_t frame(const char* mapName, const std::string& key) {
-        auto m = map(mapName);
-        auto im = m ? m->get(key).objectAs<BitmapData>() : nullptr;
-        return im ? im->getPixel32(0, 0) : 0;
-    }
-    static uint32_t marker(uint32_t tag, int r, int c) { return 0xFF000000u | tag << 16 | r << 8 | c; }
 };
 
 // One master entry per step with a pause between them, then the rest in one

@@ -23,6 +23,7 @@
 #include "com/brevant/models/Scene.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/LaunchOptions.h"
+#include "platform/media/BitmapData.h"
 #include "platform/events/JoystickEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/system/Assets.h"
@@ -32,6 +33,7 @@
 #include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
+#include "runtime/StringMap.h"
 #include "scripts/GameClasses.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 
@@ -73,6 +75,57 @@ protected:
         std::ofstream(root / "game/assets/data" / path, std::ios::binary) << text;
     }
     std::string dataPath(const std::string& path) const { return (root / "game/assets/data" / path).string(); }
+
+    // A sheet of columns x rows cells of `cell` pixels whose top-left pixel
+    // tells the sheet (tag), the row and the column apart; `paint` fills each cell.
+    void writeSheet(const std::string& path, int columns, int rows, int cell, uint32_t tag, uint32_t paint = 0) {
+        auto im = platform::media::BitmapData::create(columns * cell, rows * cell, true, paint);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) im->setPixel32(c * cell, r * cell, marker(tag, r, c));
+        auto bytes = im->encodePng();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    static uint32_t marker(uint32_t tag, int r, int c) { return 0xFF000000u | tag << 16 | r << 8 | c; }
+
+    // Frame lists and sheets small enough to load in a few steps: two master
+    // entries (rows rowA, rowB and rowC), a nolland row, a 2 x 3 grind sheet,
+    // 32 board lines over two sheets and a bail list ending in a line break.
+    // Every cell is painted in `paint` (a part colour, to see recolouring).
+    void smallFrameData(uint32_t paint = 0) {
+        writeData("animtext/master.txt", "animtext/t1.txt\nanimtext/t2.txt");
+        writeData("animtext/t1.txt", "rowA\nrowB");
+        writeData("animtext/t2.txt", "rowC");
+        writeData("animtext/img_reg.txt", "anim/r1.png\nanim/r2.png");
+        writeData("animtext/img_swi.txt", "anim/s1.png\nanim/s2.png");
+        writeSheet(dataPath("anim/r1.png"), 32, 2, 75, 1, paint);
+        writeSheet(dataPath("anim/r2.png"), 32, 1, 75, 2, paint);
+        writeSheet(dataPath("anim/s1.png"), 32, 2, 75, 3, paint);
+        writeSheet(dataPath("anim/s2.png"), 32, 1, 75, 4, paint);
+        writeData("animtext/anim_nolland.txt", "rowA");
+        writeSheet(dataPath("anim/anim_nolland.png"), 32, 1, 75, 5, paint);
+        writeData("animtext/anim_grind_all.txt", "a_\nc_");
+        writeData("animtext/anim_grind1.txt", "b\nd\ne");
+        writeSheet(dataPath("anim/allgrind2.png"), 3, 2, 75, 6, paint);
+        std::string boards;
+        for (int b = 0; b < 32; ++b) {
+            if (b) boards += '\n';
+            boards += b == 31 ? "last" : "b";
+        }
+        writeData("animtext/anim_board.txt", boards);
+        writeSheet(dataPath("board/b.png"), 20, 7, 50, 7, paint);
+        writeSheet(dataPath("board/last.png"), 20, 7, 50, 8, paint);
+        writeData("animtext/anim_bail.txt", "bailrow\n");
+        writeSheet(dataPath("anim/bail_all.png"), 8, 1, 75, 9, paint);
+    }
+
+    static rt::Ref<rt::StringMap> map(const char* name) { return Script::getGameAttribute(name).stringMap(); }
+    // The pixel at (x, y) of the frame under key, or 0 when the key is missing.
+    static uint32_t frame(const char* mapName, const std::string& key, int x = 0, int y = 0) {
+        auto m = map(mapName);
+        auto im = m ? m->get(key).objectAs<platform::media::BitmapData>() : nullptr;
+        return im ? im->getPixel32(x, y) : 0;
+    }
 
     void start() {
         using platform::backend::Application;

@@ -1,6 +1,7 @@
 #include "FrontEndFixture.h"
 
 #include "com/brevant/models/SoundChannel.h"
+#include "scripts/loader/LookPictures.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST_F(LoaderStartTest, FirstStartWritesTheDefaults) {
     EXPECT_FALSE(l->_WAIT);
 }
 
-// The colour set is rewritten unless "ver" is the number 2.
+// The colour set is rewritten unless "ver" is the number 2 (the positions
+// tell a kept set from a rewritten one).
 TEST_F(LoaderStartTest, ColourSetVersions) {
     struct Case {
         rt::Dynamic ver;
@@ -43,10 +45,12 @@ TEST_F(LoaderStartTest, ColourSetVersions) {
     } cases[] = {{rt::Dynamic(1), false}, {rt::Dynamic("2"), false}, {rt::Dynamic(2), true}, {rt::Dynamic(2.0), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ver.toText());
-        AttributeSaving::saveData("skin", 0x123456, "color");
+        const char* keys[] = {"skin", "hat", "shirt", "pants", "shoes", "deck"};
+        for (int i = 0; i < 6; ++i) AttributeSaving::saveData(keys[i], scripts::LookPictures::DEFAULTS[i], "color");
+        AttributeSaving::saveData("pos", rt::Array::make({1, 2, 3, 4, 5, 6}), "color");
         AttributeSaving::saveData("ver", c.ver, "color");
         start();
-        EXPECT_EQ(stored("skin", "color").toNumber(), c.kept ? 0x123456 : 0xE1A989);
+        EXPECT_EQ(stored("pos", "color").array()->get(5).toNumber(), c.kept ? 6 : 0);
         EXPECT_EQ(stored("ver", "color").toNumber(), 2);
         stop();
     }
