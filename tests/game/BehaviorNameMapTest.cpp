@@ -28,7 +28,10 @@ std::vector<fs::path> behaviorFiles() {
     for (const char* root : {WG_SOURCE_DIR "/sample", WG_TEST_DIR}) {
         if (!fs::exists(root)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.is_regular_file() && entry.path().filename() == "behaviors.xml") out.push_back(entry.path());
+            // The physics demo's probe is a class of the demo program alone (tests/e2e/physics-demo).
+            if (entry.is_regular_file() && entry.path().filename() == "behaviors.xml" &&
+                entry.path().string().find("/physics-demo/") == std::string::npos)
+                out.push_back(entry.path());
     }
     return out;
 }

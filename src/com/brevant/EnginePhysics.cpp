@@ -53,7 +53,9 @@ PhVec2 localAnchor(PhBody& b) {
 }  // namespace
 
 void Engine::initPhysics() {
-    auto w = std::make_shared<PhWorld>(PhVec2(gravityX, gravityY), false);
+    // The world falls by the scene being loaded; the engine's own gravity still holds the last scene's.
+    PhVec2 gravity = scene ? PhVec2(scene->gravityX, scene->gravityY) : PhVec2(gravityX, gravityY);
+    auto w = std::make_shared<PhWorld>(gravity, false);
     PhWorld::setContinuousPhysics(false);
     PhWorld::setWarmStarting(true);
     w->setScreenBounds(std::make_shared<PhAABB>(PhVec2(0, 0), PhVec2(screenWidth / physicsScale, screenHeight / physicsScale)));
