@@ -1,10 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "com/brevant/behavior/SceneScript.h"
+#include "scripts/menus/ScreenSheet.h"
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
 
@@ -22,12 +23,11 @@ namespace scripts {
 // target, browses the map's ten gaps with their states and tasks, sells a
 // locked map for points, loads the progress records on every visit, and on
 // start loads the map's tables and goes to the play scene.
-class Design_113_113_DemoLevel : public com::brevant::behavior::SceneScript {
+class Design_113_113_DemoLevel : public ScreenSheet {
 public:
     static void describe(rt::ClassBuilder<Design_113_113_DemoLevel>& c);
 
     void init() override;
-    void forwardMessage(const std::string& message) override;
 
     // Refreshes the gap picture and the task panel for the selected gap.
     void _customEvent_check();
@@ -37,8 +37,11 @@ public:
     void _customEvent_play();
     void onPlayDelay(const rt::Dynamic& task);
 
-    void onUpdate(double elapsed);
-    void onDraw(const rt::Ref<com::brevant::graphics::G>& g);
+    // The screen's step: gap state, browser, gap choice, confirm and back.
+    void onUpdate();
+    // The points, the selector marks, the price, and with the browser open
+    // the gap's high score, number, state, target and tasks.
+    void drawScreen(com::brevant::graphics::G& g);
 
     // Fills the progress records from the store "game" where they are still
     // the data's empty lists, then takes the stored points.
@@ -88,7 +91,20 @@ public:
     rt::Ref<rt::Array> _listthumbPNG, _ListrandomMap1, _ListrandomMap2, _MAPANCHOR, _MAPMASK, _MAPxANCHOR, _MAPxMASK;
 
 private:
-    using Instance = std::shared_ptr<com::brevant::graphics::BitmapWrapper>;
+    static ImageInstance asInstance(const rt::Dynamic& v);
+    static rt::Dynamic held(const ImageInstance& i);
+    // Attaches a picture to the layer with that id, in front unless told otherwise.
+    static void attach(const rt::Dynamic& picture, const char* layer, int x, int y, bool behind = false);
+    static void remove(const rt::Dynamic& picture);
+    // Index of the selected gap in the per-gap records, and its state (missing reads 0).
+    int gapIndex() const;
+    double gapState() const;
+    double price() const;
+    void toggleBrowser();
+    void confirm();
+    void back();
+    // The records' save: nothing while "NOSAVE" is set.
+    static void save(std::initializer_list<const char*> tags);
 
     // Reads the eight table files into their attributes and checks each
     // table; false (after tracing what is wrong) when one does not fit the map.

@@ -15,18 +15,19 @@
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 
-// The real program started headless on the sample data inside this process,
-// left on its first scene for the caller to drive frame by frame. Tests and
-// benchmarks share it; it asserts nothing.
+// The real program started headless on the sample data inside this process
+// (the engine's demo unless another data folder is given), left on its first
+// scene for the caller to drive frame by frame. Tests and benchmarks share it;
+// it asserts nothing.
 class HeadlessSample {
 public:
     using Engine = com::brevant::Engine;
 
-    HeadlessSample() {
+    explicit HeadlessSample(const std::string& dataFolder = std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo") {
         using platform::backend::Application;
         Engine::resetStatics();
         previousDir_ = platform::system::FileSystem::workingDirectory();
-        platform::system::FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
+        platform::system::FileSystem::setWorkingDirectory(dataFolder);
         com::brevant::registerEngineClasses();
         platform::backend::LaunchOptions o;
         o.headless = true;

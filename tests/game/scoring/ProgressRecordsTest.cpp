@@ -1,0 +1,170 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AttributeSaving.h"
+#include "game/scoring/MapSelectFixture.h"
+#include "platform/system/SharedObject.h"
+#include "scripts/scoring/ProgressRecords.h"
+
+namespace {
+
+using platform::system::SharedObject;
+
+// The progress records as the map select loads them from the store "game",
+// applies earned gap unlocks and recognises the end of the game.
+class ProgressRecordsTest : public MapSelectFixture {
+protected:
+    void store(const char* tag, const rt::Dynamic& v) { AttributeSaving::saveData(tag, v, "game"); }
+    rt::Dynamic stored(const char* tag) { return AttributeSaving::loadData(tag, "game"); }
+    std::string storeFile() { return SharedObject::getFilePath("game"); }
+    std::string fileText() {
+        std::ifstream in(storeFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The states of one map's ten gaps as digits.
+    std::string gapsOf(int map) {
+        std::string s;
+        for (int g = 0; g < 10; ++g) s += gameList("LIST_BOOLGAP")->get(map * 10 + g).toText();
+        return s;
+    }
+};
+
+TEST_F(ProgressRecordsTest, WithoutAStoreEveryRecordGetsItsDefault) {
+    Script::setGameAttribute("PTS", 3);
+    ASSERT_TRUE(enter());
+    struct Row {
+        const char* attribute;
+        int length;
+        const char* first;
+        const char* second;
+    } rows[] = {{"LIST_MapUnlockState", 10, "1", "0"}, {"LIST_MAP_PTS", 10, "0", "0"}, {"LIST_TARGET", 10, "0", "0"},
+                {"LIST_BOOLGAP", 100, "0", "0"},      {"LIST_TRICKGAP", 100, "aceg", "aceg"},
+                {"LIST_HIGHSCORE", 10, "0", "0"},     {"LIST_PTS", 10, "0", "0"}};
+    for (const Row& r : rows) {
+        auto list = gameList(r.attribute);
+        ASSERT_TRUE(list) << r.attribute;
+        EXPECT_EQ(list->length(), r.length) << r.attribute;
+        EXPECT_EQ(list->get(0).toText(), r.first) << r.attribute;
+        EXPECT_EQ(list->get(r.length - 1).toText(), r.second) << r.attribute;
+    }
+    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 3) << "no stored points: the run's own stay";
+    EXPECT_FALSE(std::filesystem::exists(storeFile())) << "loading saves nothing";
+    EXPECT_FALSE(get("_ENDGAME").toFlag());
+}
+
+// A stored record replaces the empty list, whatever its length; the others get their defaults.
+TEST_F(ProgressRecordsTest, StoredRecordsAreTakenAsTheyStand) {
+    store("gap", rt::Array::make({rt::Dynamic(2), rt::Dynamic(1)}));
+    store("gamepts", 17);
+    store("score", "not a list");
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(gameList("LIST_BOOLGAP")->length(), 2);
+    EXPECT_EQ(gameList("LIST_BOOLGAP")->get(0).toNumber(), 2);
+    EXPECT_EQ(gameList("LIST_TRICKGAP")->length(), 100);
+    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 17);
+    EXPECT_EQ(gameList("LIST_HIGHSCORE")->length(), 10);
+    EXPECT_NE(traces.find("Progress record \"score\" of the store \"game\" is not a list"), std::string::npos)
+        << traces;
+}
+
+// Earned unlocks go to the lowest locked gaps of their map; those beyond the
+// map's locked gaps stay earned. Both records are saved together, once.
+TEST_F(ProgressRecordsTest, EarnedUnlocksOpenTheLowestLockedGaps) {
+    auto states = filled(100, 0);
+    states->set(30, 1);
+    states->set(32, 2);
+    auto earned = filled(10, 0);
+    earned->set(3, 3);
+    earned->set(5, 12);
+    store("gap", states);
+    store("pts", earned);
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(gapsOf(3), "1121100000");
+    EXPECT_EQ(gapsOf(5), "1111111111");
+    EXPECT_EQ(gameList("LIST_PTS")->get(3).toNumber(), 0);
+    EXPECT_EQ(gameList("LIST_PTS")->get(5).toNumber(), 2);
+    EXPECT_EQ(gapsOf(4), "0000000000");
+    EXPECT_EQ(stored("gap").array()->get(33).toNumber(), 1);
+    EXPECT_EQ(stored("pts").array()->get(5).toNumber(), 2);
+    std::string::size_type saves = 0;
+    for (auto at = traces.find("Data saved!"); at != std::string::npos; at = traces.find("Data saved!", at + 1)) ++saves;
+    EXPECT_EQ(saves, 1u) << traces;
+}
+
+TEST_F(ProgressRecordsTest, WithNoSaveTheUnlocksShowButTheFileStays) {
+    auto earned = filled(10, 0);
+    earned->set(0, 1);
+    store("pts", earned);
+    std::string before = fileText();
+    Script::setGameAttribute("NOSAVE", true);
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(gapsOf(0), "1000000000");
+    EXPECT_EQ(fileText(), before);
+}
+
+// The game ends when all four tasks of each of map 0's ten gaps are done.
+TEST_F(ProgressRecordsTest, EveryTaskOfTheFirstMapEndsTheGame) {
+    for (bool allDone : {true, false}) {
+        auto tasks = filled(100, "bdfh");
+        if (!allDone) tasks->set(3, "bdfg");
+        store("trickgap", tasks);
+        Script::setGameAttribute("LIST_TRICKGAP", rt::Array::make());
+        ASSERT_TRUE(enter());
+        EXPECT_EQ(get("_ENDGAME").toFlag(), allDone);
+        EXPECT_EQ(get("_targetNumber").toNumber(), allDone ? 10 : 3);
+        auto end = get("_ImgInstEndGame").objectAs<com::brevant::graphics::BitmapWrapper>();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->alpha, allDone ? 1 : 0);
+    }
+}
+
+// Records in memory are never replaced by older stored ones: a second visit
+// keeps what play changed, the points included.
+TEST_F(ProgressRecordsTest, ASecondVisitKeepsWhatPlayChanged) {
+    store("gamepts", 5);
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 5);
+    Script::setGameAttribute("PTS", 9);
+    gameList("LIST_BOOLGAP")->set(7, 2);
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 9);
+    EXPECT_EQ(gameList("LIST_BOOLGAP")->get(7).toNumber(), 2);
+}
+
+// A store that cannot be read is set aside and traced; the records start
+// from their defaults, and saving writes a new store beside the kept one.
+TEST_F(ProgressRecordsTest, AnUnreadableStoreIsKeptAsideNotOverwritten) {
+    store("gamepts", 5);
+    { std::ofstream(storeFile(), std::ios::binary | std::ios::trunc) << "o{gap\x01"; }
+    ASSERT_TRUE(enter());
+    EXPECT_NE(traces.find("is unreadable"), std::string::npos) << traces;
+    EXPECT_TRUE(std::filesystem::exists(storeFile() + ".corrupt"));
+    EXPECT_EQ(gameList("LIST_BOOLGAP")->length(), 100);
+    EXPECT_TRUE(scripts::ProgressRecords::saveAll());
+    std::ifstream kept(storeFile() + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "o{gap\x01");
+    EXPECT_EQ(stored("trickgap").array()->length(), 100);
+}
+
+// Nothing is saved before the records were loaded in this run; once loaded,
+// one save writes all seven records together.
+TEST_F(ProgressRecordsTest, SavingWaitsForTheLoadAndWritesTheRecordsTogether) {
+    store("gap", filled(100, 2));
+    EXPECT_FALSE(scripts::ProgressRecords::saveAll());
+    EXPECT_EQ(stored("gap").array()->get(0).toNumber(), 2);
+    ASSERT_TRUE(enter());
+    gameList("LIST_HIGHSCORE")->set(0, 12);
+    traces.clear();
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(scripts::ProgressRecords::saveAll());
+    traces = ::testing::internal::GetCapturedStdout();
+    for (const char* tag : {"gap", "trickgap", "ptsgap", "gamepts", "score", "pts", "target"})
+        EXPECT_FALSE(stored(tag).isNull()) << tag;
+    EXPECT_TRUE(stored("lock").isNull()) << "the unlock state is the map select's to save";
+    EXPECT_EQ(stored("score").array()->get(0).toNumber(), 12);
+    EXPECT_EQ(traces.find("Data saved!"), traces.rfind("Data saved!")) << "one write";
+    EXPECT_NE(traces.find("Data saved!"), std::string::npos);
+}
+
+}  // namespace
