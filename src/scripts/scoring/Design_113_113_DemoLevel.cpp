@@ -89,7 +89,7 @@ void Design_113_113_DemoLevel::init() {
     if (_ENDGAME)
         if (auto end = asInstance(_ImgInstEndGame)) end->alpha = 1;
     onStep(&Design_113_113_DemoLevel::onUpdate);
-    onDraw(&Design_113_113_DemoLevel::drawScreen);
+    drawWith(&Design_113_113_DemoLevel::drawScreen);
 }
 
 void Design_113_113_DemoLevel::onUpdate() {
