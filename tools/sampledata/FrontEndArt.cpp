@@ -340,31 +340,6 @@ void FrontEndArt::write(DataWriter& out) {
     out.png(D + "menu/controller/complete0.png", panel(320, 60, {"Slots still missing"}));
     out.png(D + "menu/controller/complete1.png", panel(320, 60, {"All set: P saves"}, 2, GOOD));
 
-    // Map select.
-    for (bool k : {false, true}) {
-        std::string p = k ? "k_" : "";
-        Image map = backdrop(0xFF203A30, 0xFF0C1410);
-        map.label(60, 40, "CHOOSE A MAP", 5, ACCENT, 0xFF000000);
-        box(map, 290, 76, 200, 50);
-        map.label(300, 94, "PTS", 2, SOFT);
-        box(map, 40, 140, 190, 380);
-        for (int m = 0; m < 10; ++m) map.label(150 - 90, 152 + 36 * m, "MAP " + std::to_string(m), 2, m < 2 ? INK : SOFT);
-        map.frame(244, 144, 532, 298, 4, 0xFFF4F1E8);
-        map.label(60, 660, k ? "Space / P play   Q gaps   W / Backspace back" : "A play   X gaps   B back", 2, SOFT);
-        out.png(D + "menu/over/" + p + "map.png", map);
-        out.png(D + "menu/over/" + p + "playshow.png",
-                panel(300, 60, {k ? "Space / P play   Q gaps" : "A play   X gaps"}));
-        out.png(D + "menu/over/" + p + "playselect.png",
-                panel(300, 60, {k ? "C / T choose a gap" : "Left / right choose a gap"}));
-        out.png(D + "menu/over/" + p + "unlock.png", panel(300, 60, {"!LOCKED - buy with points"}));
-        out.png(D + "menu/over/" + p + "yesno.png", panel(260, 120, {"Buy this map?", k ? "Enter yes   W no" : "A yes   B no"}));
-        out.png(D + "menu/over/" + p + "notenough.png", panel(260, 120, {"!Not enough points", k ? "W back" : "B back"}));
-    }
-    Image endgame = panel(520, 150, {"!GAME COMPLETED", "Every gap of the park, every task.", "Well skated!"}, 3);
-    out.png(D + "menu/over/endgame.png", endgame);
-    out.png(D + "menu/gapinfo1.png", panel(340, 150, {"GAP", "", "HIGH SCORE", "TARGET"}));
-    out.png(D + "menu/gapinfo2.png", panel(240, 150, {"   plain jump", "   with a turn", "   with a trick", "   trick and turn"}));
-    out.lines(D + "text/pts.txt", {"0", "40", "80", "120", "160", "200", "240", "280", "320", "360"});
     out.lines(D + "text/gap.txt", {"0", "1", "2", "3", "0", "1", "2", "3", "0", "1"});
 
     // Play scene HUD pictures.

@@ -12,6 +12,7 @@
 #include "FrontEndArt.h"
 #include "GameDescription.h"
 #include "MapArt.h"
+#include "MapSelectArt.h"
 #include "MenuArt.h"
 #include "SkaterArt.h"
 #include "SoundArt.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
                 step("screens", sampledata::FrontEndArt::write);
                 step("menus", sampledata::MenuArt::write);
                 step("maps", sampledata::MapArt::write);
+                step("map select", sampledata::MapSelectArt::write);
                 step("sounds", sampledata::SoundArt::write);
             } catch (...) {
                 failed = std::current_exception();
