@@ -12,7 +12,9 @@
 #include "scripts/movement/Design_10_10_SPEED.h"
 #include "scripts/input/Design_112_112_REPLAY.h"
 #include "scripts/menus/Design_44_44_StartMenu.h"
+#include "scripts/menus/ActorEvents_116.h"
 #include "scripts/menus/Design_45_45_STATSScreen.h"
+#include "scripts/menus/Design_87_87_Controller.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
 #include "scripts/menus/SceneEvents_11.h"
 #include "scripts/menus/SceneEvents_13.h"
@@ -113,6 +115,8 @@ void registerGameClasses() {
     rt::registerClass<Design_106_106_NEWMASK>();
     rt::registerClass<Design_45_45_STATSScreen>();
     rt::registerClass<SceneEvents_14>();
+    rt::registerClass<Design_87_87_Controller>();
+    rt::registerClass<ActorEvents_116>();
 }
 
 }  // namespace scripts

@@ -130,8 +130,8 @@ Image menuPicture(bool nosave) {
 Image controllerPicture(std::vector<std::pair<int, int>>& slots) {
     Image im = backdrop(0xFF22283A, 0xFF0E1118);
     im.label(60, 40, "GAMEPAD SET-UP", 5, ACCENT, 0xFF000000);
-    // The pad body, right of the prompt and above the status line.
-    const int dx = 190, dy = 90;
+    // The pad body, right of the prompt and the status line and below them.
+    const int dx = 230, dy = 130;
     im.roundRect(230 + dx, 250 + dy, 560, 260, 110, 0xFF3A4050);
     im.roundRect(240 + dx, 260 + dy, 540, 240, 100, 0xFF4C5366);
     im.disc(330 + dx, 330 + dy, 46, 0xFF2C313C);

@@ -31,13 +31,13 @@ const std::string DATA = ROOT + "assets/data/";
 
 // Behaviour classes the data names that later work still has to write.
 const std::set<std::string> NOT_YET_BUILT = {
-    "scripts.Design_87_87_Controller",
 };
 // Event sheets already written; the others are still to come.
 const std::set<std::string> BUILT_SHEETS = {
     "scripts.SceneEvents_3", "scripts.SceneEvents_11",
     "scripts.SceneEvents_5", "scripts.SceneEvents_0", "scripts.ActorEvents_0",
     "scripts.SceneEvents_13", "scripts.SceneEvents_15", "scripts.SceneEvents_16",
+    "scripts.ActorEvents_116",
     "scripts.ActorEvents_36", "scripts.ActorEvents_71", "scripts.ActorEvents_73", "scripts.ActorEvents_75",
     "scripts.ActorEvents_94", "scripts.ActorEvents_96", "scripts.ActorEvents_101", "scripts.ActorEvents_103",
     "scripts.ActorEvents_105", "scripts.ActorEvents_107", "scripts.ActorEvents_109", "scripts.ActorEvents_111",
