@@ -12,30 +12,7 @@ const PhTransform PhMath::phTransform_identity(PhVec2(0, 0), PhMat22(PhVec2(1, 0
 
 bool PhMath::isValid(double x) { return std::isfinite(x); }
 
-PhVec2 PhMath::mulMV(const PhMat22& A, const PhVec2& v) {
-    return PhVec2(A.col1.x * v.x + A.col2.x * v.y, A.col1.y * v.x + A.col2.y * v.y);
-}
-
-PhVec2 PhMath::mulTMV(const PhMat22& A, const PhVec2& v) { return PhVec2(dot(v, A.col1), dot(v, A.col2)); }
-
-PhVec2 PhMath::mulX(const PhTransform& T, const PhVec2& v) {
-    PhVec2 p = mulMV(T.R, v);
-    p.add(T.position);
-    return p;
-}
-
-PhVec2 PhMath::mulXT(const PhTransform& T, const PhVec2& v) {
-    PhVec2 d = v - T.position;
-    return PhVec2(dot(d, T.R.col1), dot(d, T.R.col2));
-}
-
 double PhMath::distance(const PhVec2& a, const PhVec2& b) { return std::sqrt(distanceSquared(a, b)); }
-
-double PhMath::distanceSquared(const PhVec2& a, const PhVec2& b) {
-    double dx = a.x - b.x;
-    double dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
 
 PhMat22 PhMath::addMM(const PhMat22& A, const PhMat22& B) { return PhMat22(A.col1 + B.col1, A.col2 + B.col2); }
 
@@ -43,12 +20,6 @@ PhMat22 PhMath::mulMM(const PhMat22& A, const PhMat22& B) { return PhMat22(mulMV
 
 PhMat22 PhMath::mulTMM(const PhMat22& A, const PhMat22& B) {
     return PhMat22(PhVec2(dot(A.col1, B.col1), dot(A.col2, B.col1)), PhVec2(dot(A.col1, B.col2), dot(A.col2, B.col2)));
-}
-
-double PhMath::clamp(double a, double low, double high) {
-    if (low > a) return low;
-    if (a > high) return high;
-    return a;
 }
 
 PhVec2 PhMath::clampV(const PhVec2& a, const PhVec2& low, const PhVec2& high) { return maxV(low, minV(a, high)); }

@@ -24,16 +24,31 @@ public:
     static double crossVV(const PhVec2& a, const PhVec2& b) { return a.x * b.y - a.y * b.x; }
     static PhVec2 crossVF(const PhVec2& a, double s) { return PhVec2(s * a.y, -s * a.x); }
     static PhVec2 crossFV(double s, const PhVec2& a) { return PhVec2(-s * a.y, s * a.x); }
-    static PhVec2 mulMV(const PhMat22& A, const PhVec2& v);
-    static PhVec2 mulTMV(const PhMat22& A, const PhVec2& v);
+    // The products below run many times for every contact of every step: kept in the header so
+    // the solver and the colliders inline them.
+    static PhVec2 mulMV(const PhMat22& A, const PhVec2& v) {
+        return PhVec2(A.col1.x * v.x + A.col2.x * v.y, A.col1.y * v.x + A.col2.y * v.y);
+    }
+    static PhVec2 mulTMV(const PhMat22& A, const PhVec2& v) { return PhVec2(dot(v, A.col1), dot(v, A.col2)); }
     // World point of the local point v under T.
-    static PhVec2 mulX(const PhTransform& T, const PhVec2& v);
+    static PhVec2 mulX(const PhTransform& T, const PhVec2& v) {
+        PhVec2 p = mulMV(T.R, v);
+        p.add(T.position);
+        return p;
+    }
     // Local point of the world point v under T.
-    static PhVec2 mulXT(const PhTransform& T, const PhVec2& v);
+    static PhVec2 mulXT(const PhTransform& T, const PhVec2& v) {
+        PhVec2 d = v - T.position;
+        return PhVec2(dot(d, T.R.col1), dot(d, T.R.col2));
+    }
     static PhVec2 addVV(const PhVec2& a, const PhVec2& b) { return a + b; }
     static PhVec2 subtractVV(const PhVec2& a, const PhVec2& b) { return a - b; }
     static double distance(const PhVec2& a, const PhVec2& b);
-    static double distanceSquared(const PhVec2& a, const PhVec2& b);
+    static double distanceSquared(const PhVec2& a, const PhVec2& b) {
+        double dx = a.x - b.x;
+        double dy = a.y - b.y;
+        return dx * dx + dy * dy;
+    }
     static PhVec2 mulFV(double s, const PhVec2& a) { return PhVec2(s * a.x, s * a.y); }
     static PhMat22 addMM(const PhMat22& A, const PhMat22& B);
     static PhMat22 mulMM(const PhMat22& A, const PhMat22& B);
@@ -46,7 +61,11 @@ public:
     static PhVec2 minV(const PhVec2& a, const PhVec2& b) { return PhVec2(min(a.x, b.x), min(a.y, b.y)); }
     static double max(double a, double b) { return a > b ? a : b; }
     static PhVec2 maxV(const PhVec2& a, const PhVec2& b) { return PhVec2(max(a.x, b.x), max(a.y, b.y)); }
-    static double clamp(double a, double low, double high);
+    static double clamp(double a, double low, double high) {
+        if (low > a) return low;
+        if (a > high) return high;
+        return a;
+    }
     static PhVec2 clampV(const PhVec2& a, const PhVec2& low, const PhVec2& high);
     // Exchanges the two values in place.
     static void swap(double& a, double& b);
