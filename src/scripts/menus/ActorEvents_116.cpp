@@ -5,24 +5,13 @@
 #include "DataUtils.h"
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/loader/FrameSheets.h"
 
 namespace scripts {
 
 namespace {
 using com::brevant::behavior::ActorScript;
 using com::brevant::models::Actor;
-
-rt::Ref<rt::Array> splitLines(const std::string& text) {
-    auto out = rt::Array::make();
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find('\r', start);
-        out->push(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
 
 // Line c of an offsets file as a position: its leading number, 0 without one.
 double offset(const rt::Ref<rt::Array>& list, int c) {
@@ -35,11 +24,11 @@ double offset(const rt::Ref<rt::Array>& list, int c) {
 void ActorEvents_116::init() {
     _gettext = DataUtils::getTextData("menu/xoffset_x.txt");
     propertyChanged("_gettext", _gettext);
-    _listxoffsetX = splitLines(_gettext);
+    _listxoffsetX = FrameSheets::split(_gettext);
     propertyChanged("_listxoffsetX", _listxoffsetX);
     _gettext = DataUtils::getTextData("menu/xoffset_y.txt");
     propertyChanged("_gettext", _gettext);
-    _listxoffsetY = splitLines(_gettext);
+    _listxoffsetY = FrameSheets::split(_gettext);
     propertyChanged("_listxoffsetY", _listxoffsetY);
     std::weak_ptr<rt::Object> weak = weak_from_this();
     addWhenUpdatedListener(rt::Dynamic(), rt::Function([weak](const rt::Args&) {

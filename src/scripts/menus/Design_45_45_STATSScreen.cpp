@@ -3,6 +3,7 @@
 #include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/loader/FrameSheets.h"
 
 namespace scripts {
 
@@ -25,18 +26,6 @@ std::string entryText(const rt::Ref<rt::Array>& list, int i) {
 }
 }  // namespace
 
-rt::Ref<rt::Array> Design_45_45_STATSScreen::splitLines(const std::string& text) {
-    auto lines = rt::Array::make();
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find('\r', start);
-        lines->push(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 void Design_45_45_STATSScreen::init() {
     set("_NUMMOD", _NUMMOD, 1.0);
     auto names = rt::Array::make();
@@ -45,9 +34,9 @@ void Design_45_45_STATSScreen::init() {
     set("_MaxY", _MaxY, static_cast<double>(_list1stMENU->length() - 1));
     set("_StatsMaxY", _StatsMaxY, 9.0);
     set("_gettext", _gettext, DataUtils::getTextData("text/set_textList.txt"));
-    set("_textListMASTER", _textListMASTER, splitLines(_gettext));
+    set("_textListMASTER", _textListMASTER, FrameSheets::split(_gettext));
     set("_gettext", _gettext, DataUtils::getTextData("text/set_defaultList.txt"));
-    set("_defaultListMASTER", _defaultListMASTER, splitLines(_gettext));
+    set("_defaultListMASTER", _defaultListMASTER, FrameSheets::split(_gettext));
     // A working copy: cancelling leaves the game's list as it was.
     auto copy = rt::Array::make();
     if (auto tuning = Script::getGameAttribute("GameSETTINGS").array())

@@ -57,7 +57,6 @@ private:
     // Sets the selected entry to a number, then snaps a fine step's residue to 0.
     void stepValue(double delta, bool snap);
     double selectedValue() const;
-    static rt::Ref<rt::Array> splitLines(const std::string& text);
 };
 
 }  // namespace scripts

@@ -9,6 +9,7 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "scripts/loader/FrameSheets.h"
 
 namespace scripts {
 
@@ -43,18 +44,6 @@ const char* const Design_87_87_Controller::CONTROLS[SLOTS] = {
     "KeyCTRL", "Key V", "Key A", "Key D",   "left",  "up",    "right", "down",
     "Key2",   "Key1",  "Key3",  "Key4",     "Key C", "KeySHIFT", "Key T", "Key Z"};
 
-rt::Ref<rt::Array> Design_87_87_Controller::lines(const std::string& text) {
-    auto out = rt::Array::make();
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find('\r', start);
-        out->push(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
-
 void Design_87_87_Controller::init() {
     Script::setGameAttribute("CustomController", rt::Array::make());
     set("_gamepadinput", _gamepadinput, std::string("none"));
@@ -78,9 +67,9 @@ void Design_87_87_Controller::init() {
     set("_SavedController", _SavedController, saved);
     set("_listIMGXinstance", _listIMGXinstance, rt::Array::make());
     set("_gettext", _gettext, DataUtils::getTextData("menu/xoffset_x.txt"));
-    set("_listPOSxoffsetX", _listPOSxoffsetX, lines(_gettext));
+    set("_listPOSxoffsetX", _listPOSxoffsetX, FrameSheets::split(_gettext));
     set("_gettext", _gettext, DataUtils::getTextData("menu/xoffset_y.txt"));
-    set("_listPOSxoffsetY", _listPOSxoffsetY, lines(_gettext));
+    set("_listPOSxoffsetY", _listPOSxoffsetY, FrameSheets::split(_gettext));
     for (int k = 0; k < SLOTS; ++k) {
         _listIMGXinstance->push(rt::Dynamic(rt::Ref<rt::Object>(instance("menu/x.png"))));
         showCross(k);

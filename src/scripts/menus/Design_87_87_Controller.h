@@ -67,7 +67,6 @@ private:
     void confirm();
     void start();
     void dismiss();
-    static rt::Ref<rt::Array> lines(const std::string& text);
 };
 
 }  // namespace scripts

@@ -7,6 +7,7 @@
 #include "com/brevant/behavior/Script.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/scoring/ProgressRecords.h"
 
 namespace scripts {
 
@@ -179,7 +180,8 @@ void SceneEvents_15::saveSettings() {
                             {"zoom1", gameListNumber("GameSETTINGS", ZOOM1)},
                             {"zoom2", gameListNumber("GameSETTINGS", ZOOM1 + 1)},
                             {"zoom3", gameListNumber("GameSETTINGS", ZOOM1 + 2)}});
-    saveFields("game", {{"score", Script::getGameAttribute("LIST_HIGHSCORE")}});
+    // High scores not loaded in this run are the data's empty list: never written over the stored ones.
+    ProgressRecords::save({"score"});
 }
 
 void SceneEvents_15::resetProgression() {
@@ -194,16 +196,7 @@ void SceneEvents_15::resetProgression() {
     replaceList("LIST_MAP_PTS", 10, 0);
     replaceList("LIST_MapUnlockState", 10, 0, 1);
     Script::setGameAttribute("PTS", 0);
-    if (gameFlag("NOSAVE")) return;
-    auto g = [](const char* name) { return Script::getGameAttribute(name); };
-    saveFields("game", {{"score", g("LIST_HIGHSCORE")},
-                        {"gap", g("LIST_BOOLGAP")},
-                        {"pts", g("LIST_PTS")},
-                        {"target", g("LIST_TARGET")},
-                        {"ptsgap", g("LIST_MAP_PTS")},
-                        {"trickgap", g("LIST_TRICKGAP")},
-                        {"gamepts", g("PTS")},
-                        {"lock", g("LIST_MapUnlockState")}});
+    ProgressRecords::save({"score", "gap", "pts", "target", "ptsgap", "trickgap", "gamepts", "lock"});
 }
 
 void SceneEvents_15::goBack() {

@@ -157,9 +157,12 @@ TEST_F(SettingsScreenTest, LayoutDecidesWhichTwinActs) {
 }
 
 // A confirmed save writes every settings field at once, "goofy" as the
-// integer 1, and the high scores; leaving without it writes nothing.
+// integer 1, and the high scores once they were loaded in this run; leaving
+// without it writes nothing.
 TEST_F(SettingsScreenTest, SaveWritesTheSettingsStore) {
     setGame("LIST_HIGHSCORE", rt::Array::make({rt::Dynamic(300)}));
+    setGame("LIST_BOOLGAP", rt::Array::make({rt::Dynamic(0)}));
+    setGame("LIST_TRICKGAP", rt::Array::make({rt::Dynamic("aceg")}));
     confirm();  // goofy
     select(1);
     confirm();  // music 60
@@ -180,6 +183,20 @@ TEST_F(SettingsScreenTest, SaveWritesTheSettingsStore) {
     setGame("NOSAVE", true);
     tap("Key S");
     EXPECT_FALSE(screen->_SAVED) << "no save prompt while stores cannot be written";
+}
+
+// Opened from the main menu before the map select, the high scores are the
+// data's empty list: a save keeps the stored ones.
+TEST_F(SettingsScreenTest, SaveKeepsStoredScoresThatWereNotLoaded) {
+    AttributeSaving::saveData("score", rt::Array::make({rt::Dynamic(900)}), "game");
+    setGame("LIST_HIGHSCORE", rt::Array::make());
+    tap("Key S");
+    confirm();
+    EXPECT_EQ(AttributeSaving::loadData("music", "settings").toNumber(), 50);
+    auto score = AttributeSaving::loadData("score", "game").array();
+    ASSERT_TRUE(score);
+    ASSERT_EQ(score->length(), 1);
+    EXPECT_EQ(score->get(0).toNumber(), 900);
 }
 
 TEST_F(SettingsScreenTest, ResetProgression) {
