@@ -119,6 +119,43 @@ TEST_F(ProgressRecordsTest, EveryTaskOfTheFirstMapEndsTheGame) {
     }
 }
 
+// Every record makes the round trip: saved by the writers, read back whole by
+// the first visit of the next run, the points included.
+TEST_F(ProgressRecordsTest, EveryRecordComesBackInTheNextRun) {
+    ASSERT_TRUE(enter());
+    struct Row {
+        const char* tag;
+        const char* attribute;
+        rt::Dynamic value;
+    } rows[] = {
+        {"lock", "LIST_MapUnlockState", rt::Array::make({rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(0)})},
+        {"ptsgap", "LIST_MAP_PTS", rt::Array::make({rt::Dynamic(4), rt::Dynamic(1)})},
+        {"target", "LIST_TARGET", rt::Array::make({rt::Dynamic(2), rt::Dynamic(0)})},
+        {"gap", "LIST_BOOLGAP", filled(100, 2)},
+        {"trickgap", "LIST_TRICKGAP", rt::Array::make({rt::Dynamic("bdeg"), rt::Dynamic("aceh")})},
+        {"score", "LIST_HIGHSCORE", rt::Array::make({rt::Dynamic(7), rt::Dynamic(3)})},
+        {"pts", "LIST_PTS", rt::Array::make({rt::Dynamic(2), rt::Dynamic(0)})},
+        {"gamepts", "PTS", rt::Dynamic(12)},
+    };
+    for (const Row& r : rows) Script::setGameAttribute(r.attribute, r.value);
+    EXPECT_TRUE(scripts::ProgressRecords::saveAll());
+    EXPECT_TRUE(scripts::ProgressRecords::save({"lock"}));
+    // A new run: the data's empty lists and its own points.
+    for (const Row& r : rows) Script::setGameAttribute(r.attribute, r.value.array() ? rt::Array::make() : rt::Dynamic(0));
+    ASSERT_TRUE(enter());
+    for (const Row& r : rows) {
+        rt::Dynamic now = Script::getGameAttribute(r.attribute);
+        if (!r.value.array()) {
+            EXPECT_EQ(now.toNumber(), r.value.toNumber()) << r.tag;
+            continue;
+        }
+        ASSERT_TRUE(now.array()) << r.tag;
+        ASSERT_EQ(now.array()->length(), r.value.array()->length()) << r.tag;
+        for (int i = 0; i < now.array()->length(); ++i)
+            EXPECT_EQ(now.array()->get(i).toText(), r.value.array()->get(i).toText()) << r.tag << " " << i;
+    }
+}
+
 // Records in memory are never replaced by older stored ones: a second visit
 // keeps what play changed, the points included.
 TEST_F(ProgressRecordsTest, ASecondVisitKeepsWhatPlayChanged) {
