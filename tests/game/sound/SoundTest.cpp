@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -460,6 +461,97 @@ TEST_F(SoundTest, ARideSoundsItsPushJumpAndLanding) {
     EXPECT_GE(playing(3), 129);
     EXPECT_LE(playing(3), 133);
     EXPECT_TRUE(looping(3));
+}
+
+// The whole player rides tricks and grinds on the null device: a caught flip
+// sounds its catch on channel 5, a board caught at a quarter turn bails with
+// its bail sound on channel 8, a ledge grind sounds its entry on channel 6 and
+// loops on channel 7 until it drops off, then sounds its exit; a grind ended by
+// a bail frees channel 7 at once and sounds the exit all the same.
+TEST_F(SoundTest, TricksAndGrindsOfARideSoundOnTheirChannels) {
+    auto ride = [&](double x, double y, double speed, double direction) {
+        for (int i : {1, 3, 40}) settings->set(i, 0);  // no rolling friction
+        makePlayer(x, y, {"INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "GRIND", "TRICKS", "RAIL", "TURN", "SOUND"});
+        set("SPEED", "_SPEED", speed);
+        set("TURN", "_DIRECTION", direction);
+        set("TURN", "_ROTATION", direction);
+        run();
+    };
+    // The trick set of a plain trick: roll and spin halved on the first air step, stopped on the next.
+    auto tune = [&](double roll, double spin) {
+        const double set[] = {0.8, 40, 3, 20, 2 * roll, 500, 2 * spin, 500};
+        for (int i = 0; i < 8; ++i) settings->set(140 + i, set[i]);
+        settings->set(50, 0.3);
+    };
+    auto jump = [&](const char* trick) {
+        step({"+Space"});
+        run(45);
+        if (trick) step({(std::string("+") + trick).c_str()});
+        step({"-Space"});
+        if (trick) step({(std::string("-") + trick).c_str()});
+    };
+    auto until = [&](const std::function<bool()>& done, int n) {
+        for (int i = 0; i < n && !done(); ++i) run();
+        return done();
+    };
+
+    struct Case {
+        const char* key;
+        double roll, spin;
+        const char* bail;
+    };
+    const Case cases[] = {{"Key2", 1, 0, ""}, {"Key1", 0, 8, "Bad Catch Angle"}, {"Key2", 10, 0, "Bad Catch Flip"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.bail);
+        tune(c.roll, c.spin);
+        ride(180, 500, 15, 0);
+        jump(c.key);
+        ASSERT_TRUE(until([&] { return flag("TRICKS", "_TRICKCATCHED") || flag("PHYSIC", "_isBAILING"); }, 100));
+        if (!*c.bail) {
+            EXPECT_FALSE(flag("PHYSIC", "_isBAILING"));
+            EXPECT_EQ(playing(5), 166);  // speed 15: the low tier group
+            EXPECT_EQ(playing(8), 0);
+            continue;
+        }
+        EXPECT_EQ(text("PHYSIC", "_txtBAILType"), c.bail);
+        EXPECT_NE(playing(5), 166);
+        ASSERT_TRUE(until([&] { return flag("PHYSIC", "_BAILEND"); }, 200));
+        EXPECT_TRUE(playing(8) == 179 || playing(8) == 180) << playing(8);  // a "slow" bail
+        for (int ch : {3, 4, 7}) EXPECT_EQ(playing(ch), 0) << "channel " << ch;
+    }
+
+    // Up the screen beside a raised block: a grind on its edge, off its end.
+    const double set[] = {0.8, 40, 3, 20, 1.0, 25, 0.8, 25};
+    for (int i = 0; i < 8; ++i) settings->set(140 + i, set[i]);
+    for (bool corner : {false, true}) {
+        SCOPED_TRACE(corner ? "ended by a bail" : "ended by the ledge's end");
+        // Ground raised beside the ledge's far end: a corner.
+        tileID->set(27 * W + 10, corner ? "-2" : "0");
+        for (int r = 26; r <= 30; ++r) cell(9, r, 27, -1);
+        ride(325, 31 * 32 + 10, 15, -90);
+        step({"+Space"});
+        run(30);
+        step({"-Space"});
+        run(20);
+        step({"+Key E"});
+        ASSERT_TRUE(until([&] { return flag("GRIND", "_isGrinding"); }, 80));
+        EXPECT_EQ(playing(6), 151);
+        EXPECT_EQ(playing(7), 157);
+        EXPECT_TRUE(looping(7));
+        ASSERT_TRUE(until([&] { return !flag("GRIND", "_isGrinding"); }, 400));
+        if (corner) {
+            EXPECT_EQ(text("PHYSIC", "_txtBAILType"), "Grind Corner");
+            EXPECT_EQ(playing(7), 0);
+        } else {
+            EXPECT_TRUE(flag("GRIND", "_GrindFALL"));
+            run();
+        }
+        EXPECT_EQ(playing(6), 154);
+        run(2);
+        EXPECT_EQ(playing(7), 0);
+        EXPECT_FALSE(sf("_LOOPGRIND"));
+        EXPECT_FALSE(sf("_GRINDInOut"));
+    }
 }
 
 }  // namespace
