@@ -1,6 +1,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char pattern[] = "/tmp/wg-fuzz-store-XXXXXX";
         return std::string(::mkdtemp(pattern));
     }();
+    static const bool removedAtExit = std::atexit([] { std::filesystem::remove_all(dir); }) == 0;
+    (void)removedAtExit;
     SharedObject::setStorageDirectory(dir);
     std::filesystem::remove_all(dir + "/");
     std::filesystem::create_directories(dir);

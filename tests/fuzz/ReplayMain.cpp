@@ -27,8 +27,10 @@ int replayFile(const fs::path& file) {
 
 int main(int argc, char** argv) {
     int replayed = 0;
-    for (int i = 1; i < argc; ++i) {
-        fs::path path(argv[i]);
+    // Targets may make a folder of their own the working directory.
+    std::vector<fs::path> paths;
+    for (int i = 1; i < argc; ++i) paths.push_back(fs::absolute(argv[i]));
+    for (const auto& path : paths) {
         std::error_code ec;
         if (fs::is_regular_file(path, ec)) {
             replayed += replayFile(path);
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
             std::sort(files.begin(), files.end());
             for (const auto& f : files) replayed += replayFile(f);
         } else {
-            std::printf("skipped %s: not there\n", argv[i]);
+            std::printf("skipped %s: not there\n", path.c_str());
         }
     }
     std::printf("replayed %d inputs\n", replayed);

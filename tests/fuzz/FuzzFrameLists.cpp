@@ -1,0 +1,32 @@
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "DataUtils.h"
+#include "FuzzFiles.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/StringMap.h"
+#include "scripts/loader/FrameSheets.h"
+
+using scripts::FrameSheets;
+
+// Two frame lists of the loader: the input up to its first NUL byte is the
+// list of rows (the skater's frame keys, or the grinds), the rest the grind
+// columns. Each is read as the loader reads it and cut from a sheet of two
+// rows of cells, so most rows lie past the sheet's end.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto* nul = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
+    std::size_t rowsSize = nul ? static_cast<std::size_t>(nul - data) : size;
+    putFuzzFile("assets/data/rows.txt", data, rowsSize);
+    putFuzzFile("assets/data/columns.txt", nul ? nul + 1 : data + size, nul ? size - rowsSize - 1 : 0);
+    auto rows = FrameSheets::split(DataUtils::getTextData("rows.txt"));
+    auto columns = FrameSheets::split(DataUtils::getTextData("columns.txt"));
+    auto sheet = platform::media::BitmapData::create(4 * FrameSheets::SKATER_CELL, 2 * FrameSheets::SKATER_CELL);
+    auto frames = rt::StringMap::make();
+    FrameSheets::cutRows(*frames, sheet, rows, FrameSheets::SKATER_COLUMNS, "rows.png");
+    FrameSheets::cutGrind(*frames, sheet, rows, columns, "grind.png");
+    // A list line names a further list to read, as the master list does.
+    FrameSheets::line(rows, 0);
+    DataUtils::getTextData(FrameSheets::line(columns, 0));
+    return 0;
+}
