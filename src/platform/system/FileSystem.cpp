@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/system/AtomicFile.h"
 #include "runtime/TextError.h"
 
 namespace fs = std::filesystem;
@@ -24,17 +25,6 @@ std::string errnoText() { return std::strerror(errno); }
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, const std::string& why) {
     throw rt::TextError(what + " \"" + path + "\": " + why);
-}
-
-bool writeAll(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -77,23 +67,7 @@ std::optional<std::string> FileSystem::readTextOrNull(const std::string& path) {
 void FileSystem::writeBytes(const std::string& path, const uint8_t* data, std::size_t size) {
     if (path.empty()) throw rt::TextError("Cannot write a file with an empty path");
     if (isDirectory(path)) fail("Cannot write file", path, "it is a folder");
-    std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("Cannot write file", path, errnoText());
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    std::string why = ok ? "" : errnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errnoText();
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = errnoText();
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        fail("Cannot write file", path, why);
-    }
+    AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 void FileSystem::writeBytes(const std::string& path, const ByteArray& bytes) {

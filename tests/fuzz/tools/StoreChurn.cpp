@@ -1,4 +1,4 @@
-// Writes stores and a sprite sheet as fast as it can, for tools/kill-stores,
+// Writes stores, a sprite sheet and a text file as fast as it can, for tools/kill-stores,
 // which kills it at random moments and then checks what it left.
 //   store_churn DIR            write until killed
 //   store_churn DIR --check    open everything once, as the next start would;
@@ -12,6 +12,7 @@
 #include "platform/media/BitmapData.h"
 #include "platform/media/PngCodec.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/SharedObject.h"
 #include "runtime/AnonObject.h"
 
@@ -54,6 +55,17 @@ bool checkAll(const std::string& dir) {
             whole = false;
         }
     }
+    // A text file of the game's data, written the way the game saves its tables.
+    std::string table = dir + "/table.txt";
+    system::AtomicFile::removeStaleTemporaries(table);
+    if (auto text = system::FileSystem::readTextOrNull(table)) {
+        std::size_t bar = text->find_first_not_of("0123456789");
+        bool numbered = bar > 0 && bar < 9 && bar != std::string::npos && (*text)[bar] == '|';
+        if (!numbered || text->substr(bar + 1) != body(std::stoi(text->substr(0, bar)))) {
+            std::printf("text file is not one generation\n");
+            whole = false;
+        }
+    }
     return whole;
 }
 
@@ -74,5 +86,6 @@ int main(int argc, char** argv) {
         }
         sheet->fillRect(sheet->rect(), 0xFF000000u | static_cast<uint32_t>(generation * 2654435761u >> 8));
         media::PngCodec::encodeFile(*sheet, dir + "/sheet.png");
+        system::FileSystem::writeText(dir + "/table.txt", std::to_string(generation) + "|" + body(generation));
     }
 }

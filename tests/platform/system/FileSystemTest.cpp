@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/system/FileSystem.h"
 #include "runtime/TextError.h"
@@ -62,12 +67,29 @@ TEST_F(FileSystemTest, FailuresNameTheFile) {
     EXPECT_THROW(FileSystem::modificationTime(missing), rt::TextError);
 }
 
-TEST_F(FileSystemTest, FailedWriteKeepsTheOldFile) {
+TEST_F(FileSystemTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     FileSystem::writeText(path("keep.txt"), "precious");
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(path("keep.txt.tmp-" + std::to_string(::getpid())));
-    EXPECT_THROW(FileSystem::writeText(path("keep.txt"), "lost?"), rt::TextError);
+    // A file size limit makes the write of the longer text fail half way.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string error = errorOf([&] { FileSystem::writeText(path("keep.txt"), "lost? this is longer than eight bytes"); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(error.find(path("keep.txt")), std::string::npos) << error;
     EXPECT_EQ(FileSystem::readText(path("keep.txt")), "precious");
+    EXPECT_EQ(FileSystem::readDirectory(root_.string()), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(FileSystemTest, TemporaryOfAKilledWriteGoesWithTheNextWrite) {
+    // What a write killed before its rename leaves: a temporary file that no writer holds.
+    std::ofstream(path(".a.txt.tmp-Xy12Zq")) << "half";
+    FileSystem::writeText(path("a.txt"), "whole");
+    EXPECT_EQ(FileSystem::readText(path("a.txt")), "whole");
+    EXPECT_EQ(FileSystem::readDirectory(root_.string()), std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(FileSystemTest, CreateDirectoryMakesParentsAndListingIsSorted) {
