@@ -45,6 +45,8 @@ class PhController;
 // The root of a simulation: owns the bodies, fixtures, joints and (through the contact manager)
 // the contacts, and advances them one step per call. Destroyed objects stay alive until the next
 // step begins, so a caller may walk a list with getNext() while destroying its elements.
+// Its jobs live in four sources: PhWorld.cpp (object store and settings), PhWorldStep.cpp (step,
+// island and time-of-impact solves), PhWorldQueries.cpp and PhWorldDebugDraw.cpp.
 class PhWorld : public rt::Object {
 public:
     using QueryCallback = std::function<bool(PhFixture*)>;
