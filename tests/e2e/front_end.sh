@@ -38,6 +38,27 @@ grep -q "Switching to scene 14" "$work/menu.out" || { echo "the loading did not 
 store_has color ver
 store_has save test
 
+# A gamepad player: one press of button 0 of pad 0 starts, as Space does.
+run 260 "30 buttonDown 0 0\n33 buttonUp 0 0\n" pad
+grep -q "Switching to scene 14" "$work/pad.out" || { echo "button 0 of the gamepad did not start the game"; exit 1; }
+
+# Stores that cannot be written (their folder lies under a plain file): the
+# notice shows, nothing claims to be saved, and Space plays on to the menu
+# that offers no skater creator.
+: >"$work/blocked"
+nosave() { # frames, input lines, name
+    printf '%b' "$2" >"$work/input"
+    WG_INPUT_SCRIPT="$work/input" timeout 300 "$work/game/program" --headless --frames "$1" \
+        --screenshot "$work/shots/$3.png" --storage "$work/blocked/storage" >"$work/$3.out" 2>"$work/$3.err" </dev/null ||
+        { echo "the run to the $3 failed:"; tail -20 "$work/$3.out" "$work/$3.err"; exit 1; }
+    ! grep -q "Data saved!" "$work/$3.out" || { echo "the $3 run claims to have saved"; exit 1; }
+}
+nosave 60 "30 keyDown 32\n33 keyUp 32\n" notice
+cmp -s "$work/shots/notice.png" "$work/shots/loading.png" && { echo "no notice after a failed save test"; exit 1; }
+nosave 260 "30 keyDown 32\n33 keyUp 32\n50 keyDown 32\n53 keyUp 32\n" nosave_menu
+grep -q "Switching to scene 14" "$work/nosave_menu.out" || { echo "playing on without saving did not reach the menu"; exit 1; }
+cmp -s "$work/shots/nosave_menu.png" "$work/shots/menu.png" && { echo "the menu offers the creator without saving"; exit 1; }
+
 # Into the creator, the skin one step on, confirmed; the rebuild ends in the menu again.
 open="30 keyDown 32\n33 keyUp 32\n230 keyDown 39\n232 keyUp 39\n240 keyDown 32\n242 keyUp 32\n"
 creator="${open}255 keyDown 39\n257 keyUp 39\n"

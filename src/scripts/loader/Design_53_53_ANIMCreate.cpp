@@ -131,6 +131,8 @@ void Design_53_53_ANIMCreate::ensureColorSet() {
 // The stored colours must be the ones the skater's pictures carry, or the
 // creator would look for colours no picture has. The pictures' record wins.
 void Design_53_53_ANIMCreate::matchStoreToPictures() {
+    // No colour set stored (the stores cannot be written): nothing to disagree with.
+    if (!AttributeSaving::checkData("ver", "color")) return;
     LookPictures::Colors look = LookPictures::colorsOf("menu/sk8er.png");
     bool same = true;
     for (int i = 0; i < LookPictures::PARTS; ++i) {

@@ -31,7 +31,12 @@ const char* const Design_53_53_ANIMCreate::DEFAULT_MAP[24] = {
 void Design_53_53_ANIMCreate::gamepadPressed(const std::string& id) {
     _gamepadinput = id;
     // Button 0 of whichever gamepad was just used becomes "Space".
-    Input::mapJoystickButton(_gamepadinput.substr(0, 1) + ", 0", "Space");
+    std::string spaceId = _gamepadinput.substr(0, 1) + ", 0";
+    Input::mapJoystickButton(spaceId, "Space");
+    // The press that made the binding was looked up before it, so "Space" is
+    // not held and the key-up of this very button would count for nothing:
+    // hold it now, so that letting go of button 0 confirms at the first try.
+    if (id == spaceId && !Input::check(rt::Dynamic("Space"))) Input::simulateKeyPress("Space");
 }
 
 void Design_53_53_ANIMCreate::spaceKey(bool, bool released) {
