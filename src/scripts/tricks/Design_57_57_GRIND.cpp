@@ -709,6 +709,9 @@ void Design_57_57_GRIND::_customEvent_pregrind() {
     if (body()) {
         body()->setX(GrindMOVEX);
         body()->setY(GrindMOVEY);
+        // The step's move still followed the approach: along the edge instead, or a
+        // rail, whose height holds only near its line, would be ground at the ground's.
+        body()->setVelocity(GRINDDIR, num(attr::speed::SPEED));
     }
     put(canGRIND, "_canGRIND", false);
     put(GrindTIMER, "_GrindTIMER", 0.0);

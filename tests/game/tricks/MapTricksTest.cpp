@@ -106,6 +106,12 @@ TEST_F(MapTricksTest, AGrindAlongTheRailDropsOffItsEnd) {
     EXPECT_EQ(player->getY(), 40 * 32 + 16);
     step({"-Key E"});
     EXPECT_EQ(num("PHYSIC", "_HEIGHT"), 32);
+    // Held on the rail's line and at its height all along.
+    for (int i = 0; i < 20; ++i) {
+        step();
+        ASSERT_EQ(player->getY(), 40 * 32 + 16) << "step " << i;
+        ASSERT_EQ(num("PHYSIC", "_HEIGHT"), 32) << "step " << i;
+    }
     ASSERT_TRUE(rideUntil([&] { return !flag("GRIND", "_isGrinding"); }, 400));
     EXPECT_TRUE(flag("GRIND", "_GrindFALL"));
     EXPECT_FALSE(bailing()) << text("PHYSIC", "_txtBAILType");
