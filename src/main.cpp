@@ -5,6 +5,7 @@
 #include "physics/PhysicsClasses.h"
 #include "scripts/GameClasses.h"
 #include "scripts/InputProbe.h"
+#include "scripts/tricks/RideProbe.h"
 
 namespace {
 
@@ -19,5 +20,6 @@ void registerAboveEngine() {
 
 int main(int argc, char** argv) {
     return ApplicationMain::run(argc, argv, registerAboveEngine,
-                                {{scripts::InputProbe::ARGUMENT, "trace the controls bound to gamepad inputs (tests)"}});
+                                {{scripts::InputProbe::ARGUMENT, "trace the controls bound to gamepad inputs (tests)"},
+                                 {scripts::RideProbe::ARGUMENT, "trace the skater's tricks, grinds, masks and sounds (tests)"}});
 }

@@ -12,6 +12,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
 #include "scripts/InputProbe.h"
+#include "scripts/tricks/RideProbe.h"
 
 namespace scripts {
 
@@ -114,6 +115,7 @@ MyAssets::MyAssets() {
     Input::enable();
     for (const auto& c : CONTROLS) Input::define(c.name, rt::Array::make({c.key}));
     InputProbe::attachIfAsked();
+    RideProbe::attachIfAsked();
 }
 
 void MyAssets::loadResources(const rt::Ref<rt::StringMap>& resources) {

@@ -36,11 +36,13 @@ e2e_press() { printf '%s keyDown %s\\n%s keyUp %s\\n' "$1" "$2" "$(($1 + ${3:-3}
 # e2e_run FRAMES INPUT NAME: runs the game headless for FRAMES frames with the
 # input lines INPUT (printf %b escapes allowed), keeping the stores in
 # $work/storage; the traces go to $work/NAME.out and the last frame to
-# $work/shots/NAME.png. Fails on a failed run or a traced problem.
+# $work/shots/NAME.png. Fails on a failed run or a traced problem. Words in
+# E2E_ARGS (empty by default) are passed on to the program as further arguments.
 e2e_run() {
     printf '%b' "$2" >"$work/$3.input"
+    # shellcheck disable=SC2086
     if ! WG_INPUT_SCRIPT="$work/$3.input" timeout 300 "$work/game/program" --headless --frames "$1" \
-        --screenshot "$work/shots/$3.png" --storage "$work/storage" >"$work/$3.out" 2>"$work/$3.err" </dev/null; then
+        --screenshot "$work/shots/$3.png" --storage "$work/storage" ${E2E_ARGS:-} >"$work/$3.out" 2>"$work/$3.err" </dev/null; then
         echo "the run '$3' failed:"; tail -n 20 "$work/$3.out" "$work/$3.err"; exit 1
     fi
     if grep -E -i "error|warning|could not|does not exist|invalid" "$work/$3.out" "$work/$3.err"; then
