@@ -1,15 +1,23 @@
-// Time of one full step of the player actor: every riding behaviour it
-// carries, in the game data's order, with their by-name reads and writes of
-// one another, on map0 (the sample's tables when built, else the same
-// park laid out here), under a scripted ride that pushes, steers, crouches,
-// jumps and lands. Goal: at most 50 microseconds a step.
+// Time of one full step of the player actor: every behaviour it carries, in
+// the sample data's order (input, movement, animation, sound, grinds, tricks,
+// rails, bails, timer, scenery masks, gaps, replay) and the attribute holder,
+// with their by-name reads and writes of one another, on map0 with its
+// scenery masks, the sounds started on the engine's channels of the null audio
+// device. A steady ride pushes, steers, crouches, jumps and lands; scripted
+// rides, each from a fresh skater, flip, heelflip and shove-it off the fun
+// box's ramp and land, grind the curb to its end and roll on behind the box
+// under its mask, and grind the rail of row 40 to its end.
+// Goal: at most 80 microseconds a step.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DefaultAssetLibrary.h"
+#include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/InputClasses.h"
@@ -21,8 +29,16 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/ActorClasses.h"
 #include "com/brevant/models/GameModel.h"
+#include "com/brevant/models/Sound.h"
+#include "com/brevant/models/SoundChannel.h"
 #include "com/brevant/models/actor/Group.h"
+#include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "platform/display/Sprite.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/system/FileSystem.h"
 #include "runtime/Array.h"
+#include "runtime/IntMap.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
 #include "runtime/Xml.h"
@@ -71,7 +87,7 @@ bool readTable(const std::string& dir, const std::string& value, const std::stri
 
 bool sampleMap = false;
 
-Map map0() {
+Map readMap0() {
     Map m;
     std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/maptext/map0/";
     if (readTable(dir, "map0_set.txt", "map0_xset.txt", m.set) && readTable(dir, "map0_id.txt", "map0_xid.txt", m.id) &&
@@ -101,15 +117,29 @@ Map map0() {
     return m;
 }
 
+const Map& map0() {
+    static const Map m = readMap0();
+    return m;
+}
+
 rt::Ref<rt::Array> listOf(const std::vector<std::string>& items) {
     auto a = rt::Array::make();
     for (const std::string& s : items) a->push(s);
     return a;
 }
 
+// A short constant tone: what each of the game's sound resources plays here.
+std::shared_ptr<platform::media::Sound> tone() {
+    platform::media::SoundData data;
+    data.channels = 1;
+    data.rate = platform::media::Mixer::RATE;
+    data.samples.assign(platform::media::Mixer::RATE / 2, 0.1f);
+    return platform::media::Sound::fromData(std::move(data));
+}
+
 class Rider {
 public:
-    Rider() {
+    Rider(double x, double y) {
         Engine::resetStatics();
         Engine::NO_PHYSICS = true;
         Engine::SCALE = 1;
@@ -119,6 +149,9 @@ public:
         com::brevant::behavior::registerBehaviorClasses();
         com::brevant::registerInputClasses();
         scripts::registerGameClasses();
+        // The masks, music and icon pictures come from the built sample data.
+        platform::system::FileSystem::setWorkingDirectory(WG_BINARY_DIR);
+        DefaultAssetLibrary::install();
         using com::brevant::models::GameModel;
         GameModel::instance = std::make_shared<GameModel>(
             rt::Xml::parse("<game name=\"G\" width=\"1024\" height=\"704\" awidth=\"1024\" aheight=\"704\" scale=\"1\">"
@@ -135,6 +168,25 @@ public:
         engine->hudActors = std::make_shared<Engine::ObjectTable>(16, true);
         engine->tasks = rt::Array::make();
         engine->gameAttributes = rt::StringMap::make();
+        // The play scene's map layer and the skater's layer, in front of it, and the display.
+        using com::brevant::models::scene::layers::RegularLayer;
+        engine->layers = std::make_shared<Engine::ObjectTable>(16, true);
+        for (int id : {0, 1}) engine->layers->set(id, RegularLayer::create(id, id ? "Skater" : "Map", 1 - id, 1, 1, 100, "NORMAL"));
+        engine->hudLayer = std::make_shared<platform::display::Sprite>();
+        // The engine's 32 sound channels on the null device, and the game's sound resources.
+        platform::media::Mixer::reset();
+        engine->channels = rt::Array::make();
+        for (int i = 0; i < 32; ++i)
+            engine->channels->push(rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<com::brevant::models::SoundChannel>(engine, i))));
+        com::brevant::Data::instance = std::make_shared<com::brevant::Data>();
+        com::brevant::Data::instance->resources = rt::IntMap::make();
+        auto sound = tone();
+        for (int id = 129; id <= 202; ++id) {
+            auto s = std::make_shared<com::brevant::models::Sound>(id, "sound" + std::to_string(id), true, false, 0, 1, "ogg");
+            s->streaming = false;
+            s->src = sound;
+            com::brevant::Data::instance->resources->set(id, rt::Dynamic(rt::Ref<rt::Object>(s)));
+        }
         Engine::engine = engine;
         Script::engine = engine;
         int code = 1;
@@ -144,17 +196,26 @@ public:
             Input::define(c, rt::Array::make({rt::Dynamic(code++)}));
         auto settings = rt::Array::make();
         for (int i = 0; i < 150; ++i) settings->push(0);
+        // The suggested tuning without rolling friction, so a ride keeps the speed it is given.
         const std::vector<std::pair<int, double>> tuning = {
-            {0, 0.12}, {1, 0.02}, {2, 0.5},  {3, 0.02}, {4, 0.03}, {10, 30}, {11, 0.3}, {12, 40}, {20, 1.5},
+            {0, 0.12}, {2, 0.5},  {4, 0.03}, {8, 50},  {10, 30}, {11, 0.3}, {12, 40}, {16, 80}, {20, 1.5},
             {21, 0.2}, {22, 0.05}, {23, 1},  {25, 0.7}, {26, 1.0}, {27, 1.3}, {30, 15}, {31, 10}, {33, 0.5},
-            {40, 0.05}, {41, 4},  {42, 2},   {43, 40},  {44, 6},   {45, 1},  {52, 2},   {53, 1.5}};
+            {41, 4},   {42, 2},   {43, 40},  {44, 6},   {45, 1},  {50, 0.3}, {51, 1.5}, {52, 2},  {53, 1.5}};
         for (auto [i, v] : tuning) settings->set(i, v);
+        // Every trick set: lift, its fade, fall, its growth, roll and its fade, spin and its fade.
+        for (int b = 60; b <= 140; b += 10) {
+            const double set[] = {0.8, 40, 3, 20, 1.0, 25, 0.8, 25};
+            for (int i = 0; i < 8; ++i) settings->set(b + i, set[i]);
+        }
         engine->setGameAttribute("GameSETTINGS", settings);
         engine->setGameAttribute("Scene_Width", W);
         engine->setGameAttribute("Scene_Height", H);
         engine->setGameAttribute("GOOFY", false);
         engine->setGameAttribute("KEYBOARD", true);
-        Map m = map0();
+        engine->setGameAttribute("MAP_CHOOSER", "map0");
+        engine->setGameAttribute("LIST_Mask_NUMBER", rt::Array::make());
+        engine->setGameAttribute("LIST_Mask_ANCHOR", rt::Array::make());
+        const Map& m = map0();
         engine->setGameAttribute("MAP_TileSET", listOf(m.set));
         engine->setGameAttribute("MAP_TileID", listOf(m.id));
         engine->setGameAttribute("MAP_TileID_RAIL", listOf(m.rail));
@@ -165,18 +226,21 @@ public:
         player = Actor::create(args);
         player->physicsMode = 1;
         player->ignoreGravity = true;
-        player->resetReal(180, 500);
+        player->resetReal(x, y);
         rt::Dynamic owner{rt::Ref<rt::Object>(player)};
-        // The player's behaviours in the data's order; those of other areas not built yet
-        // stand as behaviours without attributes, so reads of them are plain misses.
+        // The player's behaviours in the sample data's order, the attribute holder
+        // at its place among them; one whose class is missing stands as a
+        // behaviour without attributes, so reads of it are plain misses.
         const std::vector<std::pair<std::string, std::string>> order = {
-            {"INPUT", "scripts.Design_1_1_INPUT"},   {"SPEED", "scripts.Design_10_10_SPEED"},
-            {"GAP", "scripts.Design_111_111_GAP"},   {"GROUND", "scripts.Design_31_31_GROUND"},
-            {"TRANS", "scripts.Design_33_33_TRANS"}, {"ANIM", "scripts.Design_49_49_ANIM"},
-            {"PHYSIC", "scripts.Design_5_5_PHYSIC"}, {"SOUND", "scripts.Design_50_50_SOUND"},
-            {"GRIND", "scripts.Design_57_57_GRIND"}, {"TRICKS", "scripts.Design_61_61_TRICKS"},
-            {"RAIL", "scripts.Design_81_81_RAIL"},   {"TURN", "scripts.Design_9_9_TURN"},
-            {"TIMER", "scripts.Design_96_96_TIMER"}};
+            {"INPUT", "scripts.Design_1_1_INPUT"},    {"PHYSIC", "scripts.Design_5_5_PHYSIC"},
+            {"TURN", "scripts.Design_9_9_TURN"},      {"SPEED", "scripts.Design_10_10_SPEED"},
+            {"GROUND", "scripts.Design_31_31_GROUND"}, {"TRANS", "scripts.Design_33_33_TRANS"},
+            {"ANIM", "scripts.Design_49_49_ANIM"},    {"SOUND", "scripts.Design_50_50_SOUND"},
+            {"GRIND", "scripts.Design_57_57_GRIND"},  {"TRICKS", "scripts.Design_61_61_TRICKS"},
+            {"NAMED", "scripts.Design_67_67_NAMED"},  {"RAIL", "scripts.Design_81_81_RAIL"},
+            {"BAIL", "scripts.Design_85_85_BAIL"},    {"TIMER", "scripts.Design_96_96_TIMER"},
+            {"NEWMASK", "scripts.Design_106_106_NEWMASK"}, {"GAP", "scripts.Design_111_111_GAP"},
+            {"REPLAY", "scripts.Design_112_112_REPLAY"}};
         int id = 0;
         for (const auto& [name, cls] : order) {
             std::string use = rt::findClass(cls) ? cls : "com.brevant.behavior.ActorScript";
@@ -191,12 +255,12 @@ public:
         Input::resetStatics();
         Script::resetStatics();
         Engine::resetStatics();
+        com::brevant::Data::reset();
+        platform::media::Mixer::reset();
     }
 
-    // One engine step: the controls of this step of the ride, the actor's update,
-    // the timed tasks and the end-of-step input bookkeeping.
+    // One engine step: the actor's update, the timed tasks and the end-of-step input bookkeeping.
     void step() {
-        script(tick++ % 600);
         player->innerUpdate(10, false);
         auto tasks = engine->tasks;
         for (int i = 0; tasks && i < tasks->length();) {
@@ -209,41 +273,154 @@ public:
             ++i;
         }
         Input::update();
+        platform::media::Mixer::advanceVirtualClock(10);
+        platform::media::Mixer::deliverCompletions();
     }
+
+    void set(const char* b, const char* a, const rt::Dynamic& v) { player->setValue(b, a, v); }
+    bool flag(const char* b, const char* a) { return player->getValue(b, a).toFlag(); }
 
     std::shared_ptr<Engine> engine;
     std::shared_ptr<Actor> player;
+};
 
-private:
-    // Push twice, steer a little each way, crouch and jump, press "Space" in the air.
-    static void script(int t) {
-        auto down = [](const char* c) { Input::simulateKeyPress(c); };
-        auto up = [](const char* c) { Input::simulateKeyRelease(c); };
-        switch (t) {
-        case 0: case 120: down("Key E"); break;
-        case 15: case 135: up("Key E"); break;
-        case 250: down("right"); break;
-        case 280: up("right"); break;
-        case 300: down("left"); break;
-        case 340: up("left"); break;
-        case 380: down("Space"); break;
-        case 420: up("Space"); break;
-        case 455: down("Space"); break;
-        case 460: up("Space"); break;
-        default: break;
-        }
+void down(const char* c) { Input::simulateKeyPress(c); }
+void up(const char* c) { Input::simulateKeyRelease(c); }
+
+// The steady ride: push twice, steer a little each way, crouch and jump, press "Space" in the air.
+void steady(int t) {
+    switch (t) {
+    case 0: case 120: down("Key E"); break;
+    case 15: case 135: up("Key E"); break;
+    case 250: down("right"); break;
+    case 280: up("right"); break;
+    case 300: down("left"); break;
+    case 340: up("left"); break;
+    case 380: down("Space"); break;
+    case 420: up("Space"); break;
+    case 455: down("Space"); break;
+    case 460: up("Space"); break;
+    default: break;
     }
-    long tick = 0;
+}
+
+// What a scripted ride went through, counted in steps.
+struct Seen {
+    int steps = 0, boardShown = 0, caught = 0, grinding = 0, masked = 0, landed = 0, bailed = 0;
+};
+
+// A scripted ride from a fresh skater; `look`, when given, counts what each step shows.
+struct Ride {
+    double x, y, speed, direction;
+    const char* trick;  // a trick control held at the take-off, or a grind control after it
+    bool grind;
+    int after;          // steps ridden on once the trick or grind is over
+
+    int run(Rider& r, Seen* look) const {
+        r.set("SPEED", "_SPEED", speed);
+        r.set("TURN", "_DIRECTION", direction);
+        r.set("TURN", "_ROTATION", direction);
+        int n = 0;
+        auto go = [&](int steps, const std::function<bool()>& until = nullptr) {
+            for (int i = 0; i < steps && !(until && until()); ++i) {
+                r.step();
+                ++n;
+                if (!look) continue;
+                ++look->steps;
+                look->boardShown += r.flag("ANIM", "_DISPLAYBOARD");
+                look->caught += r.flag("TRICKS", "_TRICKCATCHED");
+                look->grinding += r.flag("GRIND", "_isGrinding");
+                look->masked += r.flag("NEWMASK", "_IMGisATTACH");
+                look->bailed += r.flag("PHYSIC", "_isBAILING");
+            }
+        };
+        // A full crouch; the trick control goes down just before the release.
+        down("Space");
+        go(45);
+        if (!grind) down(trick);
+        go(1);
+        up("Space");
+        go(1);
+        if (!grind) up(trick);
+        if (grind) {
+            go(14);
+            down(trick);
+            go(100, [&] { return r.flag("GRIND", "_isGrinding"); });
+            up(trick);
+            go(400, [&] { return !r.flag("GRIND", "_isGrinding"); });
+            // Down from the drop, a push to ride on.
+            go(60);
+            if (look) look->landed += r.flag("PHYSIC", "_isGrounded") && !r.flag("PHYSIC", "_isBAILING");
+            down("Key E");
+            go(3);
+            up("Key E");
+        } else {
+            go(100, [&] { return r.flag("TRICKS", "_TRICKCATCHED") || r.flag("PHYSIC", "_isBAILING"); });
+            // The landing control in the fall.
+            down("Space");
+            go(200, [&] { return r.flag("PHYSIC", "_isGrounded"); });
+            if (look) look->landed += r.flag("PHYSIC", "_isGrounded") && !r.flag("PHYSIC", "_isBAILING");
+            up("Space");
+        }
+        go(after);
+        return n;
+    }
+};
+
+const Ride RIDES[] = {
+    {870, 13 * 32 + 16, 15, 0, "Key2", false, 100},  // flip off the fun box's ramp
+    {870, 13 * 32 + 16, 15, 0, "Key3", false, 100},  // heelflip
+    {870, 13 * 32 + 16, 15, 0, "Key1", false, 100},  // shove-it
+    {400, 730, 15, 30, "Key E", true, 400},          // the curb, then behind the box
+    {400, 1210, 15, 45, "Key E", true, 100},         // the rail of row 40
 };
 
 void BM_PlayerStep(benchmark::State& state) {
-    Rider rider;
-    for (int i = 0; i < 100; ++i) rider.step();
-    for (auto _ : state) rider.step();
+    Rider rider(180, 500);
+    long tick = 0;
+    for (int i = 0; i < 100; ++i) {
+        steady(tick++ % 600);
+        rider.step();
+    }
+    for (auto _ : state) {
+        steady(tick++ % 600);
+        rider.step();
+    }
     state.counters["x"] = rider.player->getX();
     state.counters["sampleMap"] = sampleMap;
 }
 BENCHMARK(BM_PlayerStep)->Unit(benchmark::kMicrosecond);
+
+// Each iteration rides one scripted ride from a fresh skater; the skater's
+// making is not timed. "step" is the time of one step.
+void BM_PlayerStepScriptedRide(benchmark::State& state) {
+    const Ride& ride = RIDES[state.range(0)];
+    Seen seen;
+    {
+        Rider r(ride.x, ride.y);
+        ride.run(r, &seen);
+    }
+    long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = std::make_unique<Rider>(ride.x, ride.y);
+        state.ResumeTiming();
+        steps += ride.run(*r, nullptr);
+        state.PauseTiming();
+        r.reset();
+        state.ResumeTiming();
+    }
+    state.counters["step"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["steps"] = seen.steps;
+    state.counters["boardShown"] = seen.boardShown;
+    state.counters["caught"] = seen.caught;
+    state.counters["landed"] = seen.landed;
+    state.counters["grinding"] = seen.grinding;
+    state.counters["masked"] = seen.masked;
+    state.counters["bailed"] = seen.bailed;
+}
+// A few rides each: making a skater (reading the masks and the music) takes longer than his ride.
+BENCHMARK(BM_PlayerStepScriptedRide)->DenseRange(0, 4)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
