@@ -224,7 +224,19 @@ std::string Design_87_87_Controller::refusal() const {
     return "";
 }
 
+bool Design_87_87_Controller::nothingAssigned() const {
+    for (int k = 0; _SavedController && k < _SavedController->length(); ++k)
+        if (!unassigned(_SavedController->get(k))) return false;
+    return true;
+}
+
 void Design_87_87_Controller::leaveAndSave() {
+    // Without a gamepad no slot can ever be assigned, so the screen could not
+    // be left: before the first assignment "Key P" leaves with nothing saved.
+    if (nothingAssigned()) {
+        switchWithFades(LOADING_SCENE, FADE, FADE);
+        return;
+    }
     if (!_CHECKSAVEDLIST || _CONFIGURE) return;
     // A mapping that binds one input twice or leaves a slot empty would drive
     // the wrong controls at every later start: it is neither saved nor kept.

@@ -12,7 +12,8 @@ namespace scripts {
 // the slot and confirms; each confirmed input is bound at once to the slot's
 // control, and an input already held by another slot is taken from it. With
 // every slot assigned to a different input, "Key P" saves the mapping in the
-// store "controller" and goes back to the loading scene.
+// store "controller" and goes back to the loading scene; before any slot is
+// assigned it goes back without saving.
 class Design_87_87_Controller : public ScreenSheet {
 public:
     static void describe(rt::ClassBuilder<Design_87_87_Controller>& c);
@@ -62,6 +63,7 @@ public:
 
 private:
     int slot() const;
+    bool nothingAssigned() const;
     void place(const ImageInstance& img, int x, int y);
     void showCross(int k);
     void confirm();

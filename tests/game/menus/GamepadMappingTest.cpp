@@ -100,8 +100,11 @@ TEST_F(GamepadMappingTest, CursorWraps) {
 // All 24 slots through injected gamepad inputs: each is bound at once, and
 // "Key P" saves the list and goes back to the loading scene.
 TEST_F(GamepadMappingTest, MapsAllSlotsAndSaves) {
+    assign("0, 0");
     tap("Key P");
     EXPECT_FALSE(AttributeSaving::checkData("custom", "controller")) << "P does nothing before all are set";
+    frames(30);
+    EXPECT_EQ(sceneID(), MAPPING);
     assignAll();
     EXPECT_TRUE(pad->_CHECKSAVEDLIST);
     EXPECT_TRUE(shown(pad->_imgInstcomplete1));
@@ -165,6 +168,17 @@ TEST_F(GamepadMappingTest, SameInputOnTheSameSlotAndTheLastInputWins) {
     tap("KeyEnter");
     EXPECT_EQ(pad->_SavedController->get(0).toText(), "+axis 2");
     EXPECT_EQ(pad->_ControllerPOS, "1");
+}
+
+// Without a gamepad nothing can be assigned: before the first assignment,
+// even while one waits for its input, "Key P" leaves and saves nothing.
+TEST_F(GamepadMappingTest, NothingAssignedLeavesWithoutSaving) {
+    tap("KeyEnter");
+    ASSERT_TRUE(pad->_CHECKINPUT);
+    tap("Key P");
+    ASSERT_TRUE(reach(LOADING)) << traces;
+    EXPECT_FALSE(AttributeSaving::checkData("custom", "controller"));
+    EXPECT_EQ(game("CustomController").array()->length(), 0);
 }
 
 // With saving off the store is not written, but the mapping holds for the run.
