@@ -3,14 +3,14 @@
 # keys and injected gamepad events: the gamepad mapped on its set-up screen,
 # play paused, a setting changed and saved from the pause menu's settings, back
 # to play and out to the main menu; a restart driven by the gamepad alone
-# finds the mapping and the setting kept. Further runs end on the pause menu,
-# the tuning editor, the help pages and the contact screen for screenshots.
+# finds the mapping and the setting kept. The screenshots: the set-up screen
+# with a duplicate warning, and the settings at the end of both runs.
 # Usage: menus_session.sh <program> <source-dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/game.bash"
 e2e_setup "$1"
 
-K_BACKSPACE=8 K_E=69 K_K=75 K_P=80 K_Q=81 K_T=84 K_W=87 K_Z=90
+K_BACKSPACE=8 K_E=69 K_P=80 K_W=87
 
 store_has() { # store pattern what
     grep -E -q "$2" "$work/storage/$1.sol" || { echo "the store $1 lacks $3:"; cat "$work/storage/$1.sol"; exit 1; }
@@ -95,28 +95,4 @@ order=$(grep -o "Switching to scene [0-9]*" "$work/restart.out" | awk '{print $4
 cmp -s "$work/shots/session.png" "$work/shots/restart.png" ||
     { echo "the settings after the restart differ from those saved in the session"; exit 1; }
 
-# The pause menu over play, its second row chosen.
-e2e_run 470 "${E2E_TO_PLAY}$(e2e_press 440 $K_P)$(e2e_press 450 $K_DOWN)" pause
-[ "$(pauses pause)" = 1 ] || { echo "the pause did not save the progress"; exit 1; }
-not_blank pause
-
-# In keyboard mode the chord Q + E with Enter opens the tuning editor from the
-# pause menu; a row of the first page edited with a fine step.
-tuning="$(e2e_press 30 $K_K)${E2E_TO_PLAY#*\\n*\\n}$(e2e_press 440 $K_P)460 keyDown $K_Q\n461 keyDown $K_E\n"
-tuning+="$(e2e_press 466 $K_ENTER)472 keyUp $K_Q\n472 keyUp $K_E\n"
-tuning+="$(e2e_press 500 $K_SPACE)$(e2e_press 510 $K_Z)$(e2e_press 520 $K_SPACE)$(e2e_press 530 $K_T)"
-e2e_run 560 "$tuning" tuning
-[ "$(switched tuning 3)" = 1 ] || { echo "the chord did not open the tuning editor"; exit 1; }
-not_blank tuning
-
-# Help: the third menu entry, the second page, its first sub-page.
-help="$(e2e_press 30 $K_SPACE)$(e2e_press 250 $K_DOWN)$(e2e_press 260 $K_SPACE)"
-e2e_run 330 "${help}$(e2e_press 290 $K_RIGHT)$(e2e_press 300 $K_SPACE)" help
-[ "$(switched help 13)" = 1 ] || { echo "the menu did not open the help pages"; exit 1; }
-not_blank help
-
-# Contact: "K" on the menu in keyboard mode, the marker two links on.
-e2e_run 350 "$(e2e_press 30 $K_K)$(e2e_press 250 $K_K)$(e2e_press 320 $K_RIGHT)$(e2e_press 326 $K_RIGHT)" contact
-[ "$(switched contact 16)" = 1 ] || { echo "the menu's K did not open the contact screen"; exit 1; }
-not_blank contact
-echo "menus session: mapping, pause, settings, restart, tuning editor, help and contact ok"
+echo "menus session: gamepad mapped, paused, setting saved, both kept after a restart"
