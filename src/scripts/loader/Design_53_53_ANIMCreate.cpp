@@ -48,22 +48,22 @@ void Design_53_53_ANIMCreate::init() {
     Script::setGameAttribute("Scene_Width", 100);
     Script::setGameAttribute("Scene_Height", 60);
     // Every skater behaviour reads the tuning list; with none configured it reads an empty one.
-    if (!_listtestCheck) _listtestCheck = rt::Array::make();
+    if (!_listtestCheck) set("_listtestCheck", _listtestCheck, rt::Array::make());
     Script::setGameAttribute("GameSETTINGS", _listtestCheck);
     restoreSettings();
 
     Script::stopAllSounds();
-    _getmusic = DataUtils::getSoundData("sound/intro_all");
+    set("_getmusic", _getmusic, DataUtils::getSoundData("sound/intro_all"));
     Script::loopSoundOnChannel(rt::toDynamic(_getmusic), 1);
     Script::setVolumeForChannel(rt::toNumber(_listtestCheck->get(8)) / 100, 1);
 
-    _ColorVER = 2;
+    set("_ColorVER", _ColorVER, 2);
     ensureColorSet();
     matchStoreToPictures();
     showIntro();
 
-    _imgtestsave = DataUtils::getImageData("testsave.png");
-    _txttestsave = DataUtils::getTextData("testsave.txt");
+    set("_imgtestsave", _imgtestsave, DataUtils::getImageData("testsave.png"));
+    set("_txttestsave", _txttestsave, DataUtils::getTextData("testsave.txt"));
     AttributeSaving::saveData("test", _txttestsave, "save");
 
     Script::hideCursor();
@@ -116,12 +116,13 @@ void Design_53_53_ANIMCreate::ensureColorSet() {
                                                                    : rt::Dynamic();
     if (ver.isNumber() && ver.toNumber() == _ColorVER) return;
     int* parts[6] = {&_colorSKIN, &_colorHAT, &_colorSHIRT, &_colorPANTS, &_colorSHOES, &_colorDECK};
+    const char* names[6] = {"_colorSKIN", "_colorHAT", "_colorSHIRT", "_colorPANTS", "_colorSHOES", "_colorDECK"};
     for (int i = 0; i < 6; ++i) {
-        _colorSWAP = DEFAULT_COLORS[i];
-        *parts[i] = _colorSWAP;
+        set("_colorSWAP", _colorSWAP, DEFAULT_COLORS[i]);
+        set(names[i], *parts[i], _colorSWAP);
         AttributeSaving::saveData(COLOR_KEYS[i], _colorSWAP, "color");
     }
-    _listColorSAVE = rt::Array::make({0, 0, 0, 0, 0, 0});
+    set("_listColorSAVE", _listColorSAVE, rt::Array::make({0, 0, 0, 0, 0, 0}));
     AttributeSaving::saveData("pos", _listColorSAVE, "color");
     AttributeSaving::saveData("ver", _ColorVER, "color");
     // A fresh colour set means the game's own pictures again.
@@ -153,10 +154,10 @@ void Design_53_53_ANIMCreate::matchStoreToPictures() {
 }
 
 void Design_53_53_ANIMCreate::showIntro() {
-    _imgintro = LookPictures::read("menu/intro/intro.png");
-    _imgInstintro = BitmapWrapper::fromImage(_imgintro);
+    set("_imgintro", _imgintro, LookPictures::read("menu/intro/intro.png"));
+    set("_imgInstintro", _imgInstintro, BitmapWrapper::fromImage(_imgintro));
     Script::attachImageToLayer(_imgInstintro, 0, "0", 0, 0, 2);
-    _imgInststart = BitmapWrapper::fromImage(DataUtils::getImageData("menu/intro/start.png"));
+    set("_imgInststart", _imgInststart, BitmapWrapper::fromImage(DataUtils::getImageData("menu/intro/start.png")));
     Script::attachImageToLayer(_imgInststart, 0, "0", 150, 230, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "com/brevant/behavior/ActorScript.h"
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
+#include "runtime/ValueTraits.h"
 
 namespace platform::media {
 class BitmapData;
@@ -152,6 +153,12 @@ public:
     bool _CHECKBOX = false;
 
 private:
+    // Writes an attribute and announces it to its property-change listeners.
+    template <class V, class W>
+    void set(const char* name, V& member, const W& value) {
+        member = value;
+        propertyChanged(name, rt::ValueTraits<V>::toDynamic(member));
+    }
     void restoreSettings();
     void ensureColorSet();
     void matchStoreToPictures();

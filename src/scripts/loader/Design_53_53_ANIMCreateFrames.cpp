@@ -16,13 +16,13 @@ constexpr int MENU_SCENE = 14;
 }  // namespace
 
 void Design_53_53_ANIMCreate::_customEvent_start() {
-    _gettext = DataUtils::getTextData("animtext/master.txt");
-    _MASTERlist = FrameSheets::split(_gettext);
-    _gettext = DataUtils::getTextData("animtext/img_reg.txt");
-    _IMGLISTREG = FrameSheets::split(_gettext);
-    _gettext = DataUtils::getTextData("animtext/img_swi.txt");
-    _IMGLISTSWI = FrameSheets::split(_gettext);
-    _BIGLOADING = true;
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/master.txt"));
+    set("_MASTERlist", _MASTERlist, FrameSheets::split(_gettext));
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/img_reg.txt"));
+    set("_IMGLISTREG", _IMGLISTREG, FrameSheets::split(_gettext));
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/img_swi.txt"));
+    set("_IMGLISTSWI", _IMGLISTSWI, FrameSheets::split(_gettext));
+    set("_BIGLOADING", _BIGLOADING, true);
 }
 
 void Design_53_53_ANIMCreate::sliceStep() {
@@ -30,22 +30,22 @@ void Design_53_53_ANIMCreate::sliceStep() {
     int entries = _MASTERlist ? _MASTERlist->length() : 0;
     if (entries > _LOOPMASTER) {
         int i = static_cast<int>(_LOOPMASTER);
-        _gettext = DataUtils::getTextData(FrameSheets::line(_MASTERlist, i));
-        _AnimLISTGETTER = FrameSheets::split(_gettext);
+        set("_gettext", _gettext, DataUtils::getTextData(FrameSheets::line(_MASTERlist, i)));
+        set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
         std::string reg = FrameSheets::line(_IMGLISTREG, i), swi = FrameSheets::line(_IMGLISTSWI, i);
-        _imgLOOP = LookPictures::read(reg);
-        _imgLOOPSWITCH = LookPictures::read(swi);
-        _LOOPMASTER += 1;
+        set("_imgLOOP", _imgLOOP, LookPictures::read(reg));
+        set("_imgLOOPSWITCH", _imgLOOPSWITCH, LookPictures::read(swi));
+        set("_LOOPMASTER", _LOOPMASTER, _LOOPMASTER + 1);
         FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTGETTER,
                              FrameSheets::SKATER_COLUMNS, reg);
         FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
                              FrameSheets::SKATER_COLUMNS, swi);
         _AnimLISTGETTER->clear();
-        _NUMLOADING += 1;
-        _FRAMEWAIT = true;
+        set("_NUMLOADING", _NUMLOADING, _NUMLOADING + 1);
+        set("_FRAMEWAIT", _FRAMEWAIT, true);
         _customEvent_wait();
     } else if (entries == _LOOPMASTER) {
-        _BIGLOADING = false;
+        set("_BIGLOADING", _BIGLOADING, false);
         _customEvent_extra();
     }
 }
@@ -55,40 +55,40 @@ void Design_53_53_ANIMCreate::_customEvent_wait() {
     Script::runLater(
         150,
         rt::Function([weak](const rt::Args&) {
-            if (auto s = std::static_pointer_cast<Design_53_53_ANIMCreate>(weak.lock())) s->_FRAMEWAIT = false;
+            if (auto s = std::static_pointer_cast<Design_53_53_ANIMCreate>(weak.lock())) s->set("_FRAMEWAIT", s->_FRAMEWAIT, false);
             return rt::Dynamic();
         }),
         rt::Dynamic(actor));
 }
 
 void Design_53_53_ANIMCreate::_customEvent_extra() {
-    _gettext = DataUtils::getTextData("animtext/anim_nolland.txt");
-    _AnimLISTGETTER = FrameSheets::split(_gettext);
-    _imgLOOPSWITCH = LookPictures::read("anim/anim_nolland.png");
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
+    set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
+    set("_imgLOOPSWITCH", _imgLOOPSWITCH, LookPictures::read("anim/anim_nolland.png"));
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
                          FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png");
     _AnimLISTGETTER->clear();
 
-    _gettext = DataUtils::getTextData("animtext/anim_grind_all.txt");
-    _AnimLISTgrind = FrameSheets::split(_gettext);
-    _gettext = DataUtils::getTextData("animtext/anim_grind1.txt");
-    _AnimLISTgrind1 = FrameSheets::split(_gettext);
-    _imgLOOP = LookPictures::read("anim/allgrind2.png");
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
+    set("_AnimLISTgrind", _AnimLISTgrind, FrameSheets::split(_gettext));
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
+    set("_AnimLISTgrind1", _AnimLISTgrind1, FrameSheets::split(_gettext));
+    set("_imgLOOP", _imgLOOP, LookPictures::read("anim/allgrind2.png"));
     FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
                           "anim/allgrind2.png");
 
-    _gettext = DataUtils::getTextData("animtext/anim_board.txt");
-    _AnimLISTBoard = FrameSheets::split(_gettext);
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_board.txt"));
+    set("_AnimLISTBoard", _AnimLISTBoard, FrameSheets::split(_gettext));
     auto boards = FrameSheets::gameMap(FrameSheets::BOARD);
     for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
         std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
-        _imgLOOP = LookPictures::read(file);
+        set("_imgLOOP", _imgLOOP, LookPictures::read(file));
         FrameSheets::cutBoard(*boards, _imgLOOP, b, file);
     }
 
-    _gettext = DataUtils::getTextData("animtext/anim_bail.txt");
-    _AnimLISTBail = FrameSheets::split(_gettext);
-    _imgLOOP = LookPictures::read("anim/bail_all.png");
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
+    set("_AnimLISTBail", _AnimLISTBail, FrameSheets::split(_gettext));
+    set("_imgLOOP", _imgLOOP, LookPictures::read("anim/bail_all.png"));
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
                          "anim/bail_all.png");
 

@@ -29,7 +29,7 @@ const char* const Design_53_53_ANIMCreate::DEFAULT_MAP[24] = {
     ", -axis 3", ", -axis 4", ", +axis 3", ", +axis 4", ", left hat", ", up hat", ", right hat", ", down hat"};
 
 void Design_53_53_ANIMCreate::gamepadPressed(const std::string& id) {
-    _gamepadinput = id;
+    set("_gamepadinput", _gamepadinput, id);
     // Button 0 of whichever gamepad was just used becomes "Space".
     std::string spaceId = _gamepadinput.substr(0, 1) + ", 0";
     Input::mapJoystickButton(spaceId, "Space");
@@ -72,15 +72,15 @@ void Design_53_53_ANIMCreate::quitKey(bool pressed, bool) {
 }
 
 void Design_53_53_ANIMCreate::firstConfirmation() {
-    _1stTIME = true;
-    _ControllerPOS = rt::parseFloat(_gamepadinput.substr(0, 1));
+    set("_1stTIME", _1stTIME, true);
+    set("_ControllerPOS", _ControllerPOS, rt::parseFloat(_gamepadinput.substr(0, 1)));
     std::string pad = rt::Dynamic(_ControllerPOS).toText();
     auto custom = Script::getGameAttribute("CustomController").array();
     bool useMap = true;
     if (AttributeSaving::checkData("custom", "controller")) {
-        _CustomConttroler = AttributeSaving::loadData("custom", "controller").array();
+        set("_CustomConttroler", _CustomConttroler, AttributeSaving::loadData("custom", "controller").array());
     } else if (custom && custom->length() > 5) {
-        _CustomConttroler = custom;
+        set("_CustomConttroler", _CustomConttroler, custom);
     } else {
         useMap = false;
     }
@@ -96,17 +96,17 @@ void Design_53_53_ANIMCreate::saveTest(int noticeX) {
         screenDone();
         return;
     }
-    _txtnosaveresult += " + noapp";
+    set("_txtnosaveresult", _txtnosaveresult, _txtnosaveresult + " + noapp");
     bool keyboard = Script::getGameAttribute("KEYBOARD").toFlag();
-    _ImgInstNoSave = BitmapWrapper::fromImage(
-        DataUtils::getImageData(keyboard ? "menu/intro/k_nosave.png" : "menu/intro/nosave.png"));
+    set("_ImgInstNoSave", _ImgInstNoSave,
+        BitmapWrapper::fromImage(DataUtils::getImageData(keyboard ? "menu/intro/k_nosave.png" : "menu/intro/nosave.png")));
     Script::attachImageToLayer(_ImgInstNoSave, 0, "0", noticeX, 200, 1);
-    _NOSAVE = true;
-    _CHECKBOX = true;
+    set("_NOSAVE", _NOSAVE, true);
+    set("_CHECKBOX", _CHECKBOX, true);
 }
 
 void Design_53_53_ANIMCreate::playOnWithoutSaving() {
-    _CHECKBOX = false;
+    set("_CHECKBOX", _CHECKBOX, false);
     Script::bringImageToBack(_ImgInstNoSave);
     Script::setGameAttribute("NOSAVE", true);
     screenDone();
@@ -114,8 +114,8 @@ void Design_53_53_ANIMCreate::playOnWithoutSaving() {
 
 void Design_53_53_ANIMCreate::screenDone() {
     bool first = !_CONTROLLERDONE;
-    _CONTROLLERDONE = true;
-    _WAIT = true;
+    set("_CONTROLLERDONE", _CONTROLLERDONE, true);
+    set("_WAIT", _WAIT, true);
     // The screen can be done twice (a "Space" after a passed "K"); the prompt is
     // gone by then and the loading already under way, so only the first counts.
     if (!first) return;
@@ -130,7 +130,7 @@ void Design_53_53_ANIMCreate::screenDone() {
 }
 
 void Design_53_53_ANIMCreate::quit() {
-    _CHECKBOX = false;
+    set("_CHECKBOX", _CHECKBOX, false);
     Script::exitGame();
 }
 

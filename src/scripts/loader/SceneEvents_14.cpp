@@ -15,6 +15,12 @@ using com::brevant::behavior::Script;
 using com::brevant::behavior::SceneScript;
 
 constexpr const char* COLOR_KEYS[LookPictures::PARTS] = {"skin", "hat", "shirt", "pants", "shoes", "deck"};
+constexpr const char* COLOUR_NAMES[LookPictures::PARTS] = {"_colorSKIN",  "_colorHAT",   "_colorSHIRT",
+                                                           "_colorPANTS", "_colorSHOES", "_colorDECK"};
+constexpr const char* PREVIOUS_NAMES[LookPictures::PARTS] = {"_PREVcolorSKIN",  "_PREVcolorHAT",   "_PREVcolorSHIRT",
+                                                             "_PREVcolorPANTS", "_PREVcolorSHOES", "_PREVcolorDECK"};
+constexpr const char* POSITION_NAMES[LookPictures::PARTS] = {"_ColorPosSKIN",  "_ColorPosHAT",   "_ColorPosSHIRT",
+                                                             "_ColorPosPANTS", "_ColorPosSHOES", "_ColorPosDECK"};
 
 // The part index of a number, or -1 when it names no part.
 int partOf(double v) {
@@ -37,7 +43,7 @@ void SceneEvents_14::init() {
     _imgInstintroBG = instance(LookPictures::read("menu/intro/intro.png"));
     _imgInstmenu = instance(gameFlag("NOSAVE") ? "menu/menu_nosave.png" : "menu/menu.png");
     _imgInstcreate = instance("menu/intro/create.png");
-    _imgInstSkin = instance(LookPictures::read("menu/sk8er.png"));
+    set("_imgInstSkin", _imgInstSkin, instance(LookPictures::read("menu/sk8er.png")));
     Script::fadeImageTo(_imgInstintroBG, 0.55, 0.1, rt::Dynamic());
     Script::attachImageToLayer(_imgInstintroBG, 0, "0", 0, 0, 2);
     Script::attachImageToLayer(_imgInstmenu, 0, "0", 0, 0, 1);
@@ -172,6 +178,14 @@ double* SceneEvents_14::positionOf(int part) {
     return part >= 0 && part < LookPictures::PARTS ? positions[part] : nullptr;
 }
 
+void SceneEvents_14::setColour(int part, int value) {
+    if (int* colour = colourOf(part)) set(COLOUR_NAMES[part], *colour, value);
+}
+
+void SceneEvents_14::setPosition(int part, double value) {
+    if (double* position = positionOf(part)) set(POSITION_NAMES[part], *position, value);
+}
+
 LookPictures::Colors SceneEvents_14::current() const {
     return {_colorSKIN, _colorHAT, _colorSHIRT, _colorPANTS, _colorSHOES, _colorDECK};
 }
@@ -191,8 +205,7 @@ void SceneEvents_14::moveColour(int delta) {
         double next = *pos + delta;
         if (next < 0) next = highest;
         if (next > highest) next = 0;
-        *pos = next;
-        propertyChanged("_ColorPos", next);
+        setPosition(part, next);
     }
     _customEvent_swap();
 }
@@ -202,23 +215,23 @@ void SceneEvents_14::openCreator() {
     Script::removeImage(_imgInstmenu);
     Script::removeImage(_imgInstintroBG);
     Script::attachImageToLayer(_imgInstcreate, 0, "0", 0, 0, 2);
-    _imgInstcreate2 = instance(variant("menu/intro/create2.png"));
+    set("_imgInstcreate2", _imgInstcreate2, instance(variant("menu/intro/create2.png")));
     Script::attachImageToLayer(_imgInstcreate2, 0, "0", 0, 0, 1);
-    _imgSkin = LookPictures::read("menu/sk8er.png");
-    _imgInstSkin = instance(_imgSkin);
+    set("_imgSkin", _imgSkin, LookPictures::read("menu/sk8er.png"));
+    set("_imgInstSkin", _imgInstSkin, instance(_imgSkin));
     Script::attachImageToLayer(_imgInstSkin, 0, "0", 700, 155, 1);
     int* previous[LookPictures::PARTS] = {&_PREVcolorSKIN,  &_PREVcolorHAT,   &_PREVcolorSHIRT,
                                           &_PREVcolorPANTS, &_PREVcolorSHOES, &_PREVcolorDECK};
     for (int k = 0; k < LookPictures::PARTS; ++k) {
         rt::Dynamic stored = AttributeSaving::loadData(COLOR_KEYS[k], "color");
-        *colourOf(k) = stored.isNull() ? 0 : stored.toInt();
-        *previous[k] = *colourOf(k);
+        setColour(k, stored.isNull() ? 0 : stored.toInt());
+        set(PREVIOUS_NAMES[k], *previous[k], *colourOf(k));
     }
     // A store without a whole "pos" list starts the missing parts at position 0.
     auto stored = AttributeSaving::loadData("pos", "color").array();
-    _ListColorPOS = stored ? stored : rt::Array::make();
+    set("_ListColorPOS", _ListColorPOS, stored ? stored : rt::Array::make());
     while (_ListColorPOS->length() < LookPictures::PARTS) _ListColorPOS->push(0);
-    for (int k = 0; k < LookPictures::PARTS; ++k) *positionOf(k) = rt::toNumber(_ListColorPOS->get(k));
+    for (int k = 0; k < LookPictures::PARTS; ++k) setPosition(k, rt::toNumber(_ListColorPOS->get(k)));
     _customEvent_swap();
 }
 
@@ -230,7 +243,7 @@ void SceneEvents_14::_customEvent_swap() {
         int colour = pos == std::floor(pos) && std::fabs(pos) < 64 ? LookPictures::paletteColor(part, static_cast<int>(pos)) : -1;
         if (colour >= 0) set("_colorSWAP", _colorSWAP, colour);
         _ListColorPOS->set(part, pos);
-        *colourOf(part) = _colorSWAP;
+        setColour(part, _colorSWAP);
     }
     set("_FORCEA", _FORCEA, false);
     rebuildPreview();
@@ -238,12 +251,12 @@ void SceneEvents_14::_customEvent_swap() {
 
 void SceneEvents_14::rebuildPreview() {
     Script::removeImage(_imgInstSkin);
-    _imgSkin = LookPictures::read("menu/sk8er.png");
+    set("_imgSkin", _imgSkin, LookPictures::read("menu/sk8er.png"));
     LookPictures::recolour(_imgSkin, LookPictures::colorsOf("menu/sk8er.png"), current(), LookPictures::ALL_PARTS);
-    _imgintro = LookPictures::read("menu/intro/intro.png");
+    set("_imgintro", _imgintro, LookPictures::read("menu/intro/intro.png"));
     LookPictures::recolour(_imgintro, LookPictures::colorsOf("menu/intro/intro.png"), current(),
                            LookPictures::PANTS_SHOES);
-    _imgInstSkin = instance(_imgSkin);
+    set("_imgInstSkin", _imgInstSkin, instance(_imgSkin));
     Script::attachImageToLayer(_imgInstSkin, 0, "0", 700, 155, 1);
 }
 
@@ -253,7 +266,7 @@ void SceneEvents_14::confirm() {
     Script::removeImage(_imgInstcreate2);
     if (_FORCEA) {
         set("_FORCEA", _FORCEA, false);
-        if (int* colour = colourOf(partOf(_CLOTHSTATE))) *colour = _colorSWAP;
+        setColour(partOf(_CLOTHSTATE), _colorSWAP);
         rebuildPreview();
     }
     std::weak_ptr<rt::Object> weak = weak_from_this();

@@ -115,6 +115,9 @@ private:
     LookPictures::Colors current() const;
     int* colourOf(int part);
     double* positionOf(int part);
+    // Writes a part's colour or palette position and announces it.
+    void setColour(int part, int value);
+    void setPosition(int part, double value);
     // Reads, recolours to the current colours and keeps the rewritten copy.
     Image rewrite(const std::string& path, unsigned parts);
 };

@@ -55,11 +55,11 @@ void SceneEvents_14::_customEvent_create() {
     set("_TESTSAVE", _TESTSAVE, intro);
 
     set("_gettext", _gettext, DataUtils::getTextData("animtext/master.txt"));
-    _MASTERlist = FrameSheets::split(_gettext);
+    set("_MASTERlist", _MASTERlist, FrameSheets::split(_gettext));
     set("_gettext", _gettext, DataUtils::getTextData("animtext/img_reg.txt"));
-    _IMGLISTREG = FrameSheets::split(_gettext);
+    set("_IMGLISTREG", _IMGLISTREG, FrameSheets::split(_gettext));
     set("_gettext", _gettext, DataUtils::getTextData("animtext/img_swi.txt"));
-    _IMGLISTSWI = FrameSheets::split(_gettext);
+    set("_IMGLISTSWI", _IMGLISTSWI, FrameSheets::split(_gettext));
     set("_BIGLOADING", _BIGLOADING, true);
 }
 
@@ -69,10 +69,10 @@ void SceneEvents_14::rebuildStep() {
     if (entries > _LOOPMASTER) {
         int i = static_cast<int>(_LOOPMASTER);
         set("_gettext", _gettext, DataUtils::getTextData(FrameSheets::line(_MASTERlist, i)));
-        _AnimLISTGETTER = FrameSheets::split(_gettext);
+        set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
         std::string reg = FrameSheets::line(_IMGLISTREG, i), swi = FrameSheets::line(_IMGLISTSWI, i);
-        _imgLOOP = rewrite(reg, LookPictures::ALL_PARTS);
-        _imgLOOPSWITCH = rewrite(swi, LookPictures::ALL_PARTS);
+        set("_imgLOOP", _imgLOOP, rewrite(reg, LookPictures::ALL_PARTS));
+        set("_imgLOOPSWITCH", _imgLOOPSWITCH, rewrite(swi, LookPictures::ALL_PARTS));
         set("_LOOPMASTER", _LOOPMASTER, _LOOPMASTER + 1);
         FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTGETTER,
                              FrameSheets::SKATER_COLUMNS, reg);
@@ -100,28 +100,32 @@ void SceneEvents_14::_customEvent_wait() {
 
 void SceneEvents_14::_customEvent_extra() {
     set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
-    _AnimLISTGETTER = FrameSheets::split(_gettext);
-    _imgLOOPSWITCH = rewrite("anim/anim_nolland.png", LookPictures::ALL_PARTS);
+    set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
+    set("_imgLOOPSWITCH", _imgLOOPSWITCH, rewrite("anim/anim_nolland.png", LookPictures::ALL_PARTS));
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
                          FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png");
     _AnimLISTGETTER->clear();
 
-    _AnimLISTgrind = FrameSheets::split(DataUtils::getTextData("animtext/anim_grind_all.txt"));
-    _AnimLISTgrind1 = FrameSheets::split(DataUtils::getTextData("animtext/anim_grind1.txt"));
-    _imgLOOP = rewrite("anim/allgrind2.png", LookPictures::ALL_PARTS);
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
+    set("_AnimLISTgrind", _AnimLISTgrind, FrameSheets::split(_gettext));
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
+    set("_AnimLISTgrind1", _AnimLISTgrind1, FrameSheets::split(_gettext));
+    set("_imgLOOP", _imgLOOP, rewrite("anim/allgrind2.png", LookPictures::ALL_PARTS));
     FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
                           "anim/allgrind2.png");
 
-    _AnimLISTBoard = FrameSheets::split(DataUtils::getTextData("animtext/anim_board.txt"));
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_board.txt"));
+    set("_AnimLISTBoard", _AnimLISTBoard, FrameSheets::split(_gettext));
     auto boards = FrameSheets::gameMap(FrameSheets::BOARD);
     for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
         std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
-        _imgLOOP = rewrite(file, LookPictures::DECK_ONLY);
+        set("_imgLOOP", _imgLOOP, rewrite(file, LookPictures::DECK_ONLY));
         FrameSheets::cutBoard(*boards, _imgLOOP, b, file);
     }
 
-    _AnimLISTBail = FrameSheets::split(DataUtils::getTextData("animtext/anim_bail.txt"));
-    _imgLOOP = rewrite("anim/bail_all.png", LookPictures::RIDER_ONLY);
+    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
+    set("_AnimLISTBail", _AnimLISTBail, FrameSheets::split(_gettext));
+    set("_imgLOOP", _imgLOOP, rewrite("anim/bail_all.png", LookPictures::RIDER_ONLY));
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
                          "anim/bail_all.png");
 

@@ -166,6 +166,22 @@ TEST_F(IntroTest, APressDuringTheLoadingRebindsSpace) {
     EXPECT_EQ(boundTo("0, 5"), "");
 }
 
+// The loader announces its writes by attribute name, as every behaviour does.
+TEST_F(IntroTest, WritesAreAnnounced) {
+    start();
+    auto l = loader();
+    std::vector<std::string> seen;
+    for (const char* name : {"_1stTIME", "_WAIT", "_NUMLOADING", "_BIGLOADING"})
+        l->addPropertyChangeListener(name, rt::Dynamic(), rt::Function([&seen, name](const rt::Args& a) {
+                                         seen.push_back(std::string(name) + "=" + a[0].toText());
+                                         return rt::Dynamic();
+                                     }));
+    tap(SPACE);
+    ASSERT_TRUE(runUntilScene(14));
+    EXPECT_EQ(seen, (std::vector<std::string>{"_1stTIME=true", "_WAIT=true", "_BIGLOADING=true", "_NUMLOADING=1",
+                                              "_NUMLOADING=2", "_BIGLOADING=false"}));
+}
+
 // When the save test fails the notice waits for the player: play on without
 // saving, or quit. Each row: the keys (in order) and what follows.
 TEST_F(IntroTest, FailedSaveTest) {

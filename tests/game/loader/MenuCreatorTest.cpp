@@ -84,8 +84,15 @@ TEST_F(MenuCreatorTest, CreatorControls) {
     auto m = menu();
     ASSERT_TRUE(m->_CHANGESK8ER);
     EXPECT_EQ(m->_CLOTHSTATE, 0);
+    std::vector<std::string> announced;
+    for (const char* name : {"_ColorPosSKIN", "_colorSKIN"})
+        m->addPropertyChangeListener(name, rt::Dynamic(), rt::Function([&announced, name](const rt::Args& a) {
+                                         announced.push_back(std::string(name) + "=" + a[0].toText());
+                                         return rt::Dynamic();
+                                     }));
     tap(LEFT);  // skin position 0 -> 4
     EXPECT_EQ(m->_ColorPosSKIN, 4);
+    EXPECT_EQ(announced, (std::vector<std::string>{"_ColorPosSKIN=4", "_colorSKIN=" + std::to_string(0xC17053)}));
     EXPECT_EQ(m->_colorSKIN, 0xC17053);
     EXPECT_EQ(m->_colorSWAP, 0xC17053);
     EXPECT_EQ(m->_ListColorPOS->get(0).toNumber(), 4);
