@@ -29,26 +29,10 @@ namespace {
 const std::string ROOT = std::string(WG_BINARY_DIR) + "/sample/";
 const std::string DATA = ROOT + "assets/data/";
 
-// Behaviour classes the data names that later work still has to write.
-const std::set<std::string> NOT_YET_BUILT = {
-};
-// Event sheets already written; the others are still to come.
-const std::set<std::string> BUILT_SHEETS = {
-    "scripts.SceneEvents_3", "scripts.SceneEvents_11",
-    "scripts.SceneEvents_5", "scripts.SceneEvents_0", "scripts.ActorEvents_0",
-    "scripts.SceneEvents_13", "scripts.SceneEvents_15", "scripts.SceneEvents_16",
-    "scripts.ActorEvents_116",
-    "scripts.ActorEvents_36", "scripts.ActorEvents_71", "scripts.ActorEvents_73", "scripts.ActorEvents_75",
-    "scripts.ActorEvents_94", "scripts.ActorEvents_96", "scripts.ActorEvents_101", "scripts.ActorEvents_103",
-    "scripts.ActorEvents_105", "scripts.ActorEvents_107", "scripts.ActorEvents_109", "scripts.ActorEvents_111",
-    "scripts.ActorEvents_113", "scripts.ActorEvents_183", "scripts.ActorEvents_185", "scripts.ActorEvents_187",
-    "scripts.SceneEvents_4", "scripts.ActorEvents_63", "scripts.ActorEvents_172", "scripts.SceneEvents_14",
-};
-bool notYetBuilt(const std::string& cls) {
-    if (BUILT_SHEETS.count(cls)) return false;
-    return NOT_YET_BUILT.count(cls) || cls.rfind("scripts.SceneEvents_", 0) == 0 ||
-           cls.rfind("scripts.ActorEvents_", 0) == 0;
-}
+// Behaviour classes the data names that later work still has to write:
+// none, every class the data names is registered.
+const std::set<std::string> NOT_YET_BUILT = {};
+bool notYetBuilt(const std::string& cls) { return NOT_YET_BUILT.count(cls) > 0; }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
