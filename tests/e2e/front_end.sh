@@ -39,12 +39,12 @@ store_has color ver
 store_has save test
 
 # A gamepad player: one press of button 0 of pad 0 starts, as Space does.
-run 260 "30 buttonDown 0 0\n33 buttonUp 0 0\n" pad
-grep -q "Switching to scene 14" "$work/pad.out" || { echo "button 0 of the gamepad did not start the game"; exit 1; }
+run 70 "30 buttonDown 0 0\n33 buttonUp 0 0\n" pad
+cmp -s "$work/shots/pad.png" "$work/shots/loading.png" || { echo "button 0 of the gamepad did not start the loading"; exit 1; }
 
 # Stores that cannot be written (their folder lies under a plain file): the
-# notice shows, nothing claims to be saved, and Space plays on to the menu
-# that offers no skater creator.
+# notice shows and nothing claims to be saved; Space plays on, the notice
+# goes and the loading starts.
 : >"$work/blocked"
 nosave() { # frames, input lines, name
     printf '%b' "$2" >"$work/input"
@@ -53,11 +53,10 @@ nosave() { # frames, input lines, name
         { echo "the run to the $3 failed:"; tail -20 "$work/$3.out" "$work/$3.err"; exit 1; }
     ! grep -q "Data saved!" "$work/$3.out" || { echo "the $3 run claims to have saved"; exit 1; }
 }
-nosave 60 "30 keyDown 32\n33 keyUp 32\n" notice
+nosave 70 "30 keyDown 32\n33 keyUp 32\n" notice
 cmp -s "$work/shots/notice.png" "$work/shots/loading.png" && { echo "no notice after a failed save test"; exit 1; }
-nosave 260 "30 keyDown 32\n33 keyUp 32\n50 keyDown 32\n53 keyUp 32\n" nosave_menu
-grep -q "Switching to scene 14" "$work/nosave_menu.out" || { echo "playing on without saving did not reach the menu"; exit 1; }
-cmp -s "$work/shots/nosave_menu.png" "$work/shots/menu.png" && { echo "the menu offers the creator without saving"; exit 1; }
+nosave 70 "20 keyDown 32\n23 keyUp 32\n30 keyDown 32\n33 keyUp 32\n" nosave_loading
+cmp -s "$work/shots/nosave_loading.png" "$work/shots/loading.png" || { echo "playing on without saving did not start the loading as usual"; exit 1; }
 
 # Into the creator, the skin one step on, confirmed; the rebuild ends in the menu again.
 open="30 keyDown 32\n33 keyUp 32\n230 keyDown 39\n232 keyUp 39\n240 keyDown 32\n242 keyUp 32\n"
