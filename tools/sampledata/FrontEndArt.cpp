@@ -17,6 +17,8 @@ constexpr uint32_t INK = 0xFFF4F1E8;
 constexpr uint32_t ACCENT = 0xFFFFB83C;
 constexpr uint32_t SOFT = 0xFF9AA4B4;
 constexpr uint32_t BOX = 0xE0182030;
+// Notices that must hide what lies under them.
+constexpr uint32_t SOLID_BOX = 0xFF182030;
 constexpr uint32_t GOOD = 0xFF99FF66;
 
 // The 37 colours the skater creator may write: nothing else in a recoloured
@@ -54,18 +56,21 @@ Image backdrop(uint32_t top, uint32_t bottom) {
     return im;
 }
 
-void box(Image& im, int x, int y, int w, int h) {
-    im.roundRect(x, y, w, h, 12, BOX);
+void box(Image& im, int x, int y, int w, int h, uint32_t fill = BOX) {
+    im.roundRect(x, y, w, h, 12, fill);
     im.roundRect(x + 3, y + 3, w - 6, 3, 1, 0x30FFFFFF);
 }
 
-// A small picture holding lines of text, for prompts and overlays.
-Image panel(int w, int h, const std::vector<std::string>& lines, int scale = 2, uint32_t colour = INK) {
+// A small picture holding lines of text, for prompts and overlays; a line
+// starting with "!" is a heading, shown without the mark.
+Image panel(int w, int h, const std::vector<std::string>& lines, int scale = 2, uint32_t colour = INK,
+            uint32_t fill = BOX) {
     Image im(w, h);
-    box(im, 0, 0, w, h);
+    box(im, 0, 0, w, h, fill);
     int y = 14;
     for (const auto& l : lines) {
-        im.label(16, y, l, scale, l.rfind("!", 0) == 0 ? ACCENT : colour);
+        bool heading = l.rfind("!", 0) == 0;
+        im.label(16, y, heading ? l.substr(1) : l, scale, heading ? ACCENT : colour);
         y += 8 * scale + 4;
     }
     return im;
@@ -122,8 +127,10 @@ Image menuPicture(bool nosave) {
         im.centredLabel(xs[i] + 38, ys[i] - 40, entries[i], 2, off ? SOFT : INK);
         if (off) im.centredLabel(xs[i] + 38, ys[i] - 20, "no save", 1, SOFT);
     }
-    im.label(100, 560, "Arrows / stick choose   Space / Enter / A select", 2, INK, 0xFF000000);
-    im.label(100, 590, "K  contact page", 2, SOFT, 0xFF000000);
+    // The hints sit on a panel of their own, clear of the park behind the menu.
+    box(im, 90, 546, 470, 76, SOLID_BOX);
+    im.label(104, 560, "Arrows / stick choose    Space / A select", 2, INK, 0xFF000000);
+    im.label(104, 590, "K  contact page", 2, SOFT, 0xFF000000);
     return im;
 }
 
@@ -283,13 +290,23 @@ void FrontEndArt::write(DataWriter& out) {
     Image intro = skaterScene();
     keepOffPalette(intro, {SkaterArt::PANTS & 0xFFFFFF, SkaterArt::SHOES & 0xFFFFFF});
     out.png(D + "menu/intro/intro.png", intro);
-    out.png(D + "menu/intro/start.png",
-            panel(600, 200, {"!PRESS START", "Space / pad A  -  play with a gamepad", "K  -  play with the keyboard",
-                             "Backspace  -  set up your gamepad"}));
-    out.png(D + "menu/intro/nosave.png", panel(620, 170, {"!SAVING DOES NOT WORK HERE", "A / Space  -  play without saving",
-                                                           "Backspace / W  -  quit"}));
-    out.png(D + "menu/intro/k_nosave.png", panel(620, 170, {"!SAVING DOES NOT WORK HERE",
-                                                             "Enter / Space  -  play without saving", "Backspace / W  -  quit"}));
+    // The prompt is placed at (150, 230) but drawn from x 300, so that the
+    // save notice, solid and placed at (200, 200) or (300, 200), hides it whole.
+    Image start(610, 100);
+    start.blit(panel(460, 100, {"!PRESS START", "Space / pad A  play with a gamepad", "K  play with the keyboard",
+                                "Backspace  set up a gamepad"}),
+               150, 0);
+    out.png(D + "menu/intro/start.png", start);
+    // Lines short enough that a second notice at (200, 200) hides the text of
+    // a first one at (300, 200).
+    out.png(D + "menu/intro/nosave.png",
+            panel(570, 140, {"!SAVING DOES NOT WORK HERE", "A / Space  play on", "Backspace / W  quit", "",
+                             "Nothing will be saved."},
+                  2, INK, SOLID_BOX));
+    out.png(D + "menu/intro/k_nosave.png",
+            panel(470, 140, {"!SAVING DOES NOT WORK HERE", "Enter / Space  play on", "Backspace / W  quit", "",
+                             "Nothing will be saved."},
+                  2, INK, SOLID_BOX));
     Image test(8, 8, 0xFF336699);
     out.png(D + "testsave.png", test);
     out.text(D + "testsave.txt", "save test");
@@ -298,8 +315,9 @@ void FrontEndArt::write(DataWriter& out) {
     out.png(D + "menu/menu.png", menuPicture(false));
     out.png(D + "menu/menu_nosave.png", menuPicture(true));
     Image create = backdrop(0xFF2C2440, 0xFF100C18);
-    box(create, 340, 140, 300, 320);
+    box(create, 340, 118, 300, 342);
     create.label(40, 40, "SKATER CREATOR", 5, ACCENT, 0xFF000000);
+    create.label(356, 138, "STANCE", 2, SOFT);
     create.label(356, 290, "PART", 2, SOFT);
     create.label(356, 380, "COLOUR", 2, SOFT);
     out.png(D + "menu/intro/create.png", create);
