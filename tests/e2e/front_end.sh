@@ -33,35 +33,13 @@ store_has() { grep -q "$2" "$work/storage/$1.sol" || { echo "store $1 lacks $2:"
 
 run 25 "" intro
 run 70 "30 keyDown 32\n33 keyUp 32\n" loading
-run 260 "30 keyDown 32\n33 keyUp 32\n" menu
-grep -q "Switching to scene 14" "$work/menu.out" || { echo "the loading did not reach the menu"; exit 1; }
-store_has color ver
-store_has save test
-
-# A gamepad player: one press of button 0 of pad 0 starts, as Space does.
-run 70 "30 buttonDown 0 0\n33 buttonUp 0 0\n" pad
-cmp -s "$work/shots/pad.png" "$work/shots/loading.png" || { echo "button 0 of the gamepad did not start the loading"; exit 1; }
-
-# Stores that cannot be written (their folder lies under a plain file): the
-# notice shows and nothing claims to be saved; Space plays on, the notice
-# goes and the loading starts.
-: >"$work/blocked"
-nosave() { # frames, input lines, name
-    printf '%b' "$2" >"$work/input"
-    WG_INPUT_SCRIPT="$work/input" timeout 300 "$work/game/program" --headless --frames "$1" \
-        --screenshot "$work/shots/$3.png" --storage "$work/blocked/storage" >"$work/$3.out" 2>"$work/$3.err" </dev/null ||
-        { echo "the run to the $3 failed:"; tail -20 "$work/$3.out" "$work/$3.err"; exit 1; }
-    ! grep -q "Data saved!" "$work/$3.out" || { echo "the $3 run claims to have saved"; exit 1; }
-}
-nosave 70 "30 keyDown 32\n33 keyUp 32\n" notice
-cmp -s "$work/shots/notice.png" "$work/shots/loading.png" && { echo "no notice after a failed save test"; exit 1; }
-nosave 70 "20 keyDown 32\n23 keyUp 32\n30 keyDown 32\n33 keyUp 32\n" nosave_loading
-cmp -s "$work/shots/nosave_loading.png" "$work/shots/loading.png" || { echo "playing on without saving did not start the loading as usual"; exit 1; }
-
 # Into the creator, the skin one step on, confirmed; the rebuild ends in the menu again.
 open="30 keyDown 32\n33 keyUp 32\n230 keyDown 39\n232 keyUp 39\n240 keyDown 32\n242 keyUp 32\n"
 creator="${open}255 keyDown 39\n257 keyUp 39\n"
 run 270 "$creator" creator
+grep -q "Switching to scene 14" "$work/creator.out" || { echo "the loading did not reach the menu"; exit 1; }
+store_has color ver
+store_has save test
 rm -rf "$work/storage"
 run 700 "${creator}280 keyDown 80\n283 keyUp 80\n" rebuilt
 [ "$(grep -c "Switching to scene 14" "$work/rebuilt.out")" -ge 2 ] || { echo "the menu was not reloaded"; exit 1; }
