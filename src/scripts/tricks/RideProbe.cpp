@@ -1,6 +1,7 @@
 #include "scripts/tricks/RideProbe.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Sound.h"
 #include "com/brevant/models/SoundChannel.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventDispatcher.h"
@@ -43,14 +45,19 @@ struct Probe {
 
 void say(const Probe& p, const std::string& what) { rt::traceHere("Ride probe: frame " + std::to_string(p.frame) + ": " + what); }
 
-std::shared_ptr<Actor> findPlayer() {
-    auto list = Script::getActorsOfType(Script::getActorType(0)).array();
+// The skater and his shadow: the first live actor of their types.
+constexpr int PLAYER_TYPE = 0, SHADOW_TYPE = 36;
+
+std::shared_ptr<Actor> firstLive(int type) {
+    auto list = Script::getActorsOfType(Script::getActorType(type)).array();
     for (int i = 0; list && i < list->length(); ++i) {
         auto a = list->get(i).objectAs<Actor>();
         if (a && a->isAlive() && !a->recycled) return a;
     }
     return nullptr;
 }
+
+std::shared_ptr<Actor> findPlayer() { return firstLive(PLAYER_TYPE); }
 
 void watchSounds(Probe& p) {
     auto channels = Engine::engine ? Engine::engine->channels : nullptr;
@@ -121,6 +128,66 @@ void watchPlayer(Probe& p, Actor& a) {
     s.maskText = mask;
 }
 
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+// Texts go into one word each: empty as "-", blanks as "_".
+std::string word(std::string s) {
+    if (s.empty()) return "-";
+    for (char& c : s)
+        if (c == ' ') c = '_';
+    return s;
+}
+
+// The state names the trace shows, each with its behaviour and attribute.
+struct Field {
+    const char* name;
+    const char* behavior;
+    const char* attribute;
+    enum Kind { NUMBER, FLAG, TEXT } kind;
+};
+constexpr Field FIELDS[] = {
+    {"height", "PHYSIC", "_HEIGHT", Field::NUMBER},      {"ground", "GROUND", "_GROUND", Field::NUMBER},
+    {"speed", "SPEED", "_SPEED", Field::NUMBER},         {"dir", "TURN", "_DIRECTION", Field::NUMBER},
+    {"fakie", "TURN", "_isFAKIE", Field::FLAG},          {"grounded", "PHYSIC", "_isGrounded", Field::FLAG},
+    {"jump", "PHYSIC", "_jump", Field::FLAG},            {"hang", "PHYSIC", "_hang", Field::FLAG},
+    {"fall", "PHYSIC", "_fall", Field::FLAG},            {"land", "PHYSIC", "_LANDtext", Field::TEXT},
+    {"bail", "PHYSIC", "_isBAILING", Field::FLAG},       {"bailend", "PHYSIC", "_BAILEND", Field::FLAG},
+    {"cause", "PHYSIC", "_txtBAILType", Field::TEXT},    {"ghost", "INPUT", "_GHOST", Field::FLAG},
+    {"ramp", "GROUND", "_TransTYPE", Field::TEXT},       {"tile", "GROUND", "_CurrentTileSET", Field::NUMBER},
+    {"key", "ANIM", "_CurrentACTOR", Field::TEXT},       {"facing", "ANIM", "_DIRECTIONDISPLAY", Field::NUMBER},
+    {"posx", "ANIM", "_POSX", Field::NUMBER},            {"posy", "ANIM", "_POSY", Field::NUMBER},
+};
+
+// One line of the skater's states as this frame shows them, for checks that follow a ride frame by frame.
+void traceState(const Probe& p, Actor& player) {
+    std::string line = "Ride state: frame=" + std::to_string(p.frame);
+    line += " x=" + number(player.getX(false)) + " y=" + number(player.getY(false));
+    for (const Field& f : FIELDS) {
+        rt::Dynamic v = player.getValue(f.behavior, f.attribute);
+        std::string shown = f.kind == Field::NUMBER ? number(v.toNumber())
+                            : f.kind == Field::FLAG ? (v.toFlag() ? "1" : "0")
+                                                    : word(v.toText());
+        line += std::string(" ") + f.name + "=" + shown;
+    }
+    // Where the skater's picture lies in the frame that is shown.
+    auto picture = player.getValue("ANIM", "_InstImgAnimFrame").objectAs<platform::display::DisplayObject>();
+    auto stage = Engine::stage;
+    if (picture && stage && picture->parent()) {
+        auto box = picture->getBounds(stage.get());
+        line += " screen=" + number(box.x) + "," + number(box.y) + "," + number(box.x + box.width) + "," +
+                number(box.y + box.height);
+    } else {
+        line += " screen=-";
+    }
+    auto shadow = firstLive(SHADOW_TYPE);
+    line += std::string(" shadow=") + (shadow && shadow->drawsImage() ? "1" : "0");
+    rt::traceHere(line);
+}
+
 void look(Probe& p) {
     ++p.frame;
     auto player = p.seen.player.lock();
@@ -133,6 +200,7 @@ void look(Probe& p) {
     }
     watchPlayer(p, *player);
     watchSounds(p);
+    traceState(p, *player);
 }
 
 }  // namespace

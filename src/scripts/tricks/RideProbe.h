@@ -7,7 +7,9 @@ namespace scripts {
 // play scene: the trick taken, the board's frame texts while it flies, the
 // catch, the landing or the bail with its cause, the grind's name and frame
 // key, the scenery mask laid over him, his map cell, and which sound each of
-// his channels (1 to 8) started or stopped. Off, it does nothing at all.
+// his channels (1 to 8) started or stopped; and a "Ride state" line with his
+// ride states, the frame key he is drawn with, where his picture lies on the
+// screen and whether his shadow shows. Off, it does nothing at all.
 class RideProbe {
 public:
     static constexpr const char* ARGUMENT = "-rideprobe";
