@@ -5,7 +5,9 @@
 
 #include "AttributeSaving.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/models/Actor.h"
 #include "engine/actors/ActorFixture.h"
+#include "game/menus/ScreenFixture.h"
 #include "platform/system/SharedObject.h"
 #include "runtime/Array.h"
 #include "runtime/StringMap.h"
@@ -98,6 +100,29 @@ TEST_F(FullScreenKeyTest, NoPlayerKeepsTheEnginesZoom) {
     std::string out = press();
     EXPECT_EQ(engine->zoomMultiplier, 1.5);
     EXPECT_NE(out.find("You cannot set Zoom less than or equal to 0"), std::string::npos);
+}
+
+// The key on the real play scene: after the switch the engine takes the
+// player's zoom again, and a scene that carries the key unpauses on arrival.
+class FullScreenKeyPlayTest : public ScreenFixture {};
+
+TEST_F(FullScreenKeyPlayTest, RestoresThePlayersZoomAndUnpausesOnArrival) {
+    enter(0);
+    frames(30);
+    auto players = Script::getActorsOfType(Script::getActorType(0)).array();
+    ASSERT_TRUE(players && players->length() > 0) << traces;
+    players->get(0).objectAs<com::brevant::models::Actor>()->setValue("INPUT", "_zoomstate", 1.3);
+    engine->setZoom(1.0);
+    step({"+Key M"});
+    // The player's zoom as it stood in that step (his zoom cycle glides on).
+    EXPECT_NEAR(engine->zoomMultiplier, 1.3, 0.05);
+    EXPECT_FALSE(game("FULL_SCREEN").toFlag());
+    step({"-Key M"});
+
+    engine->pause();
+    ASSERT_TRUE(engine->isPaused());
+    enter(15);
+    EXPECT_FALSE(engine->isPaused());
 }
 
 }  // namespace
