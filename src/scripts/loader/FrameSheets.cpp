@@ -1,5 +1,6 @@
 #include "scripts/loader/FrameSheets.h"
 
+#include "FileSave.h"
 #include "com/brevant/behavior/Script.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/Trace.h"
@@ -7,6 +8,21 @@
 namespace scripts {
 
 using com::brevant::behavior::Script;
+
+namespace {
+
+// No sheet the game reads is taller or wider than FileSave::MAX_IMAGE_SIDE:
+// list lines past the cells that fit could only make empty frames, and a long
+// list (two lists, for the grinds) would fill memory with them.
+int boundedCells(int count, const std::string& file, const char* lines) {
+    constexpr int MOST = FileSave::MAX_IMAGE_SIDE / FrameSheets::SKATER_CELL;
+    if (count <= MOST) return count;
+    rt::traceHere("ERROR: " + file + ": its frame list names " + std::to_string(count) + " " + lines +
+                  ", a sheet holds at most " + std::to_string(MOST) + "; the rest are left out");
+    return MOST;
+}
+
+}  // namespace
 
 rt::Ref<rt::Array> FrameSheets::split(const std::string& text) {
     auto out = rt::Array::make();
@@ -47,7 +63,7 @@ void FrameSheets::checkSize(const Image& sheet, int width, int height, const std
 
 void FrameSheets::cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows, int columns,
                           const std::string& file) {
-    int n = rows ? rows->length() : 0;
+    int n = boundedCells(rows ? rows->length() : 0, file, "rows");
     checkSize(sheet, columns * SKATER_CELL, n * SKATER_CELL, file);
     for (int r = 0; r < n; ++r) {
         std::string prefix = rows->get(r).toText() + "dir";
@@ -59,8 +75,8 @@ void FrameSheets::cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<
 
 void FrameSheets::cutGrind(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows,
                            const rt::Ref<rt::Array>& columns, const std::string& file) {
-    int n = rows ? rows->length() : 0;
-    int m = columns ? columns->length() : 0;
+    int n = boundedCells(rows ? rows->length() : 0, file, "rows");
+    int m = boundedCells(columns ? columns->length() : 0, file, "columns");
     checkSize(sheet, m * SKATER_CELL, n * SKATER_CELL, file);
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < m; ++c)

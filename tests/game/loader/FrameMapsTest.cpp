@@ -2,6 +2,7 @@
 
 #include "platform/media/BitmapData.h"
 #include "runtime/StringMap.h"
+#include "scripts/loader/FrameSheets.h"
 
 namespace {
 
@@ -86,6 +87,31 @@ TEST_F(FrameMapsTest, MissingAndShortFilesAreTracedAndSkipped) {
     EXPECT_EQ(frame("MAP_ALLAnim", "dir3"), marker(2, 0, 3));
     EXPECT_EQ(frame("MAP_ALLAnim", "rowAdir3"), marker(1, 0, 3));
     EXPECT_EQ(map("MAP_ALLAnim")->get("rowBdir3").objectAs<BitmapData>()->width(), 1);
+}
+
+// Two grind lists of a few kilobytes once asked for a frame per pair of lines,
+// hundreds of megabytes of empty frames: only the cells a sheet can hold are cut.
+TEST(FrameListBoundsTest, LongListsCutOnlyWhatASheetCanHold) {
+    std::string rowLines, columnLines;
+    for (int i = 0; i < 600; ++i) {
+        rowLines += "r" + std::to_string(i) + "\r";
+        columnLines += "c" + std::to_string(i) + "\r";
+    }
+    auto rows = scripts::FrameSheets::split(rowLines);
+    auto columns = scripts::FrameSheets::split(columnLines);
+    auto sheet = BitmapData::create(2 * scripts::FrameSheets::SKATER_CELL, scripts::FrameSheets::SKATER_CELL);
+    auto frames = rt::StringMap::make();
+    ::testing::internal::CaptureStdout();
+    scripts::FrameSheets::cutGrind(*frames, sheet, rows, columns, "anim/grind.png");
+    scripts::FrameSheets::cutRows(*frames, sheet, rows, scripts::FrameSheets::SKATER_COLUMNS, "anim/rows.png");
+    std::string out = ::testing::internal::GetCapturedStdout();
+    const int most = 16384 / scripts::FrameSheets::SKATER_CELL;
+    EXPECT_EQ(frames->size(), most * most + most * scripts::FrameSheets::SKATER_COLUMNS);
+    EXPECT_NE(out.find("anim/grind.png: its frame list names 601 rows, a sheet holds at most 218"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("anim/rows.png: its frame list names 601 rows"), std::string::npos) << out;
+    EXPECT_TRUE(frames->exists("grind_none_r0c" + std::to_string(most - 1) + "dir0"));
+    EXPECT_FALSE(frames->exists("grind_none_r0c" + std::to_string(most) + "dir0"));
 }
 
 }  // namespace
