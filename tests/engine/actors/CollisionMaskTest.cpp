@@ -83,7 +83,7 @@ TEST_F(CollisionMaskTest, DispatchTableAndItsErrors) {
     }
     for (auto sizes : std::vector<std::vector<int>>{{0, 1, 1, 1}, {1, 1, 1, 0}})
         EXPECT_THROW(Grid(sizes[0], sizes[1], sizes[2], sizes[3]), rt::TextError);
-    EXPECT_THROW(Pixelmask(rt::Dynamic()), rt::TextError);
+    EXPECT_THROW((void)Pixelmask(rt::Dynamic()), rt::TextError);
 }
 
 TEST_F(CollisionMaskTest, MasklistBoundsRemovalAndGroupFilter) {

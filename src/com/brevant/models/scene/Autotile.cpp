@@ -10,7 +10,10 @@ void Autotile::describe(rt::ClassBuilder<Autotile>& c) {
         {"NO_AUTOTILE_DATA", NO_AUTOTILE_DATA}, {"CORNER_TL", CORNER_TL}, {"CORNER_TR", CORNER_TR},
         {"CORNER_BR", CORNER_BR}, {"CORNER_BL", CORNER_BL}, {"SIDE_L", SIDE_L}, {"SIDE_T", SIDE_T},
         {"SIDE_R", SIDE_R}, {"SIDE_B", SIDE_B}};
-    for (const auto& [name, value] : flags) c.staticProperty(name, [value] { return rt::Dynamic(value); });
+    for (const auto& flag : flags) {
+        int value = flag.second;
+        c.staticProperty(flag.first, [value] { return rt::Dynamic(value); });
+    }
 }
 
 }  // namespace com::brevant::models::scene
