@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -77,8 +78,12 @@ png_voidp boundedAlloc(png_structp, png_alloc_size_t size) {
 
 void boundedFree(png_structp, png_voidp p) { std::free(p); }
 
-// Sets the transforms that turn any PNG into 8-bit RGBA, values untouched.
-void requestRgba(png_structp png, png_infop info) {
+// Memory order of a 0xAARRGGBB word, which libpng reads and writes as bytes.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+static_assert(kLittleEndian || std::endian::native == std::endian::big, "mixed-endian hosts are not supported");
+
+// Sets the transforms that turn any PNG into 8-bit ARGB words, values untouched.
+void requestArgb(png_structp png, png_infop info) {
     int colorType = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -86,25 +91,40 @@ void requestRgba(png_structp png, png_infop info) {
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (depth == 16) png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (kLittleEndian) {
+        png_set_bgr(png);
+        if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
 
-// Runs libpng's read; returns false with ctx.message set on any fault. Holds
-// no C++ objects across the setjmp, so the long jump skips no destructor.
-bool readRgba(ReadContext& ctx, std::vector<uint8_t>& rgba, std::vector<png_bytep>& rows, png_uint_32& w,
-              png_uint_32& h) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &ctx, onReadError, onWarning, nullptr,
-                                               boundedAlloc, boundedFree);
-    if (!png) {
+// Owns libpng's read state, so that every way out of decode frees it.
+struct ReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadState() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+// The two steps below run libpng and return false with ctx.message set on any
+// fault. They hold no C++ objects across the setjmp, so the long jump skips no
+// destructor.
+bool readHeader(ReadContext& ctx, ReadState& state, png_uint_32& w, png_uint_32& h) {
+    state.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &ctx, onReadError, onWarning, nullptr, boundedAlloc,
+                                         boundedFree);
+    if (!state.png) {
         std::snprintf(ctx.message, sizeof ctx.message, "out of memory");
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    png_structp png = state.png;
+    state.info = png_create_info_struct(png);
+    if (!state.info || setjmp(png_jmpbuf(png))) {
         if (!ctx.message[0]) std::snprintf(ctx.message, sizeof ctx.message, "invalid PNG data");
         return false;
     }
@@ -114,21 +134,30 @@ bool readRgba(ReadContext& ctx, std::vector<uint8_t>& rgba, std::vector<png_byte
     png_set_chunk_cache_max(png, kMaxStoredChunks);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, int(sizeof kIgnoredChunks / 5));
-    png_read_info(png, info);
-    w = png_get_image_width(png, info);
-    h = png_get_image_height(png, info);
+    png_read_info(png, state.info);
+    w = png_get_image_width(png, state.info);
+    h = png_get_image_height(png, state.info);
     if (size_t(w) * h > kMaxPixels) png_error(png, "image is too large");
-    requestRgba(png, info);
-    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unsupported pixel format");
-    rgba.resize(size_t(w) * h * 4);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + size_t(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
+    requestArgb(png, state.info);
+    if (png_get_rowbytes(png, state.info) != size_t(w) * 4) png_error(png, "unsupported pixel format");
     return true;
 }
 
-bool writeRgba(WriteContext& ctx, std::vector<png_bytep>& rows, png_uint_32 w, png_uint_32 h, bool alpha) {
+bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(state.png))) {
+        if (!ctx.message[0]) std::snprintf(ctx.message, sizeof ctx.message, "invalid PNG data");
+        return false;
+    }
+    png_read_image(state.png, rows);
+    return true;
+}
+
+// Sprite sheets are written often and read back by this codec alone: a light
+// compression with one cheap filter keeps writing fast at a modest size cost.
+constexpr int kWriteLevel = 2;
+constexpr int kWriteFilter = PNG_FILTER_UP;
+
+bool writeArgb(WriteContext& ctx, png_bytepp rows, png_uint_32 w, png_uint_32 h, bool alpha) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, onWriteError, onWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -137,13 +166,32 @@ bool writeRgba(WriteContext& ctx, std::vector<png_bytep>& rows, png_uint_32 w, p
         return false;
     }
     png_set_write_fn(png, &ctx, writeBytes, flushNothing);
+    png_set_compression_level(png, kWriteLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kWriteFilter);
     png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_write_image(png, rows.data());
+    // The words' bytes in file order; an opaque bitmap's alpha byte is dropped.
+    if (kLittleEndian) {
+        png_set_bgr(png);
+        if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        if (!alpha) png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    png_write_image(png, rows);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Row pointers into a bitmap's words, as libpng takes them.
+std::vector<png_bytep> rowsOf(const uint32_t* pixels, png_uint_32 w, png_uint_32 h) {
+    std::vector<png_bytep> rows(h);
+    // libpng copies each row before changing it, so the pixels stay untouched.
+    auto* base = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(pixels));
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = base + size_t(y) * w * 4;
+    return rows;
 }
 
 }  // namespace
@@ -154,16 +202,14 @@ std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, 
     ReadContext ctx;
     ctx.bytes = bytes;
     ctx.size = size;
-    std::vector<uint8_t> rgba;
-    std::vector<png_bytep> rows;
+    ReadState state;
     png_uint_32 w = 0;
     png_uint_32 h = 0;
-    if (!readRgba(ctx, rgba, rows, w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
+    if (!readHeader(ctx, state, w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
+    // Decoded straight into the bitmap's rows, with no copy between.
     auto image = BitmapData::create(int(w), int(h), true, 0);
-    uint32_t* out = image->data();
-    const uint8_t* p = rgba.data();
-    for (size_t i = 0, n = size_t(w) * h; i < n; ++i, p += 4)
-        out[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    std::vector<png_bytep> rows = rowsOf(image->data(), w, h);
+    if (!readPixels(ctx, state, rows.data())) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
     return image;
 }
 
@@ -177,26 +223,14 @@ std::shared_ptr<BitmapData> PngCodec::decodeFile(const std::string& path) {
 
 std::vector<uint8_t> PngCodec::encode(const BitmapData& image) {
     if (image.width() <= 0 || image.height() <= 0) throw std::runtime_error("cannot encode an empty image as PNG");
-    bool alpha = image.transparent();
-    size_t channels = alpha ? 4 : 3;
     auto w = png_uint_32(image.width());
     auto h = png_uint_32(image.height());
-    std::vector<uint8_t> raw(size_t(w) * h * channels);
-    const uint32_t* src = image.data();
-    uint8_t* q = raw.data();
-    for (size_t i = 0, n = size_t(w) * h; i < n; ++i) {
-        uint32_t c = src[i];
-        *q++ = uint8_t(c >> 16);
-        *q++ = uint8_t(c >> 8);
-        *q++ = uint8_t(c);
-        if (alpha) *q++ = uint8_t(c >> 24);
-    }
-    std::vector<png_bytep> rows(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = raw.data() + size_t(y) * w * channels;
+    std::vector<png_bytep> rows = rowsOf(image.data(), w, h);
     std::vector<uint8_t> out;
     WriteContext ctx;
     ctx.out = &out;
-    if (!writeRgba(ctx, rows, w, h, alpha)) throw std::runtime_error(std::string("PNG encoding failed: ") + ctx.message);
+    if (!writeArgb(ctx, rows.data(), w, h, image.transparent()))
+        throw std::runtime_error(std::string("PNG encoding failed: ") + ctx.message);
     return out;
 }
 
