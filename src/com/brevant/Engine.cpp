@@ -7,9 +7,22 @@
 #include "Universal.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
+#include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/behavior/TimedTask.h"
+#include "com/brevant/graphics/G.h"
+#include "com/brevant/graphics/shaders/PostProcess.h"
+#include "com/brevant/models/Sound.h"
+#include "com/brevant/graphics/transitions/FadeInTransition.h"
+#include "com/brevant/models/SoundChannel.h"
+#include "com/brevant/models/scene/Tile.h"
+#include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "com/brevant/models/Region.h"
+#include "physics/dynamics/PhFixture.h"
 #include "com/brevant/event/EventMaster.h"
+#include "com/brevant/utils/StaticStarts.h"
 #include "com/brevant/utils/Utils.h"
+#include "physics/dynamics/PhDebugDraw.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
@@ -34,7 +47,7 @@ namespace com::brevant {
 
 using namespace engine_detail;
 
-// --- statics ---
+// --- statics: each start value is written here only (see engineStarts) ---
 std::string Engine::DOODAD;
 std::string Engine::INTERNAL_SHIFT = "iSHIFT";
 std::string Engine::INTERNAL_CTRL = "iCTRL";
@@ -84,38 +97,30 @@ double Engine::elapsedTime = 0;
 double Engine::timeScale = 1.0;
 bool Engine::debug = false;
 bool Engine::debugDraw = false;
-ObjRef Engine::debugDrawer;
+rt::Ref<physics::dynamics::PhDebugDraw> Engine::debugDrawer;
+
+namespace {
+
+// Every changeable static but the event queue, which a reset makes afresh.
+const utils::StaticStarts engineStarts(
+    Engine::DOODAD, Engine::INTERNAL_SHIFT, Engine::INTERNAL_CTRL, Engine::NO_PHYSICS, Engine::DEBUG_DRAW,
+    Engine::IMG_BASE, Engine::SCALE, Engine::checkedWideScreen, Engine::isStandardIOS, Engine::isExtendedIOS,
+    Engine::isIPhone6, Engine::isIPhone6Plus, Engine::isTabletIOS, Engine::engine, Engine::landscape, Engine::cameraX,
+    Engine::cameraY, Engine::screenScaleX, Engine::screenScaleY, Engine::originalScaleX, Engine::originalScaleY,
+    Engine::screenOffsetX, Engine::screenOffsetY, Engine::screenWidth, Engine::screenHeight, Engine::sceneWidth,
+    Engine::sceneHeight, Engine::screenWidthHalf, Engine::screenHeightHalf, Engine::paused, Engine::started,
+    Engine::ITERATIONS, Engine::physicsScale, Engine::paddingLeft, Engine::paddingRight, Engine::paddingTop,
+    Engine::paddingBottom, Engine::ngID, Engine::ngKey, Engine::movieClip, Engine::stage, Engine::STEP_SIZE,
+    Engine::MS_PER_SEC, Engine::elapsedTime, Engine::timeScale, Engine::debug, Engine::debugDraw, Engine::debugDrawer);
+
+}  // namespace
 
 void Engine::resetStatics() {
-    DOODAD.clear();
-    INTERNAL_SHIFT = "iSHIFT";
-    INTERNAL_CTRL = "iCTRL";
-    NO_PHYSICS = DEBUG_DRAW = checkedWideScreen = false;
-    isStandardIOS = isExtendedIOS = isIPhone6 = isIPhone6Plus = isTabletIOS = false;
-    IMG_BASE.clear();
-    SCALE = 1.0;
-    engine = nullptr;
-    behavior::Script::resetStatics();
-    utils::Utils::resetStatics();
-    landscape = paused = started = debug = debugDraw = false;
-    cameraX = cameraY = 0;
-    screenScaleX = screenScaleY = originalScaleX = originalScaleY = 0;
-    screenOffsetX = screenOffsetY = 0;
-    screenWidth = screenHeight = sceneWidth = sceneHeight = screenWidthHalf = screenHeightHalf = 0;
-    paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
-    ITERATIONS = 3;
-    physicsScale = 10.0;
-    STEP_SIZE = 10;
-    MS_PER_SEC = 1000;
-    elapsedTime = 0;
-    timeScale = 1.0;
-    stage = nullptr;
-    debugDrawer = nullptr;
-    movieClip = nullptr;
-    ngID.clear();
-    ngKey.clear();
+    engineStarts.restore();
     // A fresh, empty native event queue, as at start-up.
     events = std::make_shared<event::EventMaster>();
+    behavior::Script::resetStatics();
+    utils::Utils::resetStatics();
 }
 
 rt::Dynamic Engine::projectSetting(const std::string& name) {
@@ -215,7 +220,7 @@ void Engine::begin(int initSceneID) {
     auto model = models::GameModel::get();
     for (const auto& [id, atlas] : model->atlases)
         if (atlas && atlas->active) atlasesToLoad->set(atlas->ID, atlas->ID);
-    g = createByName(CANVAS_CLASS);
+    g = std::make_shared<graphics::G>();
     started = true;
     shakeIntensity = 0.01;
     tileUpdated = false;
@@ -233,8 +238,8 @@ void Engine::begin(int initSceneID) {
     // The frame-statistics overlay is not part of this build; showConsole is off in the game.
     copyGameAttributes();
     createSoundChannels();
-    enter = createByName(FADE_IN_CLASS, {0.5});
-    call(enter, "start");
+    enter = std::make_shared<graphics::transitions::FadeInTransition>(0.5);
+    enter->start();
     sceneToEnter = initSceneID;
     loadScene(initSceneID);
 }
@@ -262,8 +267,9 @@ void Engine::copyGameAttributes() {
 
 void Engine::createSoundChannels() {
     channels = newList();
-    rt::Dynamic self = rt::Dynamic(selfRef<Engine>());
-    for (int i = 0; i < CHANNELS; ++i) channels->push(rt::Dynamic(createByName(CHANNEL_CLASS, {self, i})));
+    auto self = selfRef<Engine>();
+    for (int i = 0; i < CHANNELS; ++i)
+        channels->push(rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<models::SoundChannel>(self, i))));
 }
 
 // --- the loop ---
@@ -279,22 +285,17 @@ void Engine::onUpdate(const rt::Dynamic&) {
 }
 
 void Engine::pollTransitions() {
-    if (switchPending_) {
-        switchPending_ = false;
-        enterScene();
-        return;
-    }
     if (leave) {
         platform::tween::Tweener::update();
-        if (call(leave, "isComplete").toFlag()) {
-            call(leave, "deactivate");
+        if (leave->isComplete()) {
+            leave->deactivate();
             enterScene();
         }
         return;
     }
-    if (enter && call(enter, "isComplete").toFlag()) {
-        call(enter, "deactivate");
-        call(enter, "cleanup");
+    if (enter && enter->isComplete()) {
+        enter->deactivate();
+        enter->cleanup();
         enter = nullptr;
     }
 }
@@ -313,28 +314,11 @@ void Engine::postUpdate(double currentTime) {
 void Engine::refreshActorsForDrawing() {
     if (!allActors) return;
     allActors->forEach([this](int, const ObjRef& actor) {
-        if (!actor) return;
-        if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) {
-            refreshActorForDrawing(a);
-            return;
-        }
-        if (get(actor, "physicsMode").toInt() == 0 && get(actor, "body").isNull()) return;
-        if (flag(actor, "dead") || flag(actor, "dying")) {
-            removeActor(actor);
-        } else if (flag(actor, "updateMatrix") || flag(actor, "resetOrigin")) {
-            call(actor, "updateDrawingMatrix");
-            set(actor, "updateMatrix", false);
-            set(actor, "resetOrigin", false);
-        } else if (flag(actor, "smoothMove") &&
-                   (number(actor, "drawX") != number(actor, "realX") ||
-                    number(actor, "drawY") != number(actor, "realY"))) {
-            call(actor, "updateDrawingMatrix");
-        }
+        if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) refreshActorForDrawing(a);
     });
 }
 
-// The same pass for the engine's own actors, without going through names.
-void Engine::refreshActorForDrawing(const std::shared_ptr<models::Actor>& a) {
+void Engine::refreshActorForDrawing(const ActorPtr& a) {
     if (a->physicsMode == 0 && !a->body) return;
     refreshSheet(a);
     if (a->dead || a->dying) {
@@ -417,13 +401,13 @@ void Engine::runTasks() {
     // Removal keeps the index, so the task that moves up is not skipped.
     int i = 0;
     while (tasks && i < tasks->length()) {
-        ObjRef task = tasks->get(i).object();
-        if (!task || flag(task, "done")) {
+        auto task = tasks->get(i).objectAs<behavior::TimedTask>();
+        if (!task || task->done) {
             tasks->removeAt(i);
             continue;
         }
-        call(task, "update", {STEP_SIZE});
-        if (tasks && flag(task, "done")) {
+        task->update(STEP_SIZE);
+        if (tasks && task->done) {
             int at = tasks->indexOf(rt::Dynamic(task));
             if (at >= 0) {
                 tasks->removeAt(at);
@@ -450,8 +434,8 @@ void Engine::runKeyListeners() {
 void Engine::updateRegions(double elapsed) {
     if (!regions) return;
     auto table = regions;
-    table->forEach([elapsed](int, const ObjRef& region) {
-        if (region) call(region, "innerUpdate", {elapsed, true});
+    table->forEach([elapsed](int, const ObjRef& entry) {
+        if (auto region = std::dynamic_pointer_cast<models::Region>(entry)) region->innerUpdate(elapsed, true);
     });
 }
 
@@ -466,20 +450,14 @@ void Engine::updateActors(double elapsed) {
     if (!allActors) return;
     auto table = allActors;
     table->forEach([this, elapsed](int, const ObjRef& actor) {
-        if (!actor) return;
-        if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) {
-            if (a->dead || a->recycled) return;
-            updateActor(a, elapsed);
-            if (a->dead && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
-            return;
-        }
-        if (flag(actor, "dead") || flag(actor, "recycled")) return;
-        updateActor(actor, elapsed);
-        if (flag(actor, "dead") && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
+        auto a = std::dynamic_pointer_cast<models::Actor>(actor);
+        if (!a || a->dead || a->recycled) return;
+        updateActor(a, elapsed);
+        if (a->dead && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
     });
 }
 
-void Engine::updateActor(const std::shared_ptr<models::Actor>& a, double elapsed) {
+void Engine::updateActor(const ActorPtr& a, double elapsed) {
     bool bodyActive = a->body && a->body->isActive();
     bool on = isOnScreen(a->colX, a->colY, a->cacheWidth, a->cacheHeight);
     if (a->physicsMode <= 0 && !bodyActive) on = false;
@@ -493,52 +471,36 @@ void Engine::updateActor(const std::shared_ptr<models::Actor>& a, double elapsed
     if (active || a->alwaysSimulate || a->isHUD) a->innerUpdate(elapsed, false);
 }
 
-// Objects that only answer by name (stand-ins in tests, actors of other kinds).
-void Engine::updateActor(const ObjRef& actor, double elapsed) {
-    int mode = get(actor, "physicsMode").toInt();
-    ObjRef body = get(actor, "body").object();
-    bool bodyActive = body && call(body, "isActive").toFlag();
-    bool on = isOnScreen(number(actor, "colX"), number(actor, "colY"), number(actor, "cacheWidth"),
-                         number(actor, "cacheHeight"));
-    if (mode <= 0 && !bodyActive) on = false;
-    set(actor, "isOnScreenCache", on);
-    if (mode < 0 || (mode == 0 && !body)) return;
-    if (flag(actor, "killLeaveScreen") && !on) {
-        recycleActor(actor);
-        return;
-    }
-    bool always = flag(actor, "alwaysSimulate") || flag(actor, "isHUD");
-    bool active = mode == 0 ? bodyActive : on;
-    if (active || always) call(actor, "innerUpdate", {elapsed, false});
-}
-
 void Engine::disableDeadActorsCollisions() {
     if (!disableCollisionList) return;
-    for (const rt::Dynamic& a : *disableCollisionList) set(a.object(), "handlesCollisions", false);
+    for (const rt::Dynamic& a : *disableCollisionList)
+        if (auto actor = a.objectAs<models::Actor>()) actor->handlesCollisions = false;
 }
 
 void Engine::updateAnimatedTiles(double elapsed) {
     if (!animatedTiles) return;
     for (const rt::Dynamic& tile : animatedTiles->items()) {
-        ObjRef t = tile.object();
-        call(t, "update", {elapsed});
-        tileUpdated = tileUpdated || flag(t, "updateSource");
+        auto t = tile.objectAs<models::scene::Tile>();
+        if (!t) continue;
+        t->update(elapsed);
+        tileUpdated = tileUpdated || t->updateSource;
     }
 }
 
 void Engine::updateTransitions(double elapsed) {
-    if (leave && call(leave, "isActive").toFlag()) {
-        call(leave, "update", {elapsed});
-    } else if (enter && call(enter, "isActive").toFlag()) {
-        call(enter, "update", {elapsed});
+    if (leave && leave->isActive()) {
+        leave->update(elapsed);
+    } else if (enter && enter->isActive()) {
+        enter->update(elapsed);
     }
 }
 
 void Engine::updateLayers(double elapsed) {
     if (!layers) return;
     auto table = layers;
-    table->forEach([elapsed](int, const ObjRef& layer) {
-        if (layer) call(layer, "updatePosition", {cameraX, cameraY, elapsed});
+    table->forEach([elapsed](int, const ObjRef& entry) {
+        if (auto layer = std::dynamic_pointer_cast<models::scene::layers::RegularLayer>(entry))
+            layer->updatePosition(cameraX, cameraY, elapsed);
     });
 }
 
@@ -547,8 +509,11 @@ void Engine::updateLayers(double elapsed) {
 void Engine::setAllActorsPaused(bool pause) {
     if (!allActors) return;
     auto table = allActors;
-    table->forEach([pause](int, const ObjRef& actor) {
-        if (actor) call(actor, pause ? "pause" : "unpause");
+    table->forEach([pause](int, const ObjRef& entry) {
+        auto actor = std::dynamic_pointer_cast<models::Actor>(entry);
+        if (!actor) return;
+        if (pause) actor->pause();
+        else actor->unpause();
     });
 }
 
@@ -620,48 +585,49 @@ rt::Dynamic Engine::getGameAttribute(const std::string& name) {
 }
 
 rt::Dynamic Engine::getValue(const std::string& behaviorName, const std::string& attributeName) {
-    return call(behaviors, "getAttribute", {behaviorName, attributeName});
+    return behaviors ? behaviors->getAttribute(behaviorName, attributeName) : rt::Dynamic();
 }
 
 void Engine::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value) {
-    call(behaviors, "setAttribute", {behaviorName, attributeName, value});
+    if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
 }
 
 rt::Dynamic Engine::say(const std::string& behaviorName, const std::string& msg, const rt::Dynamic& args) {
-    return call(behaviors, "call2", {behaviorName, msg, args});
+    return behaviors ? behaviors->call2(behaviorName, msg, args) : rt::Dynamic();
 }
 
 rt::Dynamic Engine::shout(const std::string& msg, const rt::Dynamic& args) {
-    return call(behaviors, "call", {msg, args});
+    return behaviors ? behaviors->call(msg, args) : rt::Dynamic();
 }
 
-void Engine::addTask(const ObjRef& task) {
+void Engine::addTask(const TaskRef& task) {
+    if (!task) return;
     if (!tasks) tasks = newList();
-    tasks->push(rt::Dynamic(task));
+    tasks->push(rt::Dynamic(rt::Ref<rt::Object>(task)));
 }
 
-void Engine::removeTask(const ObjRef& task) {
-    if (tasks) tasks->remove(rt::Dynamic(task));
+void Engine::removeTask(const TaskRef& task) {
+    if (tasks && task) tasks->remove(rt::Dynamic(rt::Ref<rt::Object>(task)));
 }
 
 void Engine::soundFinished(int channelNum) {
     // The channels only report their own numbers; another number has nothing to run or clear.
     if (!channels || channelNum < 0 || channelNum >= channels->length()) return;
-    ObjRef channel = channels->get(channelNum).object();
+    auto channel = channels->get(channelNum).objectAs<models::SoundChannel>();
     if (soundListeners) {
         auto byNumber = soundListeners->get(channelNum).array();
-        rt::Dynamic clip = get(channel, "currentClip");
-        auto bySound = clip.isNull() ? nullptr : soundListeners->get(clip).array();
+        auto clip = channel ? channel->currentClip : nullptr;
+        auto bySound = clip ? soundListeners->get(rt::Dynamic(rt::Ref<rt::Object>(clip))).array() : nullptr;
         if (byNumber) invokeListeners(byNumber);
         if (bySound) invokeListeners(bySound);
     }
-    set(channel, "currentSound", rt::Dynamic());
+    if (channel) channel->currentSound = nullptr;
 }
 
-rt::Dynamic Engine::getGroup(int ID, const ObjRef& actor) {
+rt::Dynamic Engine::getGroup(int ID, const ActorPtr& actor) {
     if (!groups) return rt::Dynamic();
     int key = ID;
-    if (ID == models::GameModel::INHERIT_ID && actor) key = call(actor, "getGroupID").toInt();
+    if (ID == models::GameModel::INHERIT_ID && actor) key = actor->getGroupID();
     return groups->get(key);
 }
 
@@ -740,57 +706,57 @@ void Engine::invokeListeners6(const rt::Ref<rt::Array>& l, const rt::Dynamic& a,
 
 namespace {
 
-// The group key of one side of a physics collision: the fixture's group, or its actor's.
-int physicsGroup(const ObjRef& shape, const ObjRef& actor) {
-    if (!shape) return get(actor, "groupID").toInt();
-    int group = get(shape, "groupID").toInt();
+// The group key of one side of a physics collision: the fixture's group, or its body's actor's.
+int physicsGroup(const ObjRef& shape, const models::Actor* actor) {
+    auto* fixture = dynamic_cast<physics::dynamics::PhFixture*>(shape.get());
+    if (!fixture) return actor ? actor->groupID : 0;
+    int group = fixture->groupID;
     if (group != models::GameModel::INHERIT_ID) return group;
-    ObjRef body = call(shape, "getBody").object();
+    physics::dynamics::PhBody* body = fixture->getBody();
     if (!body) return group;
-    return get(call(body, "getUserData").object(), "groupID").toInt();
+    auto owner = body->getUserData().objectAs<models::Actor>();
+    return owner ? owner->groupID : 0;
 }
 
 }  // namespace
 
 // The other side's view of a record, for one listener call. The actor's own record
 // keeps its link: it still pairs with the mirror the actor stored, not this copy.
-rt::Dynamic Engine::mirrored(const ObjRef& event) {
-    if (auto record = std::dynamic_pointer_cast<models::actor::Collision>(event)) {
-        auto link = record->linkedCollision;
-        auto view = record->switchData(models::actor::Collision::get());
-        record->linkedCollision = link;
-        return rt::Dynamic(rt::Ref<rt::Object>(view));
-    }
-    return call(event, "switchData", {callStatic(COLLISION_CLASS, "get")});
+rt::Dynamic Engine::mirrored(const CollisionRef& record) {
+    auto link = record->linkedCollision;
+    auto view = record->switchData(models::actor::Collision::get());
+    record->linkedCollision = link;
+    return rt::Dynamic(rt::Ref<rt::Object>(view));
 }
 
-bool Engine::dispatchPair(int key1, int key2, const ObjRef& event, bool switched) {
+bool Engine::dispatchPair(int key1, int key2, const CollisionRef& event, bool switched) {
     if (!collisionListeners) return false;
     auto inner = collisionListeners->get(key1).intMap();
     if (!inner || !inner->exists(key2)) return false;
     auto list = inner->get(key2).array();
-    rt::Dynamic record = rt::Dynamic(event);
+    rt::Dynamic record = rt::Dynamic(rt::Ref<rt::Object>(event));
     if (switched) record = mirrored(event);
     invokeListeners2(list, record);
     if (!list || list->length() == 0) inner->remove(key2);
     return true;
 }
 
-void Engine::handleCollision(const ObjRef& actor, const ObjRef& event) {
-    ObjRef other = get(event, "otherActor").object();
-    int t1 = get(actor, "typeID").toInt();
-    int t2 = get(other, "typeID").toInt();
+void Engine::handleCollision(const ActorPtr& actor, const CollisionRef& event) {
+    if (!actor || !event) return;
+    const models::Actor* other = event->otherActor.get();
+    int t1 = actor->typeID;
+    int t2 = other ? other->typeID : 0;
     int g1 = 0;
     int g2 = 0;
     if (NO_PHYSICS) {
-        g1 = GROUP_OFFSET + get(event, "groupA").toInt();
-        g2 = GROUP_OFFSET + get(event, "groupB").toInt();
+        g1 = GROUP_OFFSET + event->groupA;
+        g2 = GROUP_OFFSET + event->groupB;
     } else {
-        g1 = GROUP_OFFSET + physicsGroup(get(event, "thisShape").object(), actor);
-        g2 = GROUP_OFFSET + physicsGroup(get(event, "otherShape").object(), other);
+        g1 = GROUP_OFFSET + physicsGroup(event->thisShape, actor.get());
+        g2 = GROUP_OFFSET + physicsGroup(event->otherShape, other);
     }
-    int id1 = get(actor, "ID").toInt();
-    int id2 = get(other, "ID").toInt();
+    int id1 = actor->ID;
+    int id2 = other ? other->ID : 0;
     auto pairs = collisionPairs;
     if (pairs) {
         if (!pairs->has(id1)) pairs->set(id1, rt::IntMap::make());
@@ -798,7 +764,7 @@ void Engine::handleCollision(const ObjRef& actor, const ObjRef& event) {
         if (pairs->get(id1)->exists(id2) || pairs->get(id2)->exists(id1)) return;
     }
     if (t1 > -1 || t2 > -1) {
-        if (!get(event, "otherCollidedWithTerrain").toFlag()) dispatchPair(t1, t2, event, false);
+        if (!event->otherCollidedWithTerrain) dispatchPair(t1, t2, event, false);
         if (t1 != t2) dispatchPair(t2, t1, event, true);
     }
     if (g1 > 0 && g2 > 0) {

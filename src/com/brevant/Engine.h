@@ -27,8 +27,24 @@ class Background;
 class Scene;
 class GameDataAccess;
 }  // namespace com::brevant::models
+namespace com::brevant::models::actor {
+class Collision;
+}
+namespace physics::dynamics {
+class PhDebugDraw;
+}
 namespace com::brevant::graphics {
 class G;
+}
+namespace com::brevant::graphics::transitions {
+class Transition;
+}
+namespace com::brevant::graphics::shaders {
+class PostProcess;
+}
+namespace com::brevant::behavior {
+class BehaviorManager;
+class TimedTask;
 }
 
 class Universal;
@@ -38,15 +54,20 @@ namespace com::brevant {
 // The single object that runs a game: the fixed-step loop, scenes, listener
 // lists, game attributes, tasks, collision dispatch, camera and drawing pass.
 //
-// Actors, transitions, behaviours, the canvas and the physics world are held
-// as plain runtime objects: every field must stay reachable by name with the
-// conversions of its declared kind, and the loop reaches their members by name.
+// Every field stays reachable by name with the conversions of its declared kind;
+// the loop itself holds its transitions, actors, behaviours and canvas by their
+// own classes and calls them directly, so a misspelt member fails to compile.
 class Engine : public rt::Object {
 public:
     using ObjRef = rt::Ref<rt::Object>;
     using ObjectTable = rt::IntHashTable<ObjRef>;
     using PairTable = rt::IntHashTable<rt::Ref<rt::IntMap>>;
     using SpritePtr = std::shared_ptr<platform::display::Sprite>;
+    using TransitionRef = rt::Ref<graphics::transitions::Transition>;
+    using ActorPtr = std::shared_ptr<models::Actor>;
+    using CollisionRef = std::shared_ptr<models::actor::Collision>;
+    using TaskRef = rt::Ref<behavior::TimedTask>;
+    using PassRef = rt::Ref<graphics::shaders::PostProcess>;
 
     // Allocated with every field null, 0 or false; the real start is the
     // constructor taking the root.
@@ -63,14 +84,14 @@ public:
     double gravityY = 0;
     double physicalWidth = 0;
     double physicalHeight = 0;
-    ObjRef leave;
-    ObjRef enter;
+    TransitionRef leave;
+    TransitionRef enter;
     int sceneToEnter = 0;
     int shakeTimer = 0;
     double shakeIntensity = 0;
     bool isShaking = false;
     rt::Ref<models::Scene> scene;
-    ObjRef camera;
+    ActorPtr camera;
     rt::Ref<rt::Array> channels;
     rt::Ref<rt::Array> tasks;
     rt::Ref<ObjectTable> regions;
@@ -84,7 +105,7 @@ public:
     SpritePtr transitionBitmapLayer;
     SpritePtr transitionLayer;
     SpritePtr debugLayer;
-    ObjRef g;
+    rt::Ref<graphics::G> g;
     rt::Ref<rt::IntMap> groups;
     rt::Ref<rt::StringMap> reverseGroups;
     rt::Ref<ObjectTable> allActors;
@@ -110,7 +131,7 @@ public:
     rt::Ref<rt::IntMap> atlasesToUnload;
     rt::Ref<rt::Array> actorsToCreate;
     rt::Ref<rt::StringMap> gameAttributes;
-    ObjRef behaviors;
+    rt::Ref<behavior::BehaviorManager> behaviors;
     double lastTime = 0;
     double acc = 0;
     double mx = 0;
@@ -197,9 +218,9 @@ public:
     static double timeScale;
     static bool debug;
     static bool debugDraw;
-    static ObjRef debugDrawer;
+    static rt::Ref<physics::dynamics::PhDebugDraw> debugDrawer;
 
-    // Puts every static back to its start value (tests run several engines).
+    // Puts every static back to the value it is defined with (tests run several engines).
     static void resetStatics();
 
     // --- operations (full-screen) ---
@@ -207,7 +228,7 @@ public:
     bool isInFullScreen();
     void toggleFullscreen(bool forceLeave);
     // Post-processing passes.
-    void addShader(const rt::Dynamic& shader, bool addToDisplay = true);
+    void addShader(const PassRef& pass, bool addToDisplay = true);
     void clearShaders();
     void toggleShadersForHUD();
     void resetShaders();
@@ -227,17 +248,17 @@ public:
     void setColorBackground(const rt::Dynamic& bg);
     void optimizePool(int typeID, int count);
     void cleanup();
-    void switchScene(int sceneID, const ObjRef& leave, const ObjRef& enter);
+    void switchScene(int sceneID, const TransitionRef& leave, const TransitionRef& enter);
     void enterScene();
     bool isTransitioning();
     bool isTransitioningOut();
     // Actors: creation, pools and revival, removal, layer containers and HUD entries.
     rt::Dynamic createActorInNextScene(const rt::Dynamic& type, double x, double y, int layerConst);
     rt::Dynamic createActor(const rt::Dynamic& instance, bool addToScene);
-    void removeActor(const ObjRef& actor);
-    void removeActorFromLayer(const ObjRef& actor, int layerID);
-    void moveActorToLayer(const ObjRef& actor, int layerID);
-    void recycleActor(const ObjRef& actor);
+    void removeActor(const ActorPtr& actor);
+    void removeActorFromLayer(const ActorPtr& actor, int layerID);
+    void moveActorToLayer(const ActorPtr& actor, int layerID);
+    void recycleActor(const ActorPtr& actor);
     rt::Dynamic getRecycledActorOfType(const rt::Dynamic& type, double x, double y, int layerConst);
     rt::Dynamic getRecycledActorOfTypeOnLayer(const rt::Dynamic& type, double x, double y, int layerID);
     rt::Dynamic createActorOfType(const rt::Dynamic& type, double x, double y, int layerID);
@@ -251,14 +272,14 @@ public:
     void onFocus(const rt::Dynamic& event);
     void onFocusLost(const rt::Dynamic& event);
     void focusChanged(bool lost);
-    void handleCollision(const ObjRef& actor, const ObjRef& event);
+    void handleCollision(const ActorPtr& actor, const CollisionRef& event);
     void soundFinished(int channelNum);
-    void addTask(const ObjRef& task);
-    void removeTask(const ObjRef& task);
+    void addTask(const TaskRef& task);
+    void removeTask(const TaskRef& task);
     // Camera, shake and zoom.
     void shakeScreen(double intensity, double duration);
     void stopShakingScreen();
-    void cameraFollow(const ObjRef& actor, bool lockX, bool lockY);
+    void cameraFollow(const ActorPtr& actor, bool lockX, bool lockY);
     void moveCamera(double x, double y);
     void setZoom(double zoom);
     void pause();
@@ -272,8 +293,8 @@ public:
     rt::Dynamic getActor(int ID);
     rt::Dynamic getActorsOfType(const rt::Dynamic& type);
     rt::Dynamic getRecycledActorsOfType(const rt::Dynamic& type);
-    void addHUDActor(const ObjRef& actor);
-    void removeHUDActor(const ObjRef& actor);
+    void addHUDActor(const ActorPtr& actor);
+    void removeHUDActor(const ActorPtr& actor);
     // Layers (later work).
     // The scene's layer stack: colour background, animated tiles, ordering, load.
     void initLayerStack();
@@ -284,11 +305,11 @@ public:
     // A layer by (kind, text): kind 0 reads text as the ID, any other kind as the name.
     rt::Dynamic getLayerByRef(int kind, const std::string& text);
     rt::Dynamic getLayer(int layerID);
-    void moveToLayer(const ObjRef& actor, int layerID);
-    void sendToBack(const ObjRef& actor);
-    void sendBackward(const ObjRef& actor);
-    void bringToFront(const ObjRef& actor);
-    void bringForward(const ObjRef& actor);
+    void moveToLayer(const ActorPtr& actor, int layerID);
+    void sendToBack(const ActorPtr& actor);
+    void sendBackward(const ActorPtr& actor);
+    void bringToFront(const ActorPtr& actor);
+    void bringForward(const ActorPtr& actor);
     int getNumberOfActorsWithinLayer(int layerID);
     int getNumberOfLayers();
     int getOrderOfLayer(int layerID);
@@ -301,7 +322,7 @@ public:
     double getPhysicalHeight();
     void enableGlobalSleeping();
     void disableGlobalSleeping();
-    rt::Dynamic getGroup(int ID, const ObjRef& actor);
+    rt::Dynamic getGroup(int ID, const ActorPtr& actor);
     rt::Dynamic getGroupByName(const std::string& name);
     // Regions, terrain regions and joints.
     int nextJointID();
@@ -316,7 +337,7 @@ public:
     rt::Dynamic getRegion(int ID);
     rt::Dynamic getRegions(bool all);
     int nextRegionID();
-    bool isInRegion(const ObjRef& actor, const ObjRef& region);
+    bool isInRegion(const ActorPtr& actor, const ObjRef& region);
     rt::Dynamic createTerrainRegion(double x, double y, const rt::Dynamic& shape, bool offset, int groupID);
     rt::Dynamic createBoxTerrainRegion(double x, double y, double w, double h, int groupID);
     rt::Dynamic createCircularTerrainRegion(double x, double y, double r, int groupID);
@@ -372,7 +393,7 @@ public:
     // Tile-sheet flags of a sheet animation's redraw.
     static int sheetDrawFlags(bool tint, const std::string& blendName);
     // Redraws the single tile of the actor's sheet animation when it asks for it.
-    void refreshSheet(const ObjRef& actor);
+    void refreshSheet(const ActorPtr& actor);
 
     // Whether the per-frame handler is still registered (a missing default scene removes it).
     bool handlingFrames() const { return frameListener_ != nullptr; }
@@ -395,8 +416,7 @@ private:
     void runMouseListeners();
     void updateRegions(double elapsed);
     void updateActors(double elapsed);
-    void updateActor(const ObjRef& actor, double elapsed);
-    void updateActor(const std::shared_ptr<models::Actor>& actor, double elapsed);
+    void updateActor(const ActorPtr& actor, double elapsed);
     static bool isOnScreen(double colX, double colY, double width, double height);
     void disableDeadActorsCollisions();
     void updateAnimatedTiles(double elapsed);
@@ -404,20 +424,18 @@ private:
     void updateLayers(double elapsed);
     void updateShake();
     void refreshActorsForDrawing();
-    void refreshActorForDrawing(const std::shared_ptr<models::Actor>& actor);
+    void refreshActorForDrawing(const ActorPtr& actor);
     void clearOverlays();
     void dropGoneHUDActors();
     void drawActors(graphics::G& canvas);
     void pollTransitions();
-    bool dispatchPair(int key1, int key2, const ObjRef& event, bool switched);
-    static rt::Dynamic mirrored(const ObjRef& event);
+    bool dispatchPair(int key1, int key2, const CollisionRef& event, bool switched);
+    static rt::Dynamic mirrored(const CollisionRef& event);
     void setAllActorsPaused(bool pause);
 
     platform::events::Listener frameListener_;
     platform::events::Listener focusListener_;
     platform::events::Listener focusLostListener_;
-    // A switch whose default leave transition could not be made enters on the next frame.
-    bool switchPending_ = false;
     std::minstd_rand random_{std::random_device{}()};
 };
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "com/brevant/EngineDetail.h"
+#include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/GameDataAccess.h"
 #include "com/brevant/models/actor/ActorType.h"
@@ -201,8 +202,7 @@ rt::Dynamic Engine::getRecycledActorsOfType(const rt::Dynamic& typeValue) {
     return recycledActorsOfType->get(type->ID);
 }
 
-void Engine::recycleActor(const ObjRef& entry) {
-    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+void Engine::recycleActor(const ActorPtr& actor) {
     if (!actor || actor->recycled || actor->destroyed) return;
     auto type = actor->getType();
     rt::Ref<rt::Array> typeList, groupList;
@@ -238,17 +238,17 @@ void Engine::recycleActor(const ObjRef& entry) {
     actor->xSpeed = actor->ySpeed = actor->rSpeed = 0;
     actor->continuousCollision = false;
     if (tasks) {
-        std::vector<ObjRef> bound;
-        for (const rt::Dynamic& task : *tasks)
-            if (task.isObject() && get(task.object(), "actor").object() == entry) bound.push_back(task.object());
-        for (const ObjRef& task : bound) removeTask(task);
+        std::vector<TaskRef> bound;
+        for (const rt::Dynamic& entry : *tasks)
+            if (auto task = entry.objectAs<behavior::TimedTask>(); task && task->actor == actor) bound.push_back(task);
+        for (const TaskRef& task : bound) removeTask(task);
     }
     if (allActors) allActors->remove(actor->ID);
 }
 
 void Engine::optimizePool(int, int) {
     if (!recycledActorsOfType) return;
-    std::vector<ObjRef> parked;
+    std::vector<ActorPtr> parked;
     for (const auto& [typeID, value] : recycledActorsOfType->entries()) {
         auto pool = value.array();
         if (!pool) continue;
@@ -259,11 +259,10 @@ void Engine::optimizePool(int, int) {
             pool->removeAt(i);
         }
     }
-    for (const ObjRef& actor : parked) removeActor(actor);
+    for (const ActorPtr& actor : parked) removeActor(actor);
 }
 
-void Engine::removeActor(const ObjRef& entry) {
-    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+void Engine::removeActor(const ActorPtr& actor) {
     if (!actor) return;
     if (allActors) allActors->remove(actor->ID);
     removeActorFromLayer(actor, actor->layerID);
@@ -276,8 +275,7 @@ void Engine::removeActor(const ObjRef& entry) {
     if (auto list = actorsOfType->get(type->ID).array()) list->remove(objectValue(actor));
 }
 
-void Engine::removeActorFromLayer(const ObjRef& entry, int layerID) {
-    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+void Engine::removeActorFromLayer(const ActorPtr& actor, int layerID) {
     if (!actor || !actor->view) return;
     std::shared_ptr<platform::display::DisplayObjectContainer> container = actorContainerOf(*this, layerID);
     if (!container) {
@@ -288,8 +286,7 @@ void Engine::removeActorFromLayer(const ObjRef& entry, int layerID) {
     if (container && actor->view->parent() == container) container->removeChild(actor->view);
 }
 
-void Engine::moveActorToLayer(const ObjRef& entry, int layerID) {
-    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+void Engine::moveActorToLayer(const ActorPtr& actor, int layerID) {
     if (!actor || !actor->view) return;
     std::shared_ptr<platform::display::DisplayObjectContainer> container = actorContainerOf(*this, layerID);
     if (!container) {
@@ -329,13 +326,14 @@ rt::Dynamic Engine::getActorsOfType(const rt::Dynamic& typeValue) {
     return actorsOfType->get(type->ID);
 }
 
-void Engine::addHUDActor(const ObjRef& actor) {
+void Engine::addHUDActor(const ActorPtr& actor) {
+    if (!actor) return;
     if (!hudActors) hudActors = std::make_shared<ObjectTable>(64, true);
-    if (auto a = std::dynamic_pointer_cast<Actor>(actor)) hudActors->set(a->ID, actor);
+    hudActors->set(actor->ID, actor);
 }
 
-void Engine::removeHUDActor(const ObjRef& actor) {
-    if (auto a = std::dynamic_pointer_cast<Actor>(actor); a && hudActors) hudActors->remove(a->ID);
+void Engine::removeHUDActor(const ActorPtr& actor) {
+    if (actor && hudActors) hudActors->remove(actor->ID);
 }
 
 }  // namespace com::brevant

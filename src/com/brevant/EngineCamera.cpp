@@ -1,4 +1,5 @@
 #include "com/brevant/EngineDetail.h"
+#include "com/brevant/models/Actor.h"
 
 namespace com::brevant {
 
@@ -16,16 +17,15 @@ void Engine::stopShakingScreen() {
     if (master) master->x = master->y = 0;
 }
 
-void Engine::cameraFollow(const ObjRef& actor, bool, bool) {
+void Engine::cameraFollow(const ActorPtr& actor, bool, bool) {
     if (!actor) return;
-    moveCamera(number(actor, "colX") + number(actor, "cacheWidth") * 0.5,
-               number(actor, "colY") + number(actor, "cacheHeight") * 0.5);
+    moveCamera(actor->colX + actor->cacheWidth * 0.5, actor->colY + actor->cacheHeight * 0.5);
 }
 
 void Engine::moveCamera(double x, double y) {
-    call(camera, "setLocation", {x, y});
-    double cx = screenWidthHalf - std::abs(camera ? number(camera, "realX") : x);
-    double cy = screenHeightHalf - std::abs(camera ? number(camera, "realY") : y);
+    if (camera) camera->setLocation(x, y);
+    double cx = screenWidthHalf - std::abs(camera ? camera->realX : x);
+    double cy = screenHeightHalf - std::abs(camera ? camera->realY : y);
     cx = std::max(cx, static_cast<double>(screenWidth - sceneWidth));
     cy = std::max(cy, static_cast<double>(screenHeight - sceneHeight));
     cameraX = std::min(cx * SCALE, 0.0);
@@ -56,7 +56,7 @@ void Engine::setZoom(double m) {
     screenHeightHalf = rt::intPart(screenHeight * 0.5);
     if (scene) drawColorBackground(scene->colorBackground);
     if (root) root->scrollRect = platform::geom::Rectangle(0, 0, screenWidth, screenHeight);
-    if (camera) moveCamera(number(camera, "realX"), number(camera, "realY"));
+    if (camera) moveCamera(camera->realX, camera->realY);
     if (!isHUDZoomable && hudLayer) hudLayer->scaleX = hudLayer->scaleY = k;
 }
 

@@ -2,6 +2,7 @@
 
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/graphics/G.h"
+#include "com/brevant/graphics/transitions/Transition.h"
 #include "com/brevant/graphics/shaders/PostProcess.h"
 #include "platform/display/OpenGLView.h"
 #include "com/brevant/models/Actor.h"
@@ -55,14 +56,13 @@ int Engine::sheetDrawFlags(bool tint, const std::string& blendName) {
     return Tilesheet::TILE_RGB;
 }
 
-void Engine::refreshSheet(const ObjRef& entry) {
-    auto actor = std::dynamic_pointer_cast<Actor>(entry);
+void Engine::refreshSheet(const ActorPtr& actor) {
     auto anim = actor ? actor->currAnimation : nullptr;
     if (anim && anim->needsBitmapUpdate()) anim->updateBitmap();
 }
 
 void Engine::draw() {
-    auto canvas = std::dynamic_pointer_cast<graphics::G>(g);
+    auto canvas = g;
     clearOverlays();
     dropGoneHUDActors();
     if (canvas) drawActors(*canvas);
@@ -78,9 +78,10 @@ void Engine::draw() {
     clearGraphics(transitionBitmapLayer);
     if (canvas) resetCanvasStyle(*canvas);
     invokeListeners4(whenDrawingListeners, g, 0, 0);
-    if (leave && call(leave, "isActive").toFlag()) call(leave, "draw", {rt::Dynamic()});
-    else if (enter && call(enter, "isActive").toFlag()) call(enter, "draw", {rt::Dynamic()});
-    if (shaders && shaders->length() > 0) call(shaders->get(0).object(), "capture");
+    if (leave && leave->isActive()) leave->draw(rt::Dynamic());
+    else if (enter && enter->isActive()) enter->draw(rt::Dynamic());
+    if (shaders && shaders->length() > 0)
+        if (auto first = shaders->get(0).objectAs<graphics::shaders::PostProcess>()) first->capture();
 }
 
 void Engine::clearOverlays() {
@@ -97,7 +98,8 @@ void Engine::dropGoneHUDActors() {
     if (!hudActors) return;
     std::vector<int> gone;
     hudActors->forEach([&gone](int id, const ObjRef& actor) {
-        if (actor && (flag(actor, "dead") || flag(actor, "recycled"))) gone.push_back(id);
+        auto a = std::dynamic_pointer_cast<Actor>(actor);
+        if (a && (a->dead || a->recycled)) gone.push_back(id);
     });
     for (int id : gone) hudActors->remove(id);
 }
@@ -123,22 +125,21 @@ void Engine::drawActors(graphics::G& canvas) {
 
 // --- post-processing passes ---
 
-void Engine::addShader(const rt::Dynamic& pass, bool addToDisplay) {
-    ObjRef shaderPass = pass.object();
-    if (!shaderPass) return;
-    if (auto existingPasses = shaders; existingPasses && get(shaderPass, "renderTo").isNull()) {
+void Engine::addShader(const PassRef& pass, bool addToDisplay) {
+    if (!pass) return;
+    if (auto existingPasses = shaders; existingPasses && pass->renderTo == 0) {
         for (const rt::Dynamic& existing : existingPasses->items()) {
-            if (!get(existing.object(), "renderTo").isNull()) continue;
+            auto other = existing.objectAs<graphics::shaders::PostProcess>();
+            if (other && other->renderTo != 0) continue;
             rt::traceHere("Enabling a shader over an existing shader. Clearing existing shader first.");
             clearShaders();
             break;
         }
     }
     // A pass shows in the display list through its view.
-    auto display = std::dynamic_pointer_cast<graphics::shaders::PostProcess>(shaderPass);
-    if (addToDisplay && display && shaderLayer) shaderLayer->addChild(display->view());
+    if (addToDisplay && shaderLayer) shaderLayer->addChild(pass->view());
     if (!shaders) shaders = newList();
-    shaders->push(pass);
+    shaders->push(rt::Dynamic(rt::Ref<rt::Object>(pass)));
 }
 
 void Engine::clearShaders() {
@@ -148,7 +149,8 @@ void Engine::clearShaders() {
 
 void Engine::resetShaders() {
     if (!shaders) return;
-    for (const rt::Dynamic& pass : shaders->items()) call(pass.object(), "rebuild");
+    for (const rt::Dynamic& pass : shaders->items())
+        if (auto shader = pass.objectAs<graphics::shaders::PostProcess>()) shader->rebuild();
 }
 
 void Engine::toggleShadersForHUD() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Background.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/Tile.h"
@@ -120,34 +121,34 @@ rt::Dynamic Engine::getLayerByRef(int kind, const std::string& text) {
 
 rt::Dynamic Engine::getLayer(int layerID) { return layers ? rt::Dynamic(layers->get(layerID)) : rt::Dynamic(); }
 
-void Engine::moveToLayer(const ObjRef& actor, int layerID) {
+void Engine::moveToLayer(const ActorPtr& actor, int layerID) {
     auto layer = std::dynamic_pointer_cast<Layer>(asLayer(getLayer(layerID)));
-    if (!actor || !layer || layer->ID == get(actor, "layerID").toInt()) return;
-    removeActorFromLayer(actor, get(actor, "layerID").toInt());
-    set(actor, "layerID", layer->ID);
+    if (!actor || !layer || layer->ID == actor->layerID) return;
+    removeActorFromLayer(actor, actor->layerID);
+    actor->layerID = layer->ID;
     moveActorToLayer(actor, layer->ID);
 }
 
-void Engine::sendToBack(const ObjRef& actor) {
+void Engine::sendToBack(const ActorPtr& actor) {
     if (!actor) return;
-    removeActorFromLayer(actor, get(actor, "layerID").toInt());
-    set(actor, "layerID", getBottomLayer());
-    moveActorToLayer(actor, get(actor, "layerID").toInt());
+    removeActorFromLayer(actor, actor->layerID);
+    actor->layerID = getBottomLayer();
+    moveActorToLayer(actor, actor->layerID);
 }
 
-void Engine::bringToFront(const ObjRef& actor) {
+void Engine::bringToFront(const ActorPtr& actor) {
     if (!actor) return;
-    removeActorFromLayer(actor, get(actor, "layerID").toInt());
-    set(actor, "layerID", getTopLayer());
-    moveActorToLayer(actor, get(actor, "layerID").toInt());
+    removeActorFromLayer(actor, actor->layerID);
+    actor->layerID = getTopLayer();
+    moveActorToLayer(actor, actor->layerID);
 }
 
 namespace {
 
 // The next interactive layer from the actor's own, stepping by step through the drawing order.
-std::shared_ptr<Layer> nextInteractive(Engine& e, const Engine::ObjRef& actor, int step) {
+std::shared_ptr<Layer> nextInteractive(Engine& e, const Engine::ActorPtr& actor, int step) {
     if (!actor || !e.layersToDraw) return nullptr;
-    auto own = asLayer(e.getLayer(get(actor, "layerID").toInt()));
+    auto own = asLayer(e.getLayer(actor->layerID));
     if (!own) return nullptr;
     for (int order = own->order + step; e.layersToDraw->exists(order); order += step)
         if (auto layer = std::dynamic_pointer_cast<Layer>(asLayer(e.layersToDraw->get(order)))) return layer;
@@ -156,19 +157,19 @@ std::shared_ptr<Layer> nextInteractive(Engine& e, const Engine::ObjRef& actor, i
 
 }  // namespace
 
-void Engine::sendBackward(const ObjRef& actor) {
+void Engine::sendBackward(const ActorPtr& actor) {
     auto layer = nextInteractive(*this, actor, -1);
     if (!layer) return;
-    removeActorFromLayer(actor, get(actor, "layerID").toInt());
-    set(actor, "layerID", layer->ID);
+    removeActorFromLayer(actor, actor->layerID);
+    actor->layerID = layer->ID;
     moveActorToLayer(actor, layer->ID);
 }
 
-void Engine::bringForward(const ObjRef& actor) {
+void Engine::bringForward(const ActorPtr& actor) {
     auto layer = nextInteractive(*this, actor, 1);
     if (!layer) return;
-    removeActorFromLayer(actor, get(actor, "layerID").toInt());
-    set(actor, "layerID", layer->ID);
+    removeActorFromLayer(actor, actor->layerID);
+    actor->layerID = layer->ID;
     moveActorToLayer(actor, layer->ID);
 }
 

@@ -1,5 +1,8 @@
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/models/Region.h"
+#include "com/brevant/models/Terrain.h"
+#include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/joints/PhJoint.h"
 
 namespace com::brevant {
 
@@ -8,6 +11,10 @@ using namespace engine_detail;
 namespace {
 
 using models::Region;
+using physics::dynamics::PhWorld;
+using physics::dynamics::joints::PhJoint;
+
+PhWorld* worldOf(const ObjRef& world) { return dynamic_cast<PhWorld*>(world.get()); }
 
 rt::Dynamic objectValue(const rt::Ref<rt::Object>& o) { return o ? rt::Dynamic(o) : rt::Dynamic(); }
 
@@ -18,7 +25,8 @@ int nextFree(const Values& values) {
     for (const auto& v : values) {
         rt::Dynamic value{v};
         if (value.isNull()) continue;
-        highest = std::max(highest, get(value.object(), "ID").toInt());
+        if (auto joint = value.objectAs<PhJoint>()) highest = std::max(highest, static_cast<int>(joint->ID));
+        else if (auto actor = value.objectAs<models::Actor>()) highest = std::max(highest, actor->ID);
     }
     return highest + 1;
 }
@@ -36,14 +44,16 @@ void Engine::addJoint(const ObjRef& joint) {
     if (!joint) return;
     if (!joints) joints = rt::IntMap::make();
     int id = nextJointID();
-    set(joint, "ID", id);
+    if (auto typed = std::dynamic_pointer_cast<PhJoint>(joint)) typed->ID = id;
     joints->set(id, objectValue(joint));
 }
 rt::Dynamic Engine::getJoint(int ID) { return joints ? joints->get(ID) : rt::Dynamic(); }
 void Engine::destroyJoint(const ObjRef& joint) {
     if (!joint || !joints) return;
-    joints->remove(get(joint, "ID").toInt());
-    call(world, "destroyJoint", {objectValue(joint)});
+    auto typed = std::dynamic_pointer_cast<PhJoint>(joint);
+    if (!typed) return;
+    joints->remove(typed->ID);
+    if (PhWorld* w = worldOf(world)) w->destroyJoint(typed.get());
 }
 
 // --- regions ---
@@ -107,27 +117,28 @@ rt::Dynamic Engine::getRegions(bool) {
 
 int Engine::nextRegionID() { return regions ? nextFree(regions->values()) : 0; }
 
-bool Engine::isInRegion(const ObjRef& actor, const ObjRef& entry) {
+bool Engine::isInRegion(const ActorPtr& actor, const ObjRef& entry) {
     auto region = std::dynamic_pointer_cast<Region>(entry);
     if (region && regions && regions->get(region->getID()) == entry)
-        return region->containsActor(std::dynamic_pointer_cast<models::Actor>(actor));
+        return region->containsActor(actor);
     rt::trace("Engine", 3895, "Region does not exist.");
     return false;
 }
 
 // --- terrain regions: solid areas of the physics world only (creators in EnginePhysics.cpp) ---
 
-void Engine::addTerrainRegion(const ObjRef& terrain) {
+void Engine::addTerrainRegion(const ObjRef& entry) {
+    auto terrain = std::dynamic_pointer_cast<models::Terrain>(entry);
     if (!terrain) return;
     if (!terrainRegions) terrainRegions = rt::IntMap::make();
-    if (get(terrain, "ID").toInt() == -1) set(terrain, "ID", nextTerrainRegionID());
-    terrainRegions->set(get(terrain, "ID").toInt(), objectValue(terrain));
+    if (terrain->ID == models::Terrain::UNSET_ID) terrain->ID = nextTerrainRegionID();
+    terrainRegions->set(terrain->ID, objectValue(terrain));
 }
 void Engine::removeTerrainRegion(int ID) {
     if (!terrainRegions || !terrainRegions->exists(ID)) return;
-    ObjRef terrain = terrainRegions->get(ID).object();
+    auto terrain = terrainRegions->get(ID).objectAs<models::Terrain>();
     terrainRegions->remove(ID);
-    call(terrain, "destroy");
+    if (terrain) terrain->destroy();
 }
 rt::Dynamic Engine::getTerrainRegion(int ID) { return terrainRegions ? terrainRegions->get(ID) : rt::Dynamic(); }
 rt::Dynamic Engine::getTerrainRegions() {
@@ -142,7 +153,11 @@ int Engine::nextTerrainRegionID() {
     for (const auto& [id, t] : terrainRegions->entries()) values.push_back(t);
     return nextFree(values);
 }
-void Engine::enableGlobalSleeping() { set(world, "m_allowSleep", true); }
-void Engine::disableGlobalSleeping() { set(world, "m_allowSleep", false); }
+void Engine::enableGlobalSleeping() {
+    if (PhWorld* w = worldOf(world)) w->m_allowSleep = true;
+}
+void Engine::disableGlobalSleeping() {
+    if (PhWorld* w = worldOf(world)) w->m_allowSleep = false;
+}
 
 }  // namespace com::brevant

@@ -3,8 +3,17 @@
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorInstance.h"
 #include "com/brevant/behavior/BehaviorManager.h"
+#include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Background.h"
+#include "com/brevant/models/Region.h"
+#include "com/brevant/models/Terrain.h"
+#include "com/brevant/graphics/transitions/Transition.h"
+#include "com/brevant/models/scene/DeferredActor.h"
+#include "com/brevant/models/actor/ActorType.h"
+#include "com/brevant/models/actor/Group.h"
+#include "physics/dynamics/PhDebugDraw.h"
+#include "platform/display/Graphics.h"
 #include "com/brevant/models/scene/ActorInstance.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/RegionDef.h"
@@ -21,9 +30,7 @@ using namespace engine_detail;
 
 namespace {
 
-constexpr const char* ACTOR_CLASS = "com.brevant.models.Actor";
-constexpr const char* REGION_CLASS = "com.brevant.models.Region";
-constexpr const char* TERRAIN_CLASS = "com.brevant.models.Terrain";
+using graphics::transitions::Transition;
 constexpr int INTEGER_MAX = 100000000;
 
 template <class Shape>
@@ -33,11 +40,6 @@ rt::Ref<rt::Array> shapeList(const std::vector<std::shared_ptr<Shape>>& shapes) 
     return list;
 }
 
-rt::Dynamic boundsValue(const std::optional<platform::geom::Rectangle>& r) {
-    if (!r) return rt::Dynamic();
-    return rt::Dynamic(rt::AnonObject::make(
-        {{"x", r->x}, {"y", r->y}, {"width", r->width}, {"height", r->height}}));
-}
 
 // The scene's behaviour records as the behaviour runtime takes them: by name, in the map's order.
 rt::Dynamic behaviorValuesOf(const models::Scene& scene) {
@@ -48,44 +50,39 @@ rt::Dynamic behaviorValuesOf(const models::Scene& scene) {
     return map;
 }
 
-void setDisplayName(const ObjRef& actor, const std::string& name) {
-    if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) a->setName(name);
-}
+// A plain transition: complete at once when its duration is 0.
+Engine::TransitionRef plainTransition(double duration) { return std::make_shared<Transition>(duration); }
 
 }  // namespace
 
 // --- switching ---
 
-void Engine::switchScene(int sceneID, const ObjRef& leaveTransition, const ObjRef& enterTransition) {
-    if (isTransitioning() || switchPending_) return;
+void Engine::switchScene(int sceneID, const TransitionRef& leaveTransition, const TransitionRef& enterTransition) {
+    if (isTransitioning()) return;
     rt::traceHere("Switching to scene " + std::to_string(sceneID));
-    ObjRef out = leaveTransition;
-    if (out && call(out, "isComplete").toFlag()) call(out, "reset");
-    if (!out || number(out, "duration") == 0) out = plainTransition(0);
-    ObjRef in = enterTransition;
-    if (!in || number(in, "duration") == 0) in = plainTransition(1);
+    TransitionRef out = leaveTransition;
+    if (out && out->isComplete()) out->reset();
+    if (!out || out->duration == 0) out = plainTransition(0);
+    TransitionRef in = enterTransition;
+    if (!in || in->duration == 0) in = plainTransition(1);
     leave = out;
     enter = in;
-    if (leave && !call(leave, "isComplete").toFlag()) call(leave, "start");
+    if (!leave->isComplete()) leave->start();
     sceneToEnter = sceneID;
-    // Without a transition class the change still happens on the next frame.
-    if (!leave) switchPending_ = true;
 }
 
 void Engine::enterScene() {
-    if (enter && !call(enter, "isComplete").toFlag()) call(enter, "start");
+    if (enter && !enter->isComplete()) enter->start();
     // The leave cover goes even when the enter transition is already done, or it stays on screen.
-    if (leave) call(leave, "cleanup");
+    if (leave) leave->cleanup();
     leave = nullptr;
     cleanup();
     loadScene(sceneToEnter);
 }
 
-bool Engine::isTransitioning() {
-    return (enter && call(enter, "isActive").toFlag()) || (leave && call(leave, "isActive").toFlag());
-}
+bool Engine::isTransitioning() { return (enter && enter->isActive()) || (leave && leave->isActive()); }
 
-bool Engine::isTransitioningOut() { return leave && call(leave, "isActive").toFlag(); }
+bool Engine::isTransitioningOut() { return leave && leave->isActive(); }
 
 // --- loading ---
 
@@ -145,15 +142,15 @@ void Engine::selectAtlases() {
     for (int id : atlasesToLoad->keys()) keep.insert(id);
     for (int id : atlasesToUnload->keys()) keep.erase(id);
     // Unloading always finishes before loading starts, so image memory is released first.
-    rt::Dynamic data = callStatic(DATA_CLASS, "get");
+    auto data = Data::get();
     for (int id : loadedAtlases->keys()) {
         if (keep.count(id)) continue;
-        call(data.object(), "unloadAtlas", {id});
+        if (data) data->unloadAtlas(id);
         loadedAtlases->remove(id);
     }
     for (int id : keep) {
         if (loadedAtlases->exists(id)) continue;
-        call(data.object(), "loadAtlas", {id});
+        if (data) data->loadAtlas(id);
         loadedAtlases->set(id, id);
     }
     atlasesToLoad = rt::IntMap::make();
@@ -211,37 +208,42 @@ std::vector<rt::Ref<rt::Array>*> Engine::sceneListenerLists() {
 void Engine::loadTerrain() {
     initLayers();
     if (!scene->wireframes) return;
-    auto self = selfRef<Engine>();
+    auto group = getGroup(models::GameModel::TERRAIN_ID, nullptr).objectAs<models::actor::Group>();
     for (const auto& wire : *scene->wireframes) {
         if (!wire) continue;
-        rt::Args args{rt::Dynamic(self), INTEGER_MAX, models::GameModel::TERRAIN_ID, wire->x, wire->y, getTopLayer(),
-                      rt::intPart(wire->width), rt::intPart(wire->height), rt::Dynamic(),
-                      rt::Dynamic(rt::StringMap::make()), rt::Dynamic(), rt::Dynamic(), false, true, false, false,
-                      rt::Dynamic(shapeList(wire->shape))};
-        ObjRef terrain = createByName(ACTOR_CLASS, args);
-        if (!terrain) continue;
-        setDisplayName(terrain, "Terrain");
-        set(terrain, "typeID", -1);
-        call(terrain, "setVisible", {false});
-        call(getGroup(models::GameModel::TERRAIN_ID, nullptr).object(), "addChild", {rt::Dynamic(terrain)});
+        models::Actor::Args args;
+        args.engine = this;
+        args.ID = INTEGER_MAX;
+        args.groupID = models::GameModel::TERRAIN_ID;
+        args.x = wire->x;
+        args.y = wire->y;
+        args.layerID = getTopLayer();
+        args.width = rt::intPart(wire->width);
+        args.height = rt::intPart(wire->height);
+        args.behaviorValues = rt::StringMap::make();
+        args.isStationary = true;
+        args.shape = shapeList(wire->shape);
+        auto terrain = models::Actor::create(args);
+        terrain->setName("Terrain");
+        terrain->typeID = -1;
+        if (terrain->view) terrain->view->visible = false;
+        if (group) group->addChild(terrain);
     }
 }
 
 void Engine::loadRegions() {
     regions = std::make_shared<ObjectTable>(32, true);
     if (!scene->regions) return;
-    auto self = selfRef<Engine>();
     for (const auto& [id, def] : *scene->regions) {
         if (!def) continue;
-        ObjRef region = createByName(REGION_CLASS, {rt::Dynamic(self), def->x, def->y, rt::Dynamic(shapeList(def->shapes)),
-                                                    boundsValue(def->simpleBounds)});
-        if (!region) continue;
-        setDisplayName(region, def->name);
+        auto region = models::Region::create(this, def->x, def->y, shapeList(def->shapes),
+                                             def->simpleBounds.value_or(platform::geom::Rectangle()));
+        region->setName(def->name);
         if (!NO_PHYSICS) {
-            call(region, "setX", {def->x * physicsScale + number(region, "regionWidth") * 0.5});
-            call(region, "setY", {def->y * physicsScale + number(region, "regionHeight") * 0.5});
+            region->setX(def->x * physicsScale + region->regionWidth * 0.5);
+            region->setY(def->y * physicsScale + region->regionHeight * 0.5);
         }
-        set(region, "ID", def->ID);
+        region->ID = def->ID;
         addRegion(region);
     }
 }
@@ -249,16 +251,13 @@ void Engine::loadRegions() {
 void Engine::loadTerrainRegions() {
     terrainRegions = rt::IntMap::make();
     if (NO_PHYSICS || !scene->terrainRegions) return;
-    auto self = selfRef<Engine>();
     for (const auto& [id, def] : *scene->terrainRegions) {
         if (!def) continue;
-        ObjRef terrain = createByName(TERRAIN_CLASS, {rt::Dynamic(self), def->x, def->y, rt::Dynamic(shapeList(def->shapes)),
-                                                      def->groupID, def->fillColor});
-        if (!terrain) continue;
-        setDisplayName(terrain, def->name);
-        call(terrain, "setX", {def->x * physicsScale + number(terrain, "regionWidth") * 0.5});
-        call(terrain, "setY", {def->y * physicsScale + number(terrain, "regionHeight") * 0.5});
-        set(terrain, "ID", def->ID);
+        auto terrain = models::Terrain::create(this, def->x, def->y, shapeList(def->shapes), def->groupID, def->fillColor);
+        terrain->setName(def->name);
+        terrain->setX(def->x * physicsScale + terrain->regionWidth * 0.5);
+        terrain->setY(def->y * physicsScale + terrain->regionHeight * 0.5);
+        terrain->ID = def->ID;
         addTerrainRegion(terrain);
     }
 }
@@ -274,31 +273,35 @@ void Engine::loadActors() {
 }
 
 void Engine::loadCamera() {
-    rt::Args args{rt::Dynamic(selfRef<Engine>()), -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2,
-                  rt::Dynamic(), rt::Dynamic(), rt::Dynamic(), rt::Dynamic(), true, false, true, false, rt::Dynamic(),
-                  0, true, false};
-    camera = createByName(ACTOR_CLASS, args);
-    setDisplayName(camera, "Camera");
-    set(camera, "isCamera", true);
+    models::Actor::Args args;
+    args.engine = this;
+    args.ID = -1;
+    args.groupID = models::GameModel::DOODAD_ID;
+    args.layerID = getTopLayer();
+    args.width = args.height = 2;
+    args.isSensor = true;
+    args.isKinematic = true;
+    camera = models::Actor::create(args);
+    camera->setName("Camera");
+    camera->isCamera = true;
     cameraX = cameraY = 0;
 }
-
 
 void Engine::loadDeferredActors() {
     auto deferred = actorsToCreateInNextScene;
     for (int i = 0; deferred && i < deferred->length(); ++i) {
-        ObjRef request = deferred->get(i).object();
+        auto request = deferred->get(i).objectAs<models::scene::DeferredActor>();
         if (!request) continue;
-        rt::Dynamic actor = createActorOfType(get(request, "type"), number(request, "x"), number(request, "y"),
-                                              get(request, "layer").toInt());
-        writeStatic(SCRIPT_CLASS, "lastCreatedActor", actor);
+        behavior::Script::lastCreatedActor =
+            createActorOfType(rt::toDynamic(request->type), request->x, request->y, request->layer);
     }
     actorsToCreateInNextScene = newList();
 }
 
 void Engine::initActorScripts() {
     if (actorsToCreate)
-        for (const rt::Dynamic& a : actorsToCreate->items()) call(a.object(), "initScripts");
+        for (const rt::Dynamic& a : actorsToCreate->items())
+            if (auto actor = a.objectAs<models::Actor>()) actor->initScripts();
     actorsToCreate = nullptr;
 }
 
@@ -334,26 +337,29 @@ void Engine::initLayers() { initLayerStack(); }
 // --- tearing down ---
 
 void Engine::cleanup() {
-    if (auto drawer = debugDrawer) call(drawer, "clearSprite");
+    if (debugDrawer && debugDrawer->getSprite()) debugDrawer->getSprite()->graphics()->clear();
     if (master) master->removeChildren();
     if (hudLayer) hudLayer->removeChildren();
-    call(behaviors, "destroy");
-    if (actorsPerLayer)
-        for (const auto& [id, container] : actorsPerLayer->entries()) call(container.object(), "removeChildren");
-    call(camera, "destroy");
+    if (behaviors) behaviors->destroy();
+    if (layers && actorsPerLayer)
+        for (const auto& [id, held] : actorsPerLayer->entries())
+            if (auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers->get(id)); layer && layer->actorContainer)
+                layer->actorContainer->removeChildren();
+    if (camera) camera->destroy();
     camera = nullptr;
     destroyPools();
     if (interactiveLayers)
         for (const rt::Dynamic& entry : interactiveLayers->items())
             if (auto layer = entry.objectAs<models::scene::Layer>(); layer && layer->tiles) layer->tiles->clearBitmap();
     if (allActors) {
-        for (const ObjRef& actor : allActors->values()) call(actor, "destroy");
+        for (const ObjRef& entry : allActors->values())
+            if (auto actor = std::dynamic_pointer_cast<models::Actor>(entry)) actor->destroy();
         allActors->clear();
     }
     if (scene) scene->unload();
     dropSceneContainers();
-    for (const char* name : {"lastCreatedActor", "lastCreatedJoint", "lastCreatedRegion", "lastCreatedTerrainRegion"})
-        writeStatic(SCRIPT_CLASS, name, rt::Dynamic());
+    behavior::Script::lastCreatedActor = behavior::Script::lastCreatedJoint = rt::Dynamic();
+    behavior::Script::lastCreatedRegion = behavior::Script::lastCreatedTerrainRegion = rt::Dynamic();
     inputUpdate();
     world = nullptr;
 }
@@ -367,7 +373,7 @@ void Engine::destroyPools() {
         auto actors = list.array();
         if (!actors) continue;
         for (const rt::Dynamic& a : actors->items())
-            if (!flag(a.object(), "destroyed")) call(a.object(), "destroy");
+            if (auto actor = a.objectAs<models::Actor>(); actor && !actor->destroyed) actor->destroy();
         actors->clear();
     }
 }

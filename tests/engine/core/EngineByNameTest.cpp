@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/models/actor/Group.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
@@ -96,9 +97,10 @@ TEST_F(EngineByNameTest, StaticsAndStaticFunctions) {
 TEST(EngineServices, TasksGroupsAndAttributes) {
     Engine::resetStatics();
     Engine e;
-    auto task = std::make_shared<rt::Object>();
+    auto task = std::make_shared<com::brevant::behavior::TimedTask>();
     e.addTask(task);
-    e.removeTask(std::make_shared<rt::Object>());
+    e.addTask(nullptr);
+    e.removeTask(std::make_shared<com::brevant::behavior::TimedTask>());
     EXPECT_EQ(e.tasks->length(), 1);
     e.removeTask(task);
     EXPECT_EQ(e.tasks->length(), 0);

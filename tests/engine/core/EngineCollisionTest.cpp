@@ -5,74 +5,37 @@
 #include <vector>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/Collision.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/IntMap.h"
 
 using com::brevant::Engine;
+using com::brevant::models::Actor;
+using com::brevant::models::actor::Collision;
 
 namespace {
-
-// The few members dispatch reads of an actor and of a collision record.
-class FakeActor : public rt::Object {
-public:
-    int ID = 0;
-    int typeID = 0;
-    int groupID = 0;
-    static void describe(rt::ClassBuilder<FakeActor>& c) {
-        c.name("test.core.FakeActor").field("ID", &FakeActor::ID).field("typeID", &FakeActor::typeID).field(
-            "groupID", &FakeActor::groupID);
-    }
-};
-
-class FakeCollision : public rt::Object {
-public:
-    rt::Ref<FakeActor> thisActor;
-    rt::Ref<FakeActor> otherActor;
-    int groupA = 0;
-    int groupB = 0;
-    bool otherCollidedWithTerrain = false;
-    rt::Dynamic switchData(const rt::Dynamic& into) {
-        auto other = into.objectAs<FakeCollision>();
-        if (!other) other = std::make_shared<FakeCollision>();
-        other->thisActor = otherActor;
-        other->otherActor = thisActor;
-        other->groupA = groupA;
-        other->groupB = groupB;
-        return rt::Dynamic(rt::Ref<rt::Object>(other));
-    }
-    static void describe(rt::ClassBuilder<FakeCollision>& c) {
-        c.name("test.core.FakeCollision")
-            .field("thisActor", &FakeCollision::thisActor)
-            .field("otherActor", &FakeCollision::otherActor)
-            .field("groupA", &FakeCollision::groupA)
-            .field("groupB", &FakeCollision::groupB)
-            .field("otherCollidedWithTerrain", &FakeCollision::otherCollidedWithTerrain)
-            .method("switchData", &FakeCollision::switchData);
-    }
-};
 
 class EngineCollisionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::resetStatics();
         Engine::NO_PHYSICS = true;
-        rt::registerClass<FakeActor>();
-        rt::registerClass<FakeCollision>();
         engine.collisionListeners = rt::IntMap::make();
         engine.collisionPairs = std::make_shared<Engine::PairTable>(32);
     }
     void TearDown() override { Engine::resetStatics(); }
 
-    rt::Ref<FakeActor> actor(int id, int type, int group) {
-        auto a = std::make_shared<FakeActor>();
+    std::shared_ptr<Actor> actor(int id, int type, int group) {
+        auto a = std::make_shared<Actor>();
         a->ID = id;
         a->typeID = type;
         a->groupID = group;
         return a;
     }
-    rt::Ref<FakeCollision> record(const rt::Ref<FakeActor>& a, const rt::Ref<FakeActor>& b) {
-        auto c = std::make_shared<FakeCollision>();
+    std::shared_ptr<Collision> record(const std::shared_ptr<Actor>& a, const std::shared_ptr<Actor>& b) {
+        auto c = std::make_shared<Collision>();
         c->thisActor = a;
         c->otherActor = b;
         c->groupA = a->groupID;
@@ -84,7 +47,7 @@ protected:
         if (!engine.collisionListeners->exists(k1)) engine.collisionListeners->set(k1, rt::IntMap::make());
         auto list = rt::Array::make();
         list->push(rt::Function([this, tag](const rt::Args& a) {
-            auto rec = a.at(0).objectAs<FakeCollision>();
+            auto rec = a.at(0).objectAs<Collision>();
             log.push_back(tag + ":" + std::to_string(rec ? rec->thisActor->ID : -1));
             return rt::Dynamic();
         }));

@@ -6,6 +6,7 @@
 
 #include "Universal.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/graphics/shaders/PostProcess.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilesheet.h"
@@ -17,35 +18,27 @@ using platform::display::Tilesheet;
 
 namespace {
 
-// A post-processing pass as the engine sees it: where it renders, and what it was asked.
-class FakePass : public rt::Object {
+// A post-processing pass that logs what the engine asks of it instead of touching GL.
+class LoggingPass : public com::brevant::graphics::shaders::PostProcess {
 public:
-    rt::Dynamic renderTo;
-    std::vector<std::string>* log = nullptr;
-    void capture() { log->push_back("capture"); }
-    void rebuild() { log->push_back("rebuild"); }
-    static void describe(rt::ClassBuilder<FakePass>& c) {
-        c.name("test.core.FakePass")
-            .field("renderTo", &FakePass::renderTo)
-            .method("capture", &FakePass::capture)
-            .method("rebuild", &FakePass::rebuild);
-    }
+    explicit LoggingPass(std::vector<std::string>* out) : PostProcess("void main() {}", true), log(out) {}
+    void capture() override { log->push_back("capture"); }
+    void rebuild() override { log->push_back("rebuild"); }
+    std::vector<std::string>* log;
 };
 
 class EngineDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::resetStatics();
-        rt::registerClass<FakePass>();
         engine = std::make_shared<Engine>();
     }
     void TearDown() override { Engine::resetStatics(); }
 
-    rt::Dynamic pass(rt::Dynamic renderTo = {}) {
-        auto p = std::make_shared<FakePass>();
+    std::shared_ptr<LoggingPass> pass(unsigned renderTo = 0) {
+        auto p = std::make_shared<LoggingPass>(&log);
         p->renderTo = renderTo;
-        p->log = &log;
-        return rt::Dynamic(rt::Ref<rt::Object>(p));
+        return p;
     }
 
     std::shared_ptr<Engine> engine;
@@ -55,7 +48,7 @@ protected:
 TEST_F(EngineDrawingTest, ASecondScreenPassReplacesTheFirstAndBufferPassesStack) {
     testing::internal::CaptureStdout();
     engine->addShader(pass());
-    engine->addShader(pass(rt::Dynamic(1)));  // renders into another pass's buffer
+    engine->addShader(pass(1));  // renders into another pass's buffer
     EXPECT_EQ(engine->shaders->length(), 2);
     engine->addShader(pass());
     std::string out = testing::internal::GetCapturedStdout();
@@ -68,8 +61,8 @@ TEST_F(EngineDrawingTest, ASecondScreenPassReplacesTheFirstAndBufferPassesStack)
 TEST_F(EngineDrawingTest, ResetRebuildsEveryPassAndDrawCapturesTheFirst) {
     engine->resetShaders();  // nothing added yet: nothing to do
     EXPECT_FALSE(engine->shaders);
-    engine->addShader(pass(rt::Dynamic(1)));
-    engine->addShader(pass(rt::Dynamic(2)));
+    engine->addShader(pass(1));
+    engine->addShader(pass(2));
     engine->resetShaders();
     EXPECT_EQ(log, (std::vector<std::string>{"rebuild", "rebuild"}));
     log.clear();

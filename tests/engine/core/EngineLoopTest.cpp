@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/graphics/transitions/Transition.h"
 #include "com/brevant/Input.h"
 #include "platform/events/KeyboardEvent.h"
 #include "com/brevant/models/Scene.h"
@@ -18,19 +19,15 @@ using platform::system::FrameClock;
 namespace {
 
 // A transition that is running until the test ends.
-class RunningTransition : public rt::Object {
+class RunningTransition : public com::brevant::graphics::transitions::Transition {
 public:
-    bool isActive() { return true; }
-    static void describe(rt::ClassBuilder<RunningTransition>& c) {
-        c.name("test.core.RunningTransition").method("isActive", &RunningTransition::isActive);
-    }
+    bool isActive() override { return true; }
 };
 
 class EngineLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::resetStatics();
-        rt::registerClass<RunningTransition>();
         FrameClock::useVirtualClock(65);
         engine = std::make_shared<Engine>();
         engine->scene = std::make_shared<com::brevant::models::Scene>(1, "loop");

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/behavior/TimedTask.h"
+#include "com/brevant/models/Sound.h"
+#include "com/brevant/models/SoundChannel.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "runtime/ValueTraits.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Scene.h"
 #include "platform/display/Sprite.h"
@@ -14,36 +20,24 @@
 #include "runtime/Function.h"
 
 using com::brevant::Engine;
+using com::brevant::models::Sound;
+using com::brevant::models::SoundChannel;
+using platform::media::Mixer;
 
 namespace {
 
-// A timed task as the step sees it: done after a number of updates, and able to
+// A timed task that logs its updates: done after a number of them, and able to
 // add a task of its own while the walk runs.
-class FakeTask : public rt::Object {
+class CountingTask : public com::brevant::behavior::TimedTask {
 public:
-    bool done = false;
     int updatesLeft = 1;
     std::string name;
     std::vector<std::string>* log = nullptr;
     std::function<void()> onUpdate;
-    void update(int) {
+    void update(int) override {
         log->push_back(name);
         if (onUpdate) onUpdate();
         if (--updatesLeft <= 0) done = true;
-    }
-    static void describe(rt::ClassBuilder<FakeTask>& c) {
-        c.name("test.core.FakeTask").field("done", &FakeTask::done).method("update", &FakeTask::update);
-    }
-};
-
-class FakeChannel : public rt::Object {
-public:
-    rt::Dynamic currentSound = 1;
-    rt::Dynamic currentClip;
-    static void describe(rt::ClassBuilder<FakeChannel>& c) {
-        c.name("test.core.FakeChannel")
-            .field("currentSound", &FakeChannel::currentSound)
-            .field("currentClip", &FakeChannel::currentClip);
     }
 };
 
@@ -51,16 +45,18 @@ class EngineServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::resetStatics();
-        rt::registerClass<FakeTask>();
-        rt::registerClass<FakeChannel>();
+        Mixer::reset();
         engine = std::make_shared<Engine>();
         engine->scene = std::make_shared<com::brevant::models::Scene>(1, "services");
         engine->tasks = rt::Array::make();
     }
-    void TearDown() override { Engine::resetStatics(); }
+    void TearDown() override {
+        Engine::resetStatics();
+        Mixer::reset();
+    }
 
-    rt::Ref<FakeTask> task(const std::string& name, int updates) {
-        auto t = std::make_shared<FakeTask>();
+    rt::Ref<CountingTask> task(const std::string& name, int updates) {
+        auto t = std::make_shared<CountingTask>();
         t->name = name;
         t->updatesLeft = updates;
         t->log = &log;
@@ -94,14 +90,20 @@ TEST_F(EngineServicesTest, FinishedTasksLeaveWithoutSkippingTheNext) {
 }
 
 TEST_F(EngineServicesTest, SoundFinishedRunsChannelThenSoundListsAndClearsTheChannel) {
-    auto clip = std::make_shared<rt::Object>();
+    auto clip = std::make_shared<Sound>(900, "Beep", false, false, 0, 1, "wav");
+    platform::media::SoundData data;
+    data.channels = 1;
+    data.rate = Mixer::RATE;
+    data.samples.assign(Mixer::RATE, 0.1f);
+    clip->src = platform::media::Sound::fromData(std::move(data));
     engine->channels = rt::Array::make();
-    std::vector<rt::Ref<FakeChannel>> channels;
+    std::vector<rt::Ref<SoundChannel>> channels;
     for (int i = 0; i < 32; ++i) {
-        channels.push_back(std::make_shared<FakeChannel>());
-        engine->channels->push(rt::Dynamic(channels.back()));
+        channels.push_back(std::make_shared<SoundChannel>(engine, i));
+        engine->channels->push(rt::toDynamic(channels.back()));
     }
-    channels[3]->currentClip = clip;
+    channels[3]->playSound(clip);
+    ASSERT_TRUE(channels[3]->currentSound);
     engine->soundListeners = rt::ObjectMap::make();
     auto byChannel = rt::Array::make();
     byChannel->push(rt::Function([&](const rt::Args& a) {
@@ -115,10 +117,10 @@ TEST_F(EngineServicesTest, SoundFinishedRunsChannelThenSoundListsAndClearsTheCha
         return rt::Dynamic();
     }));
     engine->soundListeners->set(3, byChannel);
-    engine->soundListeners->set(rt::Dynamic(clip), bySound);
+    engine->soundListeners->set(rt::toDynamic(clip), bySound);
     engine->soundFinished(3);
     EXPECT_EQ(log, (std::vector<std::string>{"channel", "sound"}));
-    EXPECT_TRUE(channels[3]->currentSound.isNull());
+    EXPECT_FALSE(channels[3]->currentSound);
     EXPECT_NO_THROW(engine->soundFinished(99));
     EXPECT_NO_THROW(engine->soundFinished(-1));
 }

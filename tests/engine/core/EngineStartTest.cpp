@@ -5,6 +5,7 @@
 
 #include "ApplicationMain.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/graphics/transitions/Transition.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/behavior/BehaviorInstance.h"
@@ -90,9 +91,9 @@ TEST_F(EngineStartTest, SwitchSceneReloadsOnTheNextFrameKeepingGameAttributes) {
     auto engine = Engine::engine;
     int before = engine ? engine->sceneToEnter : -1;
     // While a transition runs a switch is dropped.
-    ObjRef running = rt::createInstance("com.brevant.graphics.transitions.Transition", {1.0});
-    if (engine && running) {
-        rt::setField(running, "active", true);
+    auto running = std::make_shared<com::brevant::graphics::transitions::Transition>(1.0);
+    if (engine) {
+        running->active = true;
         engine->enter = running;
         engine->switchScene(99, nullptr, nullptr);
     }

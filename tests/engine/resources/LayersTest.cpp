@@ -7,6 +7,9 @@
 #include "com/brevant/models/scene/ScrollingBitmap.h"
 #include "com/brevant/models/scene/TileLayer.h"
 #include "com/brevant/models/scene/layers/BackgroundLayer.h"
+#include "physics/dynamics/PhDebugDraw.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "platform/media/BitmapData.h"
 
 using com::brevant::Engine;
@@ -148,6 +151,31 @@ TEST_F(LayersTest, MissingBackgroundLeavesTheLayerEmpty) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning: Could not load a background. Ignoring..."),
               std::string::npos);
     EXPECT_EQ(layer->numChildren(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Scene teardown empties each layer's actor container and wipes the physics debug drawing.
+TEST_F(LayersTest, CleanupEmptiesActorContainersAndTheDebugDrawing) {
+    auto tiles = TileLayer::create(1, 0, engine->scene.get(), 4, 4);
+    auto layer = Layer::create(1, "L", 0, 1, 1, 1, "normal", tiles);
+    layer->actorContainer->addChild(std::make_shared<platform::display::Sprite>());
+    engine->layers = std::make_shared<Engine::ObjectTable>(8, true);
+    engine->layers->set(1, layer);
+    engine->actorsPerLayer = rt::IntMap::make();
+    engine->actorsPerLayer->set(1, rt::Dynamic(true));
+    auto debugSprite = std::make_shared<platform::display::Sprite>();
+    debugSprite->graphics()->beginFill(0xFF0000, 1);
+    debugSprite->graphics()->drawRect(0, 0, 10, 10);
+    Engine::debugDrawer = std::make_shared<physics::dynamics::PhDebugDraw>();
+    Engine::debugDrawer->setSprite(debugSprite);
+    ASSERT_FALSE(debugSprite->graphics()->empty());
+    engine->cleanup();
+    EXPECT_EQ(layer->actorContainer->numChildren(), 0);
+    EXPECT_TRUE(debugSprite->graphics()->empty());
+    EXPECT_TRUE(Engine::debugDrawer);  // kept for the next scene
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/TimedTask.h"
+#include "com/brevant/utils/StaticStarts.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
@@ -65,21 +66,21 @@ Script::Script()
     : propertyChangeListeners(rt::StringMap::make()), equalityPairs(rt::ObjectMap::make()),
       nameMap(rt::StringMap::make()) {}
 
+namespace {
+
+// The changeable statics of plain value; the scratch objects are made afresh by the reset.
+const utils::StaticStarts scriptStarts(Script::engine, Script::FRONT, Script::MIDDLE, Script::BACK, Script::CHANNELS,
+                                       Script::lastCreatedActor, Script::lastCreatedJoint, Script::lastCreatedRegion,
+                                       Script::lastCreatedTerrainRegion, Script::mpx, Script::mpy, Script::mrx,
+                                       Script::mry, Script::BASE_64_ENCODINGS, Script::BASE_64_PADDING, Script::ma,
+                                       Script::dummyRect, Script::dummyPoint);
+
+}  // namespace
+
 void Script::resetStatics() {
-    engine = nullptr;
-    FRONT = 0;
-    MIDDLE = 1;
-    BACK = 2;
-    CHANNELS = 32;
-    lastCreatedActor = lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = rt::Dynamic();
-    mpx = mpy = mrx = mry = 0;
-    BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    BASE_64_PADDING = "=";
+    scriptStarts.restore();
     dummyVec = std::make_shared<physics::common::math::PhVec2Object>();
     drawData = rt::Array::make();
-    ma = platform::geom::Matrix();
-    dummyRect = platform::geom::Rectangle(0, 0, 1, 1);
-    dummyPoint = platform::geom::Point(0, 0);
     SHORT_MESSAGE_PAGE = DEFAULT_SHORT_MESSAGE_PAGE;
 }
 

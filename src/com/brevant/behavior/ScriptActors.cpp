@@ -148,7 +148,7 @@ rt::Dynamic Script::getAllRegions() {
 
 bool Script::isInRegion(const rt::Dynamic& actor, const rt::Dynamic& region) {
     Engine* e = theEngine();
-    return e && e->isInRegion(actor.isObject() ? actor.object() : nullptr,
+    return e && e->isInRegion(actor.objectAs<Actor>(),
                               region.isObject() ? region.object() : nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/actor/Collision.h"
@@ -264,7 +265,7 @@ void Script::removeTileAt(double row, double col, int kind, const std::string& r
                               rt::toText(rt::Dynamic(static_cast<double>(r * s->tileHeight))) + "-" +
                               std::to_string(layer->ID);
             if (auto actor = e->dynamicTiles->get(key); actor.isObject()) {
-                e->removeActor(actor.object());
+                e->removeActor(actor.objectAs<models::Actor>());
                 e->dynamicTiles->remove(key);
             }
         }

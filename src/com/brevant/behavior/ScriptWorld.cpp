@@ -2,6 +2,7 @@
 
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/models/Actor.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/Font.h"
@@ -24,7 +25,7 @@ double Script::getScreenYCenter() { return getScreenY() + Engine::screenHeight *
 
 rt::Dynamic Script::getCamera() {
     Engine* e = theEngine();
-    return e && e->camera ? rt::Dynamic(e->camera) : rt::Dynamic();
+    return e && e->camera ? rt::Dynamic(rt::Ref<rt::Object>(e->camera)) : rt::Dynamic();
 }
 
 int Script::getScreenWidth() { return Engine::screenWidth; }

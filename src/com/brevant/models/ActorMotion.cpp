@@ -316,8 +316,8 @@ void Actor::anchorToScreen() {
     if (physical()) body->setAlwaysActive(true);
     isHUD = true;
     if (engine) {
-        engine->removeActorFromLayer(shared_from_this(), layerID);
-        engine->addHUDActor(shared_from_this());
+        engine->removeActorFromLayer(selfRef<Actor>(), layerID);
+        engine->addHUDActor(selfRef<Actor>());
         if (engine->hudLayer && view) engine->hudLayer->addChild(view);
     }
     updateMatrix = true;
@@ -327,9 +327,9 @@ void Actor::unanchorFromScreen() {
     if (physical()) body->setAlwaysActive(alwaysSimulate);
     isHUD = false;
     if (engine) {
-        engine->removeHUDActor(shared_from_this());
+        engine->removeHUDActor(selfRef<Actor>());
         if (engine->hudLayer && view && view->parent() == engine->hudLayer) engine->hudLayer->removeChild(view);
-        engine->moveActorToLayer(shared_from_this(), layerID);
+        engine->moveActorToLayer(selfRef<Actor>(), layerID);
     }
     updateMatrix = true;
 }
@@ -484,23 +484,23 @@ void Actor::moveToLayer(int kind, const std::string& ref) {
                                   : engine->getLayer(rt::parseInt(ref));
     auto regular = layer.objectAs<scene::layers::RegularLayer>();
     if (!regular || regular->ID == layerID) return;
-    engine->moveToLayer(shared_from_this(), regular->ID);
+    engine->moveToLayer(selfRef<Actor>(), regular->ID);
 }
 
 void Actor::bringToFront() {
-    if (!isHUD && engine) engine->bringToFront(shared_from_this());
+    if (!isHUD && engine) engine->bringToFront(selfRef<Actor>());
 }
 
 void Actor::bringForward() {
-    if (!isHUD && engine) engine->bringForward(shared_from_this());
+    if (!isHUD && engine) engine->bringForward(selfRef<Actor>());
 }
 
 void Actor::sendToBack() {
-    if (!isHUD && engine) engine->sendToBack(shared_from_this());
+    if (!isHUD && engine) engine->sendToBack(selfRef<Actor>());
 }
 
 void Actor::sendBackward() {
-    if (!isHUD && engine) engine->sendBackward(shared_from_this());
+    if (!isHUD && engine) engine->sendBackward(selfRef<Actor>());
 }
 
 void Actor::moveToBottom() {

@@ -195,14 +195,14 @@ void Actor::makeAlwaysSimulate(bool alterBody) {
     if (alwaysSimulate) return;
     if (alterBody && physicsMode == 0 && body) body->setAlwaysActive(true);
     alwaysSimulate = true;
-    if (engine) engine->addHUDActor(shared_from_this());
+    if (engine) engine->addHUDActor(selfRef<Actor>());
 }
 
 void Actor::makeSometimesSimulate(bool alterBody) {
     if (!alwaysSimulate) return;
     if (alterBody && physicsMode == 0 && body) body->setAlwaysActive(false);
     alwaysSimulate = false;
-    if (engine) engine->removeHUDActor(shared_from_this());
+    if (engine) engine->removeHUDActor(selfRef<Actor>());
 }
 
 // --- listeners ---

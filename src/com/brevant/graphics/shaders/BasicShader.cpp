@@ -17,7 +17,7 @@ void BasicShader::tweenProperty(const std::string& name, double value, double du
 }
 
 void BasicShader::enable() {
-    if (Engine::engine && model) Engine::engine->addShader(rt::Dynamic(model), true);
+    if (Engine::engine && model) Engine::engine->addShader(model, true);
 }
 
 void BasicShader::disable() {
@@ -30,7 +30,7 @@ void BasicShader::setTimeScale(double scale) {
 }
 
 rt::Ref<BasicShader> BasicShader::combine(const rt::Ref<BasicShader>& next) {
-    if (Engine::engine && model) Engine::engine->addShader(rt::Dynamic(model), true);
+    if (Engine::engine && model) Engine::engine->addShader(model, true);
     if (model) model->set_to(next ? next->model : nullptr);
     return next;
 }
