@@ -46,6 +46,7 @@ struct AppState {
     std::mutex injectedMutex;
     std::vector<std::shared_ptr<events::Event>> injected;
     bool quit = false;
+    bool cursorVisible = true;
     int64_t frames = 0;
     double lastClockMs = 0;
 };
@@ -216,6 +217,7 @@ void Application::createWindow(int width, int height, double fps, uint32_t color
     WindowSettings settings{width, height, fps > 0 ? fps : 60, flags, title};
     s.backend = openBackend(settings);
     SessionGuard guard;
+    s.backend->setCursorVisible(s.cursorVisible);
     bool headless = s.backend->isHeadless();
     if (headless) {
         FrameClock::useVirtualClock(static_cast<int>(std::lround(settings.frameRate)));
@@ -252,6 +254,17 @@ std::shared_ptr<display::Stage> Application::stage() { return app().stage; }
 std::shared_ptr<display::Sprite> Application::root() { return app().root; }
 
 Backend* Application::backend() { return app().backend.get(); }
+
+void Application::setCursorVisible(bool visible) {
+    AppState& s = app();
+    s.cursorVisible = visible;
+    if (s.backend) s.backend->setCursorVisible(visible);
+}
+
+bool Application::cursorVisible() {
+    AppState& s = app();
+    return s.backend ? s.backend->cursorVisible() : s.cursorVisible;
+}
 
 std::shared_ptr<media::BitmapData> Application::lastFrame() { return app().frame; }
 
@@ -293,6 +306,7 @@ void Application::reset() {
     std::lock_guard<std::mutex> lock(s.injectedMutex);
     s.injected.clear();
     s.quit = false;
+    s.cursorVisible = true;
     s.frames = 0;
 }
 

@@ -68,6 +68,11 @@ public:
     // error; runs with no window too.
     static void showMessageBox(const std::string& title, const std::string& text);
 
+    // Shows or hides the system mouse cursor over the window. A choice made
+    // before the window opens is applied when it does.
+    static void setCursorVisible(bool visible);
+    static bool cursorVisible();
+
     // Ends the frame loop after the current frame.
     static void requestQuit();
     // Forgets the stage and backend (for tests that build several applications).

@@ -38,6 +38,9 @@ public:
     // The size the stage should have now (the window's, or the screen's in full screen).
     virtual void surfaceSize(int& width, int& height) const = 0;
     virtual void setFullScreen(bool fullScreen) = 0;
+    // The system mouse cursor over the window.
+    virtual void setCursorVisible(bool visible) = 0;
+    virtual bool cursorVisible() const = 0;
     virtual void displayResolution(int& width, int& height, double& dpi) const = 0;
     // Waits until the next frame is due; the headless backend never waits.
     virtual void waitForNextFrame() = 0;

@@ -22,6 +22,9 @@ public:
     void present(const uint32_t*, int, int) override {}
     void surfaceSize(int& width, int& height) const override;
     void setFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
+    // Nothing to show it on: the switch is only remembered.
+    void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    bool cursorVisible() const override { return cursorVisible_; }
     void displayResolution(int& width, int& height, double& dpi) const override;
     void waitForNextFrame() override {}
     void showMessageBox(const std::string& title, const std::string& text) override;
@@ -32,6 +35,7 @@ private:
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     bool fullScreen_ = false;
+    bool cursorVisible_ = true;
     input::InputScript script_;
     int64_t polls_ = 0;
 };

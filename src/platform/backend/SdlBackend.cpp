@@ -159,6 +159,10 @@ void SdlBackend::surfaceSize(int& width, int& height) const {
     if (window_) SDL_GetWindowSize(window_, &width, &height);
 }
 
+void SdlBackend::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+bool SdlBackend::cursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 void SdlBackend::setFullScreen(bool fullScreen) {
     if (!window_) return;
     if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -30,6 +30,8 @@ public:
     void present(const uint32_t* pixels, int width, int height) override;
     void surfaceSize(int& width, int& height) const override;
     void setFullScreen(bool fullScreen) override;
+    void setCursorVisible(bool visible) override;
+    bool cursorVisible() const override;
     void displayResolution(int& width, int& height, double& dpi) const override;
     void waitForNextFrame() override;
     void showMessageBox(const std::string& title, const std::string& text) override;

@@ -1,6 +1,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/behavior/Script.h"
+#include "platform/backend/Application.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::behavior {
@@ -41,11 +42,10 @@ double Script::getMouseReleasedX() { return mrx; }
 
 double Script::getMouseReleasedY() { return mry; }
 
-// The platform layer draws no cursor of its own and offers no switch for the
-// desktop's; these stay callable so behaviours that ask run unchanged.
-void Script::showCursor() {}
+// The desktop's cursor over the window; a headless run only remembers the choice.
+void Script::showCursor() { platform::backend::Application::setCursorVisible(true); }
 
-void Script::hideCursor() {}
+void Script::hideCursor() { platform::backend::Application::setCursorVisible(false); }
 
 std::string Script::charFromCharCode(const rt::Dynamic& code) {
     if (code.isNull()) return "";
