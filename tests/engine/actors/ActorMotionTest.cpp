@@ -1,4 +1,8 @@
 #include "engine/actors/ActorFixture.h"
+#include "com/brevant/graphics/BitmapAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
+#include "runtime/Reflect.h"
+#include "runtime/ValueTraits.h"
 
 #include "com/brevant/Input.h"
 #include "com/brevant/graphics/SheetAnimation.h"
@@ -161,6 +165,40 @@ TEST_F(ActorMotionTest, DrawingOrderWithinALayerIsClamped) {
     EXPECT_EQ(a->getZIndex(), 2);
     c->moveToBottom();
     EXPECT_EQ(c->getZIndex(), 0);
+}
+
+// An actor shows any animation object: a bitmap animation added under a name is
+// switched to, sized, stepped and redrawn like the sheet animations it cuts itself.
+TEST_F(ActorMotionTest, ABitmapAnimationIsShownSteppedAndRedrawn) {
+    auto a = actor(1, 0, 0, 0, 10, 10);
+    auto sheet = platform::media::BitmapData::create(20, 10, true, 0xFFFF0000);
+    sheet->fillRect(platform::geom::Rectangle(10, 0, 10, 10), 0xFF0000FF);
+    auto flash = com::brevant::graphics::BitmapAnimation::create(
+        sheet, 2, 2, 1, com::brevant::graphics::SheetAnimation::durationList({100, 100}), true, nullptr);
+    rt::Dynamic value = rt::toDynamic(flash);
+    rt::callMethod(rt::Ref<rt::Object>(a), "addAnimation", {"flash", value});
+    a->addAnimation("number", rt::Dynamic(5));  // not an animation: ignored
+    EXPECT_FALSE(a->animationMap->exists("number"));
+    a->switchAnimation("flash");
+    EXPECT_EQ(a->getAnimation(), "flash");
+    EXPECT_EQ(rt::getField(rt::Ref<rt::Object>(a), "currAnimation"), value);
+    EXPECT_EQ(a->cacheWidth, 10);
+    EXPECT_EQ(a->cacheHeight, 10);
+    EXPECT_EQ(a->view->getChildAt(a->view->numChildren() - 1), flash->display());
+    EXPECT_EQ(a->getNumFrames(), 2);
+    EXPECT_EQ(flash->getCurrentImage()->getPixel32(0, 0), 0xFFFF0000u);
+    a->currAnimation->update(150);
+    EXPECT_EQ(a->getCurrentFrame(), 1);
+    ASSERT_TRUE(flash->needsBitmapUpdate());
+    engine->refreshSheet(a);
+    EXPECT_FALSE(flash->needsBitmapUpdate());
+    auto shown = a->getCurrentImage().objectAs<platform::media::BitmapData>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getPixel32(0, 0), 0xFF0000FFu);
+    a->disableActorDrawing();
+    EXPECT_FALSE(flash->visible);
+    a->enableActorDrawing();
+    EXPECT_TRUE(flash->visible);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "runtime/Array.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -38,6 +40,16 @@ public:
 
     // The display object that shows the animation on its actor.
     virtual std::shared_ptr<platform::display::DisplayObject> display() = 0;
+
+    // A value's animation, when it is one (either kind); null otherwise.
+    static std::shared_ptr<AbstractAnimation> from(const rt::Dynamic& value) {
+        return std::dynamic_pointer_cast<AbstractAnimation>(value.object());
+    }
+    // The animation as a runtime value.
+    static rt::Dynamic valueOf(const std::shared_ptr<AbstractAnimation>& anim) {
+        auto object = std::dynamic_pointer_cast<rt::Object>(anim);
+        return object ? rt::Dynamic(object) : rt::Dynamic();
+    }
 };
 
 }  // namespace com::brevant::graphics

@@ -301,7 +301,8 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("activePositionTweens", &A::activePositionTweens)
         .field("cacheWidth", &A::cacheWidth)
         .field("cacheHeight", &A::cacheHeight)
-        .field("currAnimation", &A::currAnimation)
+        .property("currAnimation", [](A& a) { return graphics::AbstractAnimation::valueOf(a.currAnimation); },
+                  [](A& a, const rt::Dynamic& v) { a.currAnimation = graphics::AbstractAnimation::from(v); })
         .field("currAnimationName", &A::currAnimationName)
         .field("animationMap", &A::animationMap)
         .field("backupAnimationMap", &A::backupAnimationMap)
@@ -365,6 +366,7 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
     c.method("destroy", &A::destroy)
         .method("resetListeners", &A::resetListeners)
         .method("initScripts", &A::initScripts)
+        .method("addAnimation", &A::addAnimation)
         .method("getAnimation", &A::getAnimation)
         .method("setAnimation", &A::setAnimation)
         .method("switchToDefaultAnimation", &A::switchToDefaultAnimation)

@@ -37,6 +37,7 @@ namespace com::brevant::behavior {
 class BehaviorManager;
 }
 namespace com::brevant::graphics {
+class AbstractAnimation;
 class SheetAnimation;
 }
 namespace com::brevant::models::collision {
@@ -68,7 +69,7 @@ public:
     using CollisionRef = std::shared_ptr<actor::Collision>;
     using MaskRef = std::shared_ptr<collision::Mask>;
     using ActorRef = std::shared_ptr<Actor>;
-    using AnimationRef = std::shared_ptr<graphics::SheetAnimation>;
+    using AnimationRef = std::shared_ptr<graphics::AbstractAnimation>;
 
     static void describe(rt::ClassBuilder<Actor>& c);
 
@@ -332,7 +333,8 @@ public:
     void addAnim(int animID, const std::string& name, const rt::Dynamic& image, int frameCount, int framesAcross,
                  int framesDown, double originX, double originY, const std::vector<int>& durations, bool looping,
                  const std::vector<MaskRef>* shapes);
-    void addAnimation(const std::string& name, const AnimationRef& anim);
+    // Any animation object: a sheet or a bitmap animation.
+    void addAnimation(const std::string& name, const rt::Dynamic& anim);
     std::string getAnimation() const { return currAnimationName; }
     void setAnimation(const std::string& name) { switchAnimation(name); }
     void switchToDefaultAnimation();

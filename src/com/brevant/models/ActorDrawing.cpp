@@ -29,6 +29,18 @@ platform::display::TilesheetPtr cutSheet(const std::shared_ptr<platform::media::
     return sheet;
 }
 
+// The size of one frame as shown: a sheet animation's frame, or another kind's display object.
+void frameSizeOf(graphics::AbstractAnimation& anim, double& width, double& height) {
+    if (auto* sheet = dynamic_cast<graphics::SheetAnimation*>(&anim)) {
+        width = sheet->frameWidth;
+        height = sheet->frameHeight;
+        return;
+    }
+    auto shown = anim.display();
+    width = shown ? shown->width() : 0;
+    height = shown ? shown->height() : 0;
+}
+
 }  // namespace
 
 void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& image, int frameCount,
@@ -51,7 +63,7 @@ void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& 
         if (physicsMode > 0) shapeMap->set(animName, rt::Dynamic(rt::Ref<rt::Object>(collision::Masklist::make(list, self))));
     }
     auto bitmap = image.objectAs<platform::media::BitmapData>();
-    AnimationRef anim;
+    std::shared_ptr<graphics::SheetAnimation> anim;
     if (!bitmap || bitmap->width() < 1 || bitmap->height() < 1) {
         auto white = platform::media::BitmapData::create(16, 16, true, 0xFFFFFFFF);
         anim = graphics::SheetAnimation::create(cutSheet(white, 1, 1, 16, 16), graphics::SheetAnimation::durationList({1000000}), 16, 16,
@@ -74,8 +86,8 @@ void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& 
     originMap[animName] = platform::geom::Point(ox, oy);
 }
 
-void Actor::addAnimation(const std::string& animName, const AnimationRef& anim) {
-    if (animationMap && anim) animationMap->set(animName, rt::Dynamic(rt::Ref<rt::Object>(anim)));
+void Actor::addAnimation(const std::string& animName, const rt::Dynamic& anim) {
+    if (animationMap && graphics::AbstractAnimation::from(anim)) animationMap->set(animName, anim);
 }
 
 void Actor::switchToDefaultAnimation() {
@@ -100,24 +112,26 @@ int Actor::getNumFrames() const { return currAnimation ? currAnimation->getNumFr
 
 void Actor::switchAnimation(const std::string& animName) {
     if (animName == currAnimationName || !animationMap) return;
-    auto anim = animationMap->get(animName).objectAs<graphics::SheetAnimation>();
+    auto anim = graphics::AbstractAnimation::from(animationMap->get(animName));
     if (!anim) return;
-    if (currAnimation && currAnimation->parent() == view) view->removeChild(currAnimation->display());
+    if (currAnimation && currAnimation->display()->parent() == view) view->removeChild(currAnimation->display());
     const bool reshape = physicsMode == 0 && body && fixturesDiffer(currAnimationName, animName);
     currAnimationName = animName;
     currAnimation = anim;
     view->addChild(anim->display());
     platform::geom::Point origin = originMap[animName];
     if (physicsMode == 0) updateTweenProperties();
+    double width = 0, height = 0;
+    frameSizeOf(*anim, width, height);
     if (reshape) {
-        rebuildFixtures(animName, origin, anim->frameWidth / Engine::SCALE * 0.5 - origin.x,
-                        anim->frameHeight / Engine::SCALE * 0.5 - origin.y);
+        rebuildFixtures(animName, origin, width / Engine::SCALE * 0.5 - origin.x,
+                        height / Engine::SCALE * 0.5 - origin.y);
     } else if (physicsMode == 1 && shapeMap && shapeMap->exists(animName)) {
         set_shape(shapeMap->get(animName).objectAs<collision::Mask>());
         HITBOX = _mask;
     }
-    cacheWidth = anim->frameWidth / Engine::SCALE;
-    cacheHeight = anim->frameHeight / Engine::SCALE;
+    cacheWidth = width / Engine::SCALE;
+    cacheHeight = height / Engine::SCALE;
     sizeBodyToFrame();
     setOriginPoint(static_cast<int>(origin.x), static_cast<int>(origin.y));
     updateMatrix = true;
@@ -205,18 +219,18 @@ rt::Dynamic Actor::getCurrentImage() const {
 
 void Actor::enableActorDrawing() {
     drawActor = true;
-    if (currAnimation) currAnimation->visible = true;
+    if (currAnimation) currAnimation->display()->visible = true;
     if (animationMap)
         for (const auto& [n, a] : animationMap->entries())
-            if (auto anim = a.objectAs<graphics::SheetAnimation>()) anim->visible = true;
+            if (auto anim = graphics::AbstractAnimation::from(a)) anim->display()->visible = true;
 }
 
 void Actor::disableActorDrawing() {
     drawActor = false;
-    if (currAnimation) currAnimation->visible = false;
+    if (currAnimation) currAnimation->display()->visible = false;
     if (animationMap)
         for (const auto& [n, a] : animationMap->entries())
-            if (auto anim = a.objectAs<graphics::SheetAnimation>()) anim->visible = false;
+            if (auto anim = graphics::AbstractAnimation::from(a)) anim->display()->visible = false;
 }
 
 // --- filters and blend modes ---

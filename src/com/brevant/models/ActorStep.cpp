@@ -141,7 +141,7 @@ void Actor::destroy() {
     destroyed = true;
     if (animationMap)
         for (const auto& [name, anim] : animationMap->entries())
-            if (auto a = anim.objectAs<graphics::SheetAnimation>()) a->visible = false;
+            if (auto a = graphics::AbstractAnimation::from(anim)) a->display()->visible = false;
     if (view) view->removeChildren();
     cancelTweens();
     lastCollided.reset();
