@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ public:
     // object's origin.
     std::optional<geom::Rectangle> scrollRect;
     geom::ColorTransform colorTransform;
+    // Colour-matrix filters, applied in order to the object drawn as one picture:
+    // 20 numbers each, rows red, green, blue, alpha of (r, g, b, a factors, offset).
+    std::vector<std::array<double, 20>> filters;
     bool mouseEnabled = true;
     bool cacheAsBitmap = false;
 

@@ -44,6 +44,22 @@ bool hasChildren(const DisplayObject& o) {
     return o.isContainer() && static_cast<const DisplayObjectContainer&>(o).numChildren() > 0;
 }
 
+int channel(double v) { return static_cast<int>(std::clamp(std::round(v), 0.0, 255.0)); }
+
+// Each pixel's straight colour through the matrix; fully transparent pixels stay as they are.
+void applyColorMatrix(media::BitmapData& image, const std::array<double, 20>& m) {
+    uint32_t* px = image.data();
+    const std::size_t count = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t p = px[i];
+        const double a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 0) continue;
+        auto row = [&](int k) { return m[k] * r + m[k + 1] * g + m[k + 2] * b + m[k + 3] * a + m[k + 4]; };
+        px[i] = static_cast<uint32_t>(channel(row(15))) << 24 | static_cast<uint32_t>(channel(row(0))) << 16 |
+                static_cast<uint32_t>(channel(row(5))) << 8 | static_cast<uint32_t>(channel(row(10)));
+    }
+}
+
 // One pass over a tree into one target.
 class Walker {
 public:
@@ -90,7 +106,7 @@ private:
             s.clip = intersect(s.clip, snapped(s.m.transformBounds(*o.scrollRect)));
             if (s.clip.isEmpty()) return;
         }
-        if (o.blendMode != media::BlendMode::NORMAL && hasChildren(o)) {
+        if ((o.blendMode != media::BlendMode::NORMAL && hasChildren(o)) || !o.filters.empty()) {
             composite(o, s);
             return;
         }
@@ -133,6 +149,7 @@ private:
         in.m.translate(-x0, -y0);
         in.clip = geom::Rectangle(0, 0, w, h);
         inner.paint(o, in);
+        for (const auto& filter : o.filters) applyColorMatrix(offscreen, filter);
         media::RasterOptions opts;
         opts.alpha = s.alpha;
         opts.colorTransform = s.ct;

@@ -4,8 +4,10 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "engine/actors/ActorFixture.h"
+#include "platform/display/Renderer.h"
 #include "platform/media/BitmapData.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
 using com::brevant::behavior::Script;
@@ -286,6 +288,41 @@ TEST(BitmapWrapperTest, OriginMovesTheContainerNotThePicture) {
     EXPECT_EQ(frame->getPixel32(4, 5) >> 24, 0xFFu);
     EXPECT_EQ(frame->getPixel32(4, 2) >> 24, 0xFFu);
     EXPECT_EQ(frame->getPixel32(2, 4) >> 24, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An image instance draws through its colour-matrix filters, in order, and the
+// scripting interface's clear gives back the plain picture; the other two keep them.
+TEST_F(ScriptImagesTest, InstanceFiltersRecolourTheDrawnPicture) {
+    rt::registerClass<BitmapWrapper>();
+    auto instance = BitmapWrapper::fromImage(image(2, 1, {0xFFFF0000, 0x00000000}));
+    auto holder = std::make_shared<platform::display::Sprite>();
+    holder->addChild(instance);
+    auto draw = [&] {
+        auto frame = BitmapData::create(2, 1, true, 0xFF000000);
+        platform::display::Renderer::render(*holder, *frame, platform::geom::Matrix(), nullptr,
+                                            platform::media::BlendMode::NORMAL, nullptr, false);
+        return pixelsOf(*frame);
+    };
+    const std::vector<double> negative{-1, 0, 0, 0, 255, 0, -1, 0, 0, 255, 0, 0, -1, 0, 255, 0, 0, 0, 1, 0};
+    auto negativeList = rt::Array::make();
+    for (double v : negative) negativeList->push(v);
+    auto brightness = Script::createBrightnessFilter(20);  // kind name, then the matrix
+    rt::setProperty(rt::Dynamic(rt::Ref<rt::Object>(instance)), "filters",
+                    rt::Array::make({rt::Dynamic(negativeList), rt::Dynamic(brightness), rt::Dynamic(5)}));
+    ASSERT_EQ(instance->filters.size(), 2u);
+    // Red turns cyan, then 51 brighter in each channel (clamped); the transparent pixel stays untouched.
+    EXPECT_EQ(draw(), (std::vector<uint32_t>{0xFF33FFFF, 0xFF000000}));
+    Script::setFilterForImage(rt::Dynamic(rt::Ref<rt::Object>(instance)), rt::Dynamic(brightness));
+    EXPECT_EQ(instance->filters.size(), 2u);
+    Script::clearFiltersForImage(instance);
+    EXPECT_EQ(draw(), (std::vector<uint32_t>{0xFFFF0000, 0xFF000000}));
+    auto cls = rt::findClass("com.brevant.behavior.Script");
+    ASSERT_TRUE(cls);
+    EXPECT_NO_THROW(rt::callStatic(*cls, "clearFiltersForImage", {rt::Dynamic()}));
 }
 
 }  // namespace

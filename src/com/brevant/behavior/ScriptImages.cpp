@@ -259,8 +259,9 @@ void Script::moveImageBy(const ImageInstance& img, double dx, double dy, double 
     if (img) moveImageTo(img, img->imgX / Engine::SCALE + dx, img->imgY / Engine::SCALE + dy, duration, easing);
 }
 
-// Image instances carry no filters on this platform, so there is nothing to clear.
-void Script::clearFiltersForImage(const ImageInstance&) {}
+void Script::clearFiltersForImage(const ImageInstance& img) {
+    if (img) img->filters.clear();
+}
 
 void Script::setFilterForImage(const rt::Dynamic&, const rt::Dynamic&) {}
 

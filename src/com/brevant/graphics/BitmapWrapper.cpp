@@ -1,7 +1,10 @@
 #include "com/brevant/graphics/BitmapWrapper.h"
 
+#include <array>
+
 #include "com/brevant/models/scene/layers/MakeDisplayed.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::graphics {
@@ -47,6 +50,38 @@ void BitmapWrapper::setOrigin(double ox, double oy) {
     img->y = -oy;
 }
 
+namespace {
+
+// The container's colour-matrix filters as lists of their 20 numbers.
+rt::Dynamic filterList(const BitmapWrapper& w) {
+    auto list = rt::Array::make();
+    for (const auto& m : w.filters) {
+        auto numbers = rt::Array::make();
+        for (double v : m) numbers->push(v);
+        list->push(numbers);
+    }
+    return list;
+}
+
+// Each entry is a colour matrix of 20 numbers, which may follow a kind name (the
+// form the scripting interface's matrix filter makers give); other entries are skipped.
+void setFilterList(BitmapWrapper& w, const rt::Dynamic& value) {
+    w.filters.clear();
+    auto list = value.array();
+    if (!list) return;
+    for (const rt::Dynamic& entry : *list) {
+        auto numbers = entry.array();
+        if (!numbers) continue;
+        int first = numbers->length() > 0 && numbers->get(0).isString() ? 1 : 0;
+        if (numbers->length() - first != 20) continue;
+        std::array<double, 20> m{};
+        for (int i = 0; i < 20; ++i) m[i] = numbers->get(first + i).toNumber();
+        w.filters.push_back(m);
+    }
+}
+
+}  // namespace
+
 void BitmapWrapper::describe(rt::ClassBuilder<BitmapWrapper>& c) {
     using W = BitmapWrapper;
     c.name("com.brevant.graphics.BitmapWrapper")
@@ -75,6 +110,7 @@ void BitmapWrapper::describe(rt::ClassBuilder<BitmapWrapper>& c) {
                   [](W& w, const rt::Dynamic& v) { w.scaleY = v.toNumber(); })
         .property("visible", [](W& w) { return rt::Dynamic(w.visible); },
                   [](W& w, const rt::Dynamic& v) { w.visible = v.toFlag(); })
+        .property("filters", [](W& w) { return filterList(w); }, [](W& w, const rt::Dynamic& v) { setFilterList(w, v); })
         .method("set_imgX", &W::set_imgX)
         .method("get_imgX", &W::get_imgX)
         .method("set_imgY", &W::set_imgY)
