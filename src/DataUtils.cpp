@@ -128,5 +128,11 @@ void DataUtils::describe(rt::ClassBuilder<DataUtils>& c) {
         .staticMethod("drawList", &DataUtils::drawList)
         .staticMethod("printList", &DataUtils::printList)
         .staticMethod("removeSpecial", &DataUtils::removeSpecial)
-        .staticMethod("getSoundData", &DataUtils::getSoundData);
+        .staticMethod("getSoundData", &DataUtils::getSoundData)
+        // A framework sound has no runtime value of its own, so by name the engine
+        // sound is made without a source; name and extension convert as text.
+        .rawStaticMethod("soundToBrevant", [](const rt::Args& a) {
+            auto text = [&](std::size_t i) { return rt::fromDynamic<std::string>(rt::detail::argAt(a, i)); };
+            return rt::toDynamic(soundToBrevant(nullptr, text(1), text(2)));
+        });
 }

@@ -4,6 +4,7 @@
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
+#include "runtime/AnonObject.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 
@@ -44,6 +45,34 @@ TEST(EngineStaticsResetTest, ResetRestoresEveryWritableStatic) {
             EXPECT_EQ(rt::toText(cls->findStaticField(c.name)->get()), rt::toText(c.before))
                 << className << "." << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The scratch geometry statics read by name as objects with their fields and
+// take the fields of whatever object is written; the sound wrapper is reachable too.
+TEST(EngineStaticsByNameTest, ScratchGeometryAndTheSoundWrapper) {
+    com::brevant::registerEngineClasses();
+    Engine::resetStatics();
+    const rt::Class* script = rt::findClass("com.brevant.behavior.Script");
+    const rt::Class* utils = rt::findClass("com.brevant.utils.Utils");
+    const rt::Class* data = rt::findClass("DataUtils");
+    ASSERT_TRUE(script && utils && data);
+    EXPECT_EQ(rt::getProperty(rt::getStatic(*script, "dummyRect"), "width").toNumber(), 1);
+    EXPECT_EQ(rt::getProperty(rt::getStatic(*script, "ma"), "a").toNumber(), 1);
+    auto where = rt::AnonObject::make({{"x", 3}, {"y", 4}});
+    EXPECT_TRUE(rt::setStatic(*utils, "point", rt::Dynamic(where)));
+    EXPECT_EQ(rt::getProperty(rt::getStatic(*utils, "point"), "y").toNumber(), 4);
+    EXPECT_TRUE(rt::setStatic(*script, "dummyPoint", rt::Dynamic(where)));
+    EXPECT_EQ(rt::getProperty(rt::getStatic(*script, "dummyPoint"), "x").toNumber(), 3);
+    for (const char* name : {"point2", "zero", "rect", "matrix", "camera"})
+        EXPECT_FALSE(rt::getStatic(*utils, name).isNull()) << name;
+    rt::Dynamic sound = rt::callStatic(*data, "soundToBrevant", {rt::Dynamic(), "beep", ".ogg"});
+    EXPECT_EQ(rt::getProperty(sound, "name").toText(), "beep");
+    Engine::resetStatics();
+    EXPECT_EQ(rt::getProperty(rt::getStatic(*utils, "point"), "y").toNumber(), 0);
 }
 
 }  // namespace

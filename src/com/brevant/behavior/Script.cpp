@@ -8,6 +8,7 @@
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/utils/StaticStarts.h"
+#include "platform/geom/GeomValues.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
@@ -415,6 +416,10 @@ void Script::describe(rt::ClassBuilder<Script>& c) {
         .staticField("BASE_64_ENCODINGS", &Script::BASE_64_ENCODINGS)
         .staticField("BASE_64_PADDING", &Script::BASE_64_PADDING)
         .staticField("drawData", &Script::drawData)
+        .staticField("dummyVec", &Script::dummyVec)
+        .staticField("ma", &Script::ma)
+        .staticField("dummyRect", &Script::dummyRect)
+        .staticField("dummyPoint", &Script::dummyPoint)
         .staticMethod("sameAs", &Script::sameAs)
         .staticMethod("sameAsAny", &Script::sameAsAny)
         .staticMethod("asBoolean", &Script::asBoolean)

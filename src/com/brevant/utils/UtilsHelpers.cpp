@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "com/brevant/models/actor/Collision.h"
+#include "platform/geom/GeomValues.h"
 #include "com/brevant/utils/Utils.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Sprite.h"
@@ -363,6 +364,12 @@ void Utils::describeHelpers(rt::ClassBuilder<Utils>& c) {
         .staticField("_seed", &Utils::seed)
         .staticField("_bitmap", &Utils::bitmap)
         .staticField("collision", &Utils::collision)
+        .staticField("camera", &Utils::camera)
+        .staticField("point", &Utils::point)
+        .staticField("point2", &Utils::point2)
+        .staticField("zero", &Utils::zero)
+        .staticField("rect", &Utils::rect)
+        .staticField("matrix", &Utils::matrix)
         .staticMethod("sign", &Utils::sign)
         .staticMethod("approach", &Utils::approach)
         .staticMethod("lerp", &Utils::lerp, {1.0})
