@@ -140,7 +140,10 @@ TEST_F(EngineServicesTest, ForcedToggleAlwaysLeavesFullScreen) {
 rt::Function logger(std::vector<std::string>& log, const std::string& tag) {
     return rt::Function([&log, tag](const rt::Args& a) {
         std::string entry = tag;
-        for (std::size_t i = 0; i + 1 < a.size(); ++i) entry += " " + a[i].toText();
+        for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+            entry += ' ';
+            entry += a[i].toText();
+        }
         log.push_back(entry);
         return rt::Dynamic();
     });

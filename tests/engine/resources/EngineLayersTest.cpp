@@ -37,11 +37,13 @@ protected:
         for (int order = 0; order < static_cast<int>(kinds.size()); ++order) {
             int id = 10 + order;
             std::shared_ptr<RegularLayer> layer;
+            std::string name = "n";
+            name += std::to_string(id);
             if (kinds[static_cast<size_t>(order)] == 'L')
-                layer = Layer::create(id, "n" + std::to_string(id), order, 1, 1, 1, "normal",
+                layer = Layer::create(id, name, order, 1, 1, 1, "normal",
                                       TileLayer::create(id, 0, engine->scene.get(), 2, 2));
             else
-                layer = BackgroundLayer::create(id, "n" + std::to_string(id), order, 1, 1, 1, "normal", -1, false);
+                layer = BackgroundLayer::create(id, name, order, 1, 1, 1, "normal", -1, false);
             engine->scene->layers->set(id, layer);
         }
     }
