@@ -31,3 +31,6 @@ private:
 };
 
 } // namespace physics::collision
+
+// The setters are defined inline beside the id they write into.
+#include "physics/collision/PhContactID.h"

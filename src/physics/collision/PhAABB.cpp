@@ -67,14 +67,6 @@ bool PhAABB::rayCast(PhRayCastOutput& output, const PhRayCastInput& input) const
     return true;
 }
 
-bool PhAABB::testOverlap(const PhAABB& other) const {
-    PhVec2 d1 = other.lowerBound - upperBound;
-    PhVec2 d2 = lowerBound - other.upperBound;
-    if (d1.x > 0 || d1.y > 0) return false;
-    if (d2.x > 0 || d2.y > 0) return false;
-    return true;
-}
-
 namespace {
 
 // The lower corner takes the smaller value, the upper the larger; a NaN in either input wins.

@@ -26,7 +26,13 @@ public:
     // negative one, so callers that need the range test it themselves.
     bool rayCast(PhRayCastOutput& output, const PhRayCastInput& input) const;
     // Boxes that only touch overlap.
-    bool testOverlap(const PhAABB& other) const;
+    bool testOverlap(const PhAABB& other) const {
+        const common::math::PhVec2 d1 = other.lowerBound - upperBound;
+        const common::math::PhVec2 d2 = lowerBound - other.upperBound;
+        if (d1.x > 0 || d1.y > 0) return false;
+        if (d2.x > 0 || d2.y > 0) return false;
+        return true;
+    }
     // The smallest box holding both; this box may be one of the arguments.
     void combine(const PhAABB& aabb1, const PhAABB& aabb2);
 };

@@ -93,11 +93,15 @@ void PhCollision::collidePolygonAndCircle(PhManifold& manifold, const PhPolygonS
     onePoint(manifold, normal, faceCenter, circle);
 }
 
-double PhCollision::edgeSeparation(const PhPolygonShape& poly1, const PhTransform& xf1, int32_t edge1,
-                                   const PhPolygonShape& poly2, const PhTransform& xf2) {
+namespace {
+
+// The separation of poly2 (count2 usable vertices) from edge1 of poly1. Inlined into the
+// separating-axis search, which calls it for at least three edges of every polygon pair.
+[[gnu::always_inline]] inline double separationFromEdge(const PhPolygonShape& poly1, const PhTransform& xf1,
+                                                        int32_t edge1, const PhPolygonShape& poly2,
+                                                        const PhTransform& xf2, int32_t count2) {
     PhVec2 normal1World = PhMath::mulMV(xf1.R, poly1.m_normals[edge1]);
     PhVec2 normal1 = PhMath::mulTMV(xf2.R, normal1World);
-    const int32_t count2 = usableCount(poly2);
     int32_t index = 0;
     double minDot = PhMath::MAX_VALUE;
     for (int32_t i = 0; i < count2; ++i) {
@@ -112,9 +116,17 @@ double PhCollision::edgeSeparation(const PhPolygonShape& poly1, const PhTransfor
     return PhMath::dot(point2 - point1, normal1World);
 }
 
+} // namespace
+
+double PhCollision::edgeSeparation(const PhPolygonShape& poly1, const PhTransform& xf1, int32_t edge1,
+                                   const PhPolygonShape& poly2, const PhTransform& xf2) {
+    return separationFromEdge(poly1, xf1, edge1, poly2, xf2, usableCount(poly2));
+}
+
 double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& poly1, const PhTransform& xf1,
                                       const PhPolygonShape& poly2, const PhTransform& xf2) {
     const int32_t count1 = usableCount(poly1);
+    const int32_t count2 = usableCount(poly2);
     PhVec2 d = PhMath::mulX(xf2, poly2.m_centroid) - PhMath::mulX(xf1, poly1.m_centroid);
     PhVec2 dLocal1 = PhMath::mulTMV(xf1.R, d);
     int32_t edge = 0;
@@ -126,11 +138,11 @@ double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& 
             edge = i;
         }
     }
-    double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    double s = separationFromEdge(poly1, xf1, edge, poly2, xf2, count2);
     int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+    double sPrev = separationFromEdge(poly1, xf1, prevEdge, poly2, xf2, count2);
     int32_t nextEdge = nextIndex(edge, count1);
-    double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+    double sNext = separationFromEdge(poly1, xf1, nextEdge, poly2, xf2, count2);
 
     int32_t increment;
     int32_t bestEdge;
@@ -150,7 +162,7 @@ double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& 
     // Each step must strictly improve, so the climb ends.
     for (;;) {
         int32_t candidate = increment == -1 ? (bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1) : nextIndex(bestEdge, count1);
-        double separation = edgeSeparation(poly1, xf1, candidate, poly2, xf2);
+        double separation = separationFromEdge(poly1, xf1, candidate, poly2, xf2, count2);
         if (!(separation > bestSeparation)) break;
         bestEdge = candidate;
         bestSeparation = separation;

@@ -25,14 +25,4 @@ PhContactID PhContactID::copy() const {
     return id;
 }
 
-int32_t PhContactID::set_key(int32_t value) {
-    _key = value;
-    uint32_t u = static_cast<uint32_t>(value);
-    features._referenceEdge = static_cast<int32_t>(u & 0xFFu);
-    features._incidentEdge = static_cast<int32_t>((u >> 8) & 0xFFu);
-    features._incidentVertex = static_cast<int32_t>((u >> 16) & 0xFFu);
-    features._flip = static_cast<int32_t>((u >> 24) & 0xFFu);
-    return _key;
-}
-
 } // namespace physics::collision

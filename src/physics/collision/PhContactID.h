@@ -30,10 +30,51 @@ public:
     // A new id with the same key and features; the edge colliders' fields start at 0.
     PhContactID copy() const;
     int32_t get_key() const { return _key; }
-    int32_t set_key(int32_t value);
+    int32_t set_key(int32_t value) {
+        _key = value;
+        const auto u = static_cast<uint32_t>(value);
+        features._referenceEdge = static_cast<int32_t>(u & 0xFFu);
+        features._incidentEdge = static_cast<int32_t>((u >> 8) & 0xFFu);
+        features._incidentVertex = static_cast<int32_t>((u >> 16) & 0xFFu);
+        features._flip = static_cast<int32_t>((u >> 24) & 0xFFu);
+        return _key;
+    }
     // The edge colliders' key: one byte each of indexA, indexB, typeA and typeB, so every feature
     // pair of an edge contact has its own key and warm starting matches points one to one.
     void keyFromEdgeFeatures() { set_key((indexA & 0xFF) | (indexB & 0xFF) << 8 | (typeA & 0xFF) << 16 | (typeB & 0xFF) << 24); }
 };
+
+// The feature setters write into the owning id's key, so they are defined once the id is complete.
+inline void Features::writeByte(int byteIndex, int32_t value) {
+    if (!_m_id) return;
+    uint32_t shift = 8u * static_cast<uint32_t>(byteIndex);
+    uint32_t key = static_cast<uint32_t>(_m_id->_key);
+    key = (key & ~(0xFFu << shift)) | ((static_cast<uint32_t>(value) & 0xFFu) << shift);
+    _m_id->_key = static_cast<int32_t>(key);
+}
+
+inline int32_t Features::set_referenceEdge(int32_t value) {
+    _referenceEdge = value;
+    writeByte(0, value);
+    return value;
+}
+
+inline int32_t Features::set_incidentEdge(int32_t value) {
+    _incidentEdge = value;
+    writeByte(1, value);
+    return value;
+}
+
+inline int32_t Features::set_incidentVertex(int32_t value) {
+    _incidentVertex = value;
+    writeByte(2, value);
+    return value;
+}
+
+inline int32_t Features::set_flip(int32_t value) {
+    _flip = value;
+    writeByte(3, value);
+    return value;
+}
 
 } // namespace physics::collision

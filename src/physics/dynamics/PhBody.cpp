@@ -387,11 +387,6 @@ void PhBody::synchronizeFixtures() {
     for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
 }
 
-void PhBody::synchronizeTransform() {
-    m_xf.R.set(m_sweep.a);
-    m_xf.position = m_sweep.c - PhMath::mulMV(m_xf.R, m_sweep.localCenter);
-}
-
 void PhBody::advance(double t) {
     m_sweep.advance(t);
     m_sweep.c = m_sweep.c0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhSweep.h"
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2.h"
@@ -160,7 +161,11 @@ public:
     void setAlwaysActive(bool flag) { setFlag(e_alwaysActiveFlag, flag); }
     bool isAlwaysActive() const { return hasFlag(e_alwaysActiveFlag); }
     void synchronizeFixtures();
-    void synchronizeTransform();
+    // The transform from the sweep's end; inline as the position solver calls it per contact.
+    void synchronizeTransform() {
+        m_xf.R.set(m_sweep.a);
+        m_xf.position = m_sweep.c - common::math::PhMath::mulMV(m_xf.R, m_sweep.localCenter);
+    }
     bool shouldCollide(const PhBody& other) const;
     void advance(double t);
 

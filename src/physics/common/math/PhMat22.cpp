@@ -4,13 +4,6 @@
 
 namespace physics::common::math {
 
-void PhMat22::set(double angle) {
-    double c = std::cos(angle);
-    double s = std::sin(angle);
-    col1.set(c, s);
-    col2.set(-s, c);
-}
-
 void PhMat22::addM(const PhMat22& m) {
     col1.add(m.col1);
     col2.add(m.col2);

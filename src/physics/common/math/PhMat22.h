@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "physics/common/math/PhVec2.h"
 
 namespace physics::common::math {
@@ -14,7 +16,13 @@ public:
     constexpr PhMat22() = default;
     constexpr PhMat22(const PhVec2& c1, const PhVec2& c2) : col1(c1), col2(c2) {}
 
-    void set(double angle);
+    // Inline: bodies rebuild their rotation many times a step.
+    void set(double angle) {
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        col1.set(c, s);
+        col2.set(-s, c);
+    }
     void setAngle(double angle) { set(angle); }
     void setVV(const PhVec2& c1, const PhVec2& c2) { col1 = c1; col2 = c2; }
     void setM(const PhMat22& m) { col1 = m.col1; col2 = m.col2; }

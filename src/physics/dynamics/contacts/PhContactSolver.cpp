@@ -268,12 +268,14 @@ bool PhContactSolver::solvePositionConstraints(double baumgarte) {
             bodyA->m_sweep.c.x -= invMassA * P.x;
             bodyA->m_sweep.c.y -= invMassA * P.y;
             bodyA->m_sweep.a -= invIA * PhMath::crossVV(rA, P);
-            bodyA->synchronizeTransform();
             bodyB->m_sweep.c.x += invMassB * P.x;
             bodyB->m_sweep.c.y += invMassB * P.y;
             bodyB->m_sweep.a += invIB * PhMath::crossVV(rB, P);
-            bodyB->synchronizeTransform();
         }
+        // The points of one manifold read the sweeps only, so the transforms are rebuilt once
+        // per manifold, before the next manifold places its points.
+        bodyA->synchronizeTransform();
+        bodyB->synchronizeTransform();
     }
     return minSeparation > -1.5 * PhSettings::ph_linearSlop;
 }

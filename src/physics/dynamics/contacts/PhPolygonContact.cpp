@@ -14,8 +14,9 @@ rt::Ref<PhContact> PhPolygonContact::create(const rt::Dynamic&) { return std::ma
 void PhPolygonContact::reset(PhFixture* fixtureA, PhFixture* fixtureB) { PhContact::reset(fixtureA, fixtureB); }
 
 void PhPolygonContact::evaluate() {
-    auto& a = dynamic_cast<const PhPolygonShape&>(*m_fixtureA->m_shape);
-    auto& b = dynamic_cast<const PhPolygonShape&>(*m_fixtureB->m_shape);
+    // The factory pairs this kind with two polygons only.
+    auto& a = static_cast<const PhPolygonShape&>(*m_fixtureA->m_shape);
+    auto& b = static_cast<const PhPolygonShape&>(*m_fixtureB->m_shape);
     collision::PhCollision::collidePolygons(*m_manifold, a, m_fixtureA->m_body->m_xf, b, m_fixtureB->m_body->m_xf);
 }
 
