@@ -10,6 +10,7 @@
 
 namespace physics::collision {
 
+using common::math::PhMat22;
 using common::math::PhMath;
 using common::math::PhTransform;
 using common::math::PhVec2;
@@ -95,38 +96,47 @@ void PhCollision::collidePolygonAndCircle(PhManifold& manifold, const PhPolygonS
 
 namespace {
 
-// The separation of poly2 (count2 usable vertices) from edge1 of poly1. Inlined into the
-// separating-axis search, which calls it for at least three edges of every polygon pair.
-[[gnu::always_inline]] inline double separationFromEdge(const PhPolygonShape& poly1, const PhTransform& xf1,
-                                                        int32_t edge1, const PhPolygonShape& poly2,
-                                                        const PhTransform& xf2, int32_t count2) {
-    PhVec2 normal1World = PhMath::mulMV(xf1.R, poly1.m_normals[edge1]);
-    PhVec2 normal1 = PhMath::mulTMV(xf2.R, normal1World);
+// poly1 seen from poly2's frame: the edges of poly1 are turned into that frame one by one, so
+// the vertices of poly2 are read as they are stored.
+struct RelativeFrame {
+    PhMat22 R;
+    PhVec2 p;
+    RelativeFrame(const PhTransform& xf1, const PhTransform& xf2)
+        : R(PhMath::mulTMM(xf2.R, xf1.R)), p(PhMath::mulXT(xf2, xf1.position)) {}
+};
+
+// The separation of poly2 (count2 usable vertices) from edge1 of poly1: the depth of poly2's
+// deepest vertex below the edge's line.
+inline double separationFromEdge(const PhPolygonShape& poly1, int32_t edge1, const PhPolygonShape& poly2,
+                                 int32_t count2, const RelativeFrame& frame) {
+    const PhVec2 normal = PhMath::mulMV(frame.R, poly1.m_normals[edge1]);
+    PhVec2 point1 = PhMath::mulMV(frame.R, poly1.m_vertices[edge1]);
+    point1.add(frame.p);
+    const PhVec2* v2 = poly2.m_vertices.data();
     int32_t index = 0;
     double minDot = PhMath::MAX_VALUE;
     for (int32_t i = 0; i < count2; ++i) {
-        double dot = PhMath::dot(poly2.m_vertices[i], normal1);
+        const double dot = PhMath::dot(v2[i], normal);
         if (dot < minDot) {
             minDot = dot;
             index = i;
         }
     }
-    PhVec2 point1 = PhMath::mulX(xf1, poly1.m_vertices[edge1]);
-    PhVec2 point2 = PhMath::mulX(xf2, poly2.m_vertices[index]);
-    return PhMath::dot(point2 - point1, normal1World);
+    return PhMath::dot(v2[index] - point1, normal);
 }
 
 } // namespace
 
 double PhCollision::edgeSeparation(const PhPolygonShape& poly1, const PhTransform& xf1, int32_t edge1,
                                    const PhPolygonShape& poly2, const PhTransform& xf2) {
-    return separationFromEdge(poly1, xf1, edge1, poly2, xf2, usableCount(poly2));
+    return separationFromEdge(poly1, edge1, poly2, usableCount(poly2), RelativeFrame(xf1, xf2));
 }
 
 double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& poly1, const PhTransform& xf1,
                                       const PhPolygonShape& poly2, const PhTransform& xf2) {
     const int32_t count1 = usableCount(poly1);
     const int32_t count2 = usableCount(poly2);
+    const RelativeFrame frame(xf1, xf2);
     PhVec2 d = PhMath::mulX(xf2, poly2.m_centroid) - PhMath::mulX(xf1, poly1.m_centroid);
     PhVec2 dLocal1 = PhMath::mulTMV(xf1.R, d);
     int32_t edge = 0;
@@ -138,11 +148,11 @@ double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& 
             edge = i;
         }
     }
-    double s = separationFromEdge(poly1, xf1, edge, poly2, xf2, count2);
+    double s = separationFromEdge(poly1, edge, poly2, count2, frame);
     int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    double sPrev = separationFromEdge(poly1, xf1, prevEdge, poly2, xf2, count2);
+    double sPrev = separationFromEdge(poly1, prevEdge, poly2, count2, frame);
     int32_t nextEdge = nextIndex(edge, count1);
-    double sNext = separationFromEdge(poly1, xf1, nextEdge, poly2, xf2, count2);
+    double sNext = separationFromEdge(poly1, nextEdge, poly2, count2, frame);
 
     int32_t increment;
     int32_t bestEdge;
@@ -162,7 +172,7 @@ double PhCollision::findMaxSeparation(int32_t& edgeIndex, const PhPolygonShape& 
     // Each step must strictly improve, so the climb ends.
     for (;;) {
         int32_t candidate = increment == -1 ? (bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1) : nextIndex(bestEdge, count1);
-        double separation = separationFromEdge(poly1, xf1, candidate, poly2, xf2, count2);
+        double separation = separationFromEdge(poly1, candidate, poly2, count2, frame);
         if (!(separation > bestSeparation)) break;
         bestEdge = candidate;
         bestSeparation = separation;
