@@ -1,5 +1,6 @@
 #include "physics/PhysicsClasses.h"
 
+#include "physics/collision/PhAABBObject.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhMassData.h"
@@ -25,7 +26,12 @@
 #include "physics/dynamics/joints/PhPulleyJointDef.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
 #include "physics/dynamics/joints/PhWeldJointDef.h"
+#include "physics/dynamics/contacts/PhCircleContact.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/contacts/PhEdgeAndCircleContact.h"
+#include "physics/dynamics/contacts/PhPolyAndCircleContact.h"
+#include "physics/dynamics/contacts/PhPolyAndEdgeContact.h"
+#include "physics/dynamics/contacts/PhPolygonContact.h"
 #include "physics/dynamics/joints/PhDistanceJoint.h"
 #include "physics/dynamics/joints/PhFrictionJoint.h"
 #include "physics/dynamics/joints/PhGearJoint.h"
@@ -64,6 +70,16 @@ void limitsAndMotor(rt::ClassBuilder<T>& c) {
         .method("getJointSpeed", &T::getJointSpeed);
 }
 
+template <class T>
+void contactKind(const char* name) {
+    rt::ClassBuilder<T> c(*rt::classForType(typeid(T)));
+    c.name(name).template base<dynamics::contacts::PhContact>();
+}
+
+rt::Dynamic fixtureByName(dynamics::PhFixture* f) {
+    return f ? rt::Dynamic(rt::Ref<rt::Object>(f->selfRef<dynamics::PhFixture>())) : rt::Dynamic();
+}
+
 void registerJointKinds() {
     if (!rt::classForType(typeid(PhDistanceJoint))->name().empty()) return;
     jointKind<PhDistanceJoint>("physics.dynamics.joints.PhDistanceJoint")
@@ -94,7 +110,18 @@ void registerJointKinds() {
     rt::ClassBuilder<dynamics::contacts::PhContact> contact(*rt::classForType(typeid(dynamics::contacts::PhContact)));
     contact.name("physics.dynamics.contacts.PhContact")
         .field("key", &dynamics::contacts::PhContact::key)
-        .method("isTouching", &dynamics::contacts::PhContact::isTouching);
+        .method("isTouching", &dynamics::contacts::PhContact::isTouching)
+        .method("isSensor", &dynamics::contacts::PhContact::isSensor)
+        .method("isEnabled", &dynamics::contacts::PhContact::isEnabled)
+        .method("setEnabled", &dynamics::contacts::PhContact::setEnabled)
+        .rawMethod("getFixtureA", [](dynamics::contacts::PhContact& c, const rt::Args&) { return fixtureByName(c.getFixtureA()); })
+        .rawMethod("getFixtureB", [](dynamics::contacts::PhContact& c, const rt::Args&) { return fixtureByName(c.getFixtureB()); });
+    // A contact is always of one of the kinds, which are reached by name with the base's members.
+    contactKind<dynamics::contacts::PhCircleContact>("physics.dynamics.contacts.PhCircleContact");
+    contactKind<dynamics::contacts::PhPolygonContact>("physics.dynamics.contacts.PhPolygonContact");
+    contactKind<dynamics::contacts::PhPolyAndCircleContact>("physics.dynamics.contacts.PhPolyAndCircleContact");
+    contactKind<dynamics::contacts::PhPolyAndEdgeContact>("physics.dynamics.contacts.PhPolyAndEdgeContact");
+    contactKind<dynamics::contacts::PhEdgeAndCircleContact>("physics.dynamics.contacts.PhEdgeAndCircleContact");
 }
 
 } // namespace
@@ -106,6 +133,7 @@ void registerPhysicsClasses() {
     rt::registerClass<common::math::PhVec2Object>();
     rt::registerClass<common::PhSettings>();
     rt::registerClass<common::PhColor>();
+    rt::registerClass<collision::PhAABBObject>();
     rt::registerClass<PhMassData>();
     rt::registerClass<PhShape>();
     rt::registerClass<PhCircleShape>();

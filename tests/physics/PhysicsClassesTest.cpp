@@ -5,6 +5,12 @@
 #include "physics/PhVec2Printer.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/PhFixtureDef.h"
+#include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
@@ -70,4 +76,50 @@ TEST_F(PhysicsByName, SettingsAndShapeKindsAreStatics) {
     EXPECT_EQ(rt::getStatic(*rt::findClass("physics.collision.shapes.PhShape"), "e_edgeShape").toInt(), 2);
     auto color = rt::createInstance("physics.common.PhColor", {1, 0.5, 2});
     EXPECT_EQ(rt::getField(color, "color").toInt(), 0xFF7FFF);
+}
+
+TEST_F(PhysicsByName, ScreenBoundsAreTheWorldsOwnBoxByName) {
+    auto world = std::make_shared<physics::dynamics::PhWorld>(PhVec2(0, -10), false);
+    rt::Ref<rt::Object> w = world;
+    // No bounds yet: null by name.
+    EXPECT_TRUE(rt::callMethod(w, "getScreenBounds", {}).isNull());
+    auto bounds = rt::createInstance("physics.collision.PhAABB");
+    ASSERT_NE(bounds, nullptr);
+    rt::setField(bounds, "upperBound", vec(80, 60));
+    rt::callMethod(w, "setScreenBounds", {rt::Dynamic(bounds)});
+    ASSERT_NE(world->getScreenBounds(), nullptr);
+    EXPECT_EQ(world->getScreenBounds()->upperBound, PhVec2(80, 60));
+    // The engine moves the box in place each step: a corner set through the box read by name
+    // moves the world's box.
+    rt::Dynamic read = rt::callMethod(w, "getScreenBounds", {});
+    rt::setField(read.object(), "lowerBound", vec(5, 6));
+    EXPECT_EQ(world->getScreenBounds()->lowerBound, PhVec2(5, 6));
+    EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::callMethod(read.object(), "getCenter", {})), PhVec2(42.5, 33));
+    EXPECT_TRUE(rt::instanceOf(read, rt::findClass("physics.collision.PhAABB")));
+}
+
+TEST_F(PhysicsByName, ContactsGiveTheirFixturesByName) {
+    auto world = std::make_shared<physics::dynamics::PhWorld>(PhVec2(0, -10), false);
+    physics::dynamics::PhBodyDef groundDef;
+    physics::dynamics::PhFixtureDef groundFixture;
+    groundFixture.shape = PhPolygonShape::asBox(10, 1);
+    auto ground = world->createBody(groundDef)->createFixture(groundFixture);
+    physics::dynamics::PhBodyDef boxDef;
+    boxDef.type = physics::dynamics::PhBody::ph_dynamicBody;
+    boxDef.position.set(0, 1.4);
+    physics::dynamics::PhFixtureDef boxFixture;
+    boxFixture.shape = PhPolygonShape::asBox(0.5, 0.5);
+    boxFixture.density = 1;
+    auto box = world->createBody(boxDef)->createFixture(boxFixture);
+    for (int i = 0; i < 10; ++i) world->step(0.01, 3, 3);
+    auto* contact = world->getContactList();
+    ASSERT_NE(contact, nullptr);
+    rt::Ref<rt::Object> c = contact->selfRef();
+    EXPECT_TRUE(rt::callMethod(c, "isTouching", {}).toFlag());
+    EXPECT_FALSE(rt::callMethod(c, "isSensor", {}).toFlag());
+    const auto a = rt::callMethod(c, "getFixtureA", {}).object();
+    const auto b = rt::callMethod(c, "getFixtureB", {}).object();
+    EXPECT_TRUE((a == ground && b == box) || (a == box && b == ground));
+    rt::callMethod(c, "setEnabled", {false});
+    EXPECT_FALSE(contact->isEnabled());
 }

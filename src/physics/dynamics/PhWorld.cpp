@@ -3,6 +3,7 @@
 #include "physics/dynamics/PhWorld.h"
 
 #include "physics/collision/IBroadPhase.h"
+#include "physics/collision/PhAABBObject.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhDebugDraw.h"
@@ -253,7 +254,9 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .method("step", &PhWorld::step)
         .method("clearForces", &PhWorld::clearForces)
         .method("validate", &PhWorld::validate)
-        .method("drawDebugData", &PhWorld::drawDebugData);
+        .method("drawDebugData", &PhWorld::drawDebugData)
+        .method("setScreenBounds", &PhWorld::setScreenBounds)
+        .method("getScreenBounds", &PhWorld::getScreenBounds);
 }
 
 } // namespace physics::dynamics

@@ -1,0 +1,40 @@
+#include "physics/collision/PhAABBObject.h"
+
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+namespace {
+
+using Box = PhAABBObject;
+using common::math::PhVec2;
+
+// A box argument, or an empty box when the argument is not one.
+PhAABB boxArg(const rt::Args& a, size_t i) {
+    if (i >= a.size()) return PhAABB();
+    auto shared = rt::fromDynamic<rt::Ref<PhAABB>>(a[i]);
+    return shared ? *shared : PhAABB();
+}
+
+} // namespace
+
+void PhAABBObject::describe(rt::ClassBuilder<PhAABBObject>& c) {
+    c.name("physics.collision.PhAABB")
+        .property("lowerBound", [](Box& b) { return rt::toDynamic(b.box->lowerBound); },
+                  [](Box& b, const rt::Dynamic& v) { b.box->lowerBound = rt::fromDynamic<PhVec2>(v); })
+        .property("upperBound", [](Box& b) { return rt::toDynamic(b.box->upperBound); },
+                  [](Box& b, const rt::Dynamic& v) { b.box->upperBound = rt::fromDynamic<PhVec2>(v); })
+        .rawMethod("isValid", [](Box& b, const rt::Args&) { return rt::Dynamic(b.box->isValid()); })
+        .rawMethod("getCenter", [](Box& b, const rt::Args&) { return rt::toDynamic(b.box->getCenter()); })
+        .rawMethod("getExtents", [](Box& b, const rt::Args&) { return rt::toDynamic(b.box->getExtents()); })
+        .rawMethod("contains", [](Box& b, const rt::Args& a) { return rt::Dynamic(b.box->contains(boxArg(a, 0))); })
+        .rawMethod("testOverlap",
+                   [](Box& b, const rt::Args& a) { return rt::Dynamic(b.box->testOverlap(boxArg(a, 0))); })
+        .rawMethod("combine", [](Box& b, const rt::Args& a) {
+            b.box->combine(boxArg(a, 0), boxArg(a, 1));
+            return rt::Dynamic();
+        });
+}
+
+} // namespace physics::collision
