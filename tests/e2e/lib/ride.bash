@@ -4,6 +4,19 @@
 
 E2E_ARGS="-rideprobe"
 
+# The trick controls.
+K_SHUV=49 K_FLIP=50 K_HEEL=51
+
+# e2e_ramp_trick KEY: the input lines of a trick off the fun box's west ramp on
+# map0: on the board, three pushes east, a crouch from frame 630 released on
+# the ramp at 662 with KEY held over the release, "Space" again in the fall.
+e2e_ramp_trick() {
+    local ride
+    ride="$E2E_TO_PLAY$(e2e_press 430 $K_SPACE)$(e2e_press 480 $K_E)$(e2e_press 540 $K_E)$(e2e_press 600 $K_E)"
+    printf '%s630 keyDown 32\\n659 keyDown %s\\n662 keyUp 32\\n665 keyUp %s\\n686 keyDown 32\\n700 keyUp 32\\n' \
+        "$ride" "$1" "$1"
+}
+
 # e2e_in_order NAME PATTERN...: fails unless the run NAME traced probe lines
 # matching the patterns (grep -E on what follows "frame N: ") one after another.
 e2e_in_order() {
