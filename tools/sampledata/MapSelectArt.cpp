@@ -34,6 +34,16 @@ Image panel(int w, int h, const std::vector<std::string>& lines) {
     return im;
 }
 
+// The overlay pictures are placed at (245, 145), over the thumbnail's frame:
+// their key prompts stand in a panel right of the frame (x 790 on screen),
+// so that neither the map nor a gap's picture is covered.
+Image prompt(const std::vector<std::string>& lines) {
+    Image im(765, 80);
+    Image p = panel(220, 16 + 20 * static_cast<int>(lines.size()), lines);
+    im.blit(p, 545, 5);
+    return im;
+}
+
 // The screen draws its two black selector marks at x 135 and 183, y 152 + 36 m
 // beside map m: each row has two light slots for them.
 Image background(bool keyboard) {
@@ -97,10 +107,11 @@ void MapSelectArt::write(DataWriter& out) {
     for (bool k : {false, true}) {
         std::string p = k ? "k_" : "";
         out.png(D + "menu/over/" + p + "map.png", background(k));
-        out.png(D + "menu/over/" + p + "playshow.png", panel(300, 60, {k ? "Space / P  play" : "A  play", k ? "Q  gaps of the map" : "X  gaps of the map"}));
+        out.png(D + "menu/over/" + p + "playshow.png",
+                prompt({k ? "Space / P  play" : "A  play", k ? "Q  browse gaps" : "X  browse gaps"}));
         out.png(D + "menu/over/" + p + "playselect.png",
-                panel(300, 60, {k ? "C / T  choose a gap" : "Left / right  choose a gap", k ? "Q  close   Space  play" : "X  close   A  play"}));
-        out.png(D + "menu/over/" + p + "unlock.png", panel(300, 60, {"!LOCKED MAP", k ? "Space / P  buy with points" : "A  buy with points"}));
+                prompt({k ? "C / T  other gap" : "Left / right  gap", k ? "Q  close" : "X  close", k ? "Space  play" : "A  play"}));
+        out.png(D + "menu/over/" + p + "unlock.png", prompt({"!LOCKED MAP", k ? "Space / P  buy" : "A  buy with points"}));
         out.png(D + "menu/over/" + p + "yesno.png", priceBox("Buy this map?", k ? "Space yes   W no" : "A yes   B no", false));
         out.png(D + "menu/over/" + p + "notenough.png", priceBox("Not enough points", k ? "W back" : "B back", true));
     }
