@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "HudArt.h"
 #include "Image.h"
 #include "SkaterArt.h"
 #include "TuningList.h"
@@ -369,10 +370,8 @@ void FrontEndArt::write(DataWriter& out) {
         }
     out.png(D + "BG_Tile.png", ring);
     strips(out, D + "ui/tune.png", 95, 23, {"music off", "track 1", "track 2", "", "", ""});
-    strips(out, D + "ui/gap.png", 223, 29, {"new gap found:", "gap landed:", "landed again:"});
-    Image digits(240, 19);
-    for (int d = 0; d < 10; ++d) digits.label(24 * d + 6, 3, std::to_string(d), 2, ACCENT);
-    out.png(D + "ui/gapnum.png", digits);
+    out.png(D + "ui/gap.png", HudArt::gapOutcomes());
+    out.png(D + "ui/gapnum.png", HudArt::gapDigits());
     out.png(D + "ui/gap_plus.png", panel(110, 36, {"+1 point"}, 2, GOOD));
     out.png(D + "menu/ui_trickmem.png", panel(150, 36, {"trick kept"}));
     out.png(D + "menu/ui_trickmemlock.png", panel(150, 36, {"!trick locked"}));

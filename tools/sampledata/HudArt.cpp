@@ -172,4 +172,32 @@ Image HudArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
     return im;
 }
 
+// Each strip is 223 x 29; the tracker lays a 24-pixel digit over it at x 93
+// ("found"), 86 ("land") or 133 ("none"), so the words stop short of it.
+Image HudArt::gapOutcomes() {
+    struct Strip {
+        const char* before;
+        int digitX;
+        const char* after;
+    } strips[] = {{"new gap", 93, "found!"}, {"landed", 86, ""}, {"landed again", 133, ""}};
+    Image im(223, 29 * 3);
+    for (int i = 0; i < 3; ++i) {
+        const Strip& s = strips[i];
+        int y = 29 * i;
+        im.roundRect(0, y, 223, 28, 6, PANEL);
+        im.label(8, y + 7, s.before, 2, INK);
+        im.label(s.digitX + 28, y + 7, s.after, 2, INK);
+    }
+    return im;
+}
+
+Image HudArt::gapDigits() {
+    Image im(240, 19);
+    for (int j = 0; j < 10; ++j) {
+        std::string n = std::to_string(j + 1);
+        im.label(24 * j + (24 - Image::textWidth(n, 2)) / 2, 3, n, 2, AMBER);
+    }
+    return im;
+}
+
 }  // namespace sampledata
