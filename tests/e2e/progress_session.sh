@@ -2,8 +2,8 @@
 # A session on map0 keeps its progress across a restart: the player lands the
 # gap off the box ahead of the start, completes a challenge in a timed run,
 # pauses (which saves) and quits to the map select; the next start finds the
-# high score, the landed gap with its task and the points, shows them in the
-# gap browser, and saves them back unchanged from play.
+# high score, the landed gap with its task, the points and the target, and
+# saves them back unchanged from play. The gap browser shows them after the quit.
 #   tests/e2e/progress_session.sh build/WheelgustDEMO
 # The route, straight ahead along the start row: pushes up to speed, an ollie
 # off the box (take-off zone 10) over its far ramp into landing zone 11, a
@@ -32,14 +32,22 @@ ride+="$(e2e_press 860 $K_SHIFT)"                                # the timed run
 ride+="$(e2e_press 1100 $K_SPACE 8)$(e2e_press 1125 $K_SPACE 2)" # ollie off the deck: the drop
 quit="$(e2e_press 1200 $K_P)$(e2e_press 1220 $K_DOWN)$(e2e_press 1240 $K_SPACE)"
 
-# The heads-up display during the run: the gap's icon and point, the
-# challenge with its count and target, the trick timer.
-e2e_run 900 "$ride" hud
-rm -rf "$work/storage"
+# The heads-up display during the run, kept for a person to look at: the
+# gap's icon and point, the challenge with its count and target, the timer.
+if [ -n "${WG_E2E_KEEP:-}" ]; then
+    e2e_run 900 "$ride" hud
+    rm -rf "$work/storage"
+fi
 
-e2e_run 1300 "$ride$quit" session
+# After the quit, the gap browser on gap 6 (number 5): landed, its first
+# task (a plain jump) done and the others open.
+browse="$(e2e_press 1270 $K_Q)"
+for f in 1280 1290 1300 1310 1320; do browse+="$(e2e_press $f $K_RIGHT)"; done
+e2e_run 1340 "$ride$quit$browse" session
 e2e_traced session "ProgressRecords.cpp:[0-9]+: Data saved!" "the pause saving the progress"
 [ "$(grep -c "Switching to scene 5" "$work/session.out")" -eq 2 ] || { echo "the session did not quit to the map select"; exit 1; }
+marks=$(python3 "$here/pixel.py" "$work/shots/session.png" 650 530 650 560 650 590 650 620 | tr '\n' ' ')
+[ "$marks" = "99FF66 CCCCCC CCCCCC CCCCCC " ] || { echo "the gap browser shows the tasks as $marks"; exit 1; }
 records >"$work/saved.txt" || exit 1
 want=(score=1,0,0,0,0,0,0,0,0,0 "gap=0,0,0,0,0,2,0" "trickgap=aceg,aceg,aceg,aceg,aceg,bceg,aceg" ptsgap=1,0,0,0,0,0,0,0,0,0
       gamepts=1 target=2,0,0,0,0,0,0,0,0,0)
@@ -48,16 +56,8 @@ for w in "${want[@]}"; do
 done
 
 # A new start: to play through the map select, and pause, which saves what was loaded.
-e2e_run 520 "$E2E_TO_PLAY$(e2e_press 500 $K_P)" again
+e2e_run 400 "$E2E_TO_PLAY$(e2e_press 385 $K_P)" again
 e2e_traced again "ProgressRecords.cpp:[0-9]+: Data saved!" "the pause saving the progress"
 records >"$work/again.txt" || exit 1
 cmp -s "$work/saved.txt" "$work/again.txt" || { echo "the restart did not keep the progress:"; diff "$work/saved.txt" "$work/again.txt" | cut -c1-120; exit 1; }
-
-# The map select of a new start, its gap browser on gap 6 (number 5): landed,
-# its first task (a plain jump) done and the others open.
-select="30 keyDown 32\n33 keyUp 32\n240 keyDown 32\n243 keyUp 32\n$(e2e_press 300 $K_Q)"
-for f in 310 320 330 340 350; do select+="$(e2e_press $f $K_RIGHT)"; done
-e2e_run 380 "$select" select
-marks=$(python3 "$here/pixel.py" "$work/shots/select.png" 650 530 650 560 650 590 650 620 | tr '\n' ' ')
-[ "$marks" = "99FF66 CCCCCC CCCCCC CCCCCC " ] || { echo "the gap browser shows the tasks as $marks"; exit 1; }
 echo "progress session: ok"
