@@ -246,22 +246,36 @@ void DefaultAssetLibrary::__load(const rt::Function& getter, const std::string& 
     ++loading;
 }
 
+void DefaultAssetLibrary::startWorker() {
+    if (workerThread) return;
+    if (auto& old = retiringWorker()) {
+        old->join();
+        old = nullptr;
+    }
+    workerThread = platform::system::Thread::create(&DefaultAssetLibrary::__doWork);
+}
+
+void DefaultAssetLibrary::handOverResults(bool wait) {
+    // Handlers may queue further requests; a waiting hand-over finishes those too.
+    for (rt::Dynamic m = workerResult.pop(wait && loaded < loading); m.isString() && m.stringValue() == "RESULT";
+         m = workerResult.pop(wait && loaded < loading)) {
+        ++loaded;
+        rt::Dynamic result = workerResult.pop(true);
+        rt::Function handler = workerResult.pop(true).function();
+        if (handler) handler({result});
+    }
+}
+
+void DefaultAssetLibrary::finishPending() {
+    if (loaded >= loading) return;
+    startWorker();
+    handOverResults(true);
+}
+
 void DefaultAssetLibrary::__poll() {
     if (loaded < loading) {
-        if (!workerThread) {
-            if (auto& old = retiringWorker()) {
-                old->join();
-                old = nullptr;
-            }
-            workerThread = platform::system::Thread::create(&DefaultAssetLibrary::__doWork);
-        }
-        for (rt::Dynamic m = workerResult.pop(false); m.isString() && m.stringValue() == "RESULT";
-             m = workerResult.pop(false)) {
-            ++loaded;
-            rt::Dynamic result = workerResult.pop(true);
-            rt::Function handler = workerResult.pop(true).function();
-            if (handler) handler({result});
-        }
+        startWorker();
+        handOverResults(false);
         return;
     }
     if (workerThread) {

@@ -61,6 +61,7 @@ public:
     void loadSound(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) override;
     void loadMusic(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) override;
     void poll() override { __poll(); }
+    void finishPending() override;
 
     // Adds the records of the asset list to path and type.
     void loadManifest();
@@ -78,6 +79,11 @@ public:
     static bool accepts(const std::string& t, Kind kind);
 
 private:
+    static void startWorker();
+    // Runs the handlers of the results the worker has written; with wait, also
+    // waits for the results of every request still outstanding.
+    static void handOverResults(bool wait);
+
     std::string resolve(const std::string& assetPath) const;
     std::string fileOf(const std::string& id) const;
     void addRecord(const rt::Dynamic& record);

@@ -141,7 +141,9 @@ void runFrame() {
     FrameClock::advanceFrame();
     double now = FrameClock::milliseconds();
     system::Timer::advanceAll(now);
-    system::Assets::pollLibraries();
+    // Headless frames are scripted: a load must never still be running when
+    // the script's next frame comes, or a slow machine would play another game.
+    system::Assets::pollLibraries(s.backend->isHeadless());
     if (s.backend->isHeadless()) media::Mixer::advanceVirtualClock(now - s.lastClockMs);
     s.lastClockMs = now;
     media::Mixer::deliverCompletions();

@@ -53,6 +53,10 @@ public:
     // Called once per frame on the main thread, after the timers and before
     // the frame is rendered.
     virtual void poll() {}
+    // Hands over every asynchronous request still outstanding, waiting for
+    // those not done yet; a headless run calls it before each poll so that its
+    // frames mean the same state however fast the machine loads.
+    virtual void finishPending() {}
 };
 
 }  // namespace platform::system

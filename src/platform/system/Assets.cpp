@@ -101,10 +101,13 @@ void Assets::unregisterAll() {
     clearCache();
 }
 
-void Assets::pollLibraries() {
+void Assets::pollLibraries(bool finishPending) {
     // A copy: a poll may register or drop libraries.
     auto libs = registry().libraries;
-    for (auto& [name, library] : libs) library->poll();
+    for (auto& [name, library] : libs) {
+        if (finishPending) library->finishPending();
+        library->poll();
+    }
 }
 
 bool Assets::exists(const std::string& id, AssetLibrary::Kind kind) {

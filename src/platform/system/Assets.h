@@ -19,8 +19,9 @@ public:
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
     static bool hasLibrary(const std::string& name);
     static void unregisterAll();
-    // The stage's once-per-frame call: every registered library's poll.
-    static void pollLibraries();
+    // The stage's once-per-frame call: every registered library's poll, after
+    // its finishPending when finishPending is true (headless runs).
+    static void pollLibraries(bool finishPending = false);
 
     static bool exists(const std::string& id, AssetLibrary::Kind kind = std::nullopt);
     static std::vector<std::string> list(AssetLibrary::Kind kind = std::nullopt);

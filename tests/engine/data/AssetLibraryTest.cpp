@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include "DefaultAssetLibrary.h"
+#include "platform/backend/Application.h"
+#include "platform/system/Assets.h"
 #include "platform/system/AssetType.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/FrameClock.h"
@@ -166,6 +170,45 @@ TEST_F(AssetLibraryTest, AsynchronousRequestsRunOnOneWorkerAndHandOverInOrder) {
     EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
     DefaultAssetLibrary::__poll();  // everything handed over: the worker is told to stop
+    EXPECT_FALSE(DefaultAssetLibrary::workerThread);
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run's frames must mean the same state on any machine: a request
+// made before a frame is handed over in that frame, however slow the worker.
+TEST_F(AssetLibraryTest, HeadlessFramesWaitForAsynchronousRequestsHoweverSlowTheWorker) {
+    using platform::backend::Application;
+    writeManifest({});
+    auto lib = library();
+    platform::system::Assets::registerLibrary("default", lib);
+    std::vector<std::pair<int64_t, std::string>> handed;
+    auto slowGetter = [](int ms, std::string text) {
+        return rt::Function([ms, text](const rt::Args&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return rt::Dynamic(text);
+        });
+    };
+    auto record = [&handed](const rt::Args& a) {
+        handed.emplace_back(Application::frameCount(), a.empty() ? std::string() : a[0].toText());
+        return rt::Dynamic();
+    };
+    platform::backend::LaunchOptions o;
+    o.headless = true;
+    o.frames = 3;
+    Application::init(o);
+    Application::createWindow(64, 64, 65, 0, 0, "slow loads", [&] {
+        lib->__load(slowGetter(300, "first"), "a", rt::Function(record));
+        lib->__load(slowGetter(50, "second"), "b", rt::Function(record));
+    });
+    platform::system::Assets::unregisterAll();
+    Application::reset();
+    // Frame counts are taken before the frame ends: both in the first frame.
+    EXPECT_EQ(handed, (std::vector<std::pair<int64_t, std::string>>{{0, "first"}, {0, "second"}}));
+    EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
+    DefaultAssetLibrary::__poll();
     EXPECT_FALSE(DefaultAssetLibrary::workerThread);
 }
 

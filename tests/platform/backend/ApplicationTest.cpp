@@ -55,6 +55,7 @@ class RecordingLibrary : public platform::system::AssetLibrary {
 public:
     explicit RecordingLibrary(std::vector<std::string>& log) : log_(log) {}
     void poll() override { log_.push_back("poll"); }
+    void finishPending() override { log_.push_back("finish"); }
 
 private:
     std::vector<std::string>& log_;
@@ -83,6 +84,7 @@ TEST_F(ApplicationTest, HeadlessRunsTheRequestedFramesOnTheVirtualClock) {
     EXPECT_EQ(Application::lastFrame()->getPixel32(5, 5), 0xFF102030u);
 }
 
+// A headless frame also finishes the libraries' pending loads before their poll.
 TEST_F(ApplicationTest, EachFrameRunsTimersThenLibrariesThenEnterFrame) {
     std::vector<std::string> log;
     std::shared_ptr<platform::system::Timer> timer;
@@ -91,7 +93,8 @@ TEST_F(ApplicationTest, EachFrameRunsTimersThenLibrariesThenEnterFrame) {
         timer = platform::system::Timer::create(15, [&] { log.push_back("timer"); });
         onEnterFrame([&] { log.push_back("enterFrame"); });
     });
-    EXPECT_EQ(log, (std::vector<std::string>{"timer", "poll", "enterFrame", "timer", "poll", "enterFrame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"timer", "finish", "poll", "enterFrame", "timer", "finish", "poll",
+                                             "enterFrame"}));
 }
 
 TEST_F(ApplicationTest, InjectedInputArrivesAtTheNextFrame) {
