@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "com/brevant/graphics/GraphicsClasses.h"
 #include "com/brevant/graphics/fonts/BitmapFont.h"
 #include "com/brevant/graphics/fonts/DefaultFontGenerator.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "runtime/TextError.h"
+#include "runtime/ValueTraits.h"
 #include "runtime/Xml.h"
 
 using com::brevant::graphics::fonts::BitmapFont;
@@ -162,6 +165,75 @@ TEST_F(BitmapFontTest, DefaultFontIsGeneratedOnceAndStored) {
     }
     // The later of the two right-brace boxes is the one kept.
     EXPECT_GT(font->glyph('}')->tileID, font->glyph('{')->tileID);
+}
+
+// A number no page image could hold skips its glyph with a trace naming the
+// description, the char element and the value; the other glyphs load.
+TEST_F(BitmapFontTest, GlyphsWithNumbersOutOfRangeAreSkippedWithATrace) {
+    struct Case {
+        std::string attributes;
+        std::string traced;  // "" when the glyph loads
+    } cases[] = {
+        {"x=\"99999999999\"", "x=\"99999999999\" is outside 0 to 16384"},
+        {"y=\"4294967297\"", "y=\"4294967297\" is outside 0 to 16384"},
+        {"width=\"-5\"", "width=\"-5\" is outside 0 to 16384"},
+        {"height=\"0x7FFFFFFF\"", "height=\"0x7FFFFFFF\" is outside 0 to 16384"},
+        {"xoffset=\"-99999999999999999999999\"", "xoffset=\"-99999999999999999999999\" is outside -16384 to 16384"},
+        {"yoffset=\"2147483647\"", "yoffset=\"2147483647\" is outside -16384 to 16384"},
+        {"xadvance=\"2147483648\"", "xadvance=\"2147483648\" is outside -16384 to 16384"},
+        {"id=\"-1\"", "id=\"-1\" is outside 0 to 1114111"},
+        {"id=\"0x110000\"", "id=\"0x110000\" is outside 0 to 1114111"},
+        // The largest numbers a glyph may have, and the data's own integer reading.
+        {"x=\"16384\" height=\"16384\" yoffset=\"-16384\" xadvance=\"16384\"", ""},
+        {"x=\" +12px\" width=\"0x10\" yoffset=\"oops\"", ""},
+    };
+    for (const Case& c : cases) {
+        // The first glyph is "A" unless the case gives its id.
+        const std::string first = c.attributes.rfind("id=", 0) == 0 ? c.attributes : "id=\"65\" " + c.attributes;
+        auto description = rt::Xml::parse("<font><common pages=\"99999999999\"/><chars><char " + first +
+                                          "/><char id=\"66\" width=\"3\" xadvance=\"4\"/></chars></font>");
+        testing::internal::CaptureStdout();
+        auto font = std::make_shared<BitmapFont>();
+        font->loadAngelCode(BitmapData::create(64, 16, true, 0xFFFFFFFF), description, "fonts/odd.fnt");
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(font->glyph(66)) << c.attributes;
+        EXPECT_EQ(font->glyph(66)->tileID, c.traced.empty() ? 1 : 0) << c.attributes;
+        if (c.traced.empty()) {
+            EXPECT_EQ(out, "") << c.attributes;
+            EXPECT_TRUE(font->glyph(65)) << c.attributes;
+            continue;
+        }
+        EXPECT_NE(out.find("fonts/odd.fnt: char 1 is skipped: " + c.traced), std::string::npos) << out;
+        EXPECT_FALSE(font->glyph(65)) << c.attributes;
+        EXPECT_EQ(font->_glyphString, "B") << c.attributes;
+    }
+    // By name (as the font resources load) the description's name comes third.
+    com::brevant::graphics::registerGraphicsClasses();
+    auto byName = std::make_shared<BitmapFont>();
+    testing::internal::CaptureStdout();
+    rt::callMethod(byName, "loadAngelCode",
+                   {rt::toDynamic(BitmapData::create(8, 8)),
+                    std::string("<font><chars><char id=\"65\" width=\"-1\"/></chars></font>"),
+                    std::string("font 7 descriptor")});
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("font 7 descriptor: char 1 is skipped: width=\"-1\""),
+              std::string::npos);
+    EXPECT_EQ(byName->get_numLetters(), 0);
+
+    auto font = angelCode("<char id=\"65\" x=\"16384\" height=\"16384\" yoffset=\"16384\" xadvance=\"16384\"/>");
+    EXPECT_EQ(font->getFontHeight(), 32768);
+    EXPECT_EQ(font->glyph(65)->xadvance, 16384);
+    EXPECT_EQ(font->tileSheet()->getTileRect(0).x, 16384);
+}
+
+// Measures and heights saturate instead of wrapping past the int range.
+TEST_F(BitmapFontTest, HugeMeasuresSaturate) {
+    auto font = angelCode("<char id=\"65\" width=\"1\" xadvance=\"16384\"/>");
+    const std::string longText(200000, 'A');
+    EXPECT_EQ(font->getTextWidth(longText), 2147483647);
+    EXPECT_EQ(font->getTextWidth("AA", -1e300), -2147483647 - 1);
+    EXPECT_EQ(font->getTextWidth("AA", 0, 1e300), 2147483647);
+    font->setGlyph(66, platform::geom::Rectangle(0, 0, 1, 1e300), 1, 0, 5, 1);
+    EXPECT_EQ(font->getFontHeight(), 2147483647);
 }
 
 TEST_F(BitmapFontTest, MissingFontFilesAreErrorsNamingTheFile) {

@@ -13,6 +13,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 #include "runtime/Xml.h"
 
 using com::brevant::graphics::fonts::Label;
@@ -238,6 +239,42 @@ TEST(FixedGridText, PasteReplacesPixelsAndCharactersCutAlone) {
                                    &GridFont::TEXT_SET11})
         EXPECT_EQ(set->size(), 48u);
     EXPECT_EQ(GridFont::TEXT_SET9.size(), 46u);
+}
+
+// Cell sizes, spacings and offsets at the ends of the int range place cells
+// and lines without wrapping; a text too large for a picture is an error.
+TEST(FixedGridText, AbsurdSizesGiveAPictureNothingOrAClearError) {
+    constexpr int BIG = 2147483647, SMALL = -2147483647 - 1;
+    struct Case {
+        int cellWidth, cellHeight, perRow, spacing, offset;
+        int customX, customY;
+        bool multiLine;
+        const char* result;  // "picture", "none" or the start of the error
+    } cases[] = {
+        {BIG, CH, 10, SP, 0, 0, 0, false, "BitmapFont: a text picture of 17179869176 x 5 pixels is too large"},
+        {CW, BIG, 10, SP, 0, 0, 0, true, "BitmapFont: a text picture of 12 x 6442450941 pixels is too large"},
+        {CW, CH, 1, BIG, BIG, 0, 0, false, "picture"},
+        {CW, CH, 10, SMALL, SMALL, SMALL, 0, false, "none"},
+        {CW, CH, 10, SP, 0, BIG, 0, true, "BitmapFont: a text picture of 6442450953 x 15 pixels"},
+        {CW, CH, 10, SP, 0, 0, SMALL, true, "none"},
+        {CW, CH, 10, SP, 0, 2, BIG - 10, true, "BitmapFont: a text picture of 18 x 4294967289 pixels"},
+        {CW, CH, 10, SP, 0, 20000, 0, false, "BitmapFont: a text picture of 160032 x 5 pixels is too large"},
+        {CW, -5, 10, SP, 0, 0, 5, true, "none"},
+    };
+    for (const Case& c : cases) {
+        GridFont f(gridImage(), c.cellWidth, c.cellHeight, GridFont::TEXT_SET10, c.perRow, c.spacing, c.spacing,
+                   c.offset, c.offset);
+        std::string result;
+        try {
+            f.setText("ABC\nAB\nA", c.multiLine, c.customX, c.customY);
+            result = f.bitmap()->bitmapData ? "picture" : "none";
+        } catch (const rt::TextError& e) {
+            result = e.what();
+        }
+        EXPECT_EQ(result.rfind(c.result, 0), 0u) << result;
+    }
+    GridFont huge(gridImage(), BIG, BIG, GridFont::TEXT_SET10, 10);
+    EXPECT_THROW(huge.getCharacter("A"), rt::TextError);
 }
 
 }  // namespace

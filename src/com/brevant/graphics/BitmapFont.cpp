@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/display/Bitmap.h"
 #include "platform/media/BitmapData.h"
 #include "platform/system/Assets.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 
 namespace com::brevant::graphics {
 
@@ -38,6 +42,25 @@ std::string upper(std::string s) {
 
 // Fully transparent, as every new text image starts.
 constexpr uint32_t CLEAR = 0x0000000F;
+
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A new picture of a text or a cell; sizes are computed wide, so absurd cell
+// sizes or spacings give a clear error instead of wrapping. Nothing to show
+// (no width or no height) gives null.
+BitmapFont::Image picture(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
+        throw rt::TextError("BitmapFont: a text picture of " + size + " pixels is too large to make");
+    try {
+        return platform::media::BitmapData::create(static_cast<int>(width), static_cast<int>(height), true, CLEAR);
+    } catch (const std::invalid_argument&) {
+        throw rt::TextError("BitmapFont: a text picture of " + size + " pixels is too large to make");
+    }
+}
 
 }  // namespace
 
@@ -79,18 +102,21 @@ BitmapFont::BitmapFont(const Image& fontImage, int characterWidth_, int characte
 }
 
 void BitmapFont::cut(const std::string& characters) {
-    int x = offsetX, y = offsetY, column = 0;
+    // Wide, so that absurd cell sizes place cells far off the image rather than wrap.
+    int64_t x = offsetX, y = offsetY;
+    int column = 0;
     for (unsigned char code : characters) {
         if (grabData.size() <= code) grabData.resize(code + 1u);
         // A character listed twice takes the later cell.
-        grabData[code] = platform::geom::Rectangle(x, y, characterWidth, characterHeight);
+        grabData[code] = platform::geom::Rectangle(static_cast<double>(x), static_cast<double>(y), characterWidth,
+                                                   characterHeight);
         ++column;
         if (column == characterPerRow) {
             column = 0;
             x = offsetX;
-            y += characterHeight + characterSpacingY;
+            y += int64_t(characterHeight) + characterSpacingY;
         } else {
-            x += characterWidth + characterSpacingX;
+            x += int64_t(characterWidth) + characterSpacingX;
         }
     }
 }
@@ -117,54 +143,49 @@ std::string BitmapFont::set_text(const std::string& text) {
 }
 
 void BitmapFont::buildBitmapFontText() {
-    const int step = customSpacingX + characterWidth;
+    const int64_t step = int64_t(customSpacingX) + characterWidth;
     Image image;
-    auto blank = [](int w, int h) -> Image {
-        // An empty text (or a line of nothing) has no picture to show.
-        if (w <= 0 || h <= 0) return nullptr;
-        return platform::media::BitmapData::create(w, h, true, CLEAR);
-    };
     if (multiLine) {
         auto rows = lines(_text);
-        const int count = static_cast<int>(rows.size());
-        image = blank(getLongestLine() * step, (characterHeight + customSpacingY) * count - customSpacingY);
+        const int64_t count = static_cast<int64_t>(rows.size());
+        image = picture(getLongestLine() * step, (int64_t(characterHeight) + customSpacingY) * count - customSpacingY);
         if (image) {
             const int width = image->width();
-            int x = 0, y = 0;
+            int64_t x = 0, y = 0;
             for (const auto& row : rows) {
-                const int length = static_cast<int>(row.size());
+                const int64_t length = static_cast<int64_t>(row.size());
                 if (align == ALIGN_LEFT) x = 0;
                 else if (align == ALIGN_RIGHT) x = width - length * step;
                 else if (align == ALIGN_CENTER)
-                    x = static_cast<int>(std::floor(width * 0.5 - length * step * 0.5)) +
-                        static_cast<int>(std::floor(customSpacingX * 0.5));
-                pasteLine(*image, row, x, y, customSpacingX);
-                y += characterHeight + customSpacingY;
+                    x = static_cast<int64_t>(std::floor(width * 0.5 - static_cast<double>(length * step) * 0.5)) +
+                        static_cast<int64_t>(std::floor(customSpacingX * 0.5));
+                pasteLine(*image, row, clampToInt(x), clampToInt(y), customSpacingX);
+                y += int64_t(characterHeight) + customSpacingY;
             }
         }
     } else {
-        image = blank(step * static_cast<int>(_text.size()), characterHeight);
+        image = picture(step * static_cast<int64_t>(_text.size()), characterHeight);
         if (image) pasteLine(*image, _text, 0, 0, customSpacingX);
     }
     bitmap_->bitmapData = image;
 }
 
 void BitmapFont::pasteLine(platform::media::BitmapData& target, const std::string& line, int x, int y, int spacing) {
+    int64_t penX = x;
     for (unsigned char code : line) {
         if (code == ' ') {
-            x += characterWidth + spacing;
+            penX += int64_t(characterWidth) + spacing;
             continue;
         }
         const platform::geom::Rectangle* r = cell(code);
         if (!r) continue;
-        if (fontSet) target.copyPixels(*fontSet, *r, platform::geom::Point(x, y));
-        x += characterWidth + spacing;
+        if (fontSet) target.copyPixels(*fontSet, *r, platform::geom::Point(static_cast<double>(penX), y));
+        penX += int64_t(characterWidth) + spacing;
     }
 }
 
 std::shared_ptr<platform::display::Bitmap> BitmapFont::getCharacter(const std::string& character) {
-    auto image = platform::media::BitmapData::create(std::max(1, characterWidth), std::max(1, characterHeight), true,
-                                                     CLEAR);
+    auto image = picture(std::max(1, characterWidth), std::max(1, characterHeight));
     if (!character.empty() && character[0] != ' ') {
         if (const platform::geom::Rectangle* r = cell(static_cast<unsigned char>(character[0])); r && fontSet)
             image->copyPixels(*fontSet, *r, platform::geom::Point(0, 0));

@@ -70,7 +70,7 @@ void Font::loadGraphics() {
     font = nullptr;
     if (rt::findClass(BITMAP_FONT_CLASS)) {
         auto made = rt::createInstance(BITMAP_FONT_CLASS);
-        rt::Dynamic loaded = rt::callMethod(made, "loadAngelCode", {rt::toDynamic(image), *text});
+        rt::Dynamic loaded = rt::callMethod(made, "loadAngelCode", {rt::toDynamic(image), *text, where});
         font = loaded.object() ? loaded.object() : made;
     }
     if (isDefault) defaultFont = font;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "com/brevant/Engine.h"
 #include "platform/display/Graphics.h"
@@ -10,7 +13,9 @@
 #include "platform/system/Assets.h"
 #include "platform/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 
 namespace com::brevant::graphics::fonts {
 
@@ -27,10 +32,76 @@ namespace {
 
 constexpr int TILDE = 126;
 
-// An attribute as an integer: leading decimal digits or "0x" hex, else 0.
-int intAttribute(const rt::Xml& node, const char* name) {
-    if (!node.has(name)) return 0;
-    return rt::parseInt(node.att(name));
+// No page image is wider or taller than this, so a glyph number beyond it
+// comes from a damaged description, and the sums made of such numbers stay
+// far inside an int.
+constexpr int64_t MAX_GLYPH_NUMBER = 16384;
+constexpr int64_t MAX_CHARACTER_CODE = 0x10FFFF;
+
+struct GlyphNumber {
+    const char* name;
+    int64_t low;
+    int64_t high;
+};
+
+// The attributes of a "char" element, in the order they are read.
+constexpr GlyphNumber GLYPH_NUMBERS[] = {
+    {"x", 0, MAX_GLYPH_NUMBER},
+    {"y", 0, MAX_GLYPH_NUMBER},
+    {"width", 0, MAX_GLYPH_NUMBER},
+    {"height", 0, MAX_GLYPH_NUMBER},
+    {"xoffset", -MAX_GLYPH_NUMBER, MAX_GLYPH_NUMBER},
+    {"yoffset", -MAX_GLYPH_NUMBER, MAX_GLYPH_NUMBER},
+    {"id", 0, MAX_CHARACTER_CODE},
+    {"xadvance", -MAX_GLYPH_NUMBER, MAX_GLYPH_NUMBER},
+};
+constexpr std::size_t GLYPH_NUMBER_COUNT = std::size(GLYPH_NUMBERS);
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The leading integer of a text as the data's integer rule reads it (blanks,
+// sign, decimal digits or "0x" hex digits, else 0), but without its 32-bit
+// wrap-around: a value too large for an int stays too large (held at 2^40).
+int64_t wideInteger(std::string_view t) {
+    constexpr int64_t CAP = int64_t(1) << 40;
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    const bool hex = i + 2 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X') && hexDigit(t[i + 2]) >= 0;
+    const int base = hex ? 16 : 10;
+    if (hex) i += 2;
+    int64_t value = 0;
+    for (; i < t.size(); ++i) {
+        int d = hexDigit(t[i]);
+        if (d < 0 || d >= base) break;
+        value = std::min(CAP, value * base + d);
+    }
+    return negative ? -value : value;
+}
+
+// Reads the numbers of one "char" element into values; a value outside its
+// range gives what is wrong with it, and the glyph is not used.
+std::string readGlyphNumbers(const rt::Xml& ch, int (&values)[GLYPH_NUMBER_COUNT]) {
+    for (std::size_t k = 0; k < GLYPH_NUMBER_COUNT; ++k) {
+        const GlyphNumber& n = GLYPH_NUMBERS[k];
+        if (!ch.has(n.name)) {
+            values[k] = 0;
+            continue;
+        }
+        const std::string text = ch.att(n.name);
+        const int64_t v = wideInteger(text);
+        if (v < n.low || v > n.high)
+            return std::string(n.name) + "=\"" + text + "\" is outside " + std::to_string(n.low) + " to " +
+                   std::to_string(n.high);
+        values[k] = static_cast<int>(v);
+    }
+    return "";
 }
 
 uint32_t rgbOf(uint32_t argb) { return argb & 0xFFFFFFu; }
@@ -104,7 +175,8 @@ rt::Ref<BitmapFont> BitmapFont::loadPixelizer(const Image& image, const std::str
     return selfRef<BitmapFont>();
 }
 
-rt::Ref<BitmapFont> BitmapFont::loadAngelCode(const Image& image, const rt::Xml& description) {
+rt::Ref<BitmapFont> BitmapFont::loadAngelCode(const Image& image, const rt::Xml& description,
+                                              const std::string& source) {
     reset();
     if (!image) return selfRef<BitmapFont>();
     _glyphString.clear();
@@ -117,15 +189,23 @@ rt::Ref<BitmapFont> BitmapFont::loadAngelCode(const Image& image, const rt::Xml&
     if (!chars) return selfRef<BitmapFont>();
     Rectangle rect;
     int counter = 0;
+    int element = 0;
     for (const rt::Xml& ch : chars.elementsNamed("char")) {
-        rect.x = intAttribute(ch, "x");
-        rect.y = intAttribute(ch, "y");
-        rect.width = intAttribute(ch, "width");
-        rect.height = intAttribute(ch, "height");
-        int xoffset = intAttribute(ch, "xoffset");
-        int yoffset = intAttribute(ch, "yoffset");
-        int id = intAttribute(ch, "id");
-        int xadvance = intAttribute(ch, "xadvance");
+        ++element;
+        int v[GLYPH_NUMBER_COUNT];
+        if (std::string wrong = readGlyphNumbers(ch, v); !wrong.empty()) {
+            rt::traceHere((source.empty() ? std::string("font description") : source) + ": char " +
+                          std::to_string(element) + " is skipped: " + wrong);
+            continue;
+        }
+        rect.x = v[0];
+        rect.y = v[1];
+        rect.width = v[2];
+        rect.height = v[3];
+        int xoffset = v[4];
+        int yoffset = v[5];
+        int id = v[6];
+        int xadvance = v[7];
         _glyphString += encodeUtf8(id);
         if (rect.width > xadvance) {
             xadvance = static_cast<int>(rect.width);
@@ -198,7 +278,8 @@ void BitmapFont::setGlyph(int charCode, const Rectangle& rect, int tileIndex, in
     symbol->tileID = tileIndex;
     _glyphs[charCode] = symbol;
     ++_num_letters;
-    _maxHeight = std::max(_maxHeight, static_cast<int>(yoffset + std::floor(rect.height)));
+    // By name a rectangle can hold any number; the height saturates rather than wraps.
+    _maxHeight = std::max(_maxHeight, rt::intPart(yoffset + std::floor(rect.height)));
 }
 
 const std::vector<int>& BitmapFont::codesOf(const std::string& text, int* length) {
@@ -258,9 +339,10 @@ int BitmapFont::getTextWidth(const std::string& text, double letterSpacing, doub
     double sum = 0;
     for (int code : codesOf(text, &length))
         if (auto g = glyph(code)) sum += g->xadvance;
-    int width = static_cast<int>(std::floor(fontScale * sum + 0.5));
-    if (length >= 2) width += static_cast<int>(std::trunc(letterSpacing * (length - 1)));
-    return width;
+    double width = std::floor(fontScale * sum + 0.5);
+    if (length >= 2) width += std::trunc(letterSpacing * (length - 1));
+    // A very long text or an absurd scale or spacing saturates rather than wraps.
+    return rt::intPart(width);
 }
 
 int BitmapFont::getFontHeight() { return _maxHeight; }
@@ -314,7 +396,7 @@ rt::Ref<BitmapFont> BitmapFont::loadAngelCodeFiles(const std::string& descriptio
     rt::Xml description = rt::Xml::parse(readDescription(descriptionPath), descriptionPath);
     Image image = readImage(imagePath);
     auto font = std::make_shared<BitmapFont>();
-    font->loadAngelCode(image, description);
+    font->loadAngelCode(image, description, descriptionPath);
     if (font->_glyphs.empty()) throw rt::TextError("Font file has no glyphs: " + descriptionPath);
     return font;
 }
@@ -364,7 +446,8 @@ void BitmapFont::describe(rt::ClassBuilder<BitmapFont>& c) {
                    })
         .rawMethod("loadAngelCode",
                    [](B& f, const rt::Args& a) {
-                       return rt::Dynamic(f.loadAngelCode(at(a, 0).objectAs<BitmapData>(), xmlOf(at(a, 1))));
+                       std::string source = at(a, 2).isString() ? at(a, 2).stringValue() : std::string();
+                       return rt::Dynamic(f.loadAngelCode(at(a, 0).objectAs<BitmapData>(), xmlOf(at(a, 1)), source));
                    })
         .method("reset", &B::reset)
         .rawMethod("prepareBitmapData",

@@ -33,8 +33,10 @@ public:
     static void describe(rt::ClassBuilder<BitmapFont>& c);
 
     virtual rt::Ref<BitmapFont> loadPixelizer(const Image& image, const std::string& letters);
-    // description is the parsed document (or any node) holding the "font" elements.
-    virtual rt::Ref<BitmapFont> loadAngelCode(const Image& image, const rt::Xml& description);
+    // description is the parsed document (or any node) holding the "font" elements;
+    // source names it in the trace of a glyph skipped for a number out of range.
+    virtual rt::Ref<BitmapFont> loadAngelCode(const Image& image, const rt::Xml& description,
+                                              const std::string& source = "");
     virtual void reset();
     virtual Image prepareBitmapData(const Image& image, Rects& rects);
     virtual void dispose();
