@@ -95,15 +95,29 @@ bool compare(std::string_view op, uint32_t a, uint32_t b, bool& known) {
 
 }  // namespace
 
-BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
-    : width_(width), height_(height), transparent_(transparent) {
+void BitmapData::checkSize(int width, int height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide || int64_t(width) * height > kMaxPixels)
         throw std::invalid_argument("invalid bitmap size " + std::to_string(width) + " x " + std::to_string(height));
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(width), height_(height), transparent_(transparent) {
+    checkSize(width, height);
     pixels_.assign(size_t(width) * height, stored(fillColor));
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, Unfilled)
+    : width_(width), height_(height), transparent_(transparent) {
+    checkSize(width, height);
+    pixels_.resize(size_t(width) * height);
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent, uint32_t fillColor) {
     return std::make_shared<BitmapData>(width, height, transparent, fillColor);
+}
+
+std::shared_ptr<BitmapData> BitmapData::createUnfilled(int width, int height, bool transparent) {
+    return std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unfilled{}));
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPngFile(const std::string& path) { return PngCodec::decodeFile(path); }
@@ -115,6 +129,27 @@ std::shared_ptr<BitmapData> BitmapData::fromPngBytes(const uint8_t* bytes, size_
 geom::Rectangle BitmapData::rect() const { return {0, 0, double(width_), double(height_)}; }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const { return std::make_shared<BitmapData>(*this); }
+
+std::shared_ptr<BitmapData> BitmapData::section(const geom::Rectangle& area, uint32_t outsideColor) const {
+    IntRect want = toIntRect(area);
+    auto out = createUnfilled(std::max(want.w, 0), std::max(want.h, 0), true);
+    IntRect have = intersect(want, {0, 0, width_, height_});
+    uint32_t* d = out->pixels_.data();
+    const int w = out->width_;
+    for (int y = 0; y < out->height_; ++y, d += w) {
+        int sy = want.y + y;
+        if (have.empty() || sy < have.y || sy >= have.y + have.h) {
+            std::fill(d, d + w, outsideColor);
+            continue;
+        }
+        int left = have.x - want.x;
+        std::fill(d, d + left, outsideColor);
+        const uint32_t* s = pixels_.data() + size_t(sy) * width_ + have.x;
+        std::copy(s, s + have.w, d + left);
+        std::fill(d + left + have.w, d + w, outsideColor);
+    }
+    return out;
+}
 
 const uint32_t* BitmapData::premultiplied() const {
     if (premultipliedVersion_ == version_ && premultiplied_.size() == pixels_.size()) return premultiplied_.data();

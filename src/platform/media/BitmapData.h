@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/geom/ColorTransform.h"
@@ -35,6 +36,9 @@ public:
 
     static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                               uint32_t fillColor = 0xFFFFFFFF);
+    // A bitmap whose pixels are left unset, for a decoder that writes every
+    // one of them before the bitmap is used.
+    static std::shared_ptr<BitmapData> createUnfilled(int width, int height, bool transparent = true);
     // Decodes a PNG file; throws std::runtime_error naming the file on failure.
     static std::shared_ptr<BitmapData> fromPngFile(const std::string& path);
     // Decodes PNG bytes; `name` names the source in error messages.
@@ -58,6 +62,10 @@ public:
     const uint32_t* premultiplied() const;
 
     std::shared_ptr<BitmapData> clone() const;
+    // A new transparent bitmap the size of `area` holding this bitmap's pixels
+    // there, as if `outsideColor` were filled first and the pixels copied over:
+    // the part of `area` outside this bitmap keeps `outsideColor`.
+    std::shared_ptr<BitmapData> section(const geom::Rectangle& area, uint32_t outsideColor = 0xFFFFFFFF) const;
     // Frees the pixels; the bitmap becomes 0 x 0.
     void dispose();
     void lock() {}
@@ -108,16 +116,42 @@ public:
     std::vector<uint8_t> encodePng() const;
 
 private:
+    // Words a vector of pixels grows by are left unset: every way a bitmap is
+    // made fills or copies them, and zeroing them first would write each twice.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Pixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
+
+    struct Unfilled {};
+    BitmapData(int width, int height, bool transparent, Unfilled);
+    static void checkSize(int width, int height);
+
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     uint32_t stored(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
 
     int width_;
     int height_;
     bool transparent_;
-    std::vector<uint32_t> pixels_;
+    Pixels pixels_;
     uint64_t version_ = 1;
     mutable uint64_t premultipliedVersion_ = 0;
-    mutable std::vector<uint32_t> premultiplied_;
+    mutable Pixels premultiplied_;
 };
 
 }  // namespace platform::media

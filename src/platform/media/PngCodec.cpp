@@ -132,6 +132,9 @@ bool readHeader(ReadContext& ctx, ReadState& state, png_uint_32& w, png_uint_32&
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_chunk_cache_max(png, kMaxStoredChunks);
+    // Every chunk's CRC already guards the compressed data; a second checksum
+    // over the far larger decoded stream only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, int(sizeof kIgnoredChunks / 5));
     png_read_info(png, state.info);
@@ -153,9 +156,11 @@ bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows) {
 }
 
 // Sprite sheets are written often and read back by this codec alone: a light
-// compression with one cheap filter keeps writing fast at a modest size cost.
+// compression keeps writing fast. No row filter: sheets of flat colour and
+// empty cells deflate as small without one, and undoing it on reading is a
+// byte-by-byte pass over every decoded row.
 constexpr int kWriteLevel = 2;
-constexpr int kWriteFilter = PNG_FILTER_UP;
+constexpr int kWriteFilter = PNG_FILTER_NONE;
 
 bool writeArgb(WriteContext& ctx, png_bytepp rows, png_uint_32 w, png_uint_32 h, bool alpha) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, onWriteError, onWarning);
@@ -207,7 +212,7 @@ std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, 
     png_uint_32 h = 0;
     if (!readHeader(ctx, state, w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
     // Decoded straight into the bitmap's rows, with no copy between.
-    auto image = BitmapData::create(int(w), int(h), true, 0);
+    auto image = BitmapData::createUnfilled(int(w), int(h), true);
     std::vector<png_bytep> rows = rowsOf(image->data(), w, h);
     if (!readPixels(ctx, state, rows.data())) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
     return image;

@@ -88,6 +88,29 @@ TEST(BitmapDataTest, CopyPixelsClipsToBothBitmaps) {
     EXPECT_EQ(dst.getPixel32(3, 3), 0xFF000101u);
 }
 
+// A section is the fill-then-copy it stands for, wherever the area lies.
+TEST(BitmapDataTest, SectionMatchesFillThenCopy) {
+    for (bool transparent : {true, false}) {
+        BitmapData src(5, 4, transparent, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) src.setPixel32(x, y, 0x40000000u | (y << 8) | x);
+        const Rectangle areas[] = {Rectangle(1, 1, 2, 2),  Rectangle(0, 0, 5, 4),   Rectangle(3, 2, 4, 4),
+                                   Rectangle(-2, -1, 4, 3), Rectangle(-1, 1, 8, 2),  Rectangle(6, 0, 2, 2),
+                                   Rectangle(0, -5, 3, 2),  Rectangle(1.7, 0.9, 2.5, 2)};
+        for (const Rectangle& area : areas) {
+            auto cut = src.section(area, 0xFFFFFFFF);
+            BitmapData expected(int(area.width), int(area.height), true, 0xFFFFFFFF);
+            expected.copyPixels(src, area, Point(0, 0));
+            ASSERT_EQ(cut->width(), expected.width());
+            ASSERT_EQ(cut->height(), expected.height());
+            EXPECT_TRUE(cut->transparent());
+            EXPECT_EQ(cut->getPixels(cut->rect()), expected.getPixels(expected.rect()))
+                << area.x << "," << area.y << " " << area.width << "x" << area.height << " transparent "
+                << transparent;
+        }
+    }
+}
+
 TEST(BitmapDataTest, CopyPixelsReplacesOrMergesAlpha) {
     BitmapData src(1, 1, true, 0x80FF0000);
     BitmapData dst(1, 1, true, 0xFF0000FF);

@@ -138,9 +138,10 @@ Script::Image Script::getSubImage(const Image& image, int x, int y, int w, int h
     int sx = scaled(x), sy = scaled(y), sw = scaled(w), sh = scaled(h);
     if (!image || sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx >= image->width() || sy >= image->height())
         return BitmapData::create(1, 1);
-    auto out = newImage(sw, sh);
-    out->copyPixels(*image, Rectangle(sx, sy, sw, sh), Point(0, 0));
-    return out;
+    if (int64_t(sw) * sh > FileSave::MAX_IMAGE_PIXELS || sw > FileSave::MAX_IMAGE_SIDE || sh > FileSave::MAX_IMAGE_SIDE)
+        return newImage(sw, sh);
+    // Cut in one pass: only the part outside the picture takes newImage's white.
+    return image->section(Rectangle(sx, sy, sw, sh), 0xFFFFFFFF);
 }
 
 Script::Image Script::resizeImage(const Image& image, double xScale, double yScale, bool smoothing) {
