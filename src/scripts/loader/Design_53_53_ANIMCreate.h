@@ -153,6 +153,7 @@ public:
     bool _CHECKBOX = false;
 
 private:
+    friend class FrameSheets;
     // Writes an attribute and announces it to its property-change listeners.
     template <class V, class W>
     void set(const char* name, V& member, const W& value) {

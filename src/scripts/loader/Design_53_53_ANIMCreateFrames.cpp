@@ -15,39 +15,10 @@ namespace {
 constexpr int MENU_SCENE = 14;
 }  // namespace
 
-void Design_53_53_ANIMCreate::_customEvent_start() {
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/master.txt"));
-    set("_MASTERlist", _MASTERlist, FrameSheets::split(_gettext));
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/img_reg.txt"));
-    set("_IMGLISTREG", _IMGLISTREG, FrameSheets::split(_gettext));
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/img_swi.txt"));
-    set("_IMGLISTSWI", _IMGLISTSWI, FrameSheets::split(_gettext));
-    set("_BIGLOADING", _BIGLOADING, true);
-}
+void Design_53_53_ANIMCreate::_customEvent_start() { FrameSheets::startWalk(*this); }
 
 void Design_53_53_ANIMCreate::sliceStep() {
-    if (!_BIGLOADING || _FRAMEWAIT) return;
-    int entries = _MASTERlist ? _MASTERlist->length() : 0;
-    if (entries > _LOOPMASTER) {
-        int i = static_cast<int>(_LOOPMASTER);
-        set("_gettext", _gettext, DataUtils::getTextData(FrameSheets::line(_MASTERlist, i)));
-        set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
-        std::string reg = FrameSheets::line(_IMGLISTREG, i), swi = FrameSheets::line(_IMGLISTSWI, i);
-        set("_imgLOOP", _imgLOOP, LookPictures::read(reg));
-        set("_imgLOOPSWITCH", _imgLOOPSWITCH, LookPictures::read(swi));
-        set("_LOOPMASTER", _LOOPMASTER, _LOOPMASTER + 1);
-        FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTGETTER,
-                             FrameSheets::SKATER_COLUMNS, reg);
-        FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
-                             FrameSheets::SKATER_COLUMNS, swi);
-        _AnimLISTGETTER->clear();
-        set("_NUMLOADING", _NUMLOADING, _NUMLOADING + 1);
-        set("_FRAMEWAIT", _FRAMEWAIT, true);
-        _customEvent_wait();
-    } else if (entries == _LOOPMASTER) {
-        set("_BIGLOADING", _BIGLOADING, false);
-        _customEvent_extra();
-    }
+    FrameSheets::walkStep(*this, [](const std::string& file) { return LookPictures::read(file); });
 }
 
 void Design_53_53_ANIMCreate::_customEvent_wait() {

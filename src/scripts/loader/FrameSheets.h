@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "DataUtils.h"
 #include "runtime/Array.h"
 #include "runtime/StringMap.h"
 
@@ -41,6 +42,46 @@ public:
                          const rt::Ref<rt::Array>& columns, const std::string& file);
     // Board sheet b: "flip" + column + "_a" + row + "_dir" + b.
     static void cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file);
+
+    // The loader and the creator's rebuild walk the skater sheets the same
+    // way, in the attributes of the same names, each change announced by the
+    // script as its own.
+    // Reads the master list and the two sheet lists, and starts the walk.
+    template <class Walker>
+    static void startWalk(Walker& s) {
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/master.txt"));
+        s.set("_MASTERlist", s._MASTERlist, split(s._gettext));
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/img_reg.txt"));
+        s.set("_IMGLISTREG", s._IMGLISTREG, split(s._gettext));
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/img_swi.txt"));
+        s.set("_IMGLISTSWI", s._IMGLISTSWI, split(s._gettext));
+        s.set("_BIGLOADING", s._BIGLOADING, true);
+    }
+    // One step: the next master entry's two sheets, got from `read`, cut into
+    // the skater maps, then a wait; past the last entry, the remaining sheets.
+    template <class Walker, class Read>
+    static void walkStep(Walker& s, Read read) {
+        if (!s._BIGLOADING || s._FRAMEWAIT) return;
+        int entries = s._MASTERlist ? s._MASTERlist->length() : 0;
+        if (entries > s._LOOPMASTER) {
+            int i = static_cast<int>(s._LOOPMASTER);
+            s.set("_gettext", s._gettext, DataUtils::getTextData(line(s._MASTERlist, i)));
+            s.set("_AnimLISTGETTER", s._AnimLISTGETTER, split(s._gettext));
+            std::string reg = line(s._IMGLISTREG, i), swi = line(s._IMGLISTSWI, i);
+            s.set("_imgLOOP", s._imgLOOP, read(reg));
+            s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read(swi));
+            s.set("_LOOPMASTER", s._LOOPMASTER, s._LOOPMASTER + 1);
+            cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTGETTER, SKATER_COLUMNS, reg);
+            cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, swi);
+            s._AnimLISTGETTER->clear();
+            s.set("_NUMLOADING", s._NUMLOADING, s._NUMLOADING + 1);
+            s.set("_FRAMEWAIT", s._FRAMEWAIT, true);
+            s._customEvent_wait();
+        } else if (entries == s._LOOPMASTER) {
+            s.set("_BIGLOADING", s._BIGLOADING, false);
+            s._customEvent_extra();
+        }
+    }
 
     static constexpr const char* ALL = "MAP_ALLAnim";
     static constexpr const char* SWITCH = "MAP_ALLAnim_SWITCH";

@@ -104,6 +104,7 @@ public:
     double _ColorPosDECK = 0;
 
 private:
+    friend class FrameSheets;
     void menuChoice();
     void openCreator();
     void confirm();

@@ -54,38 +54,11 @@ void SceneEvents_14::_customEvent_create() {
         after(LookPictures::colorsOf("menu/intro/intro.png"), chosen, LookPictures::PANTS_SHOES));
     set("_TESTSAVE", _TESTSAVE, intro);
 
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/master.txt"));
-    set("_MASTERlist", _MASTERlist, FrameSheets::split(_gettext));
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/img_reg.txt"));
-    set("_IMGLISTREG", _IMGLISTREG, FrameSheets::split(_gettext));
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/img_swi.txt"));
-    set("_IMGLISTSWI", _IMGLISTSWI, FrameSheets::split(_gettext));
-    set("_BIGLOADING", _BIGLOADING, true);
+    FrameSheets::startWalk(*this);
 }
 
 void SceneEvents_14::rebuildStep() {
-    if (!_BIGLOADING || _FRAMEWAIT) return;
-    int entries = _MASTERlist ? _MASTERlist->length() : 0;
-    if (entries > _LOOPMASTER) {
-        int i = static_cast<int>(_LOOPMASTER);
-        set("_gettext", _gettext, DataUtils::getTextData(FrameSheets::line(_MASTERlist, i)));
-        set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
-        std::string reg = FrameSheets::line(_IMGLISTREG, i), swi = FrameSheets::line(_IMGLISTSWI, i);
-        set("_imgLOOP", _imgLOOP, rewrite(reg, LookPictures::ALL_PARTS));
-        set("_imgLOOPSWITCH", _imgLOOPSWITCH, rewrite(swi, LookPictures::ALL_PARTS));
-        set("_LOOPMASTER", _LOOPMASTER, _LOOPMASTER + 1);
-        FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTGETTER,
-                             FrameSheets::SKATER_COLUMNS, reg);
-        FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
-                             FrameSheets::SKATER_COLUMNS, swi);
-        _AnimLISTGETTER->clear();
-        set("_NUMLOADING", _NUMLOADING, _NUMLOADING + 1);
-        set("_FRAMEWAIT", _FRAMEWAIT, true);
-        _customEvent_wait();
-    } else if (entries == _LOOPMASTER) {
-        set("_BIGLOADING", _BIGLOADING, false);
-        _customEvent_extra();
-    }
+    FrameSheets::walkStep(*this, [this](const std::string& file) { return rewrite(file, LookPictures::ALL_PARTS); });
 }
 
 void SceneEvents_14::_customEvent_wait() {
