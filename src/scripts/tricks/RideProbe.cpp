@@ -160,6 +160,9 @@ constexpr Field FIELDS[] = {
     {"ramp", "GROUND", "_TransTYPE", Field::TEXT},       {"tile", "GROUND", "_CurrentTileSET", Field::NUMBER},
     {"key", "ANIM", "_CurrentACTOR", Field::TEXT},       {"facing", "ANIM", "_DIRECTIONDISPLAY", Field::NUMBER},
     {"posx", "ANIM", "_POSX", Field::NUMBER},            {"posy", "ANIM", "_POSY", Field::NUMBER},
+    {"manual", "PHYSIC", "_MANUAL", Field::FLAG},        {"run", "TIMER", "_TIMERisON", Field::FLAG},
+    {"timer", "TIMER", "_TrickTimer", Field::NUMBER},    {"challenge", "TIMER", "_RandomChallenge", Field::NUMBER},
+    {"move", "TIMER", "_ChallengeSTATE", Field::TEXT},   {"count", "TIMER", "_ChallengeCOUNTER", Field::NUMBER},
 };
 
 // One line of the skater's states as this frame shows them, for checks that follow a ride frame by frame.
