@@ -181,21 +181,28 @@ HelpText helpPage(const std::string& id, bool keyboard, bool goofy) {
         h.title = "RIDING";
         if (sub.empty()) h.lines = {"Push, steer and stop.", "", k("Hold X", "Hold E") + " to charge a push, let go to kick.",
                                    k("Left stick", "Arrow keys") + " steer.", k("B", "W") + " brake: front or back side.",
-                                   k("Y", "Q") + " switch stance.", "", "Open the pages with " + k("A", "Space / Enter") + "."};
+                                   k("Hold Y", "Hold Q") + " to switch stance.", "", "Open the pages with " + k("A", "Space / Enter") + "."};
         if (sub == "a") h.lines = {"Ramps", "", "Ride down a ramp to speed up.", "Slow down on the way up:",
                                   "too slow and you roll back fakie.", "Walls one step high stop you: use ramps."};
-        if (sub == "b") h.lines = {"Free roam", "", k("Press the right stick", "V") + " to walk around.",
-                                  k("LB", "F") + " stores a spawn point.", "Grass makes you fall: jump over it."};
+        if (sub == "b") h.lines = {"Free roam", "", k("Back", "G") + " to roam the map freely.",
+                                  k("LB", "F") + " keeps a spawn point, " + k("RB", "R") + " goes back to it.",
+                                  "Grass makes you fall: jump over it."};
     } else if (page == "1") {
         h.title = "JUMPS AND TRICKS";
         if (sub.empty()) h.lines = {"Crouch and let go to jump.", "", k("Hold A", "Hold Space") + " crouch, release to ollie.",
-                                   "Crouch longer for a higher jump.", "Land with a key held or you bail."};
-        if (sub == "a") h.lines = {"Nollie", "", "Hold up while crouching to pop off the nose."};
-        if (sub == "b") h.lines = {"Flips", "", k("LT / RT", "A / D") + " choose a flip or a heelflip.",
-                                  "Catch it before you land."};
-        if (sub == "c") h.lines = {"Shove-its", "", k("Right stick", "1 2 3 4") + " spin the board.",
-                                  "Half a turn lands clean."};
-        if (sub == "d") h.lines = {"Manuals", "", "Tip back or forward on landing", "to ride on two wheels."};
+                                   "Crouch longer for a higher jump.",
+                                   "Press " + k("A", "Space") + " again in the air to land,", "or you bail."};
+        if (sub == "a") h.lines = {"Nollie", "", "Tap " + k("Y", "Q") + " on the ground to pop off the nose."};
+        if (sub == "b") h.lines = {"Flips", "",
+                                  keyboard ? "Hold 2 or 3 as you pop:" : "Right stick left or right as you pop:",
+                                  "a flip or a heelflip (goofy: the other way).", k("LB", "F") + " changes the flip speed.",
+                                  "Jump high enough for the board to come round."};
+        if (sub == "c") h.lines = {"Shove-its", "",
+                                  keyboard ? "Hold 1 for a shove-it, 4 for a varial;" : "Right stick up: shove-it, down: varial;",
+                                  keyboard ? "two keys together combine with a flip." : "diagonals combine with a flip.",
+                                  k("RB", "R") + " changes the spin speed.", "Half a turn lands clean."};
+        if (sub == "d") h.lines = {"Manuals", "", "Hold " + k("LT or RT", "A or D") + " and press " + k("A", "Space"),
+                                  "in the air: land on two wheels.", k("Both triggers end it.", "S ends it.")};
     } else if (page == "2") {
         h.title = "GRINDS AND SLIDES";
         if (sub.empty()) h.lines = {"Jump onto a rail or a ledge,", "then press a grind key in the air.",
@@ -208,7 +215,8 @@ HelpText helpPage(const std::string& id, bool keyboard, bool goofy) {
         h.title = "CHALLENGES";
         if (sub.empty()) h.lines = {"Gaps and challenges unlock the park.", "", "Jump a gap to find it,",
                                    "land it clean to score.", "The sign shows the running challenge."};
-        if (sub == "a") h.lines = {"Over, manual, grind, drop:", "finish each before the timer runs out."};
+        if (sub == "a") h.lines = {k("Up on the pad", "Shift") + " starts a timed run.", "",
+                                  "Over, manual, grind, drop:", "finish each before the timer runs out."};
         if (sub == "b") h.lines = {"Gap tasks", "", "plain, with a turn, with a trick, both."};
         if (sub == "c") h.lines = {"Points buy new maps on the map screen."};
     }
@@ -222,7 +230,8 @@ Image helpPicture(const std::string& id, bool keyboard, bool goofy) {
     box(im, 60, 50, 904, 600);
     im.label(90, 80, "HOW TO PLAY - " + h.title, 4, ACCENT);
     std::string sub = id.size() > 1 ? id.substr(1) : "";
-    im.label(820, 90, sub.empty() ? "page" : "part " + sub, 2, SOFT);
+    // Four pages; the sub-pages are lettered after their page.
+    im.label(820, 90, sub.empty() ? "page " + std::to_string(std::stoi(id) + 1) + " of 4" : "part " + id, 2, SOFT);
     int y = 160;
     for (const auto& l : h.lines) {
         im.label(100, y, l, 3, INK);
