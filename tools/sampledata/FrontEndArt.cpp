@@ -144,8 +144,11 @@ Image controllerPicture(std::vector<std::pair<int, int>>& slots) {
     im.roundRect(240 + dx, 260 + dy, 540, 240, 100, 0xFF4C5366);
     im.disc(330 + dx, 330 + dy, 46, 0xFF2C313C);
     im.disc(610 + dx, 410 + dy, 46, 0xFF2C313C);
-    im.rect(380 + dx, 390 + dy, 90, 30, 0xFF2C313C);
-    im.rect(410 + dx, 360 + dy, 30, 90, 0xFF2C313C);
+    // The d-pad stands left of the read-out, where the screen writes the input
+    // last pressed (700, 500) and what the slot holds (700, 530).
+    im.rect(360 + dx, 390 + dy, 90, 30, 0xFF2C313C);
+    im.rect(390 + dx, 360 + dy, 30, 90, 0xFF2C313C);
+    im.roundRect(692, 494, 96, 54, 6, 0xFF1A1E28);
     struct Button {
         int x, y;
         uint32_t colour;
@@ -160,7 +163,7 @@ Image controllerPicture(std::vector<std::pair<int, int>>& slots) {
     // Slot positions: the top-left of a 48 x 48 marker over each input.
     slots = {{666, 306}, {706, 276}, {626, 276}, {666, 246}, {286, 206}, {686, 206}, {464, 274}, {514, 274},
              {306, 306}, {586, 386}, {246, 166}, {726, 166}, {266, 306}, {306, 266}, {346, 306}, {306, 346},
-             {546, 386}, {586, 346}, {626, 386}, {586, 426}, {366, 381}, {401, 346}, {436, 381}, {401, 416}};
+             {546, 386}, {586, 346}, {626, 386}, {586, 426}, {346, 381}, {381, 346}, {416, 381}, {381, 416}};
     for (auto& [x, y] : slots) {
         x += dx;
         y += dy;
