@@ -164,6 +164,7 @@ constexpr Field FIELDS[] = {
     {"timer", "TIMER", "_TrickTimer", Field::NUMBER},    {"challenge", "TIMER", "_RandomChallenge", Field::NUMBER},
     {"move", "TIMER", "_ChallengeSTATE", Field::TEXT},   {"count", "TIMER", "_ChallengeCOUNTER", Field::NUMBER},
     {"choice", "INPUT", "_TrickSTATE", Field::TEXT},     {"memory", "INPUT", "_MEMORY", Field::FLAG},
+    {"switch", "TURN", "_SWITCHSTANCE", Field::FLAG},    {"nollie", "TURN", "_NOLLIE", Field::FLAG},
 };
 
 // One line of the skater's states as this frame shows them, for checks that follow a ride frame by frame.

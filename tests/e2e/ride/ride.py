@@ -9,7 +9,7 @@ from pixel import rows as read_png  # noqa: E402
 
 # The skater's shirt and trousers as the sample's frames draw him.
 SKATER = [(0xE1, 0xE6, 0xE3), (0x6B, 0xA4, 0xE6)]
-TEXT_FIELDS = {"land", "cause", "ramp", "key", "screen"}
+TEXT_FIELDS = {"land", "cause", "ramp", "key", "screen", "move", "choice"}
 
 
 def fail(message):
