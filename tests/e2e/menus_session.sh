@@ -58,6 +58,10 @@ assign() { # frame first last [input of every slot]
 e2e_run 170 "$(e2e_press 60 $K_BACKSPACE)$(assign 100 0 1)$(assign 132 2 2 "buttonDown 0 0|buttonUp 0 0")" mapping
 [ "$(switched mapping 11)" = 1 ] || { echo "the intro's Backspace did not open the gamepad set-up"; exit 1; }
 not_blank mapping
+# The screen writes the input pressed and the slot's entry at (700, 500) and
+# (700, 530): they stand on the pad's read-out panel, clear of the d-pad.
+readout=$(python3 "$(dirname "$0")/progress/pixel.py" "$work/shots/mapping.png" 696 535 700 545 780 498 | tr '\n' ' ')
+[ "$readout" = "1A1E28 1A1E28 1A1E28 " ] || { echo "the set-up screen's read-outs lie over the pad: $readout"; exit 1; }
 
 # The session. All 24 slots mapped and saved with "Key P", back on the intro a
 # gamepad button picks the device and Space goes on to play on map0.
