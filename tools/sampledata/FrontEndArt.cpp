@@ -221,7 +221,7 @@ HelpText helpPage(const std::string& id, bool keyboard, bool goofy) {
         if (sub == "a") h.lines = {k("Up on the pad", "Shift") + " starts a timed run.", "",
                                   "Over, manual, grind, drop:", "finish each before the timer runs out."};
         if (sub == "b") h.lines = {"Gap tasks", "", "plain, with a turn, with a trick, both."};
-        if (sub == "c") h.lines = {"Points buy new maps on the map screen."};
+        if (sub == "c") h.lines = {"Landed gaps earn points;", "the map screen shows your points."};
     }
     if (goofy) h.lines.push_back("(goofy: right foot forward, steering mirrored)");
     return h;
