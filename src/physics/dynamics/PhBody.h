@@ -53,6 +53,9 @@ public:
     int32_t m_flags = 0;
     int32_t m_type = ph_staticBody;
     int32_t m_islandIndex = 0;
+    // Where the contact solver keeps this body's velocity while it solves; checked against the
+    // solver's own list, so a stale value is harmless.
+    int32_t m_solverIndex = -1;
     common::math::PhTransform m_xf;
     common::math::PhSweep m_sweep;
     common::math::PhVec2 m_linearVelocity;

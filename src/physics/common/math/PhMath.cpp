@@ -18,10 +18,6 @@ PhMat22 PhMath::addMM(const PhMat22& A, const PhMat22& B) { return PhMat22(A.col
 
 PhMat22 PhMath::mulMM(const PhMat22& A, const PhMat22& B) { return PhMat22(mulMV(A, B.col1), mulMV(A, B.col2)); }
 
-PhMat22 PhMath::mulTMM(const PhMat22& A, const PhMat22& B) {
-    return PhMat22(PhVec2(dot(A.col1, B.col1), dot(A.col2, B.col1)), PhVec2(dot(A.col1, B.col2), dot(A.col2, B.col2)));
-}
-
 PhVec2 PhMath::clampV(const PhVec2& a, const PhVec2& low, const PhVec2& high) { return maxV(low, minV(a, high)); }
 
 void PhMath::swap(double& a, double& b) {

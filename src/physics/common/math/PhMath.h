@@ -52,7 +52,10 @@ public:
     static PhVec2 mulFV(double s, const PhVec2& a) { return PhVec2(s * a.x, s * a.y); }
     static PhMat22 addMM(const PhMat22& A, const PhMat22& B);
     static PhMat22 mulMM(const PhMat22& A, const PhMat22& B);
-    static PhMat22 mulTMM(const PhMat22& A, const PhMat22& B);
+    // Aᵀ·B: the colliders' relative rotation of two bodies.
+    static PhMat22 mulTMM(const PhMat22& A, const PhMat22& B) {
+        return PhMat22(PhVec2(dot(A.col1, B.col1), dot(A.col2, B.col1)), PhVec2(dot(A.col1, B.col2), dot(A.col2, B.col2)));
+    }
     static double abs(double a) { return a > 0 ? a : -a; }
     static PhVec2 absV(const PhVec2& a) { return PhVec2(abs(a.x), abs(a.y)); }
     static PhMat22 absM(const PhMat22& A) { return PhMat22(absV(A.col1), absV(A.col2)); }

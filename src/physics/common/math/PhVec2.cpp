@@ -61,17 +61,6 @@ void PhVec2::abs() {
     if (y < 0) y = -y;
 }
 
-double PhVec2::length() const { return std::sqrt(x * x + y * y); }
-
-double PhVec2::normalize() {
-    double len = length();
-    if (len < PhMath::MIN_VALUE) return 0;
-    double inv = 1.0 / len;
-    x *= inv;
-    y *= inv;
-    return len;
-}
-
 double PhVec2::winding(const PhVec2& a, const PhVec2& b) const {
     return (a - *this).perpDot(b - a);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace physics::common::math {
@@ -38,10 +40,18 @@ public:
     void maxV(const PhVec2& b);
     void abs();
 
-    double length() const;
+    double length() const { return std::sqrt(x * x + y * y); }
     double lengthSquared() const { return x * x + y * y; }
     // Scales to unit length and returns the old length; a (nearly) zero vector is left as it is and 0 returned.
-    double normalize();
+    // Inline: the colliders normalise an edge for every contact of every step.
+    double normalize() {
+        double len = length();
+        if (len < std::numeric_limits<double>::min()) return 0;
+        double inv = 1.0 / len;
+        x *= inv;
+        y *= inv;
+        return len;
+    }
     double perpDot(const PhVec2& v) const { return x * v.y - y * v.x; }
     // Positive when this, a, b turn counter-clockwise.
     double winding(const PhVec2& a, const PhVec2& b) const;

@@ -24,6 +24,13 @@ public:
     common::math::PhMat22 K;
     PhBody* bodyA = nullptr;
     PhBody* bodyB = nullptr;
+    // The bodies' places in the solver's velocity list, and their inverse masses.
+    int32_t indexA = 0;
+    int32_t indexB = 0;
+    double invMassA = 0;
+    double invIA = 0;
+    double invMassB = 0;
+    double invIB = 0;
     int32_t type = 0;
     double radius = 0;
     double friction = 0;

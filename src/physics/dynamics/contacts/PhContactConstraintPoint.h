@@ -14,6 +14,11 @@ public:
     double tangentMass = 0;
     double equalizedMass = 0;
     double velocityBias = 0;
+    // The arms crossed with the normal and the tangent, which the velocity iterations reuse.
+    double rnA = 0;
+    double rnB = 0;
+    double rtA = 0;
+    double rtB = 0;
 };
 
 } // namespace physics::dynamics::contacts

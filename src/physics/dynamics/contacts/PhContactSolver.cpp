@@ -30,6 +30,7 @@ void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhCon
     m_allocator = allocator;
     m_constraintCount = count;
     if (static_cast<int32_t>(m_constraints.size()) < count) m_constraints.resize(count);
+    m_bodies.clear();
 
     for (int32_t i = 0; i < count; ++i) {
         PhContact* contact = contacts[i];
@@ -55,6 +56,12 @@ void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhCon
         PhContactConstraint& cc = m_constraints[i];
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
+        cc.indexA = solverIndex(bodyA);
+        cc.indexB = solverIndex(bodyB);
+        cc.invMassA = bodyA->m_invMass;
+        cc.invIA = bodyA->m_invI;
+        cc.invMassB = bodyB->m_invMass;
+        cc.invIB = bodyB->m_invI;
         cc.manifold = &manifold;
         cc.normal = n;
         cc.pointCount = manifold.m_pointCount;
@@ -83,6 +90,10 @@ void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhCon
             const double rtA = PhMath::crossVV(ccp.rA, t);
             const double rtB = PhMath::crossVV(ccp.rB, t);
             ccp.tangentMass = 1 / (mA + mB + iA * rtA * rtA + iB * rtB * rtB);
+            ccp.rnA = rnA;
+            ccp.rnB = rnB;
+            ccp.rtA = rtA;
+            ccp.rtB = rtB;
             ccp.velocityBias = 0;
             const double vRel = PhMath::dot(n, vB + crossW(wB, ccp.rB) - vA - crossW(wA, ccp.rA));
             if (vRel < -PhSettings::ph_velocityThreshold) ccp.velocityBias += -cc.restitution * vRel;
@@ -106,6 +117,14 @@ void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhCon
             }
         }
     }
+}
+
+int32_t PhContactSolver::solverIndex(PhBody* body) {
+    const int32_t index = body->m_solverIndex;
+    if (index >= 0 && index < static_cast<int32_t>(m_bodies.size()) && m_bodies[index] == body) return index;
+    body->m_solverIndex = static_cast<int32_t>(m_bodies.size());
+    m_bodies.push_back(body);
+    return body->m_solverIndex;
 }
 
 void PhContactSolver::initVelocityConstraints(const PhTimeStep& step) {
@@ -138,56 +157,69 @@ void PhContactSolver::initVelocityConstraints(const PhTimeStep& step) {
 }
 
 void PhContactSolver::solveVelocityConstraints() {
+    const std::size_t bodyCount = m_bodies.size();
+    if (m_velocities.size() < bodyCount) m_velocities.resize(bodyCount);
+    for (std::size_t i = 0; i < bodyCount; ++i) {
+        m_velocities[i].v = m_bodies[i]->m_linearVelocity;
+        m_velocities[i].w = m_bodies[i]->m_angularVelocity;
+    }
     for (int32_t i = 0; i < m_constraintCount; ++i) {
         PhContactConstraint& c = m_constraints[i];
-        PhBody* bodyA = c.bodyA;
-        PhBody* bodyB = c.bodyB;
-        double wA = bodyA->m_angularVelocity;
-        double wB = bodyB->m_angularVelocity;
-        PhVec2& vA = bodyA->m_linearVelocity;
-        PhVec2& vB = bodyB->m_linearVelocity;
-        const double mA = bodyA->m_invMass, iA = bodyA->m_invI;
-        const double mB = bodyB->m_invMass, iB = bodyB->m_invI;
+        Velocity& velocityA = m_velocities[c.indexA];
+        Velocity& velocityB = m_velocities[c.indexB];
+        // Worked on in registers and written back once: the points of one constraint form one
+        // chain of updates, and a round trip through memory would lengthen it.
+        PhVec2 vA = velocityA.v;
+        double wA = velocityA.w;
+        PhVec2 vB = velocityB.v;
+        double wB = velocityB.w;
+        const double mA = c.invMassA, iA = c.invIA;
+        const double mB = c.invMassB, iB = c.invIB;
         const PhVec2 n = c.normal;
         const PhVec2 t(n.y, -n.x);
-        auto apply = [&](const PhVec2& P, const PhContactConstraintPoint& ccp) {
-            vA.x -= mA * P.x;
-            vA.y -= mA * P.y;
-            wA -= iA * PhMath::crossVV(ccp.rA, P);
-            vB.x += mB * P.x;
-            vB.y += mB * P.y;
-            wB += iB * PhMath::crossVV(ccp.rB, P);
-        };
-        auto relativeVelocity = [&](const PhContactConstraintPoint& ccp) {
-            return vB + crossW(wB, ccp.rB) - vA - crossW(wA, ccp.rA);
+        // Each update is split into its linear part and the precomputed arm terms, which keeps
+        // the chain from one point's impulse to the next point's velocity short.
+        auto normalVelocity = [&](const PhContactConstraintPoint& ccp) {
+            return PhMath::dot(vB - vA, n) + (wB * ccp.rnB - wA * ccp.rnA);
         };
 
         for (int32_t j = 0; j < c.pointCount; ++j) {
             PhContactConstraintPoint& ccp = c.points[j];
-            const double vt = PhMath::dot(relativeVelocity(ccp), t);
-            double lambda = ccp.tangentMass * -vt;
+            const double vt = PhMath::dot(vB - vA, t) + (wB * ccp.rtB - wA * ccp.rtA);
             const double maxFriction = c.friction * ccp.normalImpulse;
-            const double newImpulse = PhMath::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
-            lambda = newImpulse - ccp.tangentImpulse;
-            apply(lambda * t, ccp);
+            const double newImpulse =
+                PhMath::clamp(ccp.tangentImpulse - ccp.tangentMass * vt, -maxFriction, maxFriction);
+            const double lambda = newImpulse - ccp.tangentImpulse;
+            const PhVec2 P = lambda * t;
+            vA.x -= mA * P.x;
+            vA.y -= mA * P.y;
+            wA -= iA * (lambda * ccp.rtA);
+            vB.x += mB * P.x;
+            vB.y += mB * P.y;
+            wB += iB * (lambda * ccp.rtB);
             ccp.tangentImpulse = newImpulse;
         }
 
         if (c.pointCount == 1) {
             PhContactConstraintPoint& ccp = c.points[0];
-            const double vn = PhMath::dot(relativeVelocity(ccp), n);
-            double lambda = -ccp.normalMass * (vn - ccp.velocityBias);
-            const double sum = ccp.normalImpulse + lambda;
+            const double vn = normalVelocity(ccp);
+            const double sum = ccp.normalImpulse - ccp.normalMass * (vn - ccp.velocityBias);
             const double newImpulse = sum > 0 ? sum : 0;
-            lambda = newImpulse - ccp.normalImpulse;
-            apply(lambda * n, ccp);
+            const double lambda = newImpulse - ccp.normalImpulse;
+            const PhVec2 P = lambda * n;
+            vA.x -= mA * P.x;
+            vA.y -= mA * P.y;
+            wA -= iA * (lambda * ccp.rnA);
+            vB.x += mB * P.x;
+            vB.y += mB * P.y;
+            wB += iB * (lambda * ccp.rnB);
             ccp.normalImpulse = newImpulse;
         } else if (c.pointCount == 2) {
             PhContactConstraintPoint& cp1 = c.points[0];
             PhContactConstraintPoint& cp2 = c.points[1];
             const double aX = cp1.normalImpulse, aY = cp2.normalImpulse;
-            const double vn1 = PhMath::dot(relativeVelocity(cp1), n);
-            const double vn2 = PhMath::dot(relativeVelocity(cp2), n);
+            const double vn1 = normalVelocity(cp1);
+            const double vn2 = normalVelocity(cp2);
             const double bX = vn1 - cp1.velocityBias - (c.K.col1.x * aX + c.K.col2.x * aY);
             const double bY = vn2 - cp2.velocityBias - (c.K.col1.y * aX + c.K.col2.y * aY);
             double xX = 0, xY = 0;
@@ -215,20 +247,25 @@ void PhContactSolver::solveVelocityConstraints() {
             }
             if (found) {
                 const double dX = xX - aX, dY = xY - aY;
-                const PhVec2 P1 = dX * n, P2 = dY * n;
-                const PhVec2 P = P1 + P2;
+                const PhVec2 P = (dX + dY) * n;
                 vA.x -= mA * P.x;
                 vA.y -= mA * P.y;
-                wA -= iA * (PhMath::crossVV(cp1.rA, P1) + PhMath::crossVV(cp2.rA, P2));
+                wA -= iA * (dX * cp1.rnA + dY * cp2.rnA);
                 vB.x += mB * P.x;
                 vB.y += mB * P.y;
-                wB += iB * (PhMath::crossVV(cp1.rB, P1) + PhMath::crossVV(cp2.rB, P2));
+                wB += iB * (dX * cp1.rnB + dY * cp2.rnB);
                 cp1.normalImpulse = xX;
                 cp2.normalImpulse = xY;
             }
         }
-        bodyA->m_angularVelocity = wA;
-        bodyB->m_angularVelocity = wB;
+        velocityA.v = vA;
+        velocityA.w = wA;
+        velocityB.v = vB;
+        velocityB.w = wB;
+    }
+    for (std::size_t i = 0; i < bodyCount; ++i) {
+        m_bodies[i]->m_linearVelocity = m_velocities[i].v;
+        m_bodies[i]->m_angularVelocity = m_velocities[i].w;
     }
 }
 
@@ -254,24 +291,37 @@ bool PhContactSolver::solvePositionConstraints(double baumgarte) {
         const double invIB = bodyB->m_mass * bodyB->m_invI;
         s_psm.initialize(c);
         const PhVec2 n = s_psm.m_normal;
+        PhVec2 cA = bodyA->m_sweep.c;
+        double aA = bodyA->m_sweep.a;
+        PhVec2 cB = bodyB->m_sweep.c;
+        double aB = bodyB->m_sweep.a;
+        bool moved = false;
         for (int32_t j = 0; j < c.pointCount; ++j) {
             const PhContactConstraintPoint& ccp = c.points[j];
             const PhVec2 point = s_psm.m_points[j];
             const double separation = s_psm.m_separations[j];
-            const PhVec2 rA = point - bodyA->m_sweep.c;
-            const PhVec2 rB = point - bodyB->m_sweep.c;
             minSeparation = PhMath::min(minSeparation, separation);
             const double C = PhMath::clamp(baumgarte * (separation + PhSettings::ph_linearSlop),
                                            -PhSettings::ph_maxLinearCorrection, 0.0);
+            // A point within the slop pushes nothing.
+            if (C == 0) continue;
+            const PhVec2 rA = point - cA;
+            const PhVec2 rB = point - cB;
             const double impulse = -ccp.equalizedMass * C;
             const PhVec2 P = impulse * n;
-            bodyA->m_sweep.c.x -= invMassA * P.x;
-            bodyA->m_sweep.c.y -= invMassA * P.y;
-            bodyA->m_sweep.a -= invIA * PhMath::crossVV(rA, P);
-            bodyB->m_sweep.c.x += invMassB * P.x;
-            bodyB->m_sweep.c.y += invMassB * P.y;
-            bodyB->m_sweep.a += invIB * PhMath::crossVV(rB, P);
+            cA.x -= invMassA * P.x;
+            cA.y -= invMassA * P.y;
+            aA -= invIA * PhMath::crossVV(rA, P);
+            cB.x += invMassB * P.x;
+            cB.y += invMassB * P.y;
+            aB += invIB * PhMath::crossVV(rB, P);
+            moved = true;
         }
+        if (!moved) continue;
+        bodyA->m_sweep.c = cA;
+        bodyA->m_sweep.a = aA;
+        bodyB->m_sweep.c = cB;
+        bodyB->m_sweep.a = aB;
         // The points of one manifold read the sweeps only, so the transforms are rebuilt once
         // per manifold, before the next manifold places its points.
         bodyA->synchronizeTransform();

@@ -5,6 +5,10 @@
 #include "physics/dynamics/contacts/PhContactConstraint.h"
 #include "runtime/Dynamic.h"
 
+namespace physics::dynamics {
+class PhBody;
+}
+
 namespace physics::dynamics::contacts {
 
 class PhContact;
@@ -25,6 +29,18 @@ public:
     void finalizeVelocityConstraints();
     // True when the deepest penetration is within 1.5 slops.
     bool solvePositionConstraints(double baumgarte);
+
+private:
+    // The velocities of the constraints' bodies side by side while the velocity iterations run:
+    // the sequential updates stay in a few cache lines instead of chasing every body.
+    struct Velocity {
+        common::math::PhVec2 v;
+        double w = 0;
+    };
+    std::vector<PhBody*> m_bodies;
+    std::vector<Velocity> m_velocities;
+
+    int32_t solverIndex(PhBody* body);
 };
 
 } // namespace physics::dynamics::contacts
