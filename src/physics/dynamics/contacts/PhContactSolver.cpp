@@ -182,6 +182,15 @@ void PhContactSolver::solveVelocityConstraints() {
         auto normalVelocity = [&](const PhContactConstraintPoint& ccp) {
             return PhMath::dot(vB - vA, n) + (wB * ccp.rnB - wA * ccp.rnA);
         };
+        // P pushes B and pulls A; the turns are the arms crossed with P, already scaled.
+        auto push = [&](const PhVec2& P, double turnA, double turnB) {
+            vA.x -= mA * P.x;
+            vA.y -= mA * P.y;
+            wA -= iA * turnA;
+            vB.x += mB * P.x;
+            vB.y += mB * P.y;
+            wB += iB * turnB;
+        };
 
         for (int32_t j = 0; j < c.pointCount; ++j) {
             PhContactConstraintPoint& ccp = c.points[j];
@@ -190,13 +199,7 @@ void PhContactSolver::solveVelocityConstraints() {
             const double newImpulse =
                 PhMath::clamp(ccp.tangentImpulse - ccp.tangentMass * vt, -maxFriction, maxFriction);
             const double lambda = newImpulse - ccp.tangentImpulse;
-            const PhVec2 P = lambda * t;
-            vA.x -= mA * P.x;
-            vA.y -= mA * P.y;
-            wA -= iA * (lambda * ccp.rtA);
-            vB.x += mB * P.x;
-            vB.y += mB * P.y;
-            wB += iB * (lambda * ccp.rtB);
+            push(lambda * t, lambda * ccp.rtA, lambda * ccp.rtB);
             ccp.tangentImpulse = newImpulse;
         }
 
@@ -206,13 +209,7 @@ void PhContactSolver::solveVelocityConstraints() {
             const double sum = ccp.normalImpulse - ccp.normalMass * (vn - ccp.velocityBias);
             const double newImpulse = sum > 0 ? sum : 0;
             const double lambda = newImpulse - ccp.normalImpulse;
-            const PhVec2 P = lambda * n;
-            vA.x -= mA * P.x;
-            vA.y -= mA * P.y;
-            wA -= iA * (lambda * ccp.rnA);
-            vB.x += mB * P.x;
-            vB.y += mB * P.y;
-            wB += iB * (lambda * ccp.rnB);
+            push(lambda * n, lambda * ccp.rnA, lambda * ccp.rnB);
             ccp.normalImpulse = newImpulse;
         } else if (c.pointCount == 2) {
             PhContactConstraintPoint& cp1 = c.points[0];
@@ -247,13 +244,7 @@ void PhContactSolver::solveVelocityConstraints() {
             }
             if (found) {
                 const double dX = xX - aX, dY = xY - aY;
-                const PhVec2 P = (dX + dY) * n;
-                vA.x -= mA * P.x;
-                vA.y -= mA * P.y;
-                wA -= iA * (dX * cp1.rnA + dY * cp2.rnA);
-                vB.x += mB * P.x;
-                vB.y += mB * P.y;
-                wB += iB * (dX * cp1.rnB + dY * cp2.rnB);
+                push((dX + dY) * n, dX * cp1.rnA + dY * cp2.rnA, dX * cp1.rnB + dY * cp2.rnB);
                 cp1.normalImpulse = xX;
                 cp2.normalImpulse = xY;
             }
