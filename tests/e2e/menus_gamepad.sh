@@ -18,6 +18,7 @@ pad() {
             A) input+="$frame buttonDown 0 0\n$((frame + 3)) buttonUp 0 0\n" ;;
             B) input+="$frame buttonDown 0 1\n$((frame + 3)) buttonUp 0 1\n" ;;
             X) input+="$frame buttonDown 0 2\n$((frame + 3)) buttonUp 0 2\n" ;;
+            Y) input+="$frame buttonDown 0 3\n$((frame + 3)) buttonUp 0 3\n" ;;
             START) input+="$frame buttonDown 0 7\n$((frame + 3)) buttonUp 0 7\n" ;;
             PICK) input+="$frame buttonDown 0 5\n$((frame + 3)) buttonUp 0 5\n" ;;
             UP) input+="$frame hatMove 0 0 -1\n$((frame + 3)) hatMove 0 0 0\n" ;;
@@ -47,4 +48,12 @@ order=$(grep -o "Switching to scene [0-9]*" "$work/gamepad.out" | awk '{print $4
 saves=$(grep -c "ProgressRecords.cpp.*Data saved" "$work/gamepad.out" || true)
 [ "$saves" -ge 5 ] || { echo "the pauses saved $saves times"; exit 1; }
 grep -q "y5:music" "$work/storage/settings.sol" || { echo "the settings were not saved"; exit 1; }
+
+# The map select's gap browser opens on Y, as its prompt says: its first panel
+# stands at (250, 500).
+input="" frame=40
+pad PICK A 220 A 90 Y 20
+e2e_run "$frame" "$input" browser
+[ "$(python3 "$(dirname "$0")/progress/pixel.py" "$work/shots/browser.png" 300 530)" = 19212F ] ||
+    { echo "Y did not open the map select's gap browser"; exit 1; }
 echo "menus gamepad: every gamepad screen reached and left"

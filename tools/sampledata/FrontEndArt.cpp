@@ -340,8 +340,8 @@ void FrontEndArt::write(DataWriter& out) {
         full.blit(panel(560, 130, lines), 40, 520);
         return full;
     };
-    out.png(D + "menu/intro/create2.png", hints({"Left / right  (C / T)  colour", "Up / down  (Shift / Z)  part",
-                                                  "Q  stance", "START (P)  confirm   B / BACK  leave"}));
+    out.png(D + "menu/intro/create2.png", hints({"Left / right  colour", "Up / down  part", "Y  stance",
+                                                  "START  confirm   B  leave"}));
     out.png(D + "menu/intro/k_create2.png", hints({"Left / right arrows  colour", "Up / down arrows  part",
                                                     "Q or S  stance", "P or Enter  confirm   W / Backspace  leave"}));
     Image sk8er = SkaterArt::portrait(2, 4);

@@ -62,7 +62,7 @@ Image background(bool keyboard) {
         im.roundRect(180, y - 3, 16, 16, 3, SLOT);
     }
     im.frame(244, 144, 532, 298, 4, INK);
-    im.label(60, 672, keyboard ? "Space / P play    Q gaps    W / Backspace back" : "A play    X gaps    B back", 2, SOFT,
+    im.label(60, 672, keyboard ? "Space / P play    Q gaps    W / Backspace back" : "A play    Y gaps    B back", 2, SOFT,
              0xFF000000);
     return im;
 }
@@ -108,9 +108,9 @@ void MapSelectArt::write(DataWriter& out) {
         std::string p = k ? "k_" : "";
         out.png(D + "menu/over/" + p + "map.png", background(k));
         out.png(D + "menu/over/" + p + "playshow.png",
-                prompt({k ? "Space / P  play" : "A  play", k ? "Q  browse gaps" : "X  browse gaps"}));
+                prompt({k ? "Space / P  play" : "A  play", k ? "Q  browse gaps" : "Y  browse gaps"}));
         out.png(D + "menu/over/" + p + "playselect.png",
-                prompt({k ? "C / T  other gap" : "Left / right  gap", k ? "Q  close" : "X  close", k ? "Space  play" : "A  play"}));
+                prompt({k ? "C / T  other gap" : "Left / right  gap", k ? "Q  close" : "Y  close", k ? "Space  play" : "A  play"}));
         out.png(D + "menu/over/" + p + "unlock.png", prompt({"!LOCKED MAP", k ? "Space / P  buy" : "A  buy with points"}));
         out.png(D + "menu/over/" + p + "yesno.png", priceBox("Buy this map?", k ? "Space yes   W no" : "A yes   B no", false));
         out.png(D + "menu/over/" + p + "notenough.png", priceBox("Not enough points", k ? "W back" : "B back", true));
