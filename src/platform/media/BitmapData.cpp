@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/media/PngCodec.h"
 #include "platform/media/Raster.h"
@@ -34,6 +35,26 @@ struct IntRect {
 int toInt(double v) {
     if (!(v == v)) return 0;
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
+}
+
+// A hash of a w x h area whose rows lie `stride` words apart, four lanes at a
+// time so that the multiplies overlap. Every fourth row is enough to tell
+// frames apart; equal hashes are compared in full anyway.
+uint64_t areaHash(const uint32_t* first, size_t stride, int w, int h) {
+    constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+    constexpr int ROW_STEP = 4;
+    uint64_t lane[4] = {K ^ uint64_t(w), K ^ uint64_t(h), K + 1, K + 2};
+    for (int y = 0; y < h; y += ROW_STEP, first += stride * ROW_STEP) {
+        int x = 0;
+        for (; x + 4 <= w; x += 4)
+            for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ first[x + k]) * K;
+        for (; x < w; ++x) lane[0] = (lane[0] ^ first[x]) * K;
+    }
+    uint64_t hash = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    // The table buckets by the low bits, which the multiplies alone leave weak.
+    hash ^= hash >> 32;
+    hash *= K;
+    return hash ^ (hash >> 29);
 }
 
 IntRect toIntRect(const geom::Rectangle& r) { return {toInt(r.x), toInt(r.y), toInt(r.width), toInt(r.height)}; }
@@ -103,13 +124,14 @@ void BitmapData::checkSize(int width, int height) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
     checkSize(width, height);
-    pixels_.assign(size_t(width) * height, stored(fillColor));
+    pixels_ = PixelStore(size_t(width) * height);
+    std::fill(pixels_.write(), pixels_.write() + pixels_.size(), stored(fillColor));
 }
 
-BitmapData::BitmapData(int width, int height, bool transparent, Unfilled)
+BitmapData::BitmapData(int width, int height, bool transparent, Unfilled unfilled)
     : width_(width), height_(height), transparent_(transparent) {
     checkSize(width, height);
-    pixels_.resize(size_t(width) * height);
+    pixels_ = PixelStore(unfilled.words);
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent, uint32_t fillColor) {
@@ -117,7 +139,8 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool trans
 }
 
 std::shared_ptr<BitmapData> BitmapData::createUnfilled(int width, int height, bool transparent) {
-    return std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unfilled{}));
+    checkSize(width, height);
+    return std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unfilled{size_t(width) * height}));
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPngFile(const std::string& path) { return PngCodec::decodeFile(path); }
@@ -130,13 +153,56 @@ geom::Rectangle BitmapData::rect() const { return {0, 0, double(width_), double(
 
 std::shared_ptr<BitmapData> BitmapData::clone() const { return std::make_shared<BitmapData>(*this); }
 
+class BitmapData::SectionIndex {
+public:
+    // Sections by a hash of their pixels; a gone one is dropped when met.
+    std::unordered_multimap<uint64_t, std::weak_ptr<const BitmapData>> cut;
+};
+
+std::shared_ptr<BitmapData::SectionIndex> BitmapData::sectionIndex() { return std::make_shared<SectionIndex>(); }
+
+std::shared_ptr<const BitmapData> BitmapData::twinOf(const uint32_t* first, int w, int h, uint64_t key) const {
+    auto range = sections_->cut.equal_range(key);
+    for (auto it = range.first; it != range.second;) {
+        auto twin = it->second.lock();
+        if (!twin) {
+            it = sections_->cut.erase(it);
+            continue;
+        }
+        if (twin->shareable_ && twin->width_ == w && twin->height_ == h) {
+            const uint32_t* s = first;
+            const uint32_t* t = twin->pixels_.data();
+            bool same = true;
+            for (int y = 0; y < h && same; ++y, s += width_, t += w) same = std::equal(t, t + w, s);
+            if (same) return twin;
+        }
+        ++it;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<BitmapData> BitmapData::section(const geom::Rectangle& area, uint32_t outsideColor) const {
     IntRect want = toIntRect(area);
-    auto out = createUnfilled(std::max(want.w, 0), std::max(want.h, 0), true);
+    int w = std::max(want.w, 0);
+    int h = std::max(want.h, 0);
+    checkSize(w, h);
     IntRect have = intersect(want, {0, 0, width_, height_});
-    uint32_t* d = out->pixels_.data();
-    const int w = out->width_;
-    for (int y = 0; y < out->height_; ++y, d += w) {
+    // Only a section wholly inside is indexed: the rest are few and partly fill.
+    bool indexed = sections_ && !have.empty() && have.w == w && have.h == h;
+    uint64_t key = 0;
+    if (indexed) {
+        const uint32_t* first = pixels_.data() + size_t(have.y) * width_ + have.x;
+        key = areaHash(first, width_, w, h);
+        if (auto twin = twinOf(first, w, h, key)) {
+            auto out = std::shared_ptr<BitmapData>(new BitmapData(w, h, true, Unfilled{0}));
+            out->pixels_ = twin->pixels_.share();
+            out->shareable_ = true;
+            return out;
+        }
+    }
+    auto out = std::shared_ptr<BitmapData>(new BitmapData(w, h, true, Unfilled{size_t(w) * h}));
+    uint32_t* d = out->pixels_.write();
+    for (int y = 0; y < h; ++y, d += w) {
         int sy = want.y + y;
         if (have.empty() || sy < have.y || sy >= have.y + have.h) {
             std::fill(d, d + w, outsideColor);
@@ -148,13 +214,18 @@ std::shared_ptr<BitmapData> BitmapData::section(const geom::Rectangle& area, uin
         std::copy(s, s + have.w, d + left);
         std::fill(d + left + have.w, d + w, outsideColor);
     }
+    if (indexed) {
+        out->shareable_ = true;
+        sections_->cut.emplace(key, out);
+    }
     return out;
 }
 
 const uint32_t* BitmapData::premultiplied() const {
     if (premultipliedVersion_ == version_ && premultiplied_.size() == pixels_.size()) return premultiplied_.data();
     premultiplied_.resize(pixels_.size());
-    for (size_t i = 0; i < pixels_.size(); ++i) premultiplied_[i] = raster::premultiply(pixels_[i]);
+    const uint32_t* p = pixels_.data();
+    for (size_t i = 0; i < pixels_.size(); ++i) premultiplied_[i] = raster::premultiply(p[i]);
     premultipliedVersion_ = version_;
     return premultiplied_.data();
 }
@@ -162,8 +233,8 @@ const uint32_t* BitmapData::premultiplied() const {
 void BitmapData::dispose() {
     width_ = height_ = 0;
     ++version_;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    pixels_ = PixelStore();
+    shareable_ = false;
     premultiplied_.clear();
     premultiplied_.shrink_to_fit();
 }
@@ -172,20 +243,20 @@ uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (!inside(x, y)) return 0;
-    return pixels_[size_t(y) * width_ + x];
+    return pixels_.data()[size_t(y) * width_ + x];
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     if (!inside(x, y)) return;
     ++version_;
-    uint32_t& p = pixels_[size_t(y) * width_ + x];
+    uint32_t& p = writable()[size_t(y) * width_ + x];
     p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (!inside(x, y)) return;
     ++version_;
-    pixels_[size_t(y) * width_ + x] = stored(argb);
+    writable()[size_t(y) * width_ + x] = stored(argb);
 }
 
 void BitmapData::fillRect(const geom::Rectangle& r, uint32_t argb) {

@@ -13,6 +13,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/media/BitmapDataChannel.h"
 #include "platform/media/BlendMode.h"
+#include "platform/media/PixelStore.h"
 #include "runtime/Object.h"
 
 namespace platform::display {
@@ -54,7 +55,7 @@ public:
     // after drawing this bitmap elsewhere before writing through it once more.
     uint32_t* data() {
         ++version_;
-        return pixels_.data();
+        return writable();
     }
     const uint32_t* data() const { return pixels_.data(); }
     // The pixels with colour premultiplied by alpha, for the renderer's
@@ -66,6 +67,13 @@ public:
     // there, as if `outsideColor` were filled first and the pixels copied over:
     // the part of `area` outside this bitmap keeps `outsideColor`.
     std::shared_ptr<BitmapData> section(const geom::Rectangle& area, uint32_t outsideColor = 0xFFFFFFFF) const;
+    // Remembers sections: a section identical to one cut before through the
+    // same index, and not written since, holds the same pixels until either
+    // bitmap is written. Sheets cut into many repeated frames keep one copy.
+    class SectionIndex;
+    static std::shared_ptr<SectionIndex> sectionIndex();
+    // The index this bitmap's sections go through from now on; none by default.
+    void indexSections(std::shared_ptr<SectionIndex> index) { sections_ = std::move(index); }
     // Frees the pixels; the bitmap becomes 0 x 0.
     void dispose();
     void lock() {}
@@ -138,7 +146,17 @@ private:
     };
     using Pixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
-    struct Unfilled {};
+    // The pixels for writing: from then on no section shares them.
+    uint32_t* writable() {
+        shareable_ = false;
+        return pixels_.write();
+    }
+    // An indexed section, not written since, equal to the w x h area at `first`.
+    std::shared_ptr<const BitmapData> twinOf(const uint32_t* first, int w, int h, uint64_t key) const;
+
+    struct Unfilled {
+        size_t words;
+    };
     BitmapData(int width, int height, bool transparent, Unfilled);
     static void checkSize(int width, int height);
 
@@ -148,7 +166,10 @@ private:
     int width_;
     int height_;
     bool transparent_;
-    Pixels pixels_;
+    PixelStore pixels_;
+    // Still as cut: another section may share these pixels.
+    bool shareable_ = false;
+    std::shared_ptr<SectionIndex> sections_;
     uint64_t version_ = 1;
     mutable uint64_t premultipliedVersion_ = 0;
     mutable Pixels premultiplied_;

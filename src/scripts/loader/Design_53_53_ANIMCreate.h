@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/brevant/behavior/ActorScript.h"
+#include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
 #include "runtime/ValueTraits.h"
@@ -154,6 +155,8 @@ public:
 
 private:
     friend class FrameSheets;
+    // The frames of the walk under way, for repeated frames to share pixels.
+    std::shared_ptr<platform::media::BitmapData::SectionIndex> frameIndex_;
     // Writes an attribute and announces it to its property-change listeners.
     template <class V, class W>
     void set(const char* name, V& member, const W& value) {

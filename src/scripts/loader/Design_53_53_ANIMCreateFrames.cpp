@@ -37,7 +37,7 @@ void Design_53_53_ANIMCreate::_customEvent_extra() {
     set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
     set("_imgLOOPSWITCH", _imgLOOPSWITCH, LookPictures::read("anim/anim_nolland.png"));
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
-                         FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png");
+                         FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png", frameIndex_);
     _AnimLISTGETTER->clear();
 
     set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
@@ -46,7 +46,7 @@ void Design_53_53_ANIMCreate::_customEvent_extra() {
     set("_AnimLISTgrind1", _AnimLISTgrind1, FrameSheets::split(_gettext));
     set("_imgLOOP", _imgLOOP, LookPictures::read("anim/allgrind2.png"));
     FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
-                          "anim/allgrind2.png");
+                          "anim/allgrind2.png", frameIndex_);
 
     set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_board.txt"));
     set("_AnimLISTBoard", _AnimLISTBoard, FrameSheets::split(_gettext));
@@ -54,14 +54,15 @@ void Design_53_53_ANIMCreate::_customEvent_extra() {
     for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
         std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
         set("_imgLOOP", _imgLOOP, LookPictures::read(file));
-        FrameSheets::cutBoard(*boards, _imgLOOP, b, file);
+        FrameSheets::cutBoard(*boards, _imgLOOP, b, file, frameIndex_);
     }
 
     set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
     set("_AnimLISTBail", _AnimLISTBail, FrameSheets::split(_gettext));
     set("_imgLOOP", _imgLOOP, LookPictures::read("anim/bail_all.png"));
     FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
-                         "anim/bail_all.png");
+                         "anim/bail_all.png", frameIndex_);
+    frameIndex_.reset();
 
     Script::runLater(100, rt::Function([](const rt::Args&) {
                          ScreenSheet::switchWithFades(MENU_SCENE, 0.1, 0.1);

@@ -22,6 +22,22 @@ int boundedCells(int count, const std::string& file, const char* lines) {
     return MOST;
 }
 
+// The sheet's frames go through the walk's index while it is cut.
+class Indexed {
+public:
+    Indexed(const FrameSheets::Image& sheet, const FrameSheets::Index& index) : sheet_(sheet) {
+        if (sheet_ && index) sheet_->indexSections(index);
+    }
+    ~Indexed() {
+        if (sheet_) sheet_->indexSections(nullptr);
+    }
+    Indexed(const Indexed&) = delete;
+    Indexed& operator=(const Indexed&) = delete;
+
+private:
+    const FrameSheets::Image& sheet_;
+};
+
 }  // namespace
 
 rt::Ref<rt::Array> FrameSheets::split(const std::string& text) {
@@ -62,7 +78,8 @@ void FrameSheets::checkSize(const Image& sheet, int width, int height, const std
 }
 
 void FrameSheets::cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows, int columns,
-                          const std::string& file) {
+                          const std::string& file, const Index& index) {
+    Indexed indexed(sheet, index);
     int n = boundedCells(rows ? rows->length() : 0, file, "rows");
     checkSize(sheet, columns * SKATER_CELL, n * SKATER_CELL, file);
     for (int r = 0; r < n; ++r) {
@@ -74,7 +91,8 @@ void FrameSheets::cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<
 }
 
 void FrameSheets::cutGrind(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows,
-                           const rt::Ref<rt::Array>& columns, const std::string& file) {
+                           const rt::Ref<rt::Array>& columns, const std::string& file, const Index& index) {
+    Indexed indexed(sheet, index);
     int n = boundedCells(rows ? rows->length() : 0, file, "rows");
     int m = boundedCells(columns ? columns->length() : 0, file, "columns");
     checkSize(sheet, m * SKATER_CELL, n * SKATER_CELL, file);
@@ -84,7 +102,9 @@ void FrameSheets::cutGrind(rt::StringMap& map, const Image& sheet, const rt::Ref
                     Script::getSubImage(sheet, c * SKATER_CELL, r * SKATER_CELL, SKATER_CELL, SKATER_CELL));
 }
 
-void FrameSheets::cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file) {
+void FrameSheets::cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file,
+                           const Index& index) {
+    Indexed indexed(sheet, index);
     checkSize(sheet, BOARD_COLUMNS * BOARD_CELL, BOARD_ROWS * BOARD_CELL, file);
     std::string facing = "_dir" + std::to_string(b);
     for (int r = 0; r < BOARD_ROWS; ++r)

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "DataUtils.h"
+#include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "runtime/StringMap.h"
 
-namespace platform::media {
-class BitmapData;
-}
 
 namespace scripts {
 
@@ -19,6 +17,8 @@ namespace scripts {
 class FrameSheets {
 public:
     using Image = std::shared_ptr<platform::media::BitmapData>;
+    // One walk's frames: a frame equal to one cut before in the walk shares its pixels.
+    using Index = std::shared_ptr<platform::media::BitmapData::SectionIndex>;
 
     static constexpr int SKATER_CELL = 75;
     static constexpr int SKATER_COLUMNS = 32;
@@ -36,12 +36,13 @@ public:
 
     // Row r, column c of the sheet under key rows[r] + "dir" + c.
     static void cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows, int columns,
-                        const std::string& file);
+                        const std::string& file, const Index& index = nullptr);
     // The grind sheet: "grind_none_" + row name + column name + "dir0".
     static void cutGrind(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows,
-                         const rt::Ref<rt::Array>& columns, const std::string& file);
+                         const rt::Ref<rt::Array>& columns, const std::string& file, const Index& index = nullptr);
     // Board sheet b: "flip" + column + "_a" + row + "_dir" + b.
-    static void cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file);
+    static void cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file,
+                         const Index& index = nullptr);
 
     // The loader and the creator's rebuild walk the skater sheets the same
     // way, in the attributes of the same names, each change announced by the
@@ -56,6 +57,7 @@ public:
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/img_swi.txt"));
         s.set("_IMGLISTSWI", s._IMGLISTSWI, split(s._gettext));
         s.set("_BIGLOADING", s._BIGLOADING, true);
+        s.frameIndex_ = platform::media::BitmapData::sectionIndex();
     }
     // One step: the next master entry's two sheets, got from `read`, cut into
     // the skater maps, then a wait; past the last entry, the remaining sheets.
@@ -71,8 +73,8 @@ public:
             s.set("_imgLOOP", s._imgLOOP, read(reg));
             s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read(swi));
             s.set("_LOOPMASTER", s._LOOPMASTER, s._LOOPMASTER + 1);
-            cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTGETTER, SKATER_COLUMNS, reg);
-            cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, swi);
+            cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTGETTER, SKATER_COLUMNS, reg, s.frameIndex_);
+            cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, swi, s.frameIndex_);
             s._AnimLISTGETTER->clear();
             s.set("_NUMLOADING", s._NUMLOADING, s._NUMLOADING + 1);
             s.set("_FRAMEWAIT", s._FRAMEWAIT, true);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "scripts/loader/LookPictures.h"
 #include "scripts/menus/ScreenSheet.h"
@@ -105,6 +106,8 @@ public:
 
 private:
     friend class FrameSheets;
+    // The frames of the walk under way, for repeated frames to share pixels.
+    std::shared_ptr<platform::media::BitmapData::SectionIndex> frameIndex_;
     void menuChoice();
     void openCreator();
     void confirm();

@@ -111,6 +111,66 @@ TEST(BitmapDataTest, SectionMatchesFillThenCopy) {
     }
 }
 
+// A sheet whose 4x4 cells repeat: cells 0 and 2 of each row are equal.
+std::shared_ptr<BitmapData> repeatingSheet() {
+    auto sheet = BitmapData::create(512, 512, true, 0);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            int cell = (x / 4) % 2 == 0 ? 0 : x / 4;
+            sheet->setPixel32(x, y, 0x80000000u | uint32_t(cell << 8) | uint32_t(y % 4 * 4 + x % 4));
+        }
+    return sheet;
+}
+
+TEST(BitmapDataTest, IndexedSectionsOfRepeatedCellsHoldTheirOwnPixels) {
+    auto sheet = repeatingSheet();
+    sheet->indexSections(BitmapData::sectionIndex());
+    auto a = sheet->section(Rectangle(0, 0, 4, 4));
+    auto b = sheet->section(Rectangle(8, 0, 4, 4));
+    auto c = sheet->section(Rectangle(4, 0, 4, 4));
+    auto edge = sheet->section(Rectangle(510, 510, 4, 4));
+    EXPECT_EQ(a->getPixels(a->rect()), sheet->getPixels(Rectangle(0, 0, 4, 4)));
+    EXPECT_EQ(b->getPixels(b->rect()), a->getPixels(a->rect()));
+    EXPECT_EQ(c->getPixels(c->rect()), sheet->getPixels(Rectangle(4, 0, 4, 4)));
+    EXPECT_EQ(edge->getPixel32(3, 3), 0xFFFFFFFFu);
+
+    // Every way of writing one of two equal sections leaves the other as cut.
+    const std::vector<uint8_t> cut = sheet->getPixels(Rectangle(0, 0, 4, 4));
+    using Write = void (*)(BitmapData&);
+    const Write writes[] = {
+        [](BitmapData& s) { s.setPixel32(1, 1, 0x12345678); },
+        [](BitmapData& s) { s.setPixel(2, 2, 0x123456); },
+        [](BitmapData& s) { s.data()[0] = 7; },
+        [](BitmapData& s) { s.fillRect(Rectangle(0, 0, 2, 2), 0xFF00FF00); },
+        [](BitmapData& s) { s.colorTransform(s.rect(), ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0)); },
+        [](BitmapData& s) { s.setPixels(Rectangle(0, 0, 1, 1), std::vector<uint8_t>{1, 2, 3, 4}); },
+        [](BitmapData& s) { s.dispose(); },
+    };
+    for (Write write : writes) {
+        auto first = sheet->section(Rectangle(0, 4, 4, 4));
+        auto second = sheet->section(Rectangle(8, 4, 4, 4));
+        write(*first);
+        EXPECT_EQ(second->getPixels(second->rect()), cut);
+        write(*second);
+        auto third = sheet->section(Rectangle(16, 4, 4, 4));
+        EXPECT_EQ(third->getPixels(third->rect()), cut);
+    }
+}
+
+TEST(BitmapDataTest, ASectionWhosePixelsAreHeldForWritingIsNeverShared) {
+    auto sheet = repeatingSheet();
+    sheet->indexSections(BitmapData::sectionIndex());
+    auto held = sheet->section(Rectangle(0, 0, 4, 4));
+    uint32_t* pixels = held->data();
+    auto later = sheet->section(Rectangle(8, 0, 4, 4));
+    pixels[5] = 0x01020304;
+    EXPECT_EQ(later->getPixels(later->rect()), sheet->getPixels(Rectangle(8, 0, 4, 4)));
+    // A clone is always a copy of its own.
+    auto clone = later->clone();
+    clone->setPixel32(0, 0, 0);
+    EXPECT_EQ(later->getPixel32(0, 0), sheet->getPixel32(8, 0));
+}
+
 TEST(BitmapDataTest, CopyPixelsReplacesOrMergesAlpha) {
     BitmapData src(1, 1, true, 0x80FF0000);
     BitmapData dst(1, 1, true, 0xFF0000FF);
