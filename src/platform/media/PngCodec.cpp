@@ -82,6 +82,21 @@ void boundedFree(png_structp, png_voidp p) { std::free(p); }
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 static_assert(kLittleEndian || std::endian::native == std::endian::big, "mixed-endian hosts are not supported");
 
+// Rows of a plain (not interlaced) image come as red, green, blue, alpha and
+// are turned into words here, a whole word at a time, rather than by the
+// library's byte-by-byte swap.
+bool swapsRows(png_structp png, png_infop info) {
+    return kLittleEndian && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+}
+
+void swapRedBlue(png_bytep row, png_uint_32 pixels) {
+    auto* words = reinterpret_cast<uint32_t*>(row);
+    for (png_uint_32 i = 0; i < pixels; ++i) {
+        uint32_t v = words[i];
+        words[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    }
+}
+
 // Sets the transforms that turn any PNG into 8-bit ARGB words, values untouched.
 void requestArgb(png_structp png, png_infop info) {
     int colorType = png_get_color_type(png, info);
@@ -93,7 +108,7 @@ void requestArgb(png_structp png, png_infop info) {
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (kLittleEndian) {
-        png_set_bgr(png);
+        if (!swapsRows(png, info)) png_set_bgr(png);
         if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     } else {
         png_set_swap_alpha(png);
@@ -146,12 +161,20 @@ bool readHeader(ReadContext& ctx, ReadState& state, png_uint_32& w, png_uint_32&
     return true;
 }
 
-bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows) {
+bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows, png_uint_32 w, png_uint_32 h) {
     if (setjmp(png_jmpbuf(state.png))) {
         if (!ctx.message[0]) std::snprintf(ctx.message, sizeof ctx.message, "invalid PNG data");
         return false;
     }
-    png_read_image(state.png, rows);
+    if (!swapsRows(state.png, state.info)) {
+        png_read_image(state.png, rows);
+        return true;
+    }
+    // Each row is swapped while it is still in the cache.
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(state.png, rows[y], nullptr);
+        swapRedBlue(rows[y], w);
+    }
     return true;
 }
 
@@ -214,7 +237,7 @@ std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, 
     // Decoded straight into the bitmap's rows, with no copy between.
     auto image = BitmapData::createUnfilled(int(w), int(h), true);
     std::vector<png_bytep> rows = rowsOf(image->data(), w, h);
-    if (!readPixels(ctx, state, rows.data())) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
+    if (!readPixels(ctx, state, rows.data(), w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
     return image;
 }
 
