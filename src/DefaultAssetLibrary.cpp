@@ -31,11 +31,29 @@ namespace {
 
 const char* FILE_NAME = "DefaultAssetLibrary";
 
-// A worker told to stop, kept until it is gone so a new one never shares its queue.
+// A worker told to stop, kept until it is gone so a new one never shares its queue. At exit it
+// is joined: left running, it would still be waiting on the queues as they are destroyed.
+struct RetiringWorker {
+    std::shared_ptr<platform::system::Thread> thread;
+    ~RetiringWorker() {
+        if (thread) thread->join();
+    }
+};
+
 std::shared_ptr<platform::system::Thread>& retiringWorker() {
-    static std::shared_ptr<platform::system::Thread> thread;
-    return thread;
+    static RetiringWorker worker;
+    return worker.thread;
 }
+
+// Defined after the queues and the worker, so it runs first at exit: a worker still at work is
+// told to stop and joined before the queues it waits on go.
+struct WorkerShutdown {
+    ~WorkerShutdown() {
+        if (!DefaultAssetLibrary::workerThread) return;
+        DefaultAssetLibrary::workerIncomingQueue.add("EXIT");
+        DefaultAssetLibrary::workerThread->join();
+    }
+} workerShutdown;
 
 void manifestWarning(int line, const std::string& why) {
     rt::trace(FILE_NAME, line, "Warning: Could not load asset manifest (" + why + ")");
