@@ -28,6 +28,8 @@ public:
 
 private:
     void writeByte(int byteIndex, int32_t value);
+    // Keeps the whole value in its field and its low byte in the key.
+    int32_t store(int32_t& field, int byteIndex, int32_t value);
 };
 
 } // namespace physics::collision

@@ -53,28 +53,18 @@ inline void Features::writeByte(int byteIndex, int32_t value) {
     _m_id->_key = static_cast<int32_t>(key);
 }
 
-inline int32_t Features::set_referenceEdge(int32_t value) {
-    _referenceEdge = value;
-    writeByte(0, value);
+inline int32_t Features::store(int32_t& field, int byteIndex, int32_t value) {
+    field = value;
+    writeByte(byteIndex, value);
     return value;
 }
 
-inline int32_t Features::set_incidentEdge(int32_t value) {
-    _incidentEdge = value;
-    writeByte(1, value);
-    return value;
-}
+inline int32_t Features::set_referenceEdge(int32_t value) { return store(_referenceEdge, 0, value); }
 
-inline int32_t Features::set_incidentVertex(int32_t value) {
-    _incidentVertex = value;
-    writeByte(2, value);
-    return value;
-}
+inline int32_t Features::set_incidentEdge(int32_t value) { return store(_incidentEdge, 1, value); }
 
-inline int32_t Features::set_flip(int32_t value) {
-    _flip = value;
-    writeByte(3, value);
-    return value;
-}
+inline int32_t Features::set_incidentVertex(int32_t value) { return store(_incidentVertex, 2, value); }
+
+inline int32_t Features::set_flip(int32_t value) { return store(_flip, 3, value); }
 
 } // namespace physics::collision

@@ -223,11 +223,12 @@ std::shared_ptr<BitmapData> BitmapData::section(const geom::Rectangle& area, uin
 
 const uint32_t* BitmapData::premultiplied() const {
     if (premultipliedVersion_ == version_ && premultiplied_.size() == pixels_.size()) return premultiplied_.data();
-    premultiplied_.resize(pixels_.size());
+    if (premultiplied_.size() != pixels_.size()) premultiplied_ = PixelStore(pixels_.size());
+    uint32_t* out = premultiplied_.write();
     const uint32_t* p = pixels_.data();
-    for (size_t i = 0; i < pixels_.size(); ++i) premultiplied_[i] = raster::premultiply(p[i]);
+    for (size_t i = 0; i < pixels_.size(); ++i) out[i] = raster::premultiply(p[i]);
     premultipliedVersion_ = version_;
-    return premultiplied_.data();
+    return out;
 }
 
 void BitmapData::dispose() {
@@ -235,8 +236,7 @@ void BitmapData::dispose() {
     ++version_;
     pixels_ = PixelStore();
     shareable_ = false;
-    premultiplied_.clear();
-    premultiplied_.shrink_to_fit();
+    premultiplied_ = PixelStore();
 }
 
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }

@@ -124,28 +124,6 @@ public:
     std::vector<uint8_t> encodePng() const;
 
 private:
-    // Words a vector of pixels grows by are left unset: every way a bitmap is
-    // made fills or copies them, and zeroing them first would write each twice.
-    template <class T>
-    struct UnsetAllocator : std::allocator<T> {
-        template <class U>
-        struct rebind {
-            using other = UnsetAllocator<U>;
-        };
-        UnsetAllocator() = default;
-        template <class U>
-        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-        template <class U>
-        void construct(U* p) noexcept {
-            ::new (static_cast<void*>(p)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* p, Args&&... args) {
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-        }
-    };
-    using Pixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
-
     // The pixels for writing: from then on no section shares them.
     uint32_t* writable() {
         shareable_ = false;
@@ -172,7 +150,7 @@ private:
     std::shared_ptr<SectionIndex> sections_;
     uint64_t version_ = 1;
     mutable uint64_t premultipliedVersion_ = 0;
-    mutable Pixels premultiplied_;
+    mutable PixelStore premultiplied_;
 };
 
 }  // namespace platform::media

@@ -10,6 +10,7 @@
 
 #include "platform/media/BitmapData.h"
 #include "platform/media/PngCodec.h"
+#include "platform/media/LibpngWriter.h"
 
 using platform::media::PngCodec;
 
@@ -42,35 +43,17 @@ std::string boundedError(const std::vector<uint8_t>& bytes, const std::string& n
     return error;
 }
 
-void collect(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // A 2 x 1 RGBA image carrying a long text chunk.
 std::vector<uint8_t> withText(size_t textBytes) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, collect, nullptr);
-    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
     std::string body(textBytes, 'x');
-    png_text text{};
-    text.compression = PNG_TEXT_COMPRESSION_NONE;
-    text.key = const_cast<char*>("Comment");
-    text.text = body.data();
-    png_set_text(png, info, &text, 1);
-    png_write_info(png, info);
-    uint8_t row[] = {10, 20, 30, 40, 250, 251, 252, 253};
-    png_write_row(png, row);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return libpng_writer::write(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, {10, 20, 30, 40, 250, 251, 252, 253},
+                                [&](png_structp png, png_infop info) {
+                                    png_text text{};
+                                    text.compression = PNG_TEXT_COMPRESSION_NONE;
+                                    text.key = const_cast<char*>("Comment");
+                                    text.text = body.data();
+                                    png_set_text(png, info, &text, 1);
+                                });
 }
 
 TEST(DamagedPngTest, HugeChunkClaimsAreRefusedWithinBoundedMemory) {

@@ -10,6 +10,7 @@
 
 #include "platform/media/BitmapData.h"
 #include "platform/media/PngCodec.h"
+#include "platform/media/LibpngWriter.h"
 
 using platform::media::BitmapData;
 using platform::media::PngCodec;
@@ -25,33 +26,14 @@ std::string errorOf(const std::vector<uint8_t>& bytes, const std::string& name) 
     return "";
 }
 
-void collect(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // Writes a PNG with libpng directly, in formats our encoder never makes.
 std::vector<uint8_t> writeRaw(int w, int h, int depth, int colorType, const std::vector<uint8_t>& raw,
                               const std::vector<png_color>& palette = {}, const std::vector<uint8_t>& trns = {}) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, collect, nullptr);
-    png_set_IHDR(png, info, w, h, depth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!trns.empty()) png_set_tRNS(png, info, trns.data(), int(trns.size()), nullptr);
-    png_set_gAMA(png, info, 1.0);  // a gamma that must not change the values read
-    png_write_info(png, info);
-    size_t rowBytes = raw.size() / h;
-    for (int y = 0; y < h; ++y) png_write_row(png, raw.data() + y * rowBytes);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return libpng_writer::write(w, h, depth, colorType, false, raw, [&](png_structp png, png_infop info) {
+        if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+        if (!trns.empty()) png_set_tRNS(png, info, trns.data(), int(trns.size()), nullptr);
+        png_set_gAMA(png, info, 1.0);  // a gamma that must not change the values read
+    });
 }
 
 }  // namespace

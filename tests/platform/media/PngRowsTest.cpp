@@ -9,38 +9,19 @@
 
 #include "platform/media/BitmapData.h"
 #include "platform/media/PngCodec.h"
+#include "platform/media/LibpngWriter.h"
 
 using platform::media::BitmapData;
 using platform::media::PngCodec;
 
 namespace {
 
-void collect(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // An 8-bit PNG written with libpng directly, optionally interlaced.
-std::vector<uint8_t> writeRaw(int w, int h, int colorType, int channels, bool interlaced,
-                              const std::vector<uint8_t>& raw, const png_color_16* trns = nullptr) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, collect, nullptr);
-    png_set_IHDR(png, info, w, h, 8, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (trns) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(trns));
-    png_write_info(png, info);
-    std::vector<png_bytep> rows(h);
-    for (int y = 0; y < h; ++y) rows[y] = const_cast<uint8_t*>(raw.data()) + size_t(y) * w * channels;
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+std::vector<uint8_t> writeRaw(int w, int h, int colorType, bool interlaced, const std::vector<uint8_t>& raw,
+                              const png_color_16* trns = nullptr) {
+    return libpng_writer::write(w, h, 8, colorType, interlaced, raw, [trns](png_structp png, png_infop info) {
+        if (trns) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(trns));
+    });
 }
 
 }  // namespace
@@ -53,9 +34,9 @@ TEST(PngRowsTest, InterlacedAndPlainImagesReadIntoEveryPixel) {
     for (auto& b : rgb) b = uint8_t(rng());
     for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "plain");
-        auto a = writeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 4, interlaced, rgba);
+        auto a = writeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, interlaced, rgba);
         auto withAlpha = PngCodec::decode(a.data(), a.size(), "rgba");
-        auto o = writeRaw(w, h, PNG_COLOR_TYPE_RGB, 3, interlaced, rgb);
+        auto o = writeRaw(w, h, PNG_COLOR_TYPE_RGB, interlaced, rgb);
         auto opaque = PngCodec::decode(o.data(), o.size(), "rgb");
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -71,7 +52,7 @@ TEST(PngRowsTest, GreyWithTransparentKeyReadsAsArgb) {
     std::vector<uint8_t> grey = {0, 40, 200, 255, 40, 7};
     png_color_16 key{};
     key.gray = 40;
-    auto bytes = writeRaw(3, 2, PNG_COLOR_TYPE_GRAY, 1, false, grey, &key);
+    auto bytes = writeRaw(3, 2, PNG_COLOR_TYPE_GRAY, false, grey, &key);
     auto img = PngCodec::decode(bytes.data(), bytes.size(), "grey");
     const uint32_t want[] = {0xFF000000, 0x00282828, 0xFFC8C8C8, 0xFFFFFFFF, 0x00282828, 0xFF070707};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(img->getPixel32(i % 3, i / 3), want[i]) << i;
