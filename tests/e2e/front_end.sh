@@ -13,7 +13,8 @@ data="$(dirname "$exe")/sample"
 [ -f "$data/manifest" ] || { echo "no generated sample data in $data"; exit 1; }
 mkdir -p "$work/game" "$work/shots"
 cp -r "$data/." "$work/game/"
-cp "$exe" "$work/game/program"
+# A link, not a copy: a sanitizer build's program is large.
+ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 
 # Key codes: Space 32, Right 39, P 80.
 run() { # frames, input lines, screenshot name

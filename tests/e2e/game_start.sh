@@ -13,7 +13,8 @@ data="$(dirname "$exe")/sample"
 
 mkdir -p "$work/game"
 cp -r "$data/." "$work/game/"
-cp "$exe" "$work/game/program"
+# A link, not a copy: a sanitizer build's program is large.
+ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 if ! timeout 120 "$work/game/program" --headless --frames 60 --screenshot "$work/shot.png" --storage "$work/storage" \
     >"$work/out" 2>"$work/err" </dev/null; then
     echo "the game did not run on its data:"; cat "$work/out" "$work/err"; exit 1

@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 # The engine demo, beside a copy of the program (which reads its data beside itself).
 mkdir -p "$work/game"
 cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
-cp "$exe" "$work/game/program"
+# A link, not a copy: a sanitizer build's program is large.
+ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 exe="$work/game/program"
 
 if ! "$exe" --headless --frames 10 --screenshot "$work/shots/last.png" --storage "$work/storage" \

@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/game"
 cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
-cp "$exe" "$work/game/program"
+# A link, not a copy: a sanitizer build's program is large.
+ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 
 "$work/game/program" --headless --frames 1 --storage "$work/storage" </dev/null >"$work/first" 2>/dev/null || true
 if ! grep -q "Stage Width: " "$work/first"; then

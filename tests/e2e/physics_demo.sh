@@ -12,7 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game"
 cp -r "$src/tests/fixtures/physics-demo/." "$work/game/"
-cp "$demo" "$work/game/program"
+# A link, not a copy: a sanitizer build's program is large.
+ln "$demo" "$work/game/program" 2>/dev/null || cp "$demo" "$work/game/program"
 
 if ! "$work/game/program" --headless --frames 330 --screenshot "$work/last.png" --storage "$work/storage" \
     >"$work/out" 2>"$work/err" </dev/null; then

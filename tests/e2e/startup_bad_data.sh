@@ -13,7 +13,8 @@ prepare() {
     rm -rf "$work/game"
     mkdir -p "$work/game"
     cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
-    cp "$exe" "$work/game/program"
+    # A link, not a copy: a sanitizer build's program is large.
+    ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 }
 
 expect_error() {

@@ -19,7 +19,8 @@ e2e_setup() { # program
     [ -f "$data/manifest" ] || { echo "no generated sample data in $data"; exit 1; }
     mkdir -p "$work/game" "$work/shots"
     cp -r "$data/." "$work/game/"
-    cp "$exe" "$work/game/program"
+    # A link, not a copy: a sanitizer build's program is large.
+    ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 }
 
 e2e_keep() {
