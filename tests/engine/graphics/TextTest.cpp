@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,30 @@ TEST_F(LabelTest, SetterRulesAndSizes) {
     label.setWidth(100);
     label.set_text("ab");
     EXPECT_EQ(label._text, "AB");
+}
+
+TEST_F(LabelTest, AbsurdScriptValuesLayOutWithinReach) {
+    // Scripts write any int or number; sums of them once overflowed, giving a
+    // background of negative size.
+    for (int alignment : {1, 2, 3}) {
+        Label label(font);
+        label.set_multiLine(true);
+        label.set_background(true);
+        label.set_outline(true);
+        label.set_alignment(alignment);
+        label.set_letterSpacing(INT_MIN);
+        EXPECT_EQ(label._letterSpacing, INT_MAX);
+        label.set_lineSpacing(INT_MIN);
+        EXPECT_EQ(label._lineSpacing, INT_MAX);
+        label._padding = INT_MAX;
+        label._fontScale = 1e300;
+        label.setWidth(INT_MAX);
+        label.set_text("ab\ncd");
+        label.updateBitmapData();
+        auto bounds = label.sprite()->getBounds(nullptr);
+        EXPECT_GT(bounds.width, 0) << alignment;
+        EXPECT_GT(bounds.height, 0) << alignment;
+    }
 }
 
 TEST_F(LabelTest, PixelsOfTextShadowOutlineAndAlignment) {

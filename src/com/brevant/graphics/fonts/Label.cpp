@@ -1,6 +1,7 @@
 #include "com/brevant/graphics/fonts/Label.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +36,18 @@ std::string withoutTrailingSpace(std::string s) {
     if (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+
+// Scripts may set any int or number; the layout keeps positions and sizes
+// within this reach of the origin, far beyond any picture, so no sum
+// overflows.
+constexpr double kReach = 1 << 24;
+
+int within(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, -kReach, kReach));
+}
+
+int magnitude(int v) { return v == INT_MIN ? INT_MAX : std::abs(v); }
 
 }  // namespace
 
@@ -133,7 +146,7 @@ rt::Ref<BitmapFont> Label::set_font(const rt::Ref<BitmapFont>& font) {
 int Label::set_lineSpacing(int spacing) {
     // Compared before taking the absolute value, so -3 after 3 lays out again.
     if (spacing == _lineSpacing) return spacing;
-    _lineSpacing = std::abs(spacing);
+    _lineSpacing = magnitude(spacing);
     _pendingTextChange = true;
     update();
     return spacing;
@@ -146,7 +159,7 @@ double Label::set_fontScale(double scale) {
     return scale;
 }
 
-int Label::set_letterSpacing(int spacing) { return change(_letterSpacing, std::abs(spacing)); }
+int Label::set_letterSpacing(int spacing) { return change(_letterSpacing, magnitude(spacing)); }
 
 bool Label::set_autoUpperCase(bool on) {
     if (_autoUpperCase == on) return on;
@@ -219,11 +232,11 @@ void Label::updateBitmapData() {
         layOutParagraph(paragraph, textWidth);
     }
     const int rowCount = static_cast<int>(rows_.size());
-    const int width = textWidth + 2 * _padding + (_outline ? 2 : 0);
-    const int height =
-        static_cast<int>(std::floor(std::max(1.0, _fontScale * rowCount * fontHeight + (_shadow ? 1 : 0) +
-                                                     (_outline ? 2 : 0)))) +
-        2 * _padding + (rowCount > 0 ? (rowCount - 1) * _lineSpacing : 0);
+    const double padding = _padding;
+    const int width = within(textWidth + 2 * padding + (_outline ? 2 : 0));
+    const int height = within(
+        std::floor(std::max(1.0, _fontScale * rowCount * fontHeight + (_shadow ? 1 : 0) + (_outline ? 2 : 0))) +
+        2 * padding + (rowCount > 0 ? (rowCount - 1) * static_cast<double>(_lineSpacing) : 0));
     canvas->clear();
     if (_background) {
         canvas->beginFill(static_cast<uint32_t>(_backgroundColor) & 0xFFFFFFu, _alpha);
@@ -231,32 +244,32 @@ void Label::updateBitmapData() {
         canvas->endFill();
     }
     _drawData.clear();
-    const int lineHeight = static_cast<int>(std::floor(_fontScale * fontHeight)) + _lineSpacing;
+    const int lineHeight = within(std::floor(_fontScale * fontHeight) + _lineSpacing);
     for (int r = 0; r < rowCount; ++r) {
         const std::string& row = rows_[static_cast<std::size_t>(r)];
-        const int rowWidth = widthOf(row);
+        const double rowWidth = widthOf(row);
         int ox = 0;
         if (_alignment == 3) {
-            ox = static_cast<int>(std::floor(((_fixedWidth ? _fieldWidth : width) - rowWidth) * 0.5));
+            ox = within(std::floor(((_fixedWidth ? _fieldWidth : width) - rowWidth) * 0.5));
         } else if (_alignment == 2) {
-            ox = _fixedWidth ? _fieldWidth - rowWidth : width - rowWidth - 2 * _padding;
+            ox = within(_fixedWidth ? _fieldWidth - rowWidth : width - rowWidth - 2 * padding);
         }
         int oy = 0;
-        const int top = lineHeight * r;
+        const int top = within(static_cast<double>(lineHeight) * r);
         if (_outline) {
             for (int dy = 0; dy <= 2; ++dy) {
                 for (int dx = 0; dx <= 2; ++dx)
-                    _font->render(_drawData, row, _outlineColor, _alpha, _padding + ox + dx, _padding + dy + top,
-                                  _letterSpacing, _fontScale);
+                    _font->render(_drawData, row, _outlineColor, _alpha, within(padding + ox + dx),
+                                  within(padding + dy + top), _letterSpacing, _fontScale);
             }
             ox += 1;
             oy = 1;
         }
         if (_shadow)
-            _font->render(_drawData, row, _shadowColor, _alpha, _padding + ox + 1, _padding + oy + 1 + top,
-                          _letterSpacing, _fontScale);
-        _font->render(_drawData, row, _color, _alpha, _padding + ox, _padding + oy + top, _letterSpacing, _fontScale,
-                      rt::Dynamic(), _useColor);
+            _font->render(_drawData, row, _shadowColor, _alpha, within(padding + ox + 1),
+                          within(padding + oy + 1 + top), _letterSpacing, _fontScale);
+        _font->render(_drawData, row, _color, _alpha, within(padding + ox), within(padding + oy + top),
+                      _letterSpacing, _fontScale, rt::Dynamic(), _useColor);
     }
     _font->drawText(*canvas, _drawData);
     _pendingTextChange = false;
