@@ -1,7 +1,5 @@
 // The loading proper: the skater sheets one master entry per step, then the
 // remaining sheets in one go, then the main menu.
-#include "DataUtils.h"
-#include "runtime/Array.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/loader/LookPictures.h"
@@ -33,36 +31,7 @@ void Design_53_53_ANIMCreate::_customEvent_wait() {
 }
 
 void Design_53_53_ANIMCreate::_customEvent_extra() {
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
-    set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
-    set("_imgLOOPSWITCH", _imgLOOPSWITCH, LookPictures::read("anim/anim_nolland.png"));
-    FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
-                         FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png", frameIndex_);
-    _AnimLISTGETTER->clear();
-
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
-    set("_AnimLISTgrind", _AnimLISTgrind, FrameSheets::split(_gettext));
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
-    set("_AnimLISTgrind1", _AnimLISTgrind1, FrameSheets::split(_gettext));
-    set("_imgLOOP", _imgLOOP, LookPictures::read("anim/allgrind2.png"));
-    FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
-                          "anim/allgrind2.png", frameIndex_);
-
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_board.txt"));
-    set("_AnimLISTBoard", _AnimLISTBoard, FrameSheets::split(_gettext));
-    auto boards = FrameSheets::gameMap(FrameSheets::BOARD);
-    for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
-        std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
-        set("_imgLOOP", _imgLOOP, LookPictures::read(file));
-        FrameSheets::cutBoard(*boards, _imgLOOP, b, file, frameIndex_);
-    }
-
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
-    set("_AnimLISTBail", _AnimLISTBail, FrameSheets::split(_gettext));
-    set("_imgLOOP", _imgLOOP, LookPictures::read("anim/bail_all.png"));
-    FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
-                         "anim/bail_all.png", frameIndex_);
-    frameIndex_.reset();
+    FrameSheets::cutExtras(*this, [](const std::string& file, unsigned) { return LookPictures::read(file); });
 
     Script::runLater(100, rt::Function([](const rt::Args&) {
                          ScreenSheet::switchWithFades(MENU_SCENE, 0.1, 0.1);

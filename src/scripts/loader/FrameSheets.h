@@ -7,7 +7,7 @@
 #include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "runtime/StringMap.h"
-
+#include "scripts/loader/LookPictures.h"
 
 namespace scripts {
 
@@ -83,6 +83,42 @@ public:
             s.set("_BIGLOADING", s._BIGLOADING, false);
             s._customEvent_extra();
         }
+    }
+
+    // After the walk, the remaining sheets (switch-stance no-lands, grinds,
+    // boards and bails), each got from `read(file, parts)` with the picture
+    // parts that sheet shows, cut into their maps; the walk's index ends.
+    template <class Walker, class Read>
+    static void cutExtras(Walker& s, Read read) {
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
+        s.set("_AnimLISTGETTER", s._AnimLISTGETTER, split(s._gettext));
+        s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read("anim/anim_nolland.png", LookPictures::ALL_PARTS));
+        cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, "anim/anim_nolland.png",
+                s.frameIndex_);
+        s._AnimLISTGETTER->clear();
+
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
+        s.set("_AnimLISTgrind", s._AnimLISTgrind, split(s._gettext));
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
+        s.set("_AnimLISTgrind1", s._AnimLISTgrind1, split(s._gettext));
+        s.set("_imgLOOP", s._imgLOOP, read("anim/allgrind2.png", LookPictures::ALL_PARTS));
+        cutGrind(*gameMap(GRIND), s._imgLOOP, s._AnimLISTgrind, s._AnimLISTgrind1, "anim/allgrind2.png",
+                 s.frameIndex_);
+
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_board.txt"));
+        s.set("_AnimLISTBoard", s._AnimLISTBoard, split(s._gettext));
+        auto boards = gameMap(BOARD);
+        for (int b = 0; b < s._AnimLISTBoard->length(); ++b) {
+            std::string file = "board/" + s._AnimLISTBoard->get(b).toText() + ".png";
+            s.set("_imgLOOP", s._imgLOOP, read(file, LookPictures::DECK_ONLY));
+            cutBoard(*boards, s._imgLOOP, b, file, s.frameIndex_);
+        }
+
+        s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
+        s.set("_AnimLISTBail", s._AnimLISTBail, split(s._gettext));
+        s.set("_imgLOOP", s._imgLOOP, read("anim/bail_all.png", LookPictures::RIDER_ONLY));
+        cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTBail, BAIL_COLUMNS, "anim/bail_all.png", s.frameIndex_);
+        s.frameIndex_.reset();
     }
 
     static constexpr const char* ALL = "MAP_ALLAnim";

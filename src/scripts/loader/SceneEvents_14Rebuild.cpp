@@ -1,7 +1,6 @@
 // The creator's confirmation: the skater's pictures rewritten in the chosen
 // colours and the frame maps rebuilt from them, then the menu again.
 #include "AttributeSaving.h"
-#include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/G.h"
 #include "runtime/ClassBuilder.h"
@@ -72,36 +71,7 @@ void SceneEvents_14::_customEvent_wait() {
 }
 
 void SceneEvents_14::_customEvent_extra() {
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
-    set("_AnimLISTGETTER", _AnimLISTGETTER, FrameSheets::split(_gettext));
-    set("_imgLOOPSWITCH", _imgLOOPSWITCH, rewrite("anim/anim_nolland.png", LookPictures::ALL_PARTS));
-    FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::SWITCH), _imgLOOPSWITCH, _AnimLISTGETTER,
-                         FrameSheets::SKATER_COLUMNS, "anim/anim_nolland.png", frameIndex_);
-    _AnimLISTGETTER->clear();
-
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
-    set("_AnimLISTgrind", _AnimLISTgrind, FrameSheets::split(_gettext));
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
-    set("_AnimLISTgrind1", _AnimLISTgrind1, FrameSheets::split(_gettext));
-    set("_imgLOOP", _imgLOOP, rewrite("anim/allgrind2.png", LookPictures::ALL_PARTS));
-    FrameSheets::cutGrind(*FrameSheets::gameMap(FrameSheets::GRIND), _imgLOOP, _AnimLISTgrind, _AnimLISTgrind1,
-                          "anim/allgrind2.png", frameIndex_);
-
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_board.txt"));
-    set("_AnimLISTBoard", _AnimLISTBoard, FrameSheets::split(_gettext));
-    auto boards = FrameSheets::gameMap(FrameSheets::BOARD);
-    for (int b = 0; b < _AnimLISTBoard->length(); ++b) {
-        std::string file = "board/" + _AnimLISTBoard->get(b).toText() + ".png";
-        set("_imgLOOP", _imgLOOP, rewrite(file, LookPictures::DECK_ONLY));
-        FrameSheets::cutBoard(*boards, _imgLOOP, b, file, frameIndex_);
-    }
-
-    set("_gettext", _gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
-    set("_AnimLISTBail", _AnimLISTBail, FrameSheets::split(_gettext));
-    set("_imgLOOP", _imgLOOP, rewrite("anim/bail_all.png", LookPictures::RIDER_ONLY));
-    FrameSheets::cutRows(*FrameSheets::gameMap(FrameSheets::ALL), _imgLOOP, _AnimLISTBail, FrameSheets::BAIL_COLUMNS,
-                         "anim/bail_all.png", frameIndex_);
-    frameIndex_.reset();
+    FrameSheets::cutExtras(*this, [this](const std::string& file, unsigned parts) { return rewrite(file, parts); });
 
     set("_WAIT", _WAIT, false);
     Script::runLater(100, rt::Function([](const rt::Args&) {
