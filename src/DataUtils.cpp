@@ -48,17 +48,7 @@ std::shared_ptr<platform::media::BitmapData> DataUtils::getImageData(const std::
     return image ? image : platform::media::BitmapData::create(1, 1);
 }
 
-std::pair<std::string, std::string> DataUtils::subfold(const std::string& path) {
-    std::string p = path;
-    for (const char* bad : {":", "*", "?", "\"", "<", ">", "|"}) replaceAll(p, bad, "");
-    replaceAll(p, "\\", "/");
-    replaceAll(p, "//", "/");
-    size_t start = p.find_first_not_of('/');
-    p = start == std::string::npos ? std::string() : p.substr(start);
-    size_t i = p.rfind('/');
-    if (i == std::string::npos) return {"", p};
-    return {p.substr(0, i), p.substr(i + 1)};
-}
+std::pair<std::string, std::string> DataUtils::subfold(const std::string& path) { return subfoldPath(path); }
 
 rt::Ref<rt::Array> DataUtils::subfoldList(const std::string& path) {
     auto parts = subfold(path);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <exception>
 
-#include "DataUtils.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/G.h"
@@ -17,6 +16,24 @@
 
 using platform::media::BitmapData;
 using platform::system::FileSystem;
+
+// Splits a path into its folder and file name, after dropping the characters
+// a file name may not hold and folding back slashes and doubled slashes.
+std::pair<std::string, std::string> subfoldPath(const std::string& path) {
+    std::string p = path;
+    auto replace = [&p](const std::string& from, const std::string& to) {
+        for (size_t at = p.find(from); at != std::string::npos; at = p.find(from, at + to.size()))
+            p.replace(at, from.size(), to);
+    };
+    for (const char* bad : {":", "*", "?", "\"", "<", ">", "|"}) replace(bad, "");
+    replace("\\", "/");
+    replace("//", "/");
+    size_t start = p.find_first_not_of('/');
+    p = start == std::string::npos ? std::string() : p.substr(start);
+    size_t i = p.rfind('/');
+    if (i == std::string::npos) return {"", p};
+    return {p.substr(0, i), p.substr(i + 1)};
+}
 
 namespace {
 
@@ -115,7 +132,7 @@ void FileSave::saveText(const std::string& fileName, const std::string& text, co
     }
     std::string target = "/";
     target.append(DATA_FOLDER).append(fileName);
-    auto parts = DataUtils::subfold(target);
+    auto parts = subfoldPath(target);
     std::string folder = parts.first, name = parts.second;
     if (name.empty() || !isConfined(folder + "/" + name)) {
         fail(refusal(fileName), onComplete);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "runtime/Dynamic.h"
 #include "runtime/Function.h"
@@ -10,6 +11,9 @@
 namespace platform::media {
 class BitmapData;
 }
+
+// The folder and the file name of a path, cleaned as the game's files are named.
+std::pair<std::string, std::string> subfoldPath(const std::string& path);
 
 // Reads and writes the game's own files. Reads are relative to the working
 // directory; writes always land under "assets/data/" there, and a name that

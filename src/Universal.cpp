@@ -65,35 +65,7 @@ void setDeviceFlags(Universal::FitResult& r, double small, double large) {
     else if (is(768, 1024) || is(1536, 2048)) r.tabletIOS = true;
 }
 
-rt::Dynamic setting(const char* name) { return Engine::projectSetting(name); }
-
 }  // namespace
-
-Universal::Settings Universal::Settings::read() {
-    Settings s;
-    auto readInt = [](const char* n, int& out) {
-        rt::Dynamic v = setting(n);
-        if (!v.isNull()) out = v.toInt();
-    };
-    auto readNum = [](const char* n, double& out) {
-        rt::Dynamic v = setting(n);
-        if (!v.isNull()) out = v.toNumber();
-    };
-    auto readFlag = [](const char* n, bool& out) {
-        rt::Dynamic v = setting(n);
-        if (!v.isNull()) out = v.toFlag();
-    };
-    readInt("stageWidth", s.stageWidth);
-    readInt("stageHeight", s.stageHeight);
-    readFlag("landscape", s.landscape);
-    readInt("scaleMode", s.scaleMode);
-    readNum("gameScale", s.gameScale);
-    readNum("maxScale", s.maxScale);
-    readFlag("startInFullScreen", s.startInFullScreen);
-    rt::Dynamic base = setting("gameImageBase");
-    if (!base.isNull()) s.gameImageBase = base.toText();
-    return s;
-}
 
 std::vector<bool> Universal::readEnabledScales(const std::string& xmlText, const std::string& fileName) {
     try {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "com/brevant/StageSettings.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
 
@@ -25,18 +26,7 @@ public:
     static constexpr const char* GAME_FILE = "assets/data/game.xml";
 
     // The project settings the screen fit reads.
-    struct Settings {
-        int stageWidth = 1024;
-        int stageHeight = 704;
-        bool landscape = true;
-        int scaleMode = SCALE_TO_FIT_LETTERBOX;
-        double gameScale = 1.0;
-        std::string gameImageBase = "1x";
-        double maxScale = 1.0;
-        bool startInFullScreen = true;
-        // From the game's settings class by name; a missing one keeps its default.
-        static Settings read();
-    };
+    using Settings = com::brevant::StageSettings;
 
     // Everything the fit depends on, so it can be worked out away from a window.
     struct FitInput {

@@ -26,7 +26,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c) {
+int convertHexValue(char c) {
     if (isDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -129,9 +129,9 @@ std::int32_t parseInt(std::string_view t) {
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
     // Unsigned arithmetic wraps without undefined behaviour; the result keeps the low 32 bits.
     std::uint32_t value = 0;
-    bool hex = i + 2 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X') && hexValue(t[i + 2]) >= 0;
+    bool hex = i + 2 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X') && convertHexValue(t[i + 2]) >= 0;
     if (hex) {
-        for (i += 2; i < t.size() && hexValue(t[i]) >= 0; ++i) value = value * 16u + static_cast<std::uint32_t>(hexValue(t[i]));
+        for (i += 2; i < t.size() && convertHexValue(t[i]) >= 0; ++i) value = value * 16u + static_cast<std::uint32_t>(convertHexValue(t[i]));
     } else {
         for (; i < t.size() && isDigit(t[i]); ++i) value = value * 10u + static_cast<std::uint32_t>(t[i] - '0');
     }

@@ -21,15 +21,15 @@ namespace {
 using com::brevant::Engine;
 using com::brevant::Input;
 
-const char* const CONTROLS[] = {"Key C", "right"};
+const char* const PROBE_CONTROLS[] = {"Key C", "right"};
 
-struct Probe {
+struct InputProbeState {
     long frame = 0;
     rt::Function listeners[2];
 };
 
-rt::Function listenerFor(const std::shared_ptr<Probe>& probe, const std::string& control) {
-    std::weak_ptr<Probe> weak = probe;
+rt::Function listenerFor(const std::shared_ptr<InputProbeState>& probe, const std::string& control) {
+    std::weak_ptr<InputProbeState> weak = probe;
     return rt::Function([weak, control](const rt::Args& a) {
         auto p = weak.lock();
         if (!p) return rt::Dynamic();
@@ -42,14 +42,14 @@ rt::Function listenerFor(const std::shared_ptr<Probe>& probe, const std::string&
 }
 
 // The engine's lists are made afresh with every scene, so the probe checks each frame.
-void listen(const Probe& probe) {
+void listen(const InputProbeState& probe) {
     auto engine = Engine::engine;
     if (!engine || !engine->whenKeyPressedListeners) return;
     for (int i = 0; i < 2; ++i) {
-        auto list = engine->whenKeyPressedListeners->get(CONTROLS[i]).array();
+        auto list = engine->whenKeyPressedListeners->get(PROBE_CONTROLS[i]).array();
         if (!list) {
             list = rt::Array::make();
-            engine->whenKeyPressedListeners->set(CONTROLS[i], list);
+            engine->whenKeyPressedListeners->set(PROBE_CONTROLS[i], list);
         }
         if (!list->contains(probe.listeners[i])) list->push(probe.listeners[i]);
     }
@@ -66,8 +66,8 @@ void InputProbe::attachIfAsked() {
     Input::enableJoystick();
     Input::mapJoystickButton("0, 3", "Key C");
     Input::mapJoystickButton("0, right hat", "right");
-    auto probe = std::make_shared<Probe>();
-    for (int i = 0; i < 2; ++i) probe->listeners[i] = listenerFor(probe, CONTROLS[i]);
+    auto probe = std::make_shared<InputProbeState>();
+    for (int i = 0; i < 2; ++i) probe->listeners[i] = listenerFor(probe, PROBE_CONTROLS[i]);
     // Ahead of the engine's own frame handler, so its steps see this frame's number.
     stage->addEventListener(platform::events::Event::ENTER_FRAME,
                             platform::events::makeListener([probe](platform::events::Event&) {

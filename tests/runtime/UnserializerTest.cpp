@@ -16,7 +16,7 @@ namespace {
 
 using rt::Dynamic;
 
-std::string errorOf(const std::string& text, rt::Unserializer::Mode mode = rt::Unserializer::Mode::Full) {
+std::string unserializeErrorOf(const std::string& text, rt::Unserializer::Mode mode = rt::Unserializer::Mode::Full) {
     try {
         rt::Unserializer(text, mode).unserialize();
     } catch (const rt::TextError& e) {
@@ -134,32 +134,32 @@ TEST(Unserializer, MalformedTextFailsWithTheFormatsMessages) {
         {"v2018-02-0x 10:20:30", "Invalid date format : 2018-02-0x 10:20:30"},
         {"v2018-02-07 10:2", "Invalid date format : 2018-02-07 10:2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.error) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(unserializeErrorOf(c.text), c.error) << c.text;
 }
 
 TEST(Unserializer, PlainModeReadsNoRecordsThatNameClassesOrShareObjects) {
     for (const char* text : {"cy3:Foog", "ar0h", "Cy3:Foog", "wy3:Fooy1:A:0", "jy3:Foo:0:0", "Ay3:Foo", "By3:Foo"}) {
-        std::string error = errorOf(text, rt::Unserializer::Mode::Plain);
+        std::string error = unserializeErrorOf(text, rt::Unserializer::Mode::Plain);
         EXPECT_NE(error.find("Unsupported record"), std::string::npos) << text << ": " << error;
     }
-    EXPECT_EQ(errorOf("oy1:acy3:Foogg", rt::Unserializer::Mode::Plain),
+    EXPECT_EQ(unserializeErrorOf("oy1:acy3:Foogg", rt::Unserializer::Mode::Plain),
               "Unsupported record c at position 5: only plain values are read here");
 }
 
 TEST(Unserializer, LimitsKeepHostileTextCheap) {
     std::string deep(100000, 'a');
-    EXPECT_EQ(errorOf(deep), "Nesting too deep at position 512");
+    EXPECT_EQ(unserializeErrorOf(deep), "Nesting too deep at position 512");
     std::string deepObjects;
     for (int i = 0; i < 1000; ++i) deepObjects += "oy1:a";
-    EXPECT_NE(errorOf(deepObjects).find("Nesting too deep"), std::string::npos);
+    EXPECT_NE(unserializeErrorOf(deepObjects).find("Nesting too deep"), std::string::npos);
 
     std::string nested = std::string(500, 'a') + std::string(500, 'h');
     EXPECT_NO_THROW(rt::Unserializer::runPlain(nested));
 
-    EXPECT_NE(errorOf("au2000000000h").find("Too many nulls"), std::string::npos);
+    EXPECT_NE(unserializeErrorOf("au2000000000h").find("Too many nulls"), std::string::npos);
     std::string manyRuns = "a";
     for (int i = 0; i * 200000 <= rt::Unserializer::MAX_NULL_RUN_TOTAL; ++i) manyRuns += "u200000";
-    EXPECT_NE(errorOf(manyRuns + "h").find("Too many nulls"), std::string::npos);
+    EXPECT_NE(unserializeErrorOf(manyRuns + "h").find("Too many nulls"), std::string::npos);
     EXPECT_EQ(rt::Unserializer::run("au1000h").array()->length(), 1000);
 }
 
@@ -168,9 +168,9 @@ TEST(Unserializer, LimitsKeepHostileTextCheap) {
 TEST(Unserializer, SharedValuesAreNeverSpelledOutAsText) {
     std::string dag = "aah";
     for (int i = 2; i <= 40; ++i) dag += "ar" + std::to_string(i - 1) + "r" + std::to_string(i - 1) + "h";
-    EXPECT_EQ(errorOf(dag + "wr40y1:A:0h"), "Enum not found [shared value]");
-    EXPECT_EQ(errorOf(dag + "cr40gh"), "Class not found [shared value]");
-    EXPECT_EQ(errorOf(dag + "xr40h"), "[shared value]");
+    EXPECT_EQ(unserializeErrorOf(dag + "wr40y1:A:0h"), "Enum not found [shared value]");
+    EXPECT_EQ(unserializeErrorOf(dag + "cr40gh"), "Class not found [shared value]");
+    EXPECT_EQ(unserializeErrorOf(dag + "xr40h"), "[shared value]");
     EXPECT_NO_THROW(rt::Unserializer::run(dag + "br40zhh"));
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string errorOf(const std::function<void()>& fn) {
+std::string xmlErrorOf(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const rt::TextError& e) {
@@ -49,17 +49,17 @@ TEST(XmlTest, ReadsElementsAttributesAndText) {
 
 TEST(XmlTest, MissingAttributeOrElementNamesBoth) {
     rt::Xml scene = rt::Xml::parse("<scene id='1'><layer/></scene>").firstElement();
-    EXPECT_EQ(errorOf([&] { scene.att("width"); }), "scene is missing attribute width");
-    EXPECT_EQ(errorOf([&] { scene.node("actors"); }), "scene is missing element actors");
+    EXPECT_EQ(xmlErrorOf([&] { scene.att("width"); }), "scene is missing attribute width");
+    EXPECT_EQ(xmlErrorOf([&] { scene.node("actors"); }), "scene is missing element actors");
 }
 
 TEST(XmlTest, MalformedTextNamesTheFileAndThePlace) {
     const char* bad[] = {"<a><b></a>", "", "just text", "<a><b x='1' x='2'/></a>", "<a/><b y='1' y='1'/>"};
     for (const char* text : bad) {
-        std::string err = errorOf([&] { rt::Xml::parse(text, "assets/data/game.xml"); });
+        std::string err = xmlErrorOf([&] { rt::Xml::parse(text, "assets/data/game.xml"); });
         EXPECT_EQ(err.rfind("assets/data/game.xml: ", 0), 0u) << text << " -> " << err;
     }
-    EXPECT_NE(errorOf([] { rt::Xml::parse("<a>\n<b>\n</a>", "f.xml"); }).find("line 3"), std::string::npos);
+    EXPECT_NE(xmlErrorOf([] { rt::Xml::parse("<a>\n<b>\n</a>", "f.xml"); }).find("line 3"), std::string::npos);
 }
 
 TEST(XmlTest, DoctypeAndEntityDeclarationsAreIgnored) {
@@ -75,7 +75,7 @@ TEST(XmlTest, DoctypeAndEntityDeclarationsAreIgnored) {
 }
 
 TEST(XmlTest, ParseFileReportsMissingFile) {
-    EXPECT_EQ(errorOf([] { rt::Xml::parseFile("/nonexistent/dir/scene-1.xml"); }),
+    EXPECT_EQ(xmlErrorOf([] { rt::Xml::parseFile("/nonexistent/dir/scene-1.xml"); }),
               "/nonexistent/dir/scene-1.xml: cannot read the file");
     std::string path = ::testing::TempDir() + "xmltest.xml";
     {

@@ -1,10 +1,11 @@
 #include "com/brevant/Engine.h"
+#include "com/brevant/StageSettings.h"
+#include "Universal.h"
 
 #include <cmath>
 #include <limits>
 #include <set>
 
-#include "Universal.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
 #include "com/brevant/behavior/BehaviorManager.h"
@@ -133,15 +134,15 @@ rt::Dynamic Engine::projectSetting(const std::string& name) {
 
 Engine::Engine() = default;
 
-Engine::Engine(const std::shared_ptr<Universal>& rootObject) { root = rootObject; }
+Engine::Engine(const SpritePtr& rootObject) { root = rootObject; }
 
-rt::Ref<Engine> Engine::create(const std::shared_ptr<Universal>& rootObject) {
+rt::Ref<Engine> Engine::create(const SpritePtr& rootObject) {
     auto e = std::make_shared<Engine>();
     e->construct(rootObject);
     return e;
 }
 
-void Engine::construct(const std::shared_ptr<Universal>& rootObject) {
+void Engine::construct(const SpritePtr& rootObject) {
     // Scripts reach the engine through their own reference; it must never lag behind this one.
     behavior::Script::engine = selfRef<Engine>();
     zoomMultiplier = 1.0;
@@ -156,7 +157,7 @@ void Engine::construct(const std::shared_ptr<Universal>& rootObject) {
     }
     DEBUG_DRAW = DEBUG_DRAW || projectSetting("debugDraw").toFlag();
     engine = selfRef<Engine>();
-    isFullScreen = Universal::Settings::read().startInFullScreen;
+    isFullScreen = StageSettings::read().startInFullScreen;
     screenScaleX = originalScaleX = root ? root->scaleX : 1;
     screenScaleY = originalScaleY = root ? root->scaleY : 1;
     screenOffsetX = root ? rt::intPart(root->x) : 0;
@@ -209,7 +210,7 @@ void Engine::begin(int initSceneID) {
     Input::enableJoystick();
     Input::define(INTERNAL_SHIFT, rt::Array::make({16}));
     Input::define(INTERNAL_CTRL, rt::Array::make({17}));
-    Universal::Settings settings = Universal::Settings::read();
+    StageSettings settings = StageSettings::read();
     landscape = settings.landscape;
     screenWidth = settings.stageWidth;
     screenHeight = settings.stageHeight;
@@ -551,7 +552,7 @@ void Engine::toggleFullscreen(bool forceLeave) {
     if (isFullScreen) {
         isFullScreen = false;
         if (stage) stage->setDisplayState(platform::display::Stage::NORMAL);
-        double gameScale = Universal::Settings::read().gameScale;
+        double gameScale = StageSettings::read().gameScale;
         if (root) {
             root->scaleX = root->scaleY = gameScale;
             root->x = root->y = 0;
@@ -561,7 +562,7 @@ void Engine::toggleFullscreen(bool forceLeave) {
         if (stage) stage->setDisplayState(platform::display::Stage::FULL_SCREEN_INTERACTIVE);
         if (root) {
             root->scaleX = root->scaleY = 1;
-            root->initScreen(true);
+            if (auto universal = std::dynamic_pointer_cast<Universal>(root)) universal->initScreen(true);
         }
     }
     if (root) {

@@ -47,7 +47,6 @@ class BehaviorManager;
 class TimedTask;
 }
 
-class Universal;
 
 namespace com::brevant {
 
@@ -72,9 +71,9 @@ public:
     // Allocated with every field null, 0 or false; the real start is the
     // constructor taking the root.
     Engine();
-    explicit Engine(const std::shared_ptr<Universal>& root);
+    explicit Engine(const SpritePtr& root);
     static void describe(rt::ClassBuilder<Engine>& c);
-    static rt::Ref<Engine> create(const std::shared_ptr<Universal>& root);
+    static rt::Ref<Engine> create(const SpritePtr& root);
 
     // --- member fields, in declaration order ---
     double zoomMultiplier = 0;
@@ -98,7 +97,8 @@ public:
     rt::Ref<rt::IntMap> terrainRegions;
     rt::Ref<rt::IntMap> joints;
     SpritePtr defaultGroup;
-    std::shared_ptr<Universal> root;
+    // The game's root display object (a Universal).
+    SpritePtr root;
     std::shared_ptr<platform::display::Shape> colorLayer;
     SpritePtr master;
     SpritePtr hudLayer;
@@ -399,7 +399,7 @@ public:
     bool handlingFrames() const { return frameListener_ != nullptr; }
 
 private:
-    void construct(const std::shared_ptr<Universal>& rootObject);
+    void construct(const SpritePtr& rootObject);
     void registerStageHandlers();
     void removeFrameHandler();
     void createDisplayContainers();

@@ -1,4 +1,5 @@
 #include "com/brevant/EngineDetail.h"
+#include "com/brevant/StageSettings.h"
 #include "com/brevant/models/Actor.h"
 
 namespace com::brevant {
@@ -49,7 +50,7 @@ void Engine::setZoom(double m) {
         root->scaleY = screenScaleY;
     }
     double k = 1 / m;
-    Universal::Settings settings = Universal::Settings::read();
+    StageSettings settings = StageSettings::read();
     screenWidth = rt::intPart(settings.stageWidth * k);
     screenWidthHalf = rt::intPart(screenWidth * 0.5);
     screenHeight = rt::intPart(settings.stageHeight * k);

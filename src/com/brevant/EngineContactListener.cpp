@@ -23,7 +23,7 @@ const std::shared_ptr<EngineContactListener>& EngineContactListener::ph_defaultL
 
 namespace {
 
-std::shared_ptr<Actor> actorOf(const PhFixture* f) { return f ? f->getUserData().objectAs<Actor>() : nullptr; }
+std::shared_ptr<Actor> contactActorOf(const PhFixture* f) { return f ? f->getUserData().objectAs<Actor>() : nullptr; }
 
 std::shared_ptr<Region> regionOf(const std::shared_ptr<Actor>& a) { return std::dynamic_pointer_cast<Region>(a); }
 
@@ -38,7 +38,7 @@ bool stillTouches(const Actor& actor, const std::shared_ptr<Region>& region) {
     if (!actor.regionContacts) return false;
     actor.regionContacts->forEach([&](int, const Actor::ContactRef& c) {
         if (found || !c) return;
-        found = actorOf(c->getFixtureA()) == region || actorOf(c->getFixtureB()) == region;
+        found = contactActorOf(c->getFixtureA()) == region || contactActorOf(c->getFixtureB()) == region;
     });
     return found;
 }
@@ -61,8 +61,8 @@ int32_t EngineContactListener::nextKey() {
 
 void EngineContactListener::beginContact(PhContact* contact) {
     contact->key = nextKey();
-    auto a1 = actorOf(contact->getFixtureA());
-    auto a2 = actorOf(contact->getFixtureB());
+    auto a1 = contactActorOf(contact->getFixtureA());
+    auto a2 = contactActorOf(contact->getFixtureB());
     auto r1 = regionOf(a1), r2 = regionOf(a2);
     auto ref = refOf(contact);
     if (r1 && ordinary(a2)) {
@@ -83,8 +83,8 @@ void EngineContactListener::beginContact(PhContact* contact) {
 void EngineContactListener::endContact(PhContact* contact) {
     if (contact->key >= 0 && static_cast<std::size_t>(contact->key) < live_.size())
         live_[static_cast<std::size_t>(contact->key)] = 0;
-    auto a1 = actorOf(contact->getFixtureA());
-    auto a2 = actorOf(contact->getFixtureB());
+    auto a1 = contactActorOf(contact->getFixtureA());
+    auto a2 = contactActorOf(contact->getFixtureB());
     auto r1 = regionOf(a1), r2 = regionOf(a2);
     auto ref = refOf(contact);
     if (r1 && ordinary(a2)) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <set>
-#include "Universal.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"

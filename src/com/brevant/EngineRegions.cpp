@@ -14,9 +14,9 @@ using models::Region;
 using physics::dynamics::PhWorld;
 using physics::dynamics::joints::PhJoint;
 
-PhWorld* worldOf(const ObjRef& world) { return dynamic_cast<PhWorld*>(world.get()); }
+PhWorld* regionWorldOf(const ObjRef& world) { return dynamic_cast<PhWorld*>(world.get()); }
 
-rt::Dynamic objectValue(const rt::Ref<rt::Object>& o) { return o ? rt::Dynamic(o) : rt::Dynamic(); }
+rt::Dynamic regionObjectValue(const rt::Ref<rt::Object>& o) { return o ? rt::Dynamic(o) : rt::Dynamic(); }
 
 // One past the highest ID among the values; 0 when there are none.
 template <class Values>
@@ -45,7 +45,7 @@ void Engine::addJoint(const ObjRef& joint) {
     if (!joints) joints = rt::IntMap::make();
     int id = nextJointID();
     if (auto typed = std::dynamic_pointer_cast<PhJoint>(joint)) typed->ID = id;
-    joints->set(id, objectValue(joint));
+    joints->set(id, regionObjectValue(joint));
 }
 rt::Dynamic Engine::getJoint(int ID) { return joints ? joints->get(ID) : rt::Dynamic(); }
 void Engine::destroyJoint(const ObjRef& joint) {
@@ -53,7 +53,7 @@ void Engine::destroyJoint(const ObjRef& joint) {
     auto typed = std::dynamic_pointer_cast<PhJoint>(joint);
     if (!typed) return;
     joints->remove(typed->ID);
-    if (PhWorld* w = worldOf(world)) w->destroyJoint(typed.get());
+    if (PhWorld* w = regionWorldOf(world)) w->destroyJoint(typed.get());
 }
 
 // --- regions ---
@@ -64,7 +64,7 @@ rt::Dynamic Engine::createRegion(double x, double y, const rt::Dynamic& shape, b
         region->setY(y * physicsScale + region->regionHeight * 0.5, true, true);
     }
     addRegion(region);
-    return objectValue(region);
+    return regionObjectValue(region);
 }
 
 rt::Dynamic Engine::createBoxRegion(double x, double y, double w, double h) {
@@ -73,7 +73,7 @@ rt::Dynamic Engine::createBoxRegion(double x, double y, double w, double h) {
     if (!NO_PHYSICS) return createRegion(x, y, rt::Dynamic(), true);
     auto region = Region::create(this, x, y, rt::Array::make(), platform::geom::Rectangle(0, 0, w, h));
     addRegion(region);
-    return objectValue(region);
+    return regionObjectValue(region);
 }
 
 rt::Dynamic Engine::createCircularRegion(double x, double y, double r) {
@@ -82,7 +82,7 @@ rt::Dynamic Engine::createCircularRegion(double x, double y, double r) {
     if (!NO_PHYSICS) return createRegion(x, y, rt::Dynamic(), true);
     auto region = Region::create(this, x, y, rt::Array::make(), platform::geom::Rectangle(0, 0, 2 * r, 2 * r));
     addRegion(region);
-    return objectValue(region);
+    return regionObjectValue(region);
 }
 
 void Engine::addRegion(const ObjRef& entry) {
@@ -106,12 +106,12 @@ void Engine::removeRegion(int ID) {
         group->removeChild(region);
 }
 
-rt::Dynamic Engine::getRegion(int ID) { return regions ? objectValue(regions->get(ID)) : rt::Dynamic(); }
+rt::Dynamic Engine::getRegion(int ID) { return regions ? regionObjectValue(regions->get(ID)) : rt::Dynamic(); }
 
 rt::Dynamic Engine::getRegions(bool) {
     auto out = newList();
     if (regions)
-        for (const ObjRef& r : regions->values()) out->push(objectValue(r));
+        for (const ObjRef& r : regions->values()) out->push(regionObjectValue(r));
     return out;
 }
 
@@ -132,7 +132,7 @@ void Engine::addTerrainRegion(const ObjRef& entry) {
     if (!terrain) return;
     if (!terrainRegions) terrainRegions = rt::IntMap::make();
     if (terrain->ID == models::Terrain::UNSET_ID) terrain->ID = nextTerrainRegionID();
-    terrainRegions->set(terrain->ID, objectValue(terrain));
+    terrainRegions->set(terrain->ID, regionObjectValue(terrain));
 }
 void Engine::removeTerrainRegion(int ID) {
     if (!terrainRegions || !terrainRegions->exists(ID)) return;
@@ -154,10 +154,10 @@ int Engine::nextTerrainRegionID() {
     return nextFree(values);
 }
 void Engine::enableGlobalSleeping() {
-    if (PhWorld* w = worldOf(world)) w->m_allowSleep = true;
+    if (PhWorld* w = regionWorldOf(world)) w->m_allowSleep = true;
 }
 void Engine::disableGlobalSleeping() {
-    if (PhWorld* w = worldOf(world)) w->m_allowSleep = false;
+    if (PhWorld* w = regionWorldOf(world)) w->m_allowSleep = false;
 }
 
 }  // namespace com::brevant

@@ -42,7 +42,7 @@ rt::Ref<rt::Array> shapeList(const std::vector<std::shared_ptr<Shape>>& shapes) 
 
 
 // The scene's behaviour records as the behaviour runtime takes them: by name, in the map's order.
-rt::Dynamic behaviorValuesOf(const models::Scene& scene) {
+rt::Dynamic sceneBehaviorValuesOf(const models::Scene& scene) {
     if (!scene.behaviorValues) return rt::Dynamic();
     auto map = rt::StringMap::make();
     for (const auto& [name, instance] : *scene.behaviorValues)
@@ -120,7 +120,7 @@ void Engine::loadScene(int sceneID) {
     loadJoints();
     loadDeferredActors();
     auto self = selfRef<Engine>();
-    initBehaviors(behaviors, behaviorValuesOf(*scene), rt::Dynamic(self), self, true);
+    initBehaviors(behaviors, sceneBehaviorValuesOf(*scene), rt::Dynamic(self), self, true);
     initActorScripts();
 }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Universal.h"
 #include "com/brevant/Engine.h"
+#include "platform/display/Sprite.h"
 #include "com/brevant/JoystickButton.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"

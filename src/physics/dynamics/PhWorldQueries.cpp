@@ -17,12 +17,12 @@ using common::math::PhTransform;
 using common::math::PhVec2;
 
 namespace {
-PhFixture* fixtureOf(const rt::Dynamic& userData) { return static_cast<PhFixture*>(userData.object().get()); }
+PhFixture* queryFixtureOf(const rt::Dynamic& userData) { return static_cast<PhFixture*>(userData.object().get()); }
 } // namespace
 
 void PhWorld::queryAABB(const QueryCallback& callback, const PhAABB& aabb) {
     auto& bp = *m_contactManager.m_broadPhase;
-    bp.query([&](collision::PhDynamicTreeNode* proxy) { return callback(fixtureOf(bp.getUserData(proxy))); }, aabb);
+    bp.query([&](collision::PhDynamicTreeNode* proxy) { return callback(queryFixtureOf(bp.getUserData(proxy))); }, aabb);
 }
 
 void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes::PhShape& shape,
@@ -35,7 +35,7 @@ void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes:
     auto& bp = *m_contactManager.m_broadPhase;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = fixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
             if (!collision::shapes::PhShape::testOverlap(shape, xf, *f->getShape(), f->getBody()->getTransform())) {
                 return true;
             }
@@ -50,7 +50,7 @@ void PhWorld::queryPoint(const QueryCallback& callback, const PhVec2& point) {
     auto& bp = *m_contactManager.m_broadPhase;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = fixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
             if (!f->testPoint(point)) return true;
             return callback(f);
         },
@@ -63,7 +63,7 @@ void PhWorld::rayCast(const RayCastCallback& callback, const PhVec2& point1, con
     auto& bp = *m_contactManager.m_broadPhase;
     bp.rayCast(
         [&](const collision::PhRayCastInput& subInput, collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = fixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
             if (!f->rayCast(output, subInput)) return subInput.maxFraction;
             const double fr = output.fraction;
             const PhVec2 point((1 - fr) * point1.x + fr * point2.x, (1 - fr) * point1.y + fr * point2.y);

@@ -73,7 +73,7 @@ TileValues readTile(const double* t, int flags) {
     return v;
 }
 
-bool overlaps(const geom::Rectangle& a, const geom::Rectangle& b) {
+bool graphicsOverlaps(const geom::Rectangle& a, const geom::Rectangle& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
@@ -268,7 +268,7 @@ private:
 
     // One stroke piece as a quad, with round joins and caps on lines thick
     // enough for them to show. Every piece winds the same way so the non-zero
-    // fill merges overlaps instead of cancelling them.
+    // fill merges graphicsOverlaps instead of cancelling them.
     void strokeSegment(geom::Point a, geom::Point b) {
         double dx = b.x - a.x, dy = b.y - a.y;
         double len = std::hypot(dx, dy);
@@ -343,7 +343,7 @@ private:
             if (source.isEmpty()) continue;
             geom::Matrix m = tileMatrix(rect, sheet.getTileCenter(t.id), t.x, t.y, t.scale, t.rotation);
             m.concat(ctx_.matrix);
-            if (!overlaps(m.transformBounds(source), ctx_.clip)) continue;
+            if (!graphicsOverlaps(m.transformBounds(source), ctx_.clip)) continue;
             opts.alpha = ctx_.alpha * std::min(t.alpha, 1.0);
             opts.colorTransform = ctx_.colorTransform;
             if (tinted && (t.r != 1 || t.g != 1 || t.b != 1)) {

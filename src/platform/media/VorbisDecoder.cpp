@@ -25,7 +25,7 @@ constexpr int kMaxHolesPerRead = 64;
 // An effect decoded whole may hold this many frames (256 MB of stereo samples).
 constexpr std::int64_t kMaxWholeFrames = std::int64_t(1) << 25;
 
-[[noreturn]] void fail(const std::string& path, const std::string& what) {
+[[noreturn]] void vorbisFail(const std::string& path, const std::string& what) {
     throw std::runtime_error(path + ": " + what);
 }
 
@@ -44,16 +44,16 @@ std::string openError(int code) {
 
 VorbisDecoder::VorbisDecoder(const std::string& path) : file_(std::make_unique<File>()), path_(path) {
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) fail(path, std::strerror(errno));
+    if (!f) vorbisFail(path, std::strerror(errno));
     // On success the decoder owns f and closes it in ov_clear.
     int rc = ov_open_callbacks(f, &file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
     if (rc < 0) {
         std::fclose(f);
-        fail(path, openError(rc));
+        vorbisFail(path, openError(rc));
     }
     file_->open = true;
     vorbis_info* info = ov_info(&file_->vf, -1);
-    if (!info || info->channels < 1 || info->rate < 1) fail(path, "stream has no channels or no rate");
+    if (!info || info->channels < 1 || info->rate < 1) vorbisFail(path, "stream has no channels or no rate");
     rate_ = static_cast<int>(info->rate);
     channels_ = std::min(info->channels, 2);
     ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
@@ -113,11 +113,11 @@ SoundData VorbisDecoder::decodeAll(const std::string& path) {
         std::size_t got = dec.read(block.data(), 4096);
         if (got == 0) break;
         if (data.frames() + got > static_cast<std::size_t>(kMaxWholeFrames))
-            fail(path, "too long to be decoded whole (over " + std::to_string(kMaxWholeFrames / 44100 / 60) +
+            vorbisFail(path, "too long to be decoded whole (over " + std::to_string(kMaxWholeFrames / 44100 / 60) +
                            " minutes at 44100 Hz); load it as streamed music");
         data.samples.insert(data.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * ch));
     }
-    if (dec.failed()) fail(path, "damaged Vorbis data");
+    if (dec.failed()) vorbisFail(path, "damaged Vorbis data");
     return data;
 }
 

@@ -1,4 +1,5 @@
 #include "scripts/input/Design_1_1_INPUT.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -16,7 +17,6 @@ namespace {
 
 using com::brevant::behavior::ActorScript;
 
-const char* const NONE = "none";
 
 // "none" -> "fast" -> "slow" -> "none"; any other text stays.
 void cycleSpeedChoice(std::string& choice) {
@@ -32,8 +32,8 @@ Design_1_1_INPUT::Design_1_1_INPUT(rt::Ref<rt::Object> owner) : PlayerScript(std
 
 void Design_1_1_INPUT::init() {
     _AnalogSensitivity = 50;
-    _TrickSTATE = _TrickMEMORY = _RotationSTATE = _RotationMEMORY = NONE;
-    _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE;
+    _TrickSTATE = _TrickMEMORY = _RotationSTATE = _RotationMEMORY = NONE_TEXT;
+    _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE_TEXT;
     _BUMPERState = 1;
     _imgInstSpawner = com::brevant::graphics::BitmapWrapper::fromImage(DataUtils::getImageData("BG_Tile.png"));
     _Zoom1 = setting(25);
@@ -96,8 +96,8 @@ void Design_1_1_INPUT::controls() {
     if (isKeyPressed("KeyCTRL")) _FASTROT = true;
     else if (isKeyReleased("KeyCTRL")) _FASTROT = false;
     if (isKeyReleased("Key V")) {
-        _TrickSTATE = NONE;
-        _RotationSTATE = NONE;
+        _TrickSTATE = NONE_TEXT;
+        _RotationSTATE = NONE_TEXT;
         _BUMPERState = 1;
     }
     _RAnalogDown = pressure("Key4");
@@ -160,12 +160,12 @@ void Design_1_1_INPUT::trickMemory() {
         _MEMORYLockHOLD = false;
     } else if (_MEMORY) {
         _customEvent_trick();
-    } else if (_TrickSTATE != NONE) {
+    } else if (_TrickSTATE != NONE_TEXT) {
         _MEMORY = true;
         _TrickMEMORY = _TrickSTATE;
         _RotationMEMORY = _RotationSTATE;
         _FlipSpeedMEMORY = _FlipSpeedSTATE;
-        _TrickSTATE = _RotationSTATE = _FlipSpeedSTATE = NONE;
+        _TrickSTATE = _RotationSTATE = _FlipSpeedSTATE = NONE_TEXT;
     }
 }
 
@@ -174,7 +174,7 @@ void Design_1_1_INPUT::_customEvent_trick() {
     _RotationSTATE = _RotationMEMORY;
     _FlipSpeedSTATE = _FlipSpeedMEMORY;
     if (_MEMORYLOCK) return;
-    _TrickMEMORY = _RotationMEMORY = _FlipSpeedMEMORY = NONE;
+    _TrickMEMORY = _RotationMEMORY = _FlipSpeedMEMORY = NONE_TEXT;
     _MEMORY = false;
 }
 

@@ -1,6 +1,7 @@
 // The loading proper: the skater sheets one master entry per step, then the
 // remaining sheets in one go, then the main menu.
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
+#include "scripts/GameConstants.h"
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/loader/LookPictures.h"
 #include "scripts/menus/ScreenSheet.h"
@@ -8,10 +9,6 @@
 namespace scripts {
 
 using com::brevant::behavior::Script;
-
-namespace {
-constexpr int MENU_SCENE = 14;
-}  // namespace
 
 void Design_53_53_ANIMCreate::_customEvent_start() { FrameSheets::startWalk(*this); }
 

@@ -24,6 +24,8 @@ public:
 
     // Parts in creator order: SKIN, HAIR, SHIRT, PANTS, SHOES, DECK.
     static constexpr int PARTS = 6;
+    // The look store's key of each part's colour.
+    static constexpr const char* COLOR_KEYS[PARTS] = {"skin", "hat", "shirt", "pants", "shoes", "deck"};
     static const Colors DEFAULTS;
     // Each part's palette; position 0 is the colour the data's own pictures carry.
     static const int PALETTE_SIZES[PARTS];

@@ -14,7 +14,6 @@ namespace {
 using com::brevant::behavior::Script;
 using com::brevant::behavior::SceneScript;
 
-constexpr const char* COLOR_KEYS[LookPictures::PARTS] = {"skin", "hat", "shirt", "pants", "shoes", "deck"};
 constexpr const char* COLOUR_NAMES[LookPictures::PARTS] = {"_colorSKIN",  "_colorHAT",   "_colorSHIRT",
                                                            "_colorPANTS", "_colorSHOES", "_colorDECK"};
 constexpr const char* PREVIOUS_NAMES[LookPictures::PARTS] = {"_PREVcolorSKIN",  "_PREVcolorHAT",   "_PREVcolorSHIRT",
@@ -223,7 +222,7 @@ void SceneEvents_14::openCreator() {
     int* previous[LookPictures::PARTS] = {&_PREVcolorSKIN,  &_PREVcolorHAT,   &_PREVcolorSHIRT,
                                           &_PREVcolorPANTS, &_PREVcolorSHOES, &_PREVcolorDECK};
     for (int k = 0; k < LookPictures::PARTS; ++k) {
-        rt::Dynamic stored = AttributeSaving::loadData(COLOR_KEYS[k], "color");
+        rt::Dynamic stored = AttributeSaving::loadData(LookPictures::COLOR_KEYS[k], "color");
         setColour(k, stored.isNull() ? 0 : stored.toInt());
         set(PREVIOUS_NAMES[k], *previous[k], *colourOf(k));
     }

@@ -12,7 +12,6 @@ namespace scripts {
 
 namespace {
 using com::brevant::behavior::Script;
-constexpr const char* COLOR_KEYS[LookPictures::PARTS] = {"skin", "hat", "shirt", "pants", "shoes", "deck"};
 constexpr const char* PART_LABELS[LookPictures::PARTS] = {"SKIN", "HAIR", "SHIRT", "PANTS", "SHOES", "DECK"};
 
 // The colours a picture carries once the parts in mask took the chosen ones.
@@ -46,7 +45,7 @@ void SceneEvents_14::_customEvent_create() {
     bool skin = LookPictures::write("menu/sk8er.png", _imgSkin,
                                     after(LookPictures::colorsOf("menu/sk8er.png"), chosen, LookPictures::ALL_PARTS));
     set("_TESTSAVE", _TESTSAVE, skin);
-    for (int k = 0; k < LookPictures::PARTS; ++k) AttributeSaving::saveData(COLOR_KEYS[k], chosen[k], "color");
+    for (int k = 0; k < LookPictures::PARTS; ++k) AttributeSaving::saveData(LookPictures::COLOR_KEYS[k], chosen[k], "color");
     AttributeSaving::saveData("pos", _ListColorPOS, "color");
     bool intro = LookPictures::write(
         "menu/intro/intro.png", _imgintro,

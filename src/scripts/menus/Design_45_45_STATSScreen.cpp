@@ -1,4 +1,5 @@
 #include "scripts/menus/Design_45_45_STATSScreen.h"
+#include "scripts/GameConstants.h"
 
 #include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
@@ -10,8 +11,6 @@ namespace scripts {
 namespace {
 using com::brevant::behavior::Script;
 
-constexpr int PLAY_SCENE = 0;
-constexpr double FADE = 0.1;
 constexpr int PAGES = 15;
 const char* const PAGE_NAMES[PAGES] = {"PHYSIC", "SPEED",  "TRANS",  "JUMP",   "TURN",   "TRICK",  "TRICK1", "TRICK2",
                                        "TRICK3", "TRICK4", "TRICK5", "TRICK6", "TRICK7", "TRICK8", "TRICK9"};
@@ -81,10 +80,10 @@ void Design_45_45_STATSScreen::stepValue(double delta, bool snap) {
 
 void Design_45_45_STATSScreen::save() {
     Script::setGameAttribute("GameSETTINGS", _ShowListMASTER);
-    switchWithFades(PLAY_SCENE, FADE, FADE);
+    switchWithFades(PLAY_SCENE, MENU_FADE, MENU_FADE);
 }
 
-void Design_45_45_STATSScreen::cancel() { switchWithFades(PLAY_SCENE, FADE, FADE); }
+void Design_45_45_STATSScreen::cancel() { switchWithFades(PLAY_SCENE, MENU_FADE, MENU_FADE); }
 
 void Design_45_45_STATSScreen::moveDown() {
     if (_STATS && !_isSELECTED) {

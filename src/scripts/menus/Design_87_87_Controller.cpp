@@ -1,4 +1,5 @@
 #include "scripts/menus/Design_87_87_Controller.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 #include <set>
@@ -19,7 +20,6 @@ using com::brevant::models::Actor;
 
 constexpr int CURSOR_TYPE = 116;
 constexpr int LOADING_SCENE = 4;
-constexpr double FADE = 0.1;
 constexpr int PROMPT_X = 140;
 constexpr int PROMPT_Y = 170;
 constexpr int STATUS_X = 150;
@@ -234,7 +234,7 @@ void Design_87_87_Controller::leaveAndSave() {
     // Without a gamepad no slot can ever be assigned, so the screen could not
     // be left: before the first assignment "Key P" leaves with nothing saved.
     if (nothingAssigned()) {
-        switchWithFades(LOADING_SCENE, FADE, FADE);
+        switchWithFades(LOADING_SCENE, MENU_FADE, MENU_FADE);
         return;
     }
     if (!_CHECKSAVEDLIST || _CONFIGURE) return;
@@ -244,7 +244,7 @@ void Design_87_87_Controller::leaveAndSave() {
         rt::traceHere("The gamepad mapping was not saved: " + why);
         return;
     }
-    switchWithFades(LOADING_SCENE, FADE, FADE);
+    switchWithFades(LOADING_SCENE, MENU_FADE, MENU_FADE);
     if (!gameFlag("NOSAVE")) saveFields("controller", {{"custom", _SavedController}});
     Script::setGameAttribute("CustomController", _SavedController);
 }

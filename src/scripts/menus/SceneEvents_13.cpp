@@ -1,4 +1,5 @@
 #include "scripts/menus/SceneEvents_13.h"
+#include "scripts/GameConstants.h"
 
 #include <set>
 
@@ -11,8 +12,6 @@ namespace {
 using com::brevant::behavior::Script;
 
 constexpr int LAST_PAGE = 3;
-constexpr int MENU_SCENE = 14;
-constexpr double FADE = 0.1;
 const ScreenSheet::ImageInstance NONE;
 
 // Pictures drawn alike for both stances, per layout: these read the regular
@@ -127,7 +126,7 @@ void SceneEvents_13::openSubPage() {
 
 void SceneEvents_13::goBack() {
     if (_ScreenState == "first") {
-        switchWithFades(MENU_SCENE, FADE, FADE);
+        switchWithFades(MENU_SCENE, MENU_FADE, MENU_FADE);
         return;
     }
     Script::removeImage(shown());

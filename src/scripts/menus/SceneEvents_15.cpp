@@ -1,4 +1,5 @@
 #include "scripts/menus/SceneEvents_15.h"
+#include "scripts/GameConstants.h"
 
 #include <string>
 #include <utility>
@@ -14,15 +15,12 @@ namespace scripts {
 namespace {
 using com::brevant::behavior::Script;
 
-constexpr int LAST_ROW = 5;
+constexpr int SETTINGS_LAST_ROW = 5;
 constexpr int MUSIC = 8;
 constexpr int STANCE = 9;
 constexpr int SOUND = 16;
 constexpr int ZOOM1 = 25;
 constexpr int SAMPLE_SOUND = 135;
-constexpr double FADE = 0.1;
-constexpr int PLAY_SCENE = 0;
-constexpr int MENU_SCENE = 14;
 
 rt::Ref<rt::Array> tuning() { return Script::getGameAttribute("GameSETTINGS").array(); }
 
@@ -78,7 +76,7 @@ void SceneEvents_15::moveDown() {
     }
     if (_QUIT || _RESET || _SAVED || _RESTART) return;
     set("_selector", _selector, _selector + 1);
-    if (_selector > LAST_ROW) set("_selector", _selector, 0.0);
+    if (_selector > SETTINGS_LAST_ROW) set("_selector", _selector, 0.0);
 }
 
 void SceneEvents_15::moveUp() {
@@ -88,7 +86,7 @@ void SceneEvents_15::moveUp() {
     }
     if (_QUIT || _RESET || _SAVED || _RESTART) return;
     set("_selector", _selector, _selector - 1);
-    if (_selector < 0) set("_selector", _selector, static_cast<double>(LAST_ROW));
+    if (_selector < 0) set("_selector", _selector, static_cast<double>(SETTINGS_LAST_ROW));
 }
 
 void SceneEvents_15::stepZoom(int direction) {
@@ -213,10 +211,10 @@ void SceneEvents_15::goBack() {
         set("_SAVED", _SAVED, false);
         hidePrompt();
     } else if (gameFlag("isPLAYING")) {
-        switchWithFades(PLAY_SCENE, FADE, FADE);
+        switchWithFades(PLAY_SCENE, MENU_FADE, MENU_FADE);
         Script::setGameAttribute("isPLAYING", false);
     } else {
-        switchWithFades(MENU_SCENE, FADE, FADE);
+        switchWithFades(MENU_SCENE, MENU_FADE, MENU_FADE);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "scripts/menus/SceneEvents_16.h"
+#include "scripts/GameConstants.h"
 
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
@@ -9,8 +10,7 @@ namespace {
 using com::brevant::behavior::Script;
 
 constexpr int LAST_LINK = 4;
-constexpr int MENU_SCENE = 14;
-constexpr double FADE = 0.5;
+constexpr double PAUSE_FADE = 0.5;
 constexpr int MARKER_GREY = 0x666666;
 }  // namespace
 
@@ -41,7 +41,7 @@ std::string SceneEvents_16::selectedAddress() const {
 
 void SceneEvents_16::openSelectedLink() { Script::openURLInBrowser(selectedAddress()); }
 
-void SceneEvents_16::backToMenu() { switchWithFades(MENU_SCENE, FADE, FADE); }
+void SceneEvents_16::backToMenu() { switchWithFades(MENU_SCENE, PAUSE_FADE, PAUSE_FADE); }
 
 void SceneEvents_16::selectPrevious() { stepSelector("_Selector", _Selector, -1, LAST_LINK); }
 

@@ -1,4 +1,5 @@
 #include "scripts/movement/Design_10_10_SPEED.h"
+#include "scripts/GameConstants.h"
 
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
@@ -8,14 +9,13 @@ namespace scripts {
 namespace {
 
 using com::brevant::behavior::ActorScript;
-const char* const NONE = "none";
 
 }  // namespace
 
 Design_10_10_SPEED::Design_10_10_SPEED(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_10_10_SPEED::init() {
-    _OnSpotSTATE = _PUSHtextState = _SLOWtextState = _textSLOW = NONE;
+    _OnSpotSTATE = _PUSHtextState = _SLOWtextState = _textSLOW = NONE_TEXT;
     _friction = setting(1);
     _airfriction = setting(3);
     _grindfriction = setting(4);
@@ -33,7 +33,7 @@ void Design_10_10_SPEED::_customEvent_clear() {
     _SPEED = 0;
     _InputSTATE = 0;
     _ButtonWait = false;
-    _PUSHtextState = NONE;
+    _PUSHtextState = NONE_TEXT;
     _PUSHTimer = 0;
     _PUSHALL = false;
     _PUSHSPAM = false;
@@ -58,11 +58,11 @@ void Design_10_10_SPEED::step() {
 void Design_10_10_SPEED::endManual() {
     if (!flag(attr::physic::MANUAL)) return;
     write(attr::physic::MANUAL, false);
-    write(attr::physic::MANUALtext, NONE);
+    write(attr::physic::MANUALtext, NONE_TEXT);
 }
 
 void Design_10_10_SPEED::onSpot() {
-    if (!_ONSPOT && _SPEED <= 0 && !_SLOWALL && _TransTYPE == NONE && _isGrounded && _OnSpotSTATE == NONE) {
+    if (!_ONSPOT && _SPEED <= 0 && !_SLOWALL && _TransTYPE == NONE_TEXT && _isGrounded && _OnSpotSTATE == NONE_TEXT) {
         write(attr::input::BUMPERState, 1);
         _ONSPOT = true;
         _OnSpotSTATE = "offdeck";
@@ -76,7 +76,7 @@ void Design_10_10_SPEED::onSpot() {
             _OnSpotTIMER = 0;
         }
     } else if (_OnSpotSTATE == "onspot") {
-        if (_TransTYPE != NONE) tell("INPUT", "_customEvent_ghost");
+        if (_TransTYPE != NONE_TEXT) tell("INPUT", "_customEvent_ghost");
         if (_InputSTATE == 11 || _InputSTATE == 13) {
             _OnSpotSTATE = "ondeck";
             write(attr::turn::NOLLIE, false);
@@ -87,10 +87,10 @@ void Design_10_10_SPEED::onSpot() {
         _OnSpotTIMER += 1;
         _SPEED += 0.55;
         if (_OnSpotTIMER > 27) {
-            _OnSpotSTATE = NONE;
+            _OnSpotSTATE = NONE_TEXT;
             _ONSPOT = false;
             _OnSpotTIMER = 0;
-            write(attr::physic::txtBAILType, NONE);
+            write(attr::physic::txtBAILType, NONE_TEXT);
             write(attr::physic::BAILCHECK, true);
             rt::Ref<rt::Object> owner = actor;
             runLater(100, rt::Function([owner](const rt::Args&) {
@@ -155,7 +155,7 @@ void Design_10_10_SPEED::pushCycle() {
             _PUSHTimer = 0;
         }
         if (_PUSHTimer > 30) {
-            _PUSHtextState = NONE;
+            _PUSHtextState = NONE_TEXT;
             _PUSHALL = false;
             _PUSHTimer = 0;
         }
@@ -165,7 +165,7 @@ void Design_10_10_SPEED::pushCycle() {
         _PUSHALL = true;
     }
     if ((!_isGrounded && _PUSHALL) || flag(attr::turn::isFAKIE)) {
-        _PUSHtextState = NONE;
+        _PUSHtextState = NONE_TEXT;
         _PUSHALL = false;
         _PUSHTimer = 0;
     }
@@ -177,14 +177,14 @@ void Design_10_10_SPEED::slowing() {
         tell("SOUND", "_customEvent_slow_end");
         _SLOWtextState = _SLOWtextState == backSide ? "bslowend" : "fslowend";
     };
-    if (_isGrounded && _SPEED > 0 && _InputSTATE == 2 && _textSLOW == NONE && !_PUSHALL) {
+    if (_isGrounded && _SPEED > 0 && _InputSTATE == 2 && _textSLOW == NONE_TEXT && !_PUSHALL) {
         endManual();
         bool goofy = gameFlag("GOOFY");
         double p = goofy == _SWITCHSTANCE ? _RightPressure : _LeftPressure;
         _SLOWtextState = p > 0 ? "bslow" : "fslow";
         _SLOWALL = true;
         _textSLOW = "slow_start";
-        tell("SOUND", _SLOWtextState == "fslow" && _PUSHtextState == NONE ? "_customEvent_slow_start_fs"
+        tell("SOUND", _SLOWtextState == "fslow" && _PUSHtextState == NONE_TEXT ? "_customEvent_slow_start_fs"
                                                                           : "_customEvent_slow_start_bs");
     }
     const bool letGo = _InputSTATE == 12 || _InputSTATE == 0;
@@ -206,9 +206,9 @@ void Design_10_10_SPEED::slowing() {
         _SLOWTimer -= 1;
         if (_SLOWTimer < 0) {
             _SLOWTimer = 0;
-            _textSLOW = NONE;
+            _textSLOW = NONE_TEXT;
             _SLOWALL = false;
-            _SLOWtextState = NONE;
+            _SLOWtextState = NONE_TEXT;
         }
         if (_InputSTATE == 2) {
             _textSLOW = "slow_start";
@@ -219,11 +219,11 @@ void Design_10_10_SPEED::slowing() {
     }
     if (!_isGrounded && _SLOWALL) {
         _SLOWTimer = 0;
-        _textSLOW = NONE;
+        _textSLOW = NONE_TEXT;
         _SLOWALL = false;
-        _SLOWtextState = NONE;
+        _SLOWtextState = NONE_TEXT;
     }
-    if (_textSLOW == NONE && _SLOWTimer != 0) _SLOWTimer = 0;
+    if (_textSLOW == NONE_TEXT && _SLOWTimer != 0) _SLOWTimer = 0;
 }
 
 void Design_10_10_SPEED::forces() {
@@ -269,7 +269,7 @@ void Design_10_10_SPEED::forces() {
     } else {
         _PUMPTRANS = false;
     }
-    if (flag(attr::physic::jump) && _TransTYPE != NONE) {
+    if (flag(attr::physic::jump) && _TransTYPE != NONE_TEXT) {
         _SPEED -= _jumpslowdown;
         if (_SPEED < 0) _SPEED = 0;
     } else if ((flag(attr::physic::hang) || flag(attr::physic::fall)) && _SPEED > 0) {

@@ -1,4 +1,5 @@
 #include "scripts/movement/Design_5_5_PHYSIC.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -11,7 +12,6 @@ namespace scripts {
 namespace {
 
 using com::brevant::behavior::ActorScript;
-const char* const NONE = "none";
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void Design_5_5_PHYSIC::init() {
     _HeightINCRhang = setting(33);
     _TransBOOSTNUM = setting(23);
     _HeightINCRjump = setting(53);
-    _MANUALtext = _JUMPtextSTATE = _LANDtext = _grindOUTtext = _grindOUTMEM = NONE;
+    _MANUALtext = _JUMPtextSTATE = _LANDtext = _grindOUTtext = _grindOUTMEM = NONE_TEXT;
     _isGrounded = true;
     _motionspeed = 10;
     _zoomstate = 0.7;
@@ -56,7 +56,7 @@ void Design_5_5_PHYSIC::_customEvent_bailrail() {
 
 void Design_5_5_PHYSIC::_customEvent_clear() {
     _jump = _hang = _fall = _land = false;
-    _LANDtext = NONE;
+    _LANDtext = NONE_TEXT;
     _LANDTimer = 0;
     _resetFalltime = false;
     _DROPPING = false;
@@ -72,7 +72,7 @@ void Design_5_5_PHYSIC::_customEvent_clear() {
     _isGrounded = true;
     _FORCEDLAND = false;
     _MANUAL = false;
-    _MANUALtext = NONE;
+    _MANUALtext = NONE_TEXT;
     _FAKIEDROP = _FAKIEJUMP = _FAKIEJUMP2 = false;
     _JumpHangCounter = 0;
     _JumpRiseCounter = 0;
@@ -88,7 +88,7 @@ void Design_5_5_PHYSIC::_customEvent_dir() {
 void Design_5_5_PHYSIC::_customEvent_jump() {
     const double d = _DIRECTION;
     tell("GAP", "_customEvent_jump");
-    if (_TransTYPE != NONE) {
+    if (_TransTYPE != NONE_TEXT) {
         _startTRANSTYPE = _TransTYPE;
         _startGroundJump = std::floor((_GROUND + 15) * 0.0625) * 16;
         _TRANSJUMP = true;
@@ -127,11 +127,11 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         } else {
             if (_grindOUTtext == "left") write(attr::turn::DIRECTION, d - 20);
             else if (_grindOUTtext == "right") write(attr::turn::DIRECTION, d + 20);
-            else if (_grindOUTtext == NONE) tell("GRIND", "_customEvent_rotref");
+            else if (_grindOUTtext == NONE_TEXT) tell("GRIND", "_customEvent_rotref");
             double speed = num(attr::speed::SPEED);
             if (speed < 10) write(attr::speed::SPEED, speed + 5);
         }
-        write(attr::grind::TRICKGrind, NONE);
+        write(attr::grind::TRICKGrind, NONE_TEXT);
         write(attr::grind::OVERDETECT, false);
         _grindOUTtext = _grindOUTMEM;
     }
@@ -145,11 +145,11 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         if (_MANUALtext == "nose")
             write(attr::turn::NOLLIE, !(flag(attr::turn::NOLLIE) && flag(attr::turn::SWITCHSTANCE)));
         _MANUAL = false;
-        _MANUALtext = NONE;
+        _MANUALtext = NONE_TEXT;
         write(attr::input::BUMPERState, 1);
     }
     _JUMPTimer = 0;
-    _JumpTransBOOST = _TransTYPE != NONE ? (1 - _TransDirectionRATIO) * _TransBOOSTNUM : 1;
+    _JumpTransBOOST = _TransTYPE != NONE_TEXT ? (1 - _TransDirectionRATIO) * _TransBOOSTNUM : 1;
 }
 
 // --- the step ---
@@ -395,7 +395,7 @@ void Design_5_5_PHYSIC::dropOff() {
     _startGroundJump = _HEIGHT;
     _fall = true;
     _MANUAL = false;
-    _MANUALtext = NONE;
+    _MANUALtext = NONE_TEXT;
     write(attr::input::BUMPERState, 1);
     _JUMPtextSTATE = "fall";
     _JUMPTimer = 10;
@@ -532,13 +532,13 @@ void Design_5_5_PHYSIC::manualStart() {
         _MANUALtext = switched ? "tail" : "nose";
     } else {
         _MANUAL = false;
-        _MANUALtext = NONE;
+        _MANUALtext = NONE_TEXT;
     }
 }
 
 void Design_5_5_PHYSIC::landingPhase() {
     _resetFalltime = false;
-    if (_LANDtext == NONE && !_MANUAL) {
+    if (_LANDtext == NONE_TEXT && !_MANUAL) {
         write(attr::turn::landbool, true);
         _LANDtext = "land";
         tell("GAP", "_customEvent_land");
@@ -561,7 +561,7 @@ void Design_5_5_PHYSIC::landingPhase() {
         if (_LANDTimer > 20) {
             tell("TIMER", "_customEvent_land");
             _land = false;
-            _LANDtext = NONE;
+            _LANDtext = NONE_TEXT;
             _LANDTimer = 0;
         }
     }
@@ -571,8 +571,8 @@ void Design_5_5_PHYSIC::manualEnd() {
     if (!_MANUAL || _BUMPERState != 1) return;
     _MANUAL = false;
     write(attr::input::BUMPERState, 1);
-    write(attr::timer::ChallengeSTATE, NONE);
-    if (_MANUALtext != NONE) _MANUALtext = NONE;
+    write(attr::timer::ChallengeSTATE, NONE_TEXT);
+    if (_MANUALtext != NONE_TEXT) _MANUALtext = NONE_TEXT;
 }
 
 void Design_5_5_PHYSIC::describe(rt::ClassBuilder<Design_5_5_PHYSIC>& c) {

@@ -1,4 +1,5 @@
 #include "scripts/movement/Design_81_81_RAIL.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace {
 
 using com::brevant::behavior::ActorScript;
 
-bool between(double lo, double x, double hi) { return lo < x && x < hi; }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "scripts/movement/Design_9_9_TURN.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -9,9 +10,7 @@ namespace scripts {
 namespace {
 
 using com::brevant::behavior::ActorScript;
-const char* const NONE = "none";
 
-bool between(double lo, double x, double hi) { return lo < x && x < hi; }
 bool within(double lo, double x, double hi) { return lo <= x && x <= hi; }
 
 void swapSide(std::string& side) {
@@ -155,7 +154,7 @@ void Design_9_9_TURN::steer() {
 }
 
 void Design_9_9_TURN::rampPull() {
-    if (!_isGrounded || _TransTYPE == NONE || _SLOWALL) return;
+    if (!_isGrounded || _TransTYPE == NONE_TEXT || _SLOWALL) return;
     const double r = _SpeedRatio * _TransPHYSIC;
     double& d = _DIRECTION;
     const double a0 = angle(0), a1 = angle(1), a2 = angle(2), a3 = angle(3);
@@ -188,7 +187,7 @@ void Design_9_9_TURN::rampPull() {
 void Design_9_9_TURN::directionUpkeep() {
     double& d = _DIRECTION;
     if (d > 360 || d < -360) d = 0;
-    if (_TransTYPE != NONE && _SPEED < 0 && !_SLOWALL && !_land && !flag(attr::input::GHOST)) {
+    if (_TransTYPE != NONE_TEXT && _SPEED < 0 && !_SLOWALL && !_land && !flag(attr::input::GHOST)) {
         write(attr::speed::SPEED, 1);
         _isFAKIE = !_isFAKIE;
         // Facing up the ramp: turn round to face down it.
@@ -227,7 +226,7 @@ void Design_9_9_TURN::landingCheck() {
     double limit = num(attr::speed::SPEEDLIMIT);
     // Without a speed limit the speed does not narrow the window.
     _BAILAngle = limit != 0 ? 70 - _BailAngleRATIO * _SPEED / limit : 70;
-    if (_TransTYPE != NONE && !_STUCKLAND) {
+    if (_TransTYPE != NONE_TEXT && !_STUCKLAND) {
         _BAILAngle = 15;
     } else {
         _STUCKLAND = false;
@@ -235,7 +234,7 @@ void Design_9_9_TURN::landingCheck() {
         else if (_BAILAngle > 60) _BAILAngle = 60;
     }
     char rampCase = 0;
-    if (_TransTYPE == NONE) {
+    if (_TransTYPE == NONE_TEXT) {
         rampCase = 'N';
     } else {
         static const char* const cases[4] = {"ACBD", "DBCA", "BADC", "CDAB"};

@@ -1,4 +1,5 @@
 #include "scripts/scene/Design_40_40_testmap.h"
+#include "scripts/GameConstants.h"
 
 #include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
@@ -10,14 +11,14 @@ namespace scripts {
 namespace {
 using com::brevant::behavior::Script;
 
-std::string mapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
+std::string testmapMapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
 }  // namespace
 
 void Design_40_40_testmap::init() {
     // Hidden until the player and the display are in place.
     Script::hideTileLayer(0, "0");
     set("_CurrentLOOP", _CurrentLOOP, 0.0);
-    set("_getlist", _getlist, DataUtils::getTextData(mapName() + "/list.txt"));
+    set("_getlist", _getlist, DataUtils::getTextData(testmapMapName() + "/list.txt"));
     auto names = rt::Array::make();
     for (const std::string& line : MapTable::splitLines(_getlist)) names->push(line);
     set("_listTotalImage", _listTotalImage, names);
@@ -25,7 +26,7 @@ void Design_40_40_testmap::init() {
     // in its place: the map still plays, its tables decide what can be ridden.
     for (int k = 0; k < PIECES; ++k) {
         std::string name = _listTotalImage->get(static_cast<int>(_CurrentLOOP)).toText();
-        auto piece = instance(DataUtils::getImageData(mapName() + "/" + name));
+        auto piece = instance(DataUtils::getImageData(testmapMapName() + "/" + name));
         Script::attachImageToLayer(piece, 0, "0", static_cast<int>(_LOOPX * 1024), static_cast<int>(_LOOPY * 704), 2);
         set("_CurrentLOOP", _CurrentLOOP, _CurrentLOOP + 1);
         set("_LOOPX", _LOOPX, _LOOPX + 1);

@@ -1,4 +1,5 @@
 #include "scripts/scenery/Design_106_106_NEWMASK.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -49,9 +50,9 @@ double runCount(const rt::Dynamic& line) {
     return std::isfinite(n) && n > 0 ? n : 0;
 }
 
-std::string mapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
+std::string maskMapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
 
-rt::Ref<rt::Array> gameList(const char* name) {
+rt::Ref<rt::Array> maskGameList(const char* name) {
     auto list = Script::getGameAttribute(name).array();
     if (!list) {
         // The game data names both lists; without them, they start empty here.
@@ -65,7 +66,7 @@ rt::Ref<rt::Array> gameList(const char* name) {
 Design_106_106_NEWMASK::Design_106_106_NEWMASK(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 rt::Ref<rt::Array> Design_106_106_NEWMASK::readLines(const char* suffix) {
-    _gettext = DataUtils::getTextData(MapTable::path(mapName(), suffix));
+    _gettext = DataUtils::getTextData(MapTable::path(maskMapName(), suffix));
     auto list = rt::Array::make();
     for (const std::string& line : MapTable::splitLines(_gettext)) list->push(line);
     return list;
@@ -73,7 +74,7 @@ rt::Ref<rt::Array> Design_106_106_NEWMASK::readLines(const char* suffix) {
 
 void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref<rt::Array>& values,
                                         const rt::Ref<rt::Array>& counts, const char* countSuffix) {
-    auto table = gameList(gameAttribute);
+    auto table = maskGameList(gameAttribute);
     table->clear();
     // Entries past the map are never read; a run count beyond it is cut there.
     double width = gameNumber("Scene_Width"), height = gameNumber("Scene_Height");
@@ -94,7 +95,7 @@ void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref
         _LOOPMASK += 1;
     }
     if (cut)
-        rt::traceHere("ERROR: " + std::string(FileSave::DATA_FOLDER) + MapTable::path(mapName(), countSuffix) +
+        rt::traceHere("ERROR: " + std::string(FileSave::DATA_FOLDER) + MapTable::path(maskMapName(), countSuffix) +
                       ": its runs cover more than the map's " + rt::floatToText(room) + " cells; the rest is left out");
 }
 
@@ -124,14 +125,14 @@ void Design_106_106_NEWMASK::init() {
     _listoffsetPOSY = readLines("_offsety.txt");
     _ImgListMask = rt::Array::make();
     for (int k = 0; k < _ListMaskType->length(); ++k)
-        _ImgListMask->push(rt::Ref<rt::Object>(DataUtils::getImageData(mapName() + "/mask/" + std::to_string(k) + ".png")));
+        _ImgListMask->push(rt::Ref<rt::Object>(DataUtils::getImageData(maskMapName() + "/mask/" + std::to_string(k) + ".png")));
     everyStep(&Design_106_106_NEWMASK::step);
 }
 
 void Design_106_106_NEWMASK::anchorPass() {
     double width = gameNumber("Scene_Width");
     double height = gameNumber("Scene_Height");
-    auto anchors = gameList("LIST_Mask_ANCHOR");
+    auto anchors = maskGameList("LIST_Mask_ANCHOR");
     auto levels = Script::getGameAttribute("MAP_TileID").array();
     int n = anchors->length();
     // Rows come from dividing by the width: without a usable width no cell has a place.

@@ -1,4 +1,5 @@
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -17,10 +18,8 @@ using com::brevant::behavior::Script;
 using com::brevant::graphics::BitmapWrapper;
 
 constexpr double MAP_COUNT = 10;
-constexpr double GAPS_PER_MAP = 10;
+constexpr double MAP_GAPS = 10;
 constexpr double TASK_COLUMN_X = 640;
-constexpr int PLAY_SCENE = 0;
-constexpr int MENU_SCENE = 14;
 constexpr double LEAVE_FADE = 0.1;
 
 // The text of item i of a list-valued game attribute; "null" where it has none.
@@ -48,7 +47,7 @@ void Design_113_113_DemoLevel::remove(const rt::Dynamic& picture) {
 
 void Design_113_113_DemoLevel::save(std::initializer_list<const char*> tags) { ProgressRecords::save(tags); }
 
-int Design_113_113_DemoLevel::gapIndex() const { return rt::intPart(_SelectorGAP + _SelectorY * GAPS_PER_MAP); }
+int Design_113_113_DemoLevel::gapIndex() const { return rt::intPart(_SelectorGAP + _SelectorY * MAP_GAPS); }
 
 double Design_113_113_DemoLevel::gapState() const { return std::trunc(gameListNumber("LIST_BOOLGAP", gapIndex())); }
 
@@ -97,7 +96,7 @@ void Design_113_113_DemoLevel::onUpdate() {
     if (s == 0) set("_txtGAPSTATE", _txtGAPSTATE, std::string("LOCKED"));
     if (s == 1) set("_txtGAPSTATE", _txtGAPSTATE, std::string("UNLOCKED"));
     if (s == 2) set("_txtGAPSTATE", _txtGAPSTATE, std::string("LANDED"));
-    set("_TXTTrickGap", _TXTTrickGap, gameListText("LIST_TRICKGAP", rt::intPart(_SelectorY * GAPS_PER_MAP + _SelectorGAP)));
+    set("_TXTTrickGap", _TXTTrickGap, gameListText("LIST_TRICKGAP", rt::intPart(_SelectorY * MAP_GAPS + _SelectorGAP)));
 
     if (Script::isKeyReleased("Key Q") && _txtboxstate == "none" && _txtoverlaystate != "unlock") toggleBrowser();
     if (_SHOWOVER) {
@@ -105,11 +104,11 @@ void Design_113_113_DemoLevel::onUpdate() {
         bool next = !previous && (Script::isKeyPressed("Key T") || Script::isKeyReleased("right"));
         if (previous) {
             set("_SelectorGAP", _SelectorGAP, _SelectorGAP - 1);
-            if (_SelectorGAP < 0) set("_SelectorGAP", _SelectorGAP, GAPS_PER_MAP - 1);
+            if (_SelectorGAP < 0) set("_SelectorGAP", _SelectorGAP, MAP_GAPS - 1);
         }
         if (next) {
             set("_SelectorGAP", _SelectorGAP, _SelectorGAP + 1);
-            if (_SelectorGAP > GAPS_PER_MAP - 1) set("_SelectorGAP", _SelectorGAP, 0.0);
+            if (_SelectorGAP > MAP_GAPS - 1) set("_SelectorGAP", _SelectorGAP, 0.0);
         }
         if (previous || next) _customEvent_check();
     }
@@ -211,7 +210,7 @@ void Design_113_113_DemoLevel::_customEvent_check() {
     double s = gapState();
     if (s == 1 || s == 2) {
         set("_IMGisATTACH", _IMGisATTACH, true);
-        double n = s == 1 ? _SelectorGAP : _SelectorGAP + GAPS_PER_MAP;
+        double n = s == 1 ? _SelectorGAP : _SelectorGAP + MAP_GAPS;
         std::string file = "menu/over/" + rt::floatToText(_SelectorY) + "/" + rt::floatToText(n) + ".png";
         set("_instShowOVER", _instShowOVER, held(instance(file)));
         attach(_instShowOVER, "1", 250, 150);

@@ -12,6 +12,7 @@
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/GameConstants.h"
 #include "scripts/scoring/MapTable.h"
 
 namespace scripts {
@@ -23,7 +24,6 @@ using com::brevant::behavior::Script;
 constexpr double MAP_WIDTH = 100;
 constexpr double MAP_HEIGHT = 60;
 constexpr double PLAY_DELAY = 100;
-constexpr int PLAY_SCENE = 0;
 
 struct TableFiles {
     const char* gameAttribute;

@@ -8,6 +8,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Trace.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/GameConstants.h"
 #include "scripts/scoring/ProgressRecords.h"
 
 namespace scripts {
@@ -15,8 +16,6 @@ namespace scripts {
 namespace {
 using com::brevant::behavior::Script;
 
-constexpr const char* STORE = "game";
-constexpr int GAPS_PER_MAP = 10;
 // Task strings are kept for this many gaps whatever the number of maps.
 constexpr int TASK_STRINGS = 100;
 constexpr const char* NO_TASK_DONE = "aceg";
@@ -49,18 +48,18 @@ void Design_113_113_DemoLevel::loadRecords() {
         const char* attribute = ProgressRecords::attributeOf(tag);
         auto list = Script::getGameAttribute(attribute).array();
         if (list && list->length() != 0) continue;
-        rt::Dynamic stored = AttributeSaving::checkData(tag, STORE) ? AttributeSaving::loadData(tag, STORE) : rt::Dynamic();
+        rt::Dynamic stored = AttributeSaving::checkData(tag, GAME_STORE) ? AttributeSaving::loadData(tag, GAME_STORE) : rt::Dynamic();
         if (stored.array()) {
             Script::setGameAttribute(attribute, stored);
             continue;
         }
         if (!stored.isNull())
-            rt::traceHere("Error: Progress record \"" + std::string(tag) + "\" of the store \"" + STORE +
+            rt::traceHere("Error: Progress record \"" + std::string(tag) + "\" of the store \"" + GAME_STORE +
                           "\" is not a list; it starts again from its default");
         Script::setGameAttribute(attribute, defaults(attribute, maps));
     }
-    if (firstVisit && AttributeSaving::checkData("gamepts", STORE))
-        Script::setGameAttribute("PTS", AttributeSaving::loadData("gamepts", STORE));
+    if (firstVisit && AttributeSaving::checkData("gamepts", GAME_STORE))
+        Script::setGameAttribute("PTS", AttributeSaving::loadData("gamepts", GAME_STORE));
 }
 
 void Design_113_113_DemoLevel::applyEarnedUnlocks() {

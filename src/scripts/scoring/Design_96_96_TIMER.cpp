@@ -1,4 +1,5 @@
 #include "scripts/scoring/Design_96_96_TIMER.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -13,7 +14,6 @@ namespace {
 
 using com::brevant::behavior::ActorScript;
 
-const char* const NONE = "none";
 
 // Challenges, by the number the run holds.
 constexpr int OVER = 0;
@@ -24,7 +24,6 @@ constexpr int DROP = 3;
 // Steps a manual, a grind, grass or higher ground must last before they count.
 constexpr double HOLD_STEPS = 15;
 constexpr double GRASS_TILESET = 28;
-constexpr int GAPS_PER_MAP = 10;
 
 // The data file's text, read through the data-file reader when one is there.
 std::string dataText(const char* path) {
@@ -47,7 +46,7 @@ rt::Ref<rt::Array> splitAtCR(const std::string& text) {
 }
 
 // Item of a list-valued game attribute as it stands; none outside the list.
-rt::Dynamic gameListItem(const rt::Dynamic& list, int index) {
+rt::Dynamic timerGameListItem(const rt::Dynamic& list, int index) {
     auto a = list.array();
     return a ? a->get(index) : rt::Dynamic();
 }
@@ -60,7 +59,7 @@ void Design_96_96_TIMER::init() {
     _DefaultTrickTimer = setting(6);
     _startTrick = "ollie";
     _RotSIDE = "no";
-    _ChallengeSTATE = NONE;
+    _ChallengeSTATE = NONE_TEXT;
     std::string chooser = game("MAP_CHOOSER").isNull() ? std::string() : game("MAP_CHOOSER").toText();
     _MapNumber = rt::toNumber(rt::Dynamic(chooser.size() > 3 ? chooser.substr(3, 1) : std::string()));
     _ListForceRun = splitAtCR(dataText("text/gap.txt"));
@@ -80,13 +79,13 @@ void Design_96_96_TIMER::step() {
     if (!_STATELOCK) recogniseMove();
     if (_isGrinding && _STATELOCK && _ChallengeSTATE == "over") {
         _STATELOCK = false;
-        _ChallengeSTATE = NONE;
+        _ChallengeSTATE = NONE_TEXT;
     }
     // A manual on a ramp does not count.
     if (_ChallengeSTATE == "manual" && _isGrounded && num(attr::ground::GROUND) >= num(attr::physic::HEIGHT) &&
-        _TransTYPE != NONE && _canMANUAL) {
+        _TransTYPE != NONE_TEXT && _canMANUAL) {
         _STATELOCK = false;
-        _ChallengeSTATE = NONE;
+        _ChallengeSTATE = NONE_TEXT;
     }
     if (!_MANUAL && _canMANUAL) _canMANUAL = false;
     if (!_isGrounded && _CurrentTileHEIGHT > _startTileHEIGHT) _GAPON = true;
@@ -179,14 +178,14 @@ void Design_96_96_TIMER::countDown() {
         return;
     }
     bool onSpot = flag(attr::speed::ONSPOT);
-    if (_SPEED < 1 && _TransTYPE == NONE && !_isGrinding && !onSpot) _customEvent_turnoff();
+    if (_SPEED < 1 && _TransTYPE == NONE_TEXT && !_isGrinding && !onSpot) _customEvent_turnoff();
     if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) _customEvent_turnoff();
     if (_TrickTimer > 0 && _isGrounded && !_land && !_MANUAL && !onSpot) _TrickTimer -= 1;
     if (!(_TrickTimer > 0)) _customEvent_turnoff();
 }
 
 void Design_96_96_TIMER::resetMove() {
-    _ChallengeSTATE = NONE;
+    _ChallengeSTATE = NONE_TEXT;
     _RotSIDE = "no";
     _startTrick = "ollie";
     _TrickAsterix = 0;
@@ -232,13 +231,13 @@ void Design_96_96_TIMER::_customEvent_preland() {
 void Design_96_96_TIMER::_customEvent_land() {
     if (_TIMERisON) {
         if (!_DROP) {
-            bool trick = _startTrick != NONE;
+            bool trick = _startTrick != NONE_TEXT;
             bool turned = _RotSIDE != "no";
             _TrickAsterix = (trick ? 2 : 0) + (turned ? 1 : 0);
         } else {
             _DROP = false;
         }
-        if (_ChallengeSTATE != NONE || (!flag(attr::physic::MANUAL) && !_isGrinding && _TrickAsterix > 0)) {
+        if (_ChallengeSTATE != NONE_TEXT || (!flag(attr::physic::MANUAL) && !_isGrinding && _TrickAsterix > 0)) {
             _TrickTimer = _DefaultTrickTimer;
             judge();
         }
@@ -289,7 +288,7 @@ int Design_96_96_TIMER::map() const {
 namespace {
 
 int gapState(int map, double k) {
-    return rt::intPart(rt::toNumber(gameListItem(com::brevant::behavior::Script::getGameAttribute("LIST_BOOLGAP"),
+    return rt::intPart(rt::toNumber(timerGameListItem(com::brevant::behavior::Script::getGameAttribute("LIST_BOOLGAP"),
                                                  rt::intPart(k + map * GAPS_PER_MAP))));
 }
 
@@ -317,7 +316,7 @@ void Design_96_96_TIMER::nextTarget(int m) {
         _ADDLOCKED = true;
         return;
     }
-    setGameListItem("LIST_TARGET", m, gameListItem(game("GameSETTINGS"), tier));
+    setGameListItem("LIST_TARGET", m, timerGameListItem(game("GameSETTINGS"), tier));
 }
 
 void Design_96_96_TIMER::openGapCount(int m) {

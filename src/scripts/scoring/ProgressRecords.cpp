@@ -1,4 +1,5 @@
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/GameConstants.h"
 
 #include <cstring>
 #include <exception>
@@ -15,7 +16,6 @@ namespace {
 using com::brevant::behavior::Script;
 using platform::system::SharedObject;
 
-constexpr const char* STORE = "game";
 
 constexpr const char* RECORDS[][2] = {
     {"lock", "LIST_MapUnlockState"}, {"ptsgap", "LIST_MAP_PTS"}, {"target", "LIST_TARGET"},
@@ -41,7 +41,7 @@ bool ProgressRecords::save(std::initializer_list<const char*> tags) {
     if (Script::getGameAttribute("NOSAVE").toFlag() || !loaded()) return false;
     try {
         // The store is read afresh, so records saved by others and tags of no record stay as they are.
-        auto so = SharedObject::getLocal(STORE);
+        auto so = SharedObject::getLocal(GAME_STORE);
         for (const char* tag : tags)
             if (const char* attribute = attributeOf(tag)) so->data->set(tag, Script::getGameAttribute(attribute));
         if (so->flush() != SharedObject::FLUSHED) throw std::runtime_error("not written");

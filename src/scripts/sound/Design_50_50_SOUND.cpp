@@ -1,4 +1,5 @@
 #include "scripts/sound/Design_50_50_SOUND.h"
+#include "scripts/GameConstants.h"
 
 #include <cmath>
 
@@ -19,7 +20,6 @@ using com::brevant::behavior::ActorScript;
 using com::brevant::behavior::Script;
 using com::brevant::graphics::BitmapWrapper;
 
-const char* const NONE = "none";
 
 // Sound resource ids. Tables by speed tier (0-4) or by tier group (low, middle, high).
 constexpr int ROLLING[5] = {129, 130, 131, 132, 133};
@@ -191,7 +191,7 @@ void Design_50_50_SOUND::onUpdate(double, const rt::Dynamic&) {
     _TIMERisON = flag(attr::timer::TIMERisON);
     // A slow-down that ends without its end event (the skater left the ground)
     // must not keep every later slow-down silent.
-    if (_SLOWisPlaying && _SlowText == NONE) _SLOWisPlaying = false;
+    if (_SLOWisPlaying && _SlowText == NONE_TEXT) _SLOWisPlaying = false;
     iconTimer();
     _NUMlatestSND = _NUMcurrentSND;
     speedTier();
@@ -255,7 +255,7 @@ void Design_50_50_SOUND::riding() {
         setVolumeForChannel(steer * _VOLbeat / 100, TURN);
     }
     if (_PushText == "pushback" || _PushText == "pushend") stopSoundOnChannel(PUSH);
-    if (_SlowText != NONE && S <= 0) stopSoundOnChannel(ROLL);
+    if (_SlowText != NONE_TEXT && S <= 0) stopSoundOnChannel(ROLL);
 }
 
 void Design_50_50_SOUND::notRiding() {

@@ -28,7 +28,7 @@ using com::brevant::behavior::Script;
 using com::brevant::models::Actor;
 
 // The skater's channels: music, rolling, steering, push and catch, effects, grind, bail.
-constexpr int FIRST_CHANNEL = 1, LAST_CHANNEL = 8;
+constexpr int RIDE_FIRST_CHANNEL = 1, LAST_CHANNEL = 8;
 
 struct Seen {
     std::weak_ptr<Actor> player;
@@ -61,7 +61,7 @@ std::shared_ptr<Actor> findPlayer() { return firstLive(PLAYER_TYPE); }
 
 void watchSounds(Probe& p) {
     auto channels = Engine::engine ? Engine::engine->channels : nullptr;
-    for (int c = FIRST_CHANNEL; channels && c <= LAST_CHANNEL && c < channels->length(); ++c) {
+    for (int c = RIDE_FIRST_CHANNEL; channels && c <= LAST_CHANNEL && c < channels->length(); ++c) {
         auto channel = channels->get(c).objectAs<com::brevant::models::SoundChannel>();
         if (!channel) continue;
         auto now = channel->currentSound;
@@ -118,7 +118,7 @@ void watchPlayer(Probe& p, Actor& a) {
     if (!grinding && s.grinding) say(p, on("GRIND", "_GrindFALL") ? "grind ends: dropped off" : "grind ends");
     s.grinding = grinding;
     s.grindKey = key;
-    // While a change of mask waits its step, the old pictures stay under the new number.
+    // While a change of mask waits its step, the old pictures stay under the new rideNumber.
     std::string mask;
     if (on("NEWMASK", "_IMGisATTACH")) {
         mask = txt("NEWMASK", "_MASKNUMBER");
@@ -128,7 +128,7 @@ void watchPlayer(Probe& p, Actor& a) {
     s.maskText = mask;
 }
 
-std::string number(double v) {
+std::string rideNumber(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
@@ -170,10 +170,10 @@ constexpr Field FIELDS[] = {
 // One line of the skater's states as this frame shows them, for checks that follow a ride frame by frame.
 void traceState(const Probe& p, Actor& player) {
     std::string line = "Ride state: frame=" + std::to_string(p.frame);
-    line += " x=" + number(player.getX(false)) + " y=" + number(player.getY(false));
+    line += " x=" + rideNumber(player.getX(false)) + " y=" + rideNumber(player.getY(false));
     for (const Field& f : FIELDS) {
         rt::Dynamic v = player.getValue(f.behavior, f.attribute);
-        std::string shown = f.kind == Field::NUMBER ? number(v.toNumber())
+        std::string shown = f.kind == Field::NUMBER ? rideNumber(v.toNumber())
                             : f.kind == Field::FLAG ? (v.toFlag() ? "1" : "0")
                                                     : word(v.toText());
         line += std::string(" ") + f.name + "=" + shown;
@@ -183,8 +183,8 @@ void traceState(const Probe& p, Actor& player) {
     auto stage = Engine::stage;
     if (picture && stage && picture->parent()) {
         auto box = picture->getBounds(stage.get());
-        line += " screen=" + number(box.x) + "," + number(box.y) + "," + number(box.x + box.width) + "," +
-                number(box.y + box.height);
+        line += " screen=" + rideNumber(box.x) + "," + rideNumber(box.y) + "," + rideNumber(box.x + box.width) + "," +
+                rideNumber(box.y + box.height);
     } else {
         line += " screen=-";
     }

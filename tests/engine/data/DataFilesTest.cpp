@@ -53,7 +53,7 @@ protected:
     std::string previous_, root_;
 };
 
-std::string captured(const std::function<void()>& run) {
+std::string dataCaptured(const std::function<void()>& run) {
     ::testing::internal::CaptureStdout();
     run();
     return ::testing::internal::GetCapturedStdout();
@@ -78,7 +78,7 @@ TEST_F(DataFilesTest, TextLineEndsBecomeSingleCarriageReturns) {
 
 TEST_F(DataFilesTest, MissingFilesGiveEmptyTextOrOnePixelWithOneTrace) {
     std::string text = "x";
-    std::string out = captured([&] { text = DataUtils::getTextData("none.txt"); });
+    std::string out = dataCaptured([&] { text = DataUtils::getTextData("none.txt"); });
     EXPECT_EQ(text, "");
     EXPECT_NE(out.find("ERROR: File does not exist at: " + fs::path(root_).string() + "/assets/data/none.txt"),
               std::string::npos)
@@ -86,7 +86,7 @@ TEST_F(DataFilesTest, MissingFilesGiveEmptyTextOrOnePixelWithOneTrace) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
 
     std::shared_ptr<BitmapData> image;
-    out = captured([&] { image = DataUtils::getImageData("none.png"); });
+    out = dataCaptured([&] { image = DataUtils::getImageData("none.png"); });
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 1);
     EXPECT_EQ(image->height(), 1);
@@ -108,7 +108,7 @@ TEST_F(DataFilesTest, UndecodableOrHugeImagesFallBackToOnePixel) {
     for (const auto& c : cases) {
         put(std::string("assets/data/") + c.name, c.bytes);
         std::shared_ptr<BitmapData> image;
-        std::string out = captured([&] { image = DataUtils::getImageData(c.name); });
+        std::string out = dataCaptured([&] { image = DataUtils::getImageData(c.name); });
         ASSERT_TRUE(image) << c.name;
         EXPECT_EQ(image->width() * image->height(), 1) << c.name;
         EXPECT_NE(out.find(c.trace), std::string::npos) << c.name << ": " << out;
@@ -144,7 +144,7 @@ TEST_F(DataFilesTest, WritesOutsideTheDataFolderAreRefused) {
     for (std::string name : {"../../secret.txt", "../secret.txt", "a/../../../secret.txt", "..\\..\\secret.txt",
                              "/tmp/wg-escape.txt", "", "dir/.."}) {
         std::vector<bool> done;
-        std::string out = captured([&] { FileSave::saveText(name, "overwritten", recorder(done)); });
+        std::string out = dataCaptured([&] { FileSave::saveText(name, "overwritten", recorder(done)); });
         EXPECT_EQ(done, std::vector<bool>{false}) << name;
         EXPECT_NE(out.find("ERROR: "), std::string::npos) << name;
     }
@@ -163,7 +163,7 @@ TEST_F(DataFilesTest, FailedWriteLeavesTheOldFileWhole) {
     small.rlim_cur = 1024;
     setrlimit(RLIMIT_FSIZE, &small);
     std::vector<bool> done;
-    std::string out = captured([&] { FileSave::saveText("sheet.png", std::string(100000, 'n'), recorder(done)); });
+    std::string out = dataCaptured([&] { FileSave::saveText("sheet.png", std::string(100000, 'n'), recorder(done)); });
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(done, std::vector<bool>{false});
@@ -174,7 +174,7 @@ TEST_F(DataFilesTest, FailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(DataFilesTest, AppendLineCreatesThenExtends) {
-    captured([] { DataUtils::appendLine("log.txt", "one"); });
+    dataCaptured([] { DataUtils::appendLine("log.txt", "one"); });
     EXPECT_EQ(read("assets/data/log.txt"), "\rone");
     DataUtils::appendLine("log.txt", "two");
     EXPECT_EQ(read("assets/data/log.txt"), "\rone\rtwo");
@@ -206,7 +206,7 @@ TEST_F(DataFilesTest, ValueTestsAndSpecialText) {
     EXPECT_FALSE(ExtraUtils::is(rt::Array::make(), "Map"));
     EXPECT_TRUE(ExtraUtils::is(rt::Dynamic(rt::Ref<rt::Object>(BitmapData::create(1, 1))), "BitmapData"));
     bool result = true;
-    std::string out = captured([&] { result = ExtraUtils::is(1, "Number"); });
+    std::string out = dataCaptured([&] { result = ExtraUtils::is(1, "Number"); });
     EXPECT_FALSE(result);
     EXPECT_NE(out.find("ERROR: Type (Number) is not a valid type!"), std::string::npos);
     EXPECT_EQ(DataUtils::removeSpecial("ignored", 1), "abc\tdef");

@@ -26,7 +26,7 @@ using namespace com::brevant::models;
 
 namespace {
 
-const std::string FILE_NAME = "assets/data/scene-9.xml";
+const std::string SCENE_FILE_NAME = "assets/data/scene-9.xml";
 
 // A scene description; each named child can be replaced, or dropped with "-".
 struct Description {
@@ -55,7 +55,7 @@ protected:
     void TearDown() override { GameModel::instance = nullptr; }
 
     Scene& load(const Description& d) {
-        data.putText(FILE_NAME, d.text());
+        data.putText(SCENE_FILE_NAME, d.text());
         scene.load(data);
         return scene;
     }
@@ -103,7 +103,7 @@ TEST_F(SceneTest, SceneEventSheetId) {
         Description d;
         d.rootAttributes += c.attribute;
         d.snippets = "<s id=\"7\" enabled=\"true\"/><s id=\"8\" enabled=\"false\"/>";
-        data.putText(FILE_NAME, d.text());
+        data.putText(SCENE_FILE_NAME, d.text());
         fresh.load(data);
         EXPECT_EQ(fresh.eventID, c.eventID) << c.attribute;
         EXPECT_EQ(fresh.behaviorValues->size(), c.extraKey ? 2u : 1u) << c.attribute;
@@ -141,7 +141,7 @@ TEST_F(SceneTest, ActorPlacements) {
 
     Description wrongKind;
     wrongKind.actors = "<a aid=\"1\" x=\"5\" y=\"6\" z=\"1\" a=\"0\" group=\"2\" id=\"3\" c=\"false\"/>";
-    EXPECT_EQ(errorOf(wrongKind), FILE_NAME + ": Invalid Cast");
+    EXPECT_EQ(errorOf(wrongKind), SCENE_FILE_NAME + ": Invalid Cast");
 }
 
 TEST_F(SceneTest, RegionsInTheSimpleMode) {
@@ -250,22 +250,22 @@ TEST_F(SceneTest, UnloadThenLoadRebuilds) {
 TEST_F(SceneTest, ErrorsNameTheFileAndTheElement) {
     Description noLayers;
     noLayers.layers = "-";
-    EXPECT_EQ(errorOf(noLayers), FILE_NAME + ": scene is missing element layers");
+    EXPECT_EQ(errorOf(noLayers), SCENE_FILE_NAME + ": scene is missing element layers");
     Description noWidth;
     noWidth.rootAttributes = "depth=\"0\" height=\"1\" tilew=\"1\" tileh=\"1\" gravx=\"0\" gravy=\"0\"";
-    EXPECT_EQ(errorOf(noWidth), FILE_NAME + ": scene is missing attribute width");
+    EXPECT_EQ(errorOf(noWidth), SCENE_FILE_NAME + ": scene is missing attribute width");
     Description badLayer;
     badLayer.layers = "<layer id=\"1\" name=\"x\"/>";
-    EXPECT_EQ(errorOf(badLayer), FILE_NAME + ": layer is missing attribute order");
+    EXPECT_EQ(errorOf(badLayer), SCENE_FILE_NAME + ": layer is missing attribute order");
     Description negative;
     negative.rootAttributes = "depth=\"0\" width=\"-320\" height=\"64\" tilew=\"-32\" tileh=\"32\" gravx=\"0\" gravy=\"0\"";
-    EXPECT_EQ(errorOf(negative), FILE_NAME + ": scene has a negative width (-320); sizes cannot be negative");
-    data.putText(FILE_NAME, "<scene");
+    EXPECT_EQ(errorOf(negative), SCENE_FILE_NAME + ": scene has a negative width (-320); sizes cannot be negative");
+    data.putText(SCENE_FILE_NAME, "<scene");
     try {
         scene.load(data);
         FAIL() << "malformed XML must not load";
     } catch (const rt::TextError& e) {
-        EXPECT_EQ(e.message().rfind(FILE_NAME, 0), 0u) << e.message();
+        EXPECT_EQ(e.message().rfind(SCENE_FILE_NAME, 0), 0u) << e.message();
     }
     Scene missing(10, "Missing");
     try {
@@ -297,7 +297,7 @@ TEST_F(SceneTest, TileLayersOfOneSceneShareOneBound) {
     std::ifstream in(std::string(WG_TEST_DIR) + "/engine/models/fixtures/scene-ten-huge-layers.xml");
     std::stringstream text;
     text << in.rdbuf();
-    data.putText(FILE_NAME, text.str());
+    data.putText(SCENE_FILE_NAME, text.str());
     long before = peakKilobytes();
     std::string error;
     try {
@@ -305,7 +305,7 @@ TEST_F(SceneTest, TileLayersOfOneSceneShareOneBound) {
     } catch (const rt::TextError& e) {
         error = e.message();
     }
-    EXPECT_EQ(error, FILE_NAME + ": 10 tile layers of 4096 x 4096 cells would hold more than the 16777216 cells one "
+    EXPECT_EQ(error, SCENE_FILE_NAME + ": 10 tile layers of 4096 x 4096 cells would hold more than the 16777216 cells one "
                                  "scene may have");
 
     // The same through the tile-layer file's records, which need no layer element.

@@ -15,7 +15,7 @@ using com::brevant::utils::Utils;
 namespace {
 
 // Helpers are reached by name with dynamic arguments, as the scripting layer calls them.
-rt::Dynamic call(const char* name, rt::Args args) {
+rt::Dynamic utilsCall(const char* name, rt::Args args) {
     com::brevant::registerEngineClasses();
     return rt::callStatic(*rt::findClass("com.brevant.utils.Utils"), name, std::move(args));
 }
@@ -45,19 +45,19 @@ TEST(UtilsTest, NumbersAndAngles) {
         {"sign", {-3}, -1},
         {"sign", {0}, 0},
     };
-    for (const Case& c : cases) EXPECT_NEAR(call(c.fn, c.args).toNumber(), c.expected, 1e-9) << c.fn;
+    for (const Case& c : cases) EXPECT_NEAR(utilsCall(c.fn, c.args).toNumber(), c.expected, 1e-9) << c.fn;
 }
 
 TEST(UtilsTest, ColoursTakeTheIntegerPartTowardZero) {
     auto lerp = [](std::uint32_t from, std::uint32_t to, rt::Dynamic t) {
-        return static_cast<std::uint32_t>(call("colorLerp", {static_cast<int>(from), static_cast<int>(to), t}).toInt());
+        return static_cast<std::uint32_t>(utilsCall("colorLerp", {static_cast<int>(from), static_cast<int>(to), t}).toInt());
     };
     EXPECT_EQ(lerp(0xFF000000u, 0xFFFFFFFFu, 0.5), 0xFF7F7F7Fu);
     EXPECT_EQ(lerp(0xFFFFFFFFu, 0xFF000000u, 0.5), 0xFF808080u);
     EXPECT_EQ(lerp(0xFF000000u, 0xFFFFFFFFu, rt::Dynamic()), 0xFFFFFFFFu);
     EXPECT_EQ(lerp(0xFF000000u, 0xFFFFFFFFu, -1), 0xFF000000u);
-    EXPECT_EQ(call("getColorRGB", {1, 2, 3}).toInt(), 0x010203);
-    EXPECT_EQ(call("getGreen", {0x123456}).toInt(), 0x34);
+    EXPECT_EQ(utilsCall("getColorRGB", {1, 2, 3}).toInt(), 0x010203);
+    EXPECT_EQ(utilsCall("getGreen", {0x123456}).toInt(), 0x34);
 }
 
 TEST(UtilsTest, ListsAndMaps) {
@@ -67,50 +67,50 @@ TEST(UtilsTest, ListsAndMaps) {
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(texts(call("frames", {5, 1})), (V{"5", "4", "3", "2", "1"}));
-    EXPECT_EQ(texts(call("frames", {0, 9, 2})), (V{"0", "3", "6", "9"}));
-    EXPECT_EQ(texts(call("frames", {3, 3})), (V{"3"}));
+    EXPECT_EQ(texts(utilsCall("frames", {5, 1})), (V{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(texts(utilsCall("frames", {0, 9, 2})), (V{"0", "3", "6", "9"}));
+    EXPECT_EQ(texts(utilsCall("frames", {3, 3})), (V{"3"}));
     auto options = rt::Array::make({"a", "b", "c"});
-    EXPECT_EQ(call("next", {"c", options}).toText(), "a");
-    EXPECT_EQ(call("next", {"c", options, false}).toText(), "c");
-    EXPECT_EQ(call("prev", {"a", options, false}).toText(), "a");
-    EXPECT_EQ(call("prev", {"a", options}).toText(), "c");
-    EXPECT_EQ(call("next", {"zz", options}).toText(), "a");
-    EXPECT_TRUE(call("next", {"a", rt::Array::make()}).isNull());
-    EXPECT_FALSE(call("toBoolean", {"True"}).toFlag());
-    EXPECT_TRUE(call("toBoolean", {"true"}).toFlag());
+    EXPECT_EQ(utilsCall("next", {"c", options}).toText(), "a");
+    EXPECT_EQ(utilsCall("next", {"c", options, false}).toText(), "c");
+    EXPECT_EQ(utilsCall("prev", {"a", options, false}).toText(), "a");
+    EXPECT_EQ(utilsCall("prev", {"a", options}).toText(), "c");
+    EXPECT_EQ(utilsCall("next", {"zz", options}).toText(), "a");
+    EXPECT_TRUE(utilsCall("next", {"a", rt::Array::make()}).isNull());
+    EXPECT_FALSE(utilsCall("toBoolean", {"True"}).toFlag());
+    EXPECT_TRUE(utilsCall("toBoolean", {"true"}).toFlag());
     auto list = rt::Array::make({1, 2, 1, 3});
-    call("removeValueFromArray", {list, 1});
+    utilsCall("removeValueFromArray", {list, 1});
     EXPECT_EQ(texts(rt::Dynamic(list)), (V{"2", "3"}));
-    EXPECT_EQ(call("indexOf", {list, 3}).toInt(), 1);
-    EXPECT_FALSE(call("contains", {list, 1}).toFlag());
+    EXPECT_EQ(utilsCall("indexOf", {list, 3}).toInt(), 1);
+    EXPECT_FALSE(utilsCall("contains", {list, 1}).toFlag());
     auto map = rt::StringMap::make();
     map->set("k", 5);
-    EXPECT_TRUE(call("mapContainsValue", {map, 5}).toFlag());
-    EXPECT_EQ(call("mapCount", {map}).toInt(), 1);
-    EXPECT_EQ(texts(call("mapToList", {map, "keys"})), (V{"k"}));
-    EXPECT_EQ(call("copyMap", {map}).stringMap()->get("k").toInt(), 5);
+    EXPECT_TRUE(utilsCall("mapContainsValue", {map, 5}).toFlag());
+    EXPECT_EQ(utilsCall("mapCount", {map}).toInt(), 1);
+    EXPECT_EQ(texts(utilsCall("mapToList", {map, "keys"})), (V{"k"}));
+    EXPECT_EQ(utilsCall("copyMap", {map}).stringMap()->get("k").toInt(), 5);
 }
 
 TEST(UtilsTest, ObjectsMoveByTheirXAndY) {
     auto o = rt::AnonObject::make();
     o->set("x", 0);
     o->set("y", 0);
-    call("stepTowards", {o, 10, 0, 4});
+    utilsCall("stepTowards", {o, 10, 0, 4});
     EXPECT_DOUBLE_EQ(o->get("x").toNumber(), 4);
-    call("stepTowards", {o, 6, 0, 4});
+    utilsCall("stepTowards", {o, 6, 0, 4});
     EXPECT_DOUBLE_EQ(o->get("x").toNumber(), 6);
-    call("clampInRect", {o, 0, 0, 5, 5, 1});
+    utilsCall("clampInRect", {o, 0, 0, 5, 5, 1});
     EXPECT_DOUBLE_EQ(o->get("x").toNumber(), 4);
     EXPECT_DOUBLE_EQ(o->get("y").toNumber(), 1);
 }
 
 TEST(UtilsTest, VolumeAndPanStayInRange) {
     Utils::resetStatics();
-    EXPECT_EQ(call("set_volume", {-3}).toNumber(), 0);
+    EXPECT_EQ(utilsCall("set_volume", {-3}).toNumber(), 0);
     EXPECT_EQ(Utils::soundTransform.volume, 0);
-    EXPECT_EQ(call("set_pan", {2}).toNumber(), 1);
-    EXPECT_EQ(call("get_pan", {}).toNumber(), 1);
+    EXPECT_EQ(utilsCall("set_pan", {2}).toNumber(), 1);
+    EXPECT_EQ(utilsCall("get_pan", {}).toNumber(), 1);
     Utils::resetStatics();
     EXPECT_EQ(Utils::volume, 1);
     EXPECT_EQ(rt::getStatic(*rt::findClass("com.brevant.utils.Utils"), "INTEGER_MAX").toInt(), 100000000);

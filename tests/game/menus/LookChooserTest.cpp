@@ -11,8 +11,8 @@ namespace {
 using com::brevant::models::Actor;
 using scripts::SceneEvents_14;
 
-constexpr int MENU = 14;
-constexpr int SETTINGS = 15;
+constexpr int LOOK_MENU = 14;
+constexpr int LOOK_SETTINGS = 15;
 constexpr int ICON = 172;
 
 class LookChooserTest : public ScreenFixture {
@@ -31,7 +31,7 @@ protected:
 // the selected look item, and follows the item round past the last one.
 TEST_F(LookChooserTest, FollowsTheCreatorOnTheMenu) {
     setGame("KEYBOARD", false);
-    enter(MENU);
+    enter(LOOK_MENU);
     auto menu = sheet<SceneEvents_14>("SceneEvents_14");
     ASSERT_TRUE(menu);
     auto a = icon();
@@ -56,7 +56,7 @@ TEST_F(LookChooserTest, FollowsTheCreatorOnTheMenu) {
 
 // Outside the loading scene and the menu the icon stays as its start left it: hidden.
 TEST_F(LookChooserTest, HiddenInAnyOtherScene) {
-    enter(SETTINGS);
+    enter(LOOK_SETTINGS);
     Script::createRecycledActorOnLayer(Script::getActorType(ICON), 100, 100, 0, "1");
     auto a = icon();
     ASSERT_TRUE(a);

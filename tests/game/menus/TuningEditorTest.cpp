@@ -12,7 +12,7 @@ namespace {
 using scripts::Design_45_45_STATSScreen;
 
 constexpr int EDITOR = 3;
-constexpr int PLAY = 0;
+constexpr int TUNING_PLAY = 0;
 
 class TuningEditorTest : public ScreenFixture {
 protected:
@@ -146,7 +146,7 @@ TEST_F(TuningEditorTest, SaveStoresTheCopyCancelKeepsTheList) {
     edit(0);
     press("KeySHIFT");
     press("Key G");
-    ASSERT_TRUE(reach(PLAY)) << traces;
+    ASSERT_TRUE(reach(TUNING_PLAY)) << traces;
     EXPECT_EQ(game("GameSETTINGS").array(), original);
     EXPECT_DOUBLE_EQ(original->get(0).toNumber(), 0.12);
 
@@ -157,7 +157,7 @@ TEST_F(TuningEditorTest, SaveStoresTheCopyCancelKeepsTheList) {
     press("Key P");
     press("Key P");
     EXPECT_DOUBLE_EQ(game("GameSETTINGS").array()->get(0).toNumber(), 1.12);
-    ASSERT_TRUE(reach(PLAY)) << traces;
+    ASSERT_TRUE(reach(TUNING_PLAY)) << traces;
     int switches = 0;
     for (std::size_t at = traces.find("Switching to scene 0"); at != std::string::npos;
          at = traces.find("Switching to scene 0", at + 1))

@@ -23,40 +23,40 @@ using com::brevant::behavior::Script;
 using platform::system::FileSystem;
 using scripts::MapTable;
 
-std::vector<std::string> lines(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
+std::vector<std::string> mapLines(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
 
 // Expanding one table: the runs must cover exactly the map's cells, with
 // whole-number values and plain counts, line for line.
 TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
     std::vector<std::string> out;
-    EXPECT_EQ(MapTable::expand(lines({"0", "12", "0", ""}), lines({"150", "3", "5847", ""}), 6000, "v", "c", out), "");
+    EXPECT_EQ(MapTable::expand(mapLines({"0", "12", "0", ""}), mapLines({"150", "3", "5847", ""}), 6000, "v", "c", out), "");
     ASSERT_EQ(out.size(), 6000u);
     EXPECT_EQ(out[149], "0");
     EXPECT_EQ(out[150], "12");
     EXPECT_EQ(out[152], "12");
     EXPECT_EQ(out[153], "0");
     // A run of 0 cells adds nothing; negative values are levels and rail ids.
-    EXPECT_EQ(MapTable::expand(lines({"-1", "7", "3"}), lines({"4", "0", "2"}), 6, "v", "c", out), "");
+    EXPECT_EQ(MapTable::expand(mapLines({"-1", "7", "3"}), mapLines({"4", "0", "2"}), 6, "v", "c", out), "");
     EXPECT_EQ(out, std::vector<std::string>({"-1", "-1", "-1", "-1", "3", "3"}));
 
     struct Bad {
         std::vector<std::string> values, counts;
         const char* says;
     } cases[] = {
-        {lines({"0"}), lines({"5999"}), "assets/data/c: its runs cover 5999 cells, the map has 6000"},
-        {lines({"0"}), lines({"6001"}), "assets/data/c: its runs cover more than the map's 6000 cells"},
-        {lines({"0"}), lines({"99999999999999999999"}), "more than the map's 6000 cells"},
-        {lines({"0", "1"}), lines({"5999", "1x"}), "assets/data/c: line 2 is \"1x\", not a number of cells"},
-        {lines({"0", "1"}), lines({"5998", "2.9"}), "line 2 is \"2.9\", not a number of cells"},
-        {lines({"0", "1"}), lines({"5999", "-1"}), "line 2 is \"-1\", not a number of cells"},
-        {lines({"0", "1"}), lines({"", "6000"}), "line 1 is \"\", not a number of cells"},
-        {lines({"0", "x"}), lines({"1", "5999"}), "assets/data/v: line 2 is \"x\", not a whole number"},
-        {lines({"", "1"}), lines({"1", "5999"}), "assets/data/v: line 1 is \"\", not a whole number"},
-        {lines({" 1"}), lines({"6000"}), "line 1 is \" 1\", not a whole number"},
-        {lines({"0", "1"}), lines({"6000"}), "assets/data/c: 1 runs, but v has 2"},
-        {lines({"0"}), lines({"3000", "3000"}), "assets/data/c: 2 runs, but v has 1"},
-        {lines({""}), lines({"6000"}), "assets/data/v: missing or empty"},
-        {lines({"0"}), lines({""}), "assets/data/c: missing or empty"},
+        {mapLines({"0"}), mapLines({"5999"}), "assets/data/c: its runs cover 5999 cells, the map has 6000"},
+        {mapLines({"0"}), mapLines({"6001"}), "assets/data/c: its runs cover more than the map's 6000 cells"},
+        {mapLines({"0"}), mapLines({"99999999999999999999"}), "more than the map's 6000 cells"},
+        {mapLines({"0", "1"}), mapLines({"5999", "1x"}), "assets/data/c: line 2 is \"1x\", not a number of cells"},
+        {mapLines({"0", "1"}), mapLines({"5998", "2.9"}), "line 2 is \"2.9\", not a number of cells"},
+        {mapLines({"0", "1"}), mapLines({"5999", "-1"}), "line 2 is \"-1\", not a number of cells"},
+        {mapLines({"0", "1"}), mapLines({"", "6000"}), "line 1 is \"\", not a number of cells"},
+        {mapLines({"0", "x"}), mapLines({"1", "5999"}), "assets/data/v: line 2 is \"x\", not a whole number"},
+        {mapLines({"", "1"}), mapLines({"1", "5999"}), "assets/data/v: line 1 is \"\", not a whole number"},
+        {mapLines({" 1"}), mapLines({"6000"}), "line 1 is \" 1\", not a whole number"},
+        {mapLines({"0", "1"}), mapLines({"6000"}), "assets/data/c: 1 runs, but v has 2"},
+        {mapLines({"0"}), mapLines({"3000", "3000"}), "assets/data/c: 2 runs, but v has 1"},
+        {mapLines({""}), mapLines({"6000"}), "assets/data/v: missing or empty"},
+        {mapLines({"0"}), mapLines({""}), "assets/data/c: missing or empty"},
     };
     for (const Bad& b : cases) {
         std::string wrong = MapTable::expand(b.values, b.counts, 6000, "v", "c", out);
@@ -67,8 +67,8 @@ TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
 }
 
 TEST(MapTableTest, LinesSplitAtEveryLineEndWithNothingTrimmed) {
-    EXPECT_EQ(MapTable::splitLines(""), lines({""}));
-    EXPECT_EQ(MapTable::splitLines("1\r 2 \r"), lines({"1", " 2 ", ""}));
+    EXPECT_EQ(MapTable::splitLines(""), mapLines({""}));
+    EXPECT_EQ(MapTable::splitLines("1\r 2 \r"), mapLines({"1", " 2 ", ""}));
 }
 
 // The map select's start of play over a data folder of its own: the selected

@@ -20,9 +20,9 @@ using namespace physics::common::math;
 
 namespace {
 
-PhTransform at(double x, double y, double angle = 0) { return PhTransform(PhVec2(x, y), PhMat22::fromAngle(angle)); }
+PhTransform distanceAt(double x, double y, double angle = 0) { return PhTransform(PhVec2(x, y), PhMat22::fromAngle(angle)); }
 
-PhDistanceInput inputFor(const PhShape& a, const PhTransform& xfA, const PhShape& b, const PhTransform& xfB,
+PhDistanceInput distanceInputFor(const PhShape& a, const PhTransform& xfA, const PhShape& b, const PhTransform& xfB,
                          bool useRadii) {
     PhDistanceInput in;
     in.proxyA.set(a);
@@ -37,7 +37,7 @@ PhDistanceInput inputFor(const PhShape& a, const PhTransform& xfA, const PhShape
 
 TEST(PhDistance, DisjointCircles) {
     PhCircleShape a(1), b(0.5);
-    PhDistanceInput in = inputFor(a, at(0, 0), b, at(3, 4), true);
+    PhDistanceInput in = distanceInputFor(a, distanceAt(0, 0), b, distanceAt(3, 4), true);
     PhSimplexCache cache;
     PhDistanceOutput out;
     PhDistance::distance(out, cache, in);
@@ -54,7 +54,7 @@ TEST(PhDistance, BoxToBoxAndCacheReuse) {
     a.setAsBox(1, 1);
     b.setAsBox(1, 1);
     // B is turned a little, so A's top right corner is nearest to B's left face.
-    PhDistanceInput in = inputFor(a, at(0, 0), b, at(5, 0.5, 0.1), false);
+    PhDistanceInput in = distanceInputFor(a, distanceAt(0, 0), b, distanceAt(5, 0.5, 0.1), false);
     PhSimplexCache cache;
     PhDistanceOutput out;
     PhDistance::distance(out, cache, in);
@@ -66,7 +66,7 @@ TEST(PhDistance, BoxToBoxAndCacheReuse) {
     EXPECT_NEAR(out.distance, expected, 1e-12);
     EXPECT_NEAR(out.pointA.x, 1, 1e-12);
     EXPECT_NEAR(out.pointA.y, 1, 1e-12);
-    // The same configuration again starts from the cached simplex and stops at once.
+    // The same configuration again starts from the cached simplex and stops distanceAt once.
     PhDistance::distance(out, cache, in);
     EXPECT_EQ(out.iterations, 1);
     EXPECT_NEAR(out.distance, expected, 1e-12);
@@ -76,7 +76,7 @@ TEST(PhDistance, OverlappingCoresEndInATriangle) {
     PhPolygonShape a, b;
     a.setAsBox(1, 1);
     b.setAsBox(1, 1);
-    PhDistanceInput in = inputFor(a, at(0, 0), b, at(0.5, 0.3, 0.4), false);
+    PhDistanceInput in = distanceInputFor(a, distanceAt(0, 0), b, distanceAt(0.5, 0.3, 0.4), false);
     PhSimplexCache cache;
     PhDistanceOutput out;
     PhDistance::distance(out, cache, in);
@@ -88,7 +88,7 @@ TEST(PhDistance, OverlappingCoresEndInATriangle) {
 
 TEST(PhDistance, RadiiWithinReachGiveTheMidpoint) {
     PhCircleShape a(1), b(1);
-    PhDistanceInput in = inputFor(a, at(0, 0), b, at(1.5, 0), true);
+    PhDistanceInput in = distanceInputFor(a, distanceAt(0, 0), b, distanceAt(1.5, 0), true);
     PhSimplexCache cache;
     PhDistanceOutput out;
     PhDistance::distance(out, cache, in);
@@ -107,10 +107,10 @@ TEST(PhDistance, StaleCacheIsDiscarded) {
     cache.indexB = {3, 0, 0};
     cache.metric = 100; // far from the metric these vertices give now
     PhDistanceOutput out;
-    PhDistance::distance(out, cache, inputFor(a, at(0, 0), b, at(5, 0), false));
+    PhDistance::distance(out, cache, distanceInputFor(a, distanceAt(0, 0), b, distanceAt(5, 0), false));
     EXPECT_NEAR(out.distance, 3, 1e-12);
     cache.count = 4;
-    EXPECT_THROW(PhDistance::distance(out, cache, inputFor(a, at(0, 0), b, at(5, 0), false)), rt::TextError);
+    EXPECT_THROW(PhDistance::distance(out, cache, distanceInputFor(a, distanceAt(0, 0), b, distanceAt(5, 0), false)), rt::TextError);
 }
 
 TEST(PhDistanceProxy, SupportTiesPickTheLowestIndex) {
@@ -132,11 +132,11 @@ TEST(PhDistanceProxy, SupportTiesPickTheLowestIndex) {
 
 TEST(PhShapeOverlap, CirclesAndBoxes) {
     PhCircleShape c(1);
-    EXPECT_TRUE(PhShape::testOverlap(c, at(0, 0), c, at(2, 0)));
-    EXPECT_FALSE(PhShape::testOverlap(c, at(0, 0), c, at(2.000001, 0)));
+    EXPECT_TRUE(PhShape::testOverlap(c, distanceAt(0, 0), c, distanceAt(2, 0)));
+    EXPECT_FALSE(PhShape::testOverlap(c, distanceAt(0, 0), c, distanceAt(2.000001, 0)));
     PhPolygonShape box;
     box.setAsBox(0.5, 0.5);
-    EXPECT_TRUE(PhShape::testOverlap(box, at(0, 0), box, at(1.009, 0)));
-    EXPECT_FALSE(PhShape::testOverlap(box, at(0, 0), box, at(1.011, 0)));
-    EXPECT_THROW(PhShape::testOverlap(PhShape(), at(0, 0), c, at(0, 0)), rt::TextError);
+    EXPECT_TRUE(PhShape::testOverlap(box, distanceAt(0, 0), box, distanceAt(1.009, 0)));
+    EXPECT_FALSE(PhShape::testOverlap(box, distanceAt(0, 0), box, distanceAt(1.011, 0)));
+    EXPECT_THROW(PhShape::testOverlap(PhShape(), distanceAt(0, 0), c, distanceAt(0, 0)), rt::TextError);
 }

@@ -14,7 +14,7 @@ using physics::common::math::PhVec2;
 
 namespace {
 
-PhAABB box(double x0, double y0, double x1, double y1) { return PhAABB(PhVec2(x0, y0), PhVec2(x1, y1)); }
+PhAABB broadBox(double x0, double y0, double x1, double y1) { return PhAABB(PhVec2(x0, y0), PhVec2(x1, y1)); }
 
 using Pairs = std::vector<std::pair<int, int>>;
 
@@ -28,8 +28,8 @@ Pairs update(PhDynamicTreeBroadPhase& bp) {
 
 TEST(PhDynamicTreeBroadPhase, NewOverlappingProxiesPairOnce) {
     PhDynamicTreeBroadPhase bp;
-    bp.createProxy(box(0, 0, 1, 1), 1);
-    bp.createProxy(box(0.5, 0, 1.5, 1), 2);
+    bp.createProxy(broadBox(0, 0, 1, 1), 1);
+    bp.createProxy(broadBox(0.5, 0, 1.5, 1), 2);
     EXPECT_EQ(update(bp), (Pairs{{1, 2}}));
     EXPECT_TRUE(bp.m_moveBuffer.empty());
     EXPECT_TRUE(update(bp).empty());
@@ -37,29 +37,29 @@ TEST(PhDynamicTreeBroadPhase, NewOverlappingProxiesPairOnce) {
 
 TEST(PhDynamicTreeBroadPhase, PairsAreReportedInCollectionOrder) {
     PhDynamicTreeBroadPhase bp;
-    bp.createProxy(box(0, 0, 1, 1), 1);
-    bp.createProxy(box(0.5, 0, 1.5, 1), 2);
-    bp.createProxy(box(1, 0, 2, 1), 3);
+    bp.createProxy(broadBox(0, 0, 1, 1), 1);
+    bp.createProxy(broadBox(0.5, 0, 1.5, 1), 2);
+    bp.createProxy(broadBox(1, 0, 2, 1), 3);
     EXPECT_EQ(update(bp), (Pairs{{1, 3}, {1, 2}, {2, 3}, {1, 2}, {2, 3}, {1, 3}}));
     EXPECT_EQ(bp.m_pairCount, 6);
 }
 
 TEST(PhDynamicTreeBroadPhase, OnlyProxiesLeavingTheirFatBoxAreQueried) {
     PhDynamicTreeBroadPhase bp;
-    PhDynamicTreeNode* a = bp.createProxy(box(0, 0, 1, 1), 1);
-    bp.createProxy(box(3, 0, 4, 1), 2);
+    PhDynamicTreeNode* a = bp.createProxy(broadBox(0, 0, 1, 1), 1);
+    bp.createProxy(broadBox(3, 0, 4, 1), 2);
     EXPECT_TRUE(update(bp).empty());
-    bp.moveProxy(a, box(0.05, 0, 1.05, 1), PhVec2(0.05, 0));
+    bp.moveProxy(a, broadBox(0.05, 0, 1.05, 1), PhVec2(0.05, 0));
     EXPECT_TRUE(bp.m_moveBuffer.empty());
-    bp.moveProxy(a, box(2.5, 0, 3.5, 1), PhVec2(2.5, 0));
+    bp.moveProxy(a, broadBox(2.5, 0, 3.5, 1), PhVec2(2.5, 0));
     EXPECT_EQ(update(bp), (Pairs{{1, 2}}));
 }
 
 TEST(PhDynamicTreeBroadPhase, DestroyedProxyYieldsNoPair) {
     PhDynamicTreeBroadPhase bp;
-    bp.createProxy(box(0, 0, 1, 1), 1);
-    PhDynamicTreeNode* b = bp.createProxy(box(0, 0, 1, 1), 2);
-    bp.moveProxy(b, box(0.5, 0.5, 1.6, 1.6), PhVec2(2, 2)); // buffered a second time
+    bp.createProxy(broadBox(0, 0, 1, 1), 1);
+    PhDynamicTreeNode* b = bp.createProxy(broadBox(0, 0, 1, 1), 2);
+    bp.moveProxy(b, broadBox(0.5, 0.5, 1.6, 1.6), PhVec2(2, 2)); // buffered a second time
     EXPECT_EQ(bp.getProxyCount(), 2);
     bp.destroyProxy(b);
     EXPECT_EQ(bp.getProxyCount(), 1);
@@ -69,16 +69,16 @@ TEST(PhDynamicTreeBroadPhase, DestroyedProxyYieldsNoPair) {
 
 TEST(PhDynamicTreeBroadPhase, OverlapTestUsesFatBoxes) {
     PhDynamicTreeBroadPhase bp;
-    PhDynamicTreeNode* a = bp.createProxy(box(0, 0, 1, 1), 1);
-    PhDynamicTreeNode* b = bp.createProxy(box(1.15, 0, 2, 1), 2);
-    PhDynamicTreeNode* c = bp.createProxy(box(1.25, 0, 2, 1), 3);
+    PhDynamicTreeNode* a = bp.createProxy(broadBox(0, 0, 1, 1), 1);
+    PhDynamicTreeNode* b = bp.createProxy(broadBox(1.15, 0, 2, 1), 2);
+    PhDynamicTreeNode* c = bp.createProxy(broadBox(1.25, 0, 2, 1), 3);
     EXPECT_TRUE(bp.testOverlap(a, b));
     EXPECT_FALSE(bp.testOverlap(a, c));
 }
 
 TEST(PhDynamicTreeBroadPhase, MissingCallbackFailsAsText) {
     PhDynamicTreeBroadPhase bp;
-    bp.createProxy(box(0, 0, 1, 1), 1);
-    bp.createProxy(box(0, 0, 1, 1), 2);
+    bp.createProxy(broadBox(0, 0, 1, 1), 1);
+    bp.createProxy(broadBox(0, 0, 1, 1), 2);
     EXPECT_THROW(bp.updatePairs(nullptr), rt::TextError);
 }

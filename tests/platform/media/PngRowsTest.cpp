@@ -17,7 +17,7 @@ using platform::media::PngCodec;
 namespace {
 
 // An 8-bit PNG written with libpng directly, optionally interlaced.
-std::vector<uint8_t> writeRaw(int w, int h, int colorType, bool interlaced, const std::vector<uint8_t>& raw,
+std::vector<uint8_t> writeRawRows(int w, int h, int colorType, bool interlaced, const std::vector<uint8_t>& raw,
                               const png_color_16* trns = nullptr) {
     return libpng_writer::write(w, h, 8, colorType, interlaced, raw, [trns](png_structp png, png_infop info) {
         if (trns) png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16*>(trns));
@@ -34,9 +34,9 @@ TEST(PngRowsTest, InterlacedAndPlainImagesReadIntoEveryPixel) {
     for (auto& b : rgb) b = uint8_t(rng());
     for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "plain");
-        auto a = writeRaw(w, h, PNG_COLOR_TYPE_RGB_ALPHA, interlaced, rgba);
+        auto a = writeRawRows(w, h, PNG_COLOR_TYPE_RGB_ALPHA, interlaced, rgba);
         auto withAlpha = PngCodec::decode(a.data(), a.size(), "rgba");
-        auto o = writeRaw(w, h, PNG_COLOR_TYPE_RGB, interlaced, rgb);
+        auto o = writeRawRows(w, h, PNG_COLOR_TYPE_RGB, interlaced, rgb);
         auto opaque = PngCodec::decode(o.data(), o.size(), "rgb");
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -52,7 +52,7 @@ TEST(PngRowsTest, GreyWithTransparentKeyReadsAsArgb) {
     std::vector<uint8_t> grey = {0, 40, 200, 255, 40, 7};
     png_color_16 key{};
     key.gray = 40;
-    auto bytes = writeRaw(3, 2, PNG_COLOR_TYPE_GRAY, false, grey, &key);
+    auto bytes = writeRawRows(3, 2, PNG_COLOR_TYPE_GRAY, false, grey, &key);
     auto img = PngCodec::decode(bytes.data(), bytes.size(), "grey");
     const uint32_t want[] = {0xFF000000, 0x00282828, 0xFFC8C8C8, 0xFFFFFFFF, 0x00282828, 0xFF070707};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(img->getPixel32(i % 3, i / 3), want[i]) << i;

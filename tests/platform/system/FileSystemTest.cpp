@@ -30,7 +30,7 @@ protected:
     std::filesystem::path root_;
 };
 
-std::string errorOf(const std::function<void()>& f) {
+std::string fileErrorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const rt::TextError& e) {
@@ -58,12 +58,12 @@ TEST_F(FileSystemTest, BinaryBytesRoundTrip) {
 
 TEST_F(FileSystemTest, FailuresNameTheFile) {
     std::string missing = path("missing.txt");
-    EXPECT_NE(errorOf([&] { FileSystem::readBytes(missing); }).find(missing), std::string::npos);
+    EXPECT_NE(fileErrorOf([&] { FileSystem::readBytes(missing); }).find(missing), std::string::npos);
     EXPECT_EQ(FileSystem::readBytesOrNull(missing), nullptr);
     EXPECT_FALSE(FileSystem::readTextOrNull(missing).has_value());
     std::string inMissingFolder = path("no/such/folder/x.txt");
-    EXPECT_NE(errorOf([&] { FileSystem::writeText(inMissingFolder, "x"); }).find(inMissingFolder), std::string::npos);
-    EXPECT_NE(errorOf([&] { FileSystem::readBytes(root_.string()); }).find("folder"), std::string::npos);
+    EXPECT_NE(fileErrorOf([&] { FileSystem::writeText(inMissingFolder, "x"); }).find(inMissingFolder), std::string::npos);
+    EXPECT_NE(fileErrorOf([&] { FileSystem::readBytes(root_.string()); }).find("folder"), std::string::npos);
     EXPECT_THROW(FileSystem::modificationTime(missing), rt::TextError);
 }
 
@@ -76,7 +76,7 @@ TEST_F(FileSystemTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     rlimit small = saved;
     small.rlim_cur = 8;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    std::string error = errorOf([&] { FileSystem::writeText(path("keep.txt"), "lost? this is longer than eight bytes"); });
+    std::string error = fileErrorOf([&] { FileSystem::writeText(path("keep.txt"), "lost? this is longer than eight bytes"); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_NE(error.find(path("keep.txt")), std::string::npos) << error;

@@ -1,8 +1,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "Universal.h"
 #include "com/brevant/Engine.h"
+#include "platform/display/Sprite.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/G.h"
 #include "com/brevant/graphics/transitions/CrossfadeTransition.h"

@@ -33,17 +33,17 @@ using models::scene::layers::RegularLayer;
 
 namespace {
 
-rt::Ref<RegularLayer> layerAt(int kind, const std::string& ref) {
+rt::Ref<RegularLayer> tileLayerAt(int kind, const std::string& ref) {
     Engine* e = Script::theEngine();
     return e ? e->getLayerByRef(kind, ref).objectAs<RegularLayer>() : nullptr;
 }
 
 rt::Ref<Layer> tileLayerOwner(int kind, const std::string& ref) {
-    return std::dynamic_pointer_cast<Layer>(layerAt(kind, ref));
+    return std::dynamic_pointer_cast<Layer>(tileLayerAt(kind, ref));
 }
 
 rt::Ref<BackgroundLayer> backgroundAt(int kind, const std::string& ref) {
-    return std::dynamic_pointer_cast<BackgroundLayer>(layerAt(kind, ref));
+    return std::dynamic_pointer_cast<BackgroundLayer>(tileLayerAt(kind, ref));
 }
 
 int cell(double v) { return static_cast<int>(std::trunc(v)); }
@@ -142,7 +142,7 @@ void Script::removeBackground(int kind, const std::string& ref) {
 }
 
 void Script::setScrollFactorForLayer(int kind, const std::string& ref, double x, double y) {
-    auto layer = layerAt(kind, ref);
+    auto layer = tileLayerAt(kind, ref);
     if (auto bg = std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
         bg->setScrollFactor(x, y);
     } else if (auto tiles = std::dynamic_pointer_cast<Layer>(layer)) {

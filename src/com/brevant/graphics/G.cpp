@@ -15,7 +15,6 @@
 
 namespace com::brevant::graphics {
 
-using fonts::BitmapFont;
 using platform::display::Graphics;
 
 rt::Ref<rt::IntMap> G::fontCache = rt::IntMap::make();
@@ -42,7 +41,7 @@ G::G() : scaleX(Engine::SCALE), scaleY(Engine::SCALE) {
     // leaves it without glyphs, which is as fatal for the default font.
     auto loaded = bitmapFontOf(defaultFont);
     if (loaded && !loaded->_glyphs.empty()) return;
-    defaultGlyphs_ = BitmapFont::loadAngelCodeFiles(DEFAULT_FONT_DESCRIPTION, DEFAULT_FONT_IMAGE);
+    defaultGlyphs_ = fonts::BitmapFont::loadAngelCodeFiles(DEFAULT_FONT_DESCRIPTION, DEFAULT_FONT_IMAGE);
     defaultFont->font = defaultGlyphs_;
 }
 
@@ -51,9 +50,9 @@ void G::setTarget(const GraphicsPtr& g, const DisplayPtr& c) {
     canvas = c;
 }
 
-rt::Ref<BitmapFont> G::bitmapFontOf(const FontRef& f) const {
+rt::Ref<fonts::BitmapFont> G::bitmapFontOf(const FontRef& f) const {
     if (!f) return nullptr;
-    if (auto own = std::dynamic_pointer_cast<BitmapFont>(f->font)) return own;
+    if (auto own = std::dynamic_pointer_cast<fonts::BitmapFont>(f->font)) return own;
     return f == defaultFont ? defaultGlyphs_ : nullptr;
 }
 
@@ -163,7 +162,7 @@ void G::drawString(const std::string& text, double px, double py) {
         sy += Engine::cameraY;
     }
     drawData.clear();
-    rt::Ref<BitmapFont> glyphs = bitmapFontOf(font);
+    rt::Ref<fonts::BitmapFont> glyphs = bitmapFontOf(font);
     if (!glyphs || !graphics) return;
     glyphs->render(drawData, text, 0, alpha, static_cast<int>(std::trunc(sx)), static_cast<int>(std::trunc(sy)),
                    font->letterSpacing, font->fontScale, rt::Dynamic(), false);
@@ -288,7 +287,7 @@ void G::drawImage(const Image& image, double px, double py, double angle) {
     data.push_back(alpha);
     int flags = angle != 0 ? platform::display::Tilesheet::TILE_ROTATION | platform::display::Tilesheet::TILE_ALPHA
                            : platform::display::Tilesheet::TILE_ALPHA;
-    sheet->drawTiles(*target, data, BitmapFont::antialias(), flags);
+    sheet->drawTiles(*target, data, fonts::BitmapFont::antialias(), flags);
 }
 
 int G::toARGB(int color, int a) {

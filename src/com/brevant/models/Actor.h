@@ -73,6 +73,7 @@ public:
 
     static void describe(rt::ClassBuilder<Actor>& c);
 
+    static constexpr double DEG_TO_RAD = 0.01745329251994278;
     static constexpr int GROUP_OFFSET = 1000000;
     static constexpr int TILE_ACTOR_ID = 100000000;
     static std::weak_ptr<Actor> lastCollided;

@@ -18,7 +18,6 @@ namespace com::brevant::models {
 
 namespace {
 
-constexpr double DEG_TO_RAD = 0.01745329251994278;
 
 platform::display::TilesheetPtr cutSheet(const std::shared_ptr<platform::media::BitmapData>& image, int count,
                                          int across, int frameWidth, int frameHeight) {

@@ -17,7 +17,6 @@ namespace com::brevant::models {
 
 namespace {
 
-constexpr double DEG_TO_RAD = 0.01745329251994278;
 constexpr double RAD_TO_DEG = 57.29577951308402;
 
 double rounded(double v) { return std::floor(v + 0.5); }

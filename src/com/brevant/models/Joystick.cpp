@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Universal.h"
 #include "com/brevant/Engine.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
@@ -333,7 +333,7 @@ namespace {
 
 const rt::Dynamic& arg(const rt::Args& a, std::size_t i) { return rt::detail::argAt(a, i); }
 
-bool flagOr(const rt::Args& a, std::size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).toFlag(); }
+bool joystickFlagOr(const rt::Args& a, std::size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).toFlag(); }
 
 double numberOr(const rt::Args& a, std::size_t i, double fallback) {
     return arg(a, i).isNull() ? fallback : arg(a, i).toNumber();
@@ -379,7 +379,7 @@ void Joystick::describe(rt::ClassBuilder<Joystick>& c) {
                          [](const rt::Args& a) {
                              // The flag may be left out: (id, radius).
                              if (a.size() == 2) setJoystickRadius(arg(a, 0).toInt(), true, arg(a, 1).toNumber());
-                             else setJoystickRadius(arg(a, 0).toInt(), flagOr(a, 1, true), arg(a, 2).toNumber());
+                             else setJoystickRadius(arg(a, 0).toInt(), joystickFlagOr(a, 1, true), arg(a, 2).toNumber());
                              return rt::Dynamic();
                          })
         .staticMethod("getJoystickRadius", &Joystick::getJoystickRadius, {true})
@@ -389,8 +389,8 @@ void Joystick::describe(rt::ClassBuilder<Joystick>& c) {
         .staticMethod("alwaysHideRJ", &Joystick::alwaysHideRJ)
         .rawStaticMethod("setJoystickAlpha",
                          [](const rt::Args& a) {
-                             setJoystickAlpha(arg(a, 0).toInt(), flagOr(a, 1, true), numberOr(a, 2, 1.0),
-                                              flagOr(a, 3, true));
+                             setJoystickAlpha(arg(a, 0).toInt(), joystickFlagOr(a, 1, true), numberOr(a, 2, 1.0),
+                                              joystickFlagOr(a, 3, true));
                              return rt::Dynamic();
                          })
         .staticMethod("setTouchRegionForRJ", &Joystick::setTouchRegionForRJ, {0.0, 0.0, 0.0, 0.0})

@@ -551,7 +551,7 @@ namespace com::brevant::models {
 namespace {
 
 template <class Map>
-rt::Dynamic intMapOf(const std::shared_ptr<Map>& map) {
+rt::Dynamic sceneIntMapOf(const std::shared_ptr<Map>& map) {
     if (!map) return {};
     auto out = rt::IntMap::make();
     for (const auto& [key, value] : *map) out->set(key, rt::toDynamic(value));
@@ -592,14 +592,14 @@ void Scene::describe(rt::ClassBuilder<Scene>& c) {
         .property("colorBackground",
                   [](Scene& s) { return rt::Dynamic(std::dynamic_pointer_cast<rt::Object>(s.colorBackground)); })
         .property("layers", [](Scene& s) { return rt::Dynamic(std::static_pointer_cast<rt::Object>(s.layers)); })
-        .property("actors", [](Scene& s) { return intMapOf(s.actors); })
+        .property("actors", [](Scene& s) { return sceneIntMapOf(s.actors); })
         .property("behaviorValues", [](Scene& s) { return rt::Dynamic(s.behaviorValuesMap()); })
         .field("atlases", &Scene::atlases)
         .field("retainsAtlases", &Scene::retainsAtlases)
         .property("wireframes", [](Scene& s) { return listOf(s.wireframes); })
-        .property("joints", [](Scene& s) { return intMapOf(s.joints); })
-        .property("regions", [](Scene& s) { return intMapOf(s.regions); })
-        .property("terrainRegions", [](Scene& s) { return intMapOf(s.terrainRegions); })
+        .property("joints", [](Scene& s) { return sceneIntMapOf(s.joints); })
+        .property("regions", [](Scene& s) { return sceneIntMapOf(s.regions); })
+        .property("terrainRegions", [](Scene& s) { return sceneIntMapOf(s.terrainRegions); })
         .property("animatedTiles", [](Scene& s) { return listOf(s.animatedTiles); })
         .property("shapeList", [](Scene& s) { return rt::toDynamic(s.shapeList); })
         .field("currX", &Scene::currX)

@@ -8,8 +8,8 @@ namespace com::brevant::utils {
 namespace {
 
 // Bit operations on 32-bit colours wrap as the integers of the game's scripts do.
-int bits(uint32_t v) { return static_cast<int>(v); }
-uint32_t u(int v) { return static_cast<uint32_t>(v); }
+int rgbBits(uint32_t v) { return static_cast<int>(v); }
+uint32_t rgbU(int v) { return static_cast<uint32_t>(v); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ int RGB::getR8() const { return to8(r); }
 int RGB::getG8() const { return to8(g); }
 int RGB::getB8() const { return to8(b); }
 
-int RGB::get24() const { return bits((u(to8(r)) << 16) | (u(to8(g)) << 8) | u(to8(b))); }
+int RGB::get24() const { return rgbBits((rgbU(to8(r)) << 16) | (rgbU(to8(g)) << 8) | rgbU(to8(b))); }
 
 void RGB::set24(int r8, int g8, int b8) {
     r = (r8 & 0xFF) * INV255;
@@ -52,14 +52,14 @@ rt::Ref<RGB> RGB::copy(const rt::Ref<RGB>& target) const {
     return target;
 }
 
-int RGB::setR(int c, int v) { return bits((u(c) & ~0xFF0000u) | ((u(v) & 0xFF) << 16)); }
-int RGB::setG(int c, int v) { return bits((u(c) & ~0xFF00u) | ((u(v) & 0xFF) << 8)); }
-int RGB::setB(int c, int v) { return bits((u(c) & ~0xFFu) | (u(v) & 0xFF)); }
+int RGB::setR(int c, int v) { return rgbBits((rgbU(c) & ~0xFF0000u) | ((rgbU(v) & 0xFF) << 16)); }
+int RGB::setG(int c, int v) { return rgbBits((rgbU(c) & ~0xFF00u) | ((rgbU(v) & 0xFF) << 8)); }
+int RGB::setB(int c, int v) { return rgbBits((rgbU(c) & ~0xFFu) | (rgbU(v) & 0xFF)); }
 int RGB::setRf(int c, double f) { return setR(c, fromUnit(f)); }
 int RGB::setGf(int c, double f) { return setG(c, fromUnit(f)); }
 int RGB::setBf(int c, double f) { return setB(c, fromUnit(f)); }
 
-int RGB::setRGBi(int r, int g, int b) { return bits(((u(r) & 0xFF) << 16) | ((u(g) & 0xFF) << 8) | (u(b) & 0xFF)); }
+int RGB::setRGBi(int r, int g, int b) { return rgbBits(((rgbU(r) & 0xFF) << 16) | ((rgbU(g) & 0xFF) << 8) | (rgbU(b) & 0xFF)); }
 
 int RGB::setRGBf(double r, double g, double b) { return setRGBi(fromUnit(r), fromUnit(g), fromUnit(b)); }
 

@@ -15,10 +15,6 @@ using common::math::PhMath;
 using common::math::PhVec2;
 
 namespace {
-PhVec2 leverArm(const PhBody& b, const PhVec2& localAnchor) {
-    return PhMath::mulMV(b.m_xf.R, localAnchor - b.m_sweep.localCenter);
-}
-
 void applyImpulse(PhBody& a, PhBody& b, const PhVec2& rA, const PhVec2& rB, const PhVec2& P) {
     a.m_linearVelocity.x -= a.m_invMass * P.x;
     a.m_linearVelocity.y -= a.m_invMass * P.y;

@@ -11,21 +11,6 @@ using common::math::PhMat22;
 using common::math::PhMath;
 using common::math::PhVec2;
 
-namespace {
-PhVec2 leverArm(const PhBody& b, const PhVec2& localAnchor) {
-    return PhMath::mulMV(b.m_xf.R, localAnchor - b.m_sweep.localCenter);
-}
-
-void applyImpulse(PhBody& a, PhBody& b, const PhVec2& rA, const PhVec2& rB, const PhVec2& P, double L) {
-    a.m_linearVelocity.x -= a.m_invMass * P.x;
-    a.m_linearVelocity.y -= a.m_invMass * P.y;
-    a.m_angularVelocity -= a.m_invI * (rA.x * P.y - rA.y * P.x + L);
-    b.m_linearVelocity.x += b.m_invMass * P.x;
-    b.m_linearVelocity.y += b.m_invMass * P.y;
-    b.m_angularVelocity += b.m_invI * (rB.x * P.y - rB.y * P.x + L);
-}
-} // namespace
-
 PhFrictionJoint::PhFrictionJoint(const PhFrictionJointDef& def) : PhJoint(def) {
     m_localAnchorA = def.localAnchorA;
     m_localAnchorB = def.localAnchorB;
@@ -61,7 +46,7 @@ void PhFrictionJoint::initVelocityConstraints(const PhTimeStep& step) {
     }
     m_linearImpulse.multiply(step.dtRatio);
     m_angularImpulse *= step.dtRatio;
-    applyImpulse(a, b, rA, rB, m_linearImpulse, m_angularImpulse);
+    applyPointImpulse(a, b, rA, rB, m_linearImpulse, m_angularImpulse);
 }
 
 void PhFrictionJoint::solveVelocityConstraints(const PhTimeStep& step) {
@@ -89,7 +74,7 @@ void PhFrictionJoint::solveVelocityConstraints(const PhTimeStep& step) {
         m_linearImpulse.normalize();
         m_linearImpulse.multiply(cap);
     }
-    applyImpulse(a, b, rA, rB, m_linearImpulse - old, 0);
+    applyPointImpulse(a, b, rA, rB, m_linearImpulse - old, 0);
 }
 
 } // namespace physics::dynamics::joints

@@ -1,6 +1,7 @@
 #include "physics/dynamics/joints/PhJoint.h"
 
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMath.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/joints/PhDistanceJoint.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
@@ -25,6 +26,21 @@
 #include "runtime/TextError.h"
 
 namespace physics::dynamics::joints {
+
+common::math::PhVec2 PhJoint::leverArm(const PhBody& b, const common::math::PhVec2& localAnchor) {
+    return common::math::PhMath::mulMV(b.m_xf.R, localAnchor - b.m_sweep.localCenter);
+}
+
+void PhJoint::applyPointImpulse(PhBody& a, PhBody& b, const common::math::PhVec2& rA,
+                                const common::math::PhVec2& rB, const common::math::PhVec2& P, double z) {
+    using common::math::PhMath;
+    a.m_linearVelocity.x -= a.m_invMass * P.x;
+    a.m_linearVelocity.y -= a.m_invMass * P.y;
+    a.m_angularVelocity -= a.m_invI * (PhMath::crossVV(rA, P) + z);
+    b.m_linearVelocity.x += b.m_invMass * P.x;
+    b.m_linearVelocity.y += b.m_invMass * P.y;
+    b.m_angularVelocity += b.m_invI * (PhMath::crossVV(rB, P) + z);
+}
 
 PhJoint::PhJoint(const PhJointDef& def) {
     common::PhSettings::phAssert(def.bodyA.get() != def.bodyB.get());

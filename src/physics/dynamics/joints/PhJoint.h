@@ -78,6 +78,12 @@ public:
     static rt::Ref<PhJoint> create(const PhJointDef& def, const rt::Dynamic& allocator);
     static void destroy(PhJoint*, const rt::Dynamic&) {}
 
+    // The anchor's offset from the body's centre of mass, in world axes.
+    static common::math::PhVec2 leverArm(const PhBody& b, const common::math::PhVec2& localAnchor);
+    // Applies the point impulse P at the lever arms and the angular impulse z to both bodies' velocities.
+    static void applyPointImpulse(PhBody& a, PhBody& b, const common::math::PhVec2& rA,
+                                  const common::math::PhVec2& rB, const common::math::PhVec2& P, double z);
+
     static void describe(rt::ClassBuilder<PhJoint>& c);
 };
 

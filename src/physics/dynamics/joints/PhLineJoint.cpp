@@ -85,7 +85,7 @@ double PhLineJoint::getJointSpeed() const {
 }
 
 namespace {
-void applyImpulse(PhBody& a, PhBody& b, double mA, double mB, double iA, double iB, const PhVec2& P, double LA,
+void lineApplyImpulse(PhBody& a, PhBody& b, double mA, double mB, double iA, double iB, const PhVec2& P, double LA,
                   double LB) {
     a.m_linearVelocity.x -= mA * P.x;
     a.m_linearVelocity.y -= mA * P.y;
@@ -152,7 +152,7 @@ void PhLineJoint::initVelocityConstraints(const PhTimeStep& step) {
     m_motorImpulse *= step.dtRatio;
     const double f = m_motorImpulse + m_impulse.y;
     const PhVec2 P = m_impulse.x * m_perp + f * m_axis;
-    applyImpulse(a, b, mA, mB, iA, iB, P, m_impulse.x * m_s1 + f * m_a1, m_impulse.x * m_s2 + f * m_a2);
+    lineApplyImpulse(a, b, mA, mB, iA, iB, P, m_impulse.x * m_s1 + f * m_a1, m_impulse.x * m_s2 + f * m_a2);
 }
 
 void PhLineJoint::solveVelocityConstraints(const PhTimeStep& step) {
@@ -171,7 +171,7 @@ void PhLineJoint::solveVelocityConstraints(const PhTimeStep& step) {
         const double maxImpulse = step.dt * m_maxMotorForce;
         m_motorImpulse = PhMath::clamp(old + impulse, -maxImpulse, maxImpulse);
         impulse = m_motorImpulse - old;
-        applyImpulse(a, b, mA, mB, iA, iB, impulse * m_axis, impulse * m_a1, impulse * m_a2);
+        lineApplyImpulse(a, b, mA, mB, iA, iB, impulse * m_axis, impulse * m_a1, impulse * m_a2);
     }
 
     const double Cdot1 = rowVelocity(m_perp, m_s1, m_s2);
@@ -189,13 +189,13 @@ void PhLineJoint::solveVelocityConstraints(const PhTimeStep& step) {
         const double bx = -Cdot1 - (m_impulse.y - f1.y) * m_K.col2.x;
         m_impulse.x = m_K.col1.x != 0 ? bx / m_K.col1.x + f1.x : f1.x;
         df = m_impulse - f1;
-        applyImpulse(a, b, mA, mB, iA, iB, df.x * m_perp + df.y * m_axis, df.x * m_s1 + df.y * m_a1,
+        lineApplyImpulse(a, b, mA, mB, iA, iB, df.x * m_perp + df.y * m_axis, df.x * m_s1 + df.y * m_a1,
                      df.x * m_s2 + df.y * m_a2);
         return;
     }
     const double delta = m_K.col1.x != 0 ? -Cdot1 / m_K.col1.x : 0;
     m_impulse.x += delta;
-    applyImpulse(a, b, mA, mB, iA, iB, delta * m_perp, delta * m_s1, delta * m_s2);
+    lineApplyImpulse(a, b, mA, mB, iA, iB, delta * m_perp, delta * m_s1, delta * m_s2);
 }
 
 bool PhLineJoint::solvePositionConstraints(double) {

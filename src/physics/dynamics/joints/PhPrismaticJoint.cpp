@@ -96,7 +96,7 @@ void PhPrismaticJoint::buildK() {
 }
 
 namespace {
-void applyImpulse(PhBody& a, PhBody& b, double mA, double mB, double iA, double iB, const PhVec2& P, double LA,
+void prismaticApplyImpulse(PhBody& a, PhBody& b, double mA, double mB, double iA, double iB, const PhVec2& P, double LA,
                   double LB) {
     a.m_linearVelocity.x -= mA * P.x;
     a.m_linearVelocity.y -= mA * P.y;
@@ -159,7 +159,7 @@ void PhPrismaticJoint::initVelocityConstraints(const PhTimeStep& step) {
     m_impulse.y *= step.dtRatio;
     m_motorImpulse *= step.dtRatio;
     const double f = m_motorImpulse + m_impulse.z;
-    applyImpulse(a, b, mA, mB, iA, iB, m_impulse.x * m_perp + f * m_axis,
+    prismaticApplyImpulse(a, b, mA, mB, iA, iB, m_impulse.x * m_perp + f * m_axis,
                  m_impulse.x * m_s1 + m_impulse.y + f * m_a1, m_impulse.x * m_s2 + m_impulse.y + f * m_a2);
 }
 
@@ -179,7 +179,7 @@ void PhPrismaticJoint::solveVelocityConstraints(const PhTimeStep& step) {
         const double maxImpulse = step.dt * m_maxMotorForce;
         m_motorImpulse = PhMath::clamp(old + impulse, -maxImpulse, maxImpulse);
         impulse = m_motorImpulse - old;
-        applyImpulse(a, b, mA, mB, iA, iB, impulse * m_axis, impulse * m_a1, impulse * m_a2);
+        prismaticApplyImpulse(a, b, mA, mB, iA, iB, impulse * m_axis, impulse * m_a1, impulse * m_a2);
     }
 
     const double cdot1x = rowVelocity(m_perp, m_s1, m_s2);
@@ -202,7 +202,7 @@ void PhPrismaticJoint::solveVelocityConstraints(const PhTimeStep& step) {
         m_impulse.x = f2.x + f1.x;
         m_impulse.y = f2.y + f1.y;
         const PhVec3 d(m_impulse.x - f1.x, m_impulse.y - f1.y, m_impulse.z - f1.z);
-        applyImpulse(a, b, mA, mB, iA, iB, d.x * m_perp + d.z * m_axis, d.x * m_s1 + d.y + d.z * m_a1,
+        prismaticApplyImpulse(a, b, mA, mB, iA, iB, d.x * m_perp + d.z * m_axis, d.x * m_s1 + d.y + d.z * m_a1,
                      d.x * m_s2 + d.y + d.z * m_a2);
         return;
     }
@@ -210,7 +210,7 @@ void PhPrismaticJoint::solveVelocityConstraints(const PhTimeStep& step) {
     m_K.solve22(df, -cdot1x, -cdot1y);
     m_impulse.x += df.x;
     m_impulse.y += df.y;
-    applyImpulse(a, b, mA, mB, iA, iB, df.x * m_perp, df.x * m_s1 + df.y, df.x * m_s2 + df.y);
+    prismaticApplyImpulse(a, b, mA, mB, iA, iB, df.x * m_perp, df.x * m_s1 + df.y, df.x * m_s2 + df.y);
 }
 
 bool PhPrismaticJoint::solvePositionConstraints(double) {

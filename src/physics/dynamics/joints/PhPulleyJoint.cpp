@@ -14,10 +14,6 @@ using common::math::PhMath;
 using common::math::PhVec2;
 
 namespace {
-PhVec2 leverArm(const PhBody& b, const PhVec2& localAnchor) {
-    return PhMath::mulMV(b.m_xf.R, localAnchor - b.m_sweep.localCenter);
-}
-
 // Unit direction of v and its length; a rope shorter than the slop has no direction.
 double direction(PhVec2& v) {
     const double length = v.length();

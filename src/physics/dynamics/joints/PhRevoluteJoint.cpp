@@ -15,20 +15,6 @@ using common::math::PhVec2;
 using common::math::PhVec3;
 
 namespace {
-PhVec2 leverArm(const PhBody& b, const PhVec2& localAnchor) {
-    return PhMath::mulMV(b.m_xf.R, localAnchor - b.m_sweep.localCenter);
-}
-
-// Applies the point impulse P and the angular impulse z to both bodies' velocities.
-void applyImpulse(PhBody& a, PhBody& b, const PhVec2& rA, const PhVec2& rB, const PhVec2& P, double z) {
-    a.m_linearVelocity.x -= a.m_invMass * P.x;
-    a.m_linearVelocity.y -= a.m_invMass * P.y;
-    a.m_angularVelocity -= a.m_invI * (PhMath::crossVV(rA, P) + z);
-    b.m_linearVelocity.x += b.m_invMass * P.x;
-    b.m_linearVelocity.y += b.m_invMass * P.y;
-    b.m_angularVelocity += b.m_invI * (PhMath::crossVV(rB, P) + z);
-}
-
 PhVec2 pointVelocityError(const PhBody& a, const PhBody& b, const PhVec2& rA, const PhVec2& rB) {
     return b.m_linearVelocity + PhMath::crossFV(b.m_angularVelocity, rB) - a.m_linearVelocity -
            PhMath::crossFV(a.m_angularVelocity, rA);
@@ -130,7 +116,7 @@ void PhRevoluteJoint::initVelocityConstraints(const PhTimeStep& step) {
     m_impulse.x *= step.dtRatio;
     m_impulse.y *= step.dtRatio;
     m_motorImpulse *= step.dtRatio;
-    applyImpulse(a, b, rA, rB, PhVec2(m_impulse.x, m_impulse.y), m_motorImpulse + m_impulse.z);
+    applyPointImpulse(a, b, rA, rB, PhVec2(m_impulse.x, m_impulse.y), m_motorImpulse + m_impulse.z);
 }
 
 void PhRevoluteJoint::solveVelocityConstraints(const PhTimeStep& step) {
@@ -170,7 +156,7 @@ void PhRevoluteJoint::solveVelocityConstraints(const PhTimeStep& step) {
                 m_impulse.z = 0;
             }
         }
-        applyImpulse(a, b, rA, rB, PhVec2(impulse3.x, impulse3.y), impulse3.z);
+        applyPointImpulse(a, b, rA, rB, PhVec2(impulse3.x, impulse3.y), impulse3.z);
         return;
     }
     const PhVec2 Cdot = pointVelocityError(a, b, rA, rB);
@@ -178,7 +164,7 @@ void PhRevoluteJoint::solveVelocityConstraints(const PhTimeStep& step) {
     m_mass.solve22(impulse2, -Cdot.x, -Cdot.y);
     m_impulse.x += impulse2.x;
     m_impulse.y += impulse2.y;
-    applyImpulse(a, b, rA, rB, impulse2, 0);
+    applyPointImpulse(a, b, rA, rB, impulse2, 0);
 }
 
 bool PhRevoluteJoint::solvePositionConstraints(double) {

@@ -13,12 +13,6 @@ using common::math::PhMath;
 using common::math::PhVec2;
 using common::math::PhVec3;
 
-namespace {
-PhVec2 leverArm(const PhBody& b, const PhVec2& localAnchor) {
-    return PhMath::mulMV(b.m_xf.R, localAnchor - b.m_sweep.localCenter);
-}
-} // namespace
-
 PhWeldJoint::PhWeldJoint(const PhWeldJointDef& def) : PhJoint(def) {
     m_localAnchorA = def.localAnchorA;
     m_localAnchorB = def.localAnchorB;

@@ -17,9 +17,9 @@ using namespace physics::common::math;
 
 namespace {
 
-const PhTransform& identity() { return PhMath::phTransform_identity; }
+const PhTransform& edgeIdentity() { return PhMath::phTransform_identity; }
 
-void expectNear(const PhVec2& v, double x, double y) {
+void edgeExpectNear(const PhVec2& v, double x, double y) {
     EXPECT_NEAR(v.x, x, 1e-12);
     EXPECT_NEAR(v.y, y, 1e-12);
 }
@@ -32,21 +32,21 @@ TEST(PhEdgeShape, Construction) {
     EXPECT_EQ(e.getLength(), 2);
     EXPECT_EQ(e.getDirectionVector(), PhVec2(1, 0));
     EXPECT_EQ(e.getNormalVector(), PhVec2(0, -1));
-    expectNear(e.getCoreVertex1(), 0.04, 0.04);
-    expectNear(e.getCoreVertex2(), 1.96, 0.04);
+    edgeExpectNear(e.getCoreVertex1(), 0.04, 0.04);
+    edgeExpectNear(e.getCoreVertex2(), 1.96, 0.04);
     EXPECT_EQ(e.getCorner1Vector(), e.getNormalVector());
     EXPECT_EQ(e.getCorner2Vector(), PhVec2(0, 1));
     EXPECT_FALSE(e.m_hasVertex0 || e.m_hasVertex3 || e.corner1IsConvex() || e.corner2IsConvex());
     EXPECT_EQ(e.getNextEdge(), nullptr);
     EXPECT_EQ(e.getPrevEdge(), nullptr);
     EXPECT_EQ(e.m_radius, 0.005);
-    EXPECT_FALSE(e.testPoint(identity(), PhVec2(1, 0)));
+    EXPECT_FALSE(e.testPoint(edgeIdentity(), PhVec2(1, 0)));
 }
 
 TEST(PhEdgeShape, AabbHasNoSkinAndMassIsZero) {
     PhEdgeShape e(PhVec2(0, 0), PhVec2(2, 0));
     PhAABB box;
-    e.computeAABB(box, identity());
+    e.computeAABB(box, edgeIdentity());
     EXPECT_EQ(box.lowerBound, PhVec2(0, 0));
     EXPECT_EQ(box.upperBound, PhVec2(2, 0));
     PhMassData md;
@@ -58,34 +58,34 @@ TEST(PhEdgeShape, AabbHasNoSkinAndMassIsZero) {
 TEST(PhEdgeShape, RayCastHitsOnlyFromTheFront) {
     PhEdgeShape e(PhVec2(0, 0), PhVec2(2, 0));
     PhRayCastOutput out;
-    ASSERT_TRUE(e.rayCast(out, PhRayCastInput(PhVec2(1, -1), PhVec2(1, 1)), identity()));
+    ASSERT_TRUE(e.rayCast(out, PhRayCastInput(PhVec2(1, -1), PhVec2(1, 1)), edgeIdentity()));
     EXPECT_DOUBLE_EQ(out.fraction, 0.5);
     EXPECT_EQ(out.normal, PhVec2(0, -1));
-    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(1, 1), PhVec2(1, -1)), identity()));  // from behind
-    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(3, -1), PhVec2(3, 1)), identity()));  // beyond the end
-    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(1, -1), PhVec2(1, 1), 0.4), identity()));
-    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(-1, 0), PhVec2(3, 0)), identity()));  // along it
+    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(1, 1), PhVec2(1, -1)), edgeIdentity()));  // from behind
+    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(3, -1), PhVec2(3, 1)), edgeIdentity()));  // beyond the end
+    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(1, -1), PhVec2(1, 1), 0.4), edgeIdentity()));
+    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(-1, 0), PhVec2(3, 0)), edgeIdentity()));  // along it
 }
 
 TEST(PhEdgeShape, SubmergedAreaIsTheSignedTriangleToThePlaneApex) {
     PhEdgeShape e(PhVec2(0, 0), PhVec2(2, 0));
     PhVec2 c;
-    EXPECT_DOUBLE_EQ(e.computeSubmergedArea(PhVec2(0, 1), 1, identity(), c), 1);
-    expectNear(c, 2.0 / 3, 1.0 / 3);
+    EXPECT_DOUBLE_EQ(e.computeSubmergedArea(PhVec2(0, 1), 1, edgeIdentity(), c), 1);
+    edgeExpectNear(c, 2.0 / 3, 1.0 / 3);
     c.set(5, 5);
-    EXPECT_EQ(e.computeSubmergedArea(PhVec2(0, 1), -1, identity(), c), 0);
+    EXPECT_EQ(e.computeSubmergedArea(PhVec2(0, 1), -1, edgeIdentity(), c), 0);
     EXPECT_EQ(c, PhVec2(5, 5));
     // Half of a slanted edge lies below y = 0.
     PhEdgeShape slanted(PhVec2(0, -1), PhVec2(2, 1));
-    double area = slanted.computeSubmergedArea(PhVec2(0, 1), 0, identity(), c);
+    double area = slanted.computeSubmergedArea(PhVec2(0, 1), 0, edgeIdentity(), c);
     EXPECT_NEAR(area, 0.5 * (0 * 0 - (-1) * 1), 1e-12); // triangle (0,0), (0,-1), (1,0)
 }
 
 TEST(PhEdgeShape, SupportPrefersTheSecondCoreVertexOnTies) {
     PhEdgeShape e(PhVec2(0, 0), PhVec2(2, 0));
-    expectNear(e.support(identity(), 1, 0), 1.96, 0.04);
-    expectNear(e.support(identity(), -1, 0), 0.04, 0.04);
-    expectNear(e.support(identity(), 0, 1), 1.96, 0.04);
+    edgeExpectNear(e.support(edgeIdentity(), 1, 0), 1.96, 0.04);
+    edgeExpectNear(e.support(edgeIdentity(), -1, 0), 0.04, 0.04);
+    edgeExpectNear(e.support(edgeIdentity(), 0, 1), 1.96, 0.04);
 }
 
 TEST(PhEdgeShape, ZeroLengthEdgeIsHarmless) {
@@ -94,7 +94,7 @@ TEST(PhEdgeShape, ZeroLengthEdgeIsHarmless) {
     EXPECT_EQ(e.getNormalVector(), PhVec2(0, 0));
     EXPECT_EQ(e.getCoreVertex1(), PhVec2(1, 1));
     PhRayCastOutput out;
-    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(0, 0), PhVec2(2, 2)), identity()));
+    EXPECT_FALSE(e.rayCast(out, PhRayCastInput(PhVec2(0, 0), PhVec2(2, 2)), edgeIdentity()));
 }
 
 TEST(PhEdgeShape, ChainLinksDoNotKeepNeighboursAlive) {
@@ -124,5 +124,5 @@ TEST(PhEdgeShape, CopyKeepsGhostVerticesButNotLinks) {
     EXPECT_FALSE(c->m_hasVertex3);
     EXPECT_EQ(c->m_radius, 0.1);
     EXPECT_EQ(c->getNextEdge(), nullptr);
-    expectNear(c->getCoreVertex2(), 1.96, 0.04);
+    edgeExpectNear(c->getCoreVertex2(), 1.96, 0.04);
 }

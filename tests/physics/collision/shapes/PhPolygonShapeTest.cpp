@@ -20,9 +20,9 @@ using namespace physics::common::math;
 
 namespace {
 
-PhTransform at(double x, double y, double angle) { return PhTransform(PhVec2(x, y), PhMat22::fromAngle(angle)); }
+PhTransform polygonAt(double x, double y, double angle) { return PhTransform(PhVec2(x, y), PhMat22::fromAngle(angle)); }
 
-void expectNear(const PhVec2& v, double x, double y, double eps = 1e-12) {
+void polygonExpectNear(const PhVec2& v, double x, double y, double eps = 1e-12) {
     EXPECT_NEAR(v.x, x, eps);
     EXPECT_NEAR(v.y, y, eps);
 }
@@ -41,7 +41,7 @@ TEST(PhPolygonShape, BoxGeometryAndMass) {
     PhMassData md;
     p.computeMass(md, 1);
     EXPECT_DOUBLE_EQ(md.mass, 8);
-    expectNear(md.center, 0, 0);
+    polygonExpectNear(md.center, 0, 0);
     EXPECT_NEAR(md.I, 8.0 * 5 / 3, 1e-12);
 }
 
@@ -50,13 +50,13 @@ TEST(PhPolygonShape, TriangleCentroidAndMassAgainstHandValues) {
     // about the origin that is 4.5 + 4.5 * |(2, 2)|^2 = 40.5.
     std::vector<PhVec2> tri{{1, 1}, {4, 1}, {1, 4}};
     auto p = PhPolygonShape::asVector(tri, 0);
-    expectNear(p->m_centroid, 2, 2);
+    polygonExpectNear(p->m_centroid, 2, 2);
     PhMassData md;
     p->computeMass(md, 2);
     EXPECT_NEAR(md.mass, 9, 1e-12);
-    expectNear(md.center, 2, 2);
+    polygonExpectNear(md.center, 2, 2);
     EXPECT_NEAR(md.I, 2 * 40.5, 1e-9);
-    expectNear(p->m_normals[1], 1 / std::sqrt(2.0), 1 / std::sqrt(2.0));
+    polygonExpectNear(p->m_normals[1], 1 / std::sqrt(2.0), 1 / std::sqrt(2.0));
 }
 
 TEST(PhPolygonShape, AabbUnderRotationIncludesSkin) {
@@ -64,15 +64,15 @@ TEST(PhPolygonShape, AabbUnderRotationIncludesSkin) {
     p.setAsBox(1, 2);
     PhAABB box;
     p.computeAABB(box, PhMath::phTransform_identity);
-    expectNear(box.lowerBound, -1.005, -2.005);
-    expectNear(box.upperBound, 1.005, 2.005);
-    p.computeAABB(box, at(10, 0, M_PI / 2));
-    expectNear(box.lowerBound, 7.995, -1.005);
-    expectNear(box.upperBound, 12.005, 1.005);
-    p.computeAABB(box, at(0, 0, M_PI / 4));
+    polygonExpectNear(box.lowerBound, -1.005, -2.005);
+    polygonExpectNear(box.upperBound, 1.005, 2.005);
+    p.computeAABB(box, polygonAt(10, 0, M_PI / 2));
+    polygonExpectNear(box.lowerBound, 7.995, -1.005);
+    polygonExpectNear(box.upperBound, 12.005, 1.005);
+    p.computeAABB(box, polygonAt(0, 0, M_PI / 4));
     double h = 3 / std::sqrt(2.0) + 0.005;
-    expectNear(box.lowerBound, -h, -h);
-    expectNear(box.upperBound, h, h);
+    polygonExpectNear(box.lowerBound, -h, -h);
+    polygonExpectNear(box.upperBound, h, h);
 }
 
 TEST(PhPolygonShape, RayCast) {
@@ -88,15 +88,15 @@ TEST(PhPolygonShape, RayCast) {
     EXPECT_FALSE(p.rayCast(out, PhRayCastInput(PhVec2(-3, 1.5), PhVec2(3, 1.5)), PhMath::phTransform_identity));
     // Against a turned body the ray meets the local left face, whose normal comes back in world space.
     p.setAsBox(1, 2);
-    ASSERT_TRUE(p.rayCast(out, PhRayCastInput(PhVec2(5, -3), PhVec2(5, 3)), at(5, 0, M_PI / 2)));
-    expectNear(out.normal, 0, -1);
+    ASSERT_TRUE(p.rayCast(out, PhRayCastInput(PhVec2(5, -3), PhVec2(5, 3)), polygonAt(5, 0, M_PI / 2)));
+    polygonExpectNear(out.normal, 0, -1);
     EXPECT_NEAR(out.fraction, 1.0 / 3, 1e-12);
 }
 
 TEST(PhPolygonShape, TestPointCountsTheOutline) {
     PhPolygonShape p;
     p.setAsBox(1, 1);
-    PhTransform xf = at(2, 0, 0);
+    PhTransform xf = polygonAt(2, 0, 0);
     EXPECT_TRUE(p.testPoint(xf, PhVec2(2.5, 0.5)));
     EXPECT_TRUE(p.testPoint(xf, PhVec2(3, 1)));
     EXPECT_FALSE(p.testPoint(xf, PhVec2(0.5, 0)));
@@ -135,7 +135,7 @@ TEST(PhPolygonShape, FractionalCountIsTruncated) {
     p.setAsVector({{0, 0}, {2, 0}, {0, 2}}, 2.7);
     EXPECT_EQ(p.getVertexCount(), 2);
     EXPECT_EQ(p.getVertices().size(), 2u);
-    expectNear(p.m_centroid, 1, 0); // no area: the average of the vertices
+    polygonExpectNear(p.m_centroid, 1, 0); // no area: the average of the vertices
 }
 
 TEST(PhPolygonShape, ValidateChecksWindingAndConvexity) {
@@ -154,7 +154,7 @@ TEST(PhPolygonShape, ZeroAreaKeepsMassDataFinite) {
     line->computeMass(md, 1);
     EXPECT_EQ(md.mass, 0);
     EXPECT_EQ(md.I, 0);
-    expectNear(md.center, 2, 2);
+    polygonExpectNear(md.center, 2, 2);
     PhPolygonShape empty;
     empty.computeMass(md, 1);
     EXPECT_TRUE(md.center.isValid());
@@ -179,8 +179,8 @@ TEST(PhPolygonShape, OrientedBoxKeepsItsOwnCentroid) {
     p.setAsOrientedBox(2, 1, c, M_PI / 2);
     c.set(100, 100);
     EXPECT_EQ(p.m_centroid, PhVec2(3, 1));
-    expectNear(p.m_vertices[0], 4, -1);
-    expectNear(p.m_normals[0], 1, 0);
+    polygonExpectNear(p.m_vertices[0], 4, -1);
+    polygonExpectNear(p.m_normals[0], 1, 0);
 }
 
 TEST(PhPolygonShape, CopyIsDeep) {
@@ -197,17 +197,17 @@ TEST(PhPolygonShape, SubmergedArea) {
     PhVec2 c;
     // Plane y = 0 through the middle: the lower half.
     EXPECT_NEAR(p.computeSubmergedArea(PhVec2(0, 1), 0, PhMath::phTransform_identity, c), 2, 1e-12);
-    expectNear(c, 0, -0.5);
+    polygonExpectNear(c, 0, -0.5);
     // Entirely below, moved to (5, -10).
-    EXPECT_NEAR(p.computeSubmergedArea(PhVec2(0, 1), 0, at(5, -10, 0.3), c), 4, 1e-12);
-    expectNear(c, 5, -10);
+    EXPECT_NEAR(p.computeSubmergedArea(PhVec2(0, 1), 0, polygonAt(5, -10, 0.3), c), 4, 1e-12);
+    polygonExpectNear(c, 5, -10);
     // Entirely above: nothing, c untouched.
     c.set(7, 7);
     EXPECT_EQ(p.computeSubmergedArea(PhVec2(0, 1), -5, PhMath::phTransform_identity, c), 0);
     EXPECT_EQ(c, PhVec2(7, 7));
     // The plane y = 2.5 against a box moved to (0, 2): its lower three quarters.
-    EXPECT_NEAR(p.computeSubmergedArea(PhVec2(0, 1), 2.5, at(0, 2, 0), c), 3, 1e-12);
-    expectNear(c, 0, 1.75);
+    EXPECT_NEAR(p.computeSubmergedArea(PhVec2(0, 1), 2.5, polygonAt(0, 2, 0), c), 3, 1e-12);
+    polygonExpectNear(c, 0, 1.75);
 }
 
 TEST(PhPolygonShape, OrientedBoundingBoxOfARotatedRectangle) {
@@ -215,11 +215,11 @@ TEST(PhPolygonShape, OrientedBoundingBoxOfARotatedRectangle) {
     rect.setAsOrientedBox(2, 1, PhVec2(1, 1), 0.5);
     PhOBB obb;
     PhPolygonShape::computeOBB(obb, rect.m_vertices, 4);
-    expectNear(obb.center, 1, 1, 1e-9);
+    polygonExpectNear(obb.center, 1, 1, 1e-9);
     EXPECT_NEAR(std::fabs(obb.extents.x * obb.extents.y), 2, 1e-9);
     // A repeated point is skipped instead of dividing by zero.
     std::vector<PhVec2> withRepeat{{0, 0}, {0, 0}, {2, 0}, {2, 1}, {0, 1}};
     PhPolygonShape::computeOBB(obb, withRepeat, 5);
     EXPECT_TRUE(obb.center.isValid());
-    expectNear(obb.center, 1, 0.5, 1e-9);
+    polygonExpectNear(obb.center, 1, 0.5, 1e-9);
 }

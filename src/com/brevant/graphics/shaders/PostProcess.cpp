@@ -1,6 +1,5 @@
 #include "com/brevant/graphics/shaders/PostProcess.h"
 
-#include "Universal.h"
 #include "com/brevant/Engine.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/OpenGLView.h"

@@ -1,7 +1,7 @@
 #include "com/brevant/graphics/transitions/CrossfadeTransition.h"
 
 #include "com/brevant/Engine.h"
-#include "Universal.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
