@@ -120,6 +120,29 @@ TEST_F(PhJointStateTest, SlidingJointsKeepABodyOnTheUpperLimit) {
     }
 }
 
+TEST_F(PhJointStateTest, PrismaticInitializeHoldsTheRelativeAngle) {
+    PhBody* base = body(PhBody::ph_staticBody, PhVec2(0, 0), 0.3);
+    PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(2, 0), 0.5);
+    box(slider, 0.5, 0.25);
+    slider->setSleepingAllowed(false);
+    PhPrismaticJointDef jd;
+    jd.initialize(ref(base), ref(slider), PhVec2(2, 0), PhVec2(1, 0));
+    EXPECT_NEAR(jd.referenceAngle, 0.2, 1e-12);
+    EXPECT_EQ(jd.bodyA.get(), base);
+    EXPECT_EQ(jd.bodyB.get(), slider);
+    EXPECT_NEAR(jd.localAnchorB.x, 0, 1e-12);
+    EXPECT_NEAR(jd.localAnchorB.y, 0, 1e-12);
+    // The world axis (1, 0) seen from a body turned by 0.3 rad.
+    EXPECT_NEAR(jd.localAxisA.x, std::cos(0.3), 1e-12);
+    EXPECT_NEAR(jd.localAxisA.y, -std::sin(0.3), 1e-12);
+    auto* j = static_cast<PhPrismaticJoint*>(world->createJoint(jd).get());
+    EXPECT_NEAR(j->m_refAngle, 0.2, 1e-12);
+    slider->setAngularVelocity(3);
+    run(60);
+    EXPECT_NEAR(slider->getAngle() - base->getAngle(), 0.2, 0.01) << "turning is locked at the reference angle";
+    EXPECT_NEAR(slider->getPosition().y, 0, 0.01) << "the world axis given is level: gravity cannot move along it";
+}
+
 TEST_F(PhJointStateTest, LineJointPassesNoTorque) {
     PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(0, 5));
     box(slider, 0.5, 0.25);
