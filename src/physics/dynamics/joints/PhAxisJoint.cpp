@@ -19,11 +19,13 @@ void PhAxisJoint::wakeBodies() {
 
 void PhAxisJoint::enableLimit(bool flag) {
     wakeBodies();
+    if (flag != m_enableLimit) dropLimitImpulse();
     m_enableLimit = flag;
 }
 
 void PhAxisJoint::setLimits(double lower, double upper) {
     wakeBodies();
+    if (lower != m_lowerTranslation || upper != m_upperTranslation) dropLimitImpulse();
     m_lowerTranslation = lower;
     m_upperTranslation = upper;
 }
@@ -91,7 +93,8 @@ double PhAxisJoint::prepareRows(Arms& arms) {
 bool PhAxisJoint::updateLimitState(double t) {
     if (!m_enableLimit) {
         m_limitState = e_inactiveLimit;
-        return false;
+        // A limit switched off holds nothing, so the next warm start must not push with its impulse.
+        return true;
     }
     if (PhMath::abs(m_upperTranslation - m_lowerTranslation) < 2 * PhSettings::ph_linearSlop) {
         m_limitState = e_equalLimits;

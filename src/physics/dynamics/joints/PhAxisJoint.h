@@ -62,6 +62,9 @@ protected:
         m_enableMotor = def.enableMotor;
     }
 
+    // The accumulated limit impulse belongs to one limit: a limit switched or moved starts from none.
+    virtual void dropLimitImpulse() = 0;
+
     // The arms of the anchors and their offset, from the bodies' current transforms.
     struct Arms {
         common::math::PhVec2 rA, rB, d;

@@ -25,6 +25,9 @@ public:
     bool solvePositionConstraints(double baumgarte) override;
 
     double getMaxMotorForce() const { return m_maxMotorForce; }
+
+protected:
+    void dropLimitImpulse() override { m_impulse.y = 0; }
 };
 
 } // namespace physics::dynamics::joints

@@ -25,6 +25,9 @@ public:
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
 
+protected:
+    void dropLimitImpulse() override { m_impulse.z = 0; }
+
 private:
     void buildK();
 };
