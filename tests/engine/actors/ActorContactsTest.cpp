@@ -228,4 +228,34 @@ TEST_F(ActorContactsTest, JointCreatorsFileTheirJointsAndHold) {
     EXPECT_FALSE(engine->createBoxTerrainRegion(0, 0, 10, 10, 1).isNull());
 }
 
+// Recycling an actor or rebuilding its fixtures ends every contact of its body; one that never
+// touched must leave the keys and records of the live ones alone.
+TEST_F(ActorContactsTest, EndingContactsThatNeverBeganLeavesTheLiveOnes) {
+    auto floor = ground(GameModel::TERRAIN_ID);
+    EngineContactListener::KEY_LOCK = 0;
+    auto resting = crate(1, 3, 2, 8);
+    run(120);
+    ASSERT_EQ(floor->contactCount, 2);
+    // Just above the floor: inside its fattened box, so the pairs exist, but not touching.
+    auto hovering = crate(2, 3, 8, 9.5 - 1 - 0.05);
+    hovering->body->setIgnoreGravity(true);
+    run(2);
+    int pairs = 0;
+    for (auto* edge = hovering->body->getContactList(); edge; edge = edge->next) {
+        ++pairs;
+        EXPECT_FALSE(edge->contact->isTouching());
+    }
+    ASSERT_GT(pairs, 0);
+    hovering->endBodyContacts();  // as recycling does
+    EXPECT_EQ(floor->contactCount, 2) << "the resting crate's contacts are still on file";
+    EXPECT_EQ(resting->contactCount, 2);
+    // The keys of the resting crate are still held: a crate landing now gets others.
+    auto landing = crate(9, 3, 14, 8);
+    run(120);
+    std::set<int> keys;
+    resting->contacts->forEach([&](int key, const auto&) { keys.insert(key); });
+    landing->contacts->forEach([&](int key, const auto&) { EXPECT_EQ(keys.count(key), 0u) << key; });
+    EXPECT_EQ(floor->contactCount, 4);
+}
+
 }  // namespace
