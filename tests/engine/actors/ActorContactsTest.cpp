@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "physics/collision/shapes/PhCircleShape.h"
 #include "runtime/Function.h"
 
 using com::brevant::EngineContactFilter;
@@ -256,6 +258,59 @@ TEST_F(ActorContactsTest, EndingContactsThatNeverBeganLeavesTheLiveOnes) {
     resting->contacts->forEach([&](int key, const auto&) { keys.insert(key); });
     landing->contacts->forEach([&](int key, const auto&) { EXPECT_EQ(keys.count(key), 0u) << key; });
     EXPECT_EQ(floor->contactCount, 4);
+}
+
+// A script's box and circle regions take the size asked for, with physics on as with it off.
+TEST_F(ActorContactsTest, ScriptRegionsAreSensorsOfTheGivenSize) {
+    ground(GameModel::TERRAIN_ID);
+    auto box = engine->createBoxRegion(100, 20, 40, 20).objectAs<Region>();
+    auto round = engine->createCircularRegion(200, 20, 15).objectAs<Region>();
+    ASSERT_TRUE(box && round);
+    made.push_back(box);
+    made.push_back(round);
+    EXPECT_EQ(box->getWidth(), 40);
+    EXPECT_EQ(box->getHeight(), 20);
+    EXPECT_NEAR(box->getX(false), 100, 1e-9);
+    EXPECT_NEAR(box->getY(false), 20, 1e-9);
+    EXPECT_FALSE(box->isCircle);
+    EXPECT_TRUE(round->isCircle);
+    EXPECT_EQ(round->getWidth(), 30);
+    EXPECT_NEAR(round->getX(false), 200, 1e-9);
+    for (const auto& region : {box, round}) {
+        ASSERT_TRUE(region->body && region->body->getFixtureList());
+        EXPECT_TRUE(region->body->getFixtureList()->isSensor());
+        EXPECT_EQ(engine->getRegion(region->ID).objectAs<Region>(), region);
+    }
+    auto* circle = dynamic_cast<physics::collision::shapes::PhCircleShape*>(round->body->getFixtureList()->getShape());
+    ASSERT_TRUE(circle);
+    EXPECT_NEAR(circle->m_radius, 1.5, 1e-12);
+
+    // Crates fall through the middle of each region, away from its corner, and land below it.
+    auto first = crate(1, 3, 12, 0);
+    auto second = crate(2, 3, 21.5, 0);
+    std::vector<std::string> events;
+    for (const auto& region : {box, round}) {
+        auto name = region == box ? std::string("box") : std::string("circle");
+        region->whenActorEntersListeners->push(rt::Dynamic(rt::Function([&events, name](const rt::Args& a) {
+            events.push_back("enters " + name + " " + std::to_string(a[0].objectAs<Actor>()->ID));
+            return rt::Dynamic();
+        })));
+        region->whenActorExitsListeners->push(rt::Dynamic(rt::Function([&events, name](const rt::Args& a) {
+            events.push_back("leaves " + name + " " + std::to_string(a[0].objectAs<Actor>()->ID));
+            return rt::Dynamic();
+        })));
+    }
+    for (int i = 0; i < 300; ++i) {
+        run(1);
+        box->innerUpdate(10, false);
+        round->innerUpdate(10, false);
+    }
+    const std::vector<std::string> expected{"enters box 1", "enters circle 2", "leaves box 1", "leaves circle 2"};
+    // Both crates reach their regions in about the same step: the order between them is the solver's.
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(box->containsActor(first));
+    EXPECT_FALSE(round->containsActor(second));
 }
 
 }  // namespace
