@@ -18,6 +18,7 @@
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/collision/shapes/PhCircleShape.h"
+#include "platform/tween/Tweener.h"
 #include "runtime/Function.h"
 
 using com::brevant::EngineContactFilter;
@@ -51,6 +52,7 @@ protected:
         for (auto& a : made) a->destroy();
         made.clear();
         engine->world = nullptr;
+        platform::tween::Tweener::setClock(nullptr);
         ActorFixture::TearDown();
     }
 
@@ -311,6 +313,50 @@ TEST_F(ActorContactsTest, ScriptRegionsAreSensorsOfTheGivenSize) {
     EXPECT_EQ(events, expected);
     EXPECT_FALSE(box->containsActor(first));
     EXPECT_FALSE(round->containsActor(second));
+}
+
+// With physics on the tweens place, turn and scale the body itself.
+TEST_F(ActorContactsTest, TweensMoveTurnAndGrowTheBody) {
+    double now = 0;
+    platform::tween::Tweener::setClock([&] { return now; });
+    auto a = crate(1, 3, 2, 2);
+    a->body->setIgnoreGravity(true);
+    const double x0 = a->getX(false), y0 = a->getY(false);
+    a->moveTo(x0 + 100, y0 + 40, 1);
+    a->spinTo(90, 1);
+    now = 500;
+    platform::tween::Tweener::update();
+    a->internalUpdate(10, false);
+    EXPECT_NEAR(a->getX(false), x0 + 50, 1e-6);
+    EXPECT_NEAR(a->getY(false), y0 + 20, 1e-6);
+    EXPECT_NEAR(a->body->getAngle(), 45 * 0.01745329251994278, 1e-9) << "placed and turned in one call";
+    now = 1000;
+    platform::tween::Tweener::update();
+    EXPECT_EQ(a->activePositionTweens, 0);
+    EXPECT_EQ(a->activeAngleTweens, 0);
+    EXPECT_NEAR(a->getX(false), x0 + 100, 1e-6);
+    EXPECT_NEAR(a->body->getAngle(), 90 * 0.01745329251994278, 1e-9);
+
+    // Only a move: each coordinate through the actor's own placement.
+    a->moveTo(x0, y0, 1);
+    now = 1500;
+    platform::tween::Tweener::update();
+    a->internalUpdate(10, false);
+    EXPECT_NEAR(a->getX(false), x0 + 50, 1e-6);
+    EXPECT_NEAR(a->getY(false), y0 + 20, 1e-6);
+
+    auto width = [&] {
+        const auto& box = a->body->getFixtureList()->getAABB();
+        return box.upperBound.x - box.lowerBound.x;
+    };
+    const double before = width();
+    a->growTo(2, 2, 1);
+    now = 3000;
+    platform::tween::Tweener::update();
+    a->internalUpdate(10, false);
+    run(1);  // the broad phase refreshes the fixture's box
+    EXPECT_NEAR(width(), 2 * before, 0.25) << "the body grew with the picture";
+    EXPECT_EQ(a->bodyScale.x, 2);
 }
 
 }  // namespace
