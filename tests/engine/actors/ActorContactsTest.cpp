@@ -17,6 +17,7 @@
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "com/brevant/behavior/Script.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/Function.h"
@@ -52,6 +53,7 @@ protected:
         for (auto& a : made) a->destroy();
         made.clear();
         engine->world = nullptr;
+        com::brevant::behavior::Script::engine = nullptr;
         platform::tween::Tweener::setClock(nullptr);
         ActorFixture::TearDown();
     }
@@ -357,6 +359,43 @@ TEST_F(ActorContactsTest, TweensMoveTurnAndGrowTheBody) {
     run(1);  // the broad phase refreshes the fixture's box
     EXPECT_NEAR(width(), 2 * before, 0.25) << "the body grew with the picture";
     EXPECT_EQ(a->bodyScale.x, 2);
+}
+
+// A tile placed at run time with physics on is a static terrain body, filed under its cell and layer.
+TEST_F(ActorContactsTest, DynamicTilesAreTerrainBodiesFiledByCell) {
+    using com::brevant::behavior::Script;
+    com::brevant::behavior::Script::engine = engine;
+    engine->dynamicTiles = rt::StringMap::make();
+    auto tileShape = [] {
+        return rt::Dynamic(rt::Ref<rt::Object>(PhPolygonShape::asVector({{0, 0}, {3.2, 0}, {3.2, 3.2}, {0, 3.2}}, 4)));
+    };
+    ::testing::internal::CaptureStdout();  // no layers here: the engine says so
+    Script::createDynamicTile(tileShape(), 6.4, 9.6, 2, 32, 32);
+    ::testing::internal::GetCapturedStdout();
+    auto tile = engine->dynamicTiles->get("ID-64-96-2").objectAs<Actor>();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->ID, 100000000);
+    EXPECT_EQ(tile->name(), "Terrain");
+    EXPECT_FALSE(tile->view->visible);
+    EXPECT_EQ(tile->body->getType(), PhBody::ph_staticBody);
+    EXPECT_EQ(tile->getGroupID(), GameModel::TERRAIN_ID);
+    auto onTop = crate(1, 3, 8, 6);
+    run(120);
+    EXPECT_NEAR(onTop->body->getPosition().y, 9.6 - 1, 0.05) << "a crate lands on the tile";
+    EXPECT_NEAR(tile->body->getPosition().y, 9.6, 1e-12) << "the tile stays where it was put";
+
+    ::testing::internal::CaptureStdout();
+    Script::createDynamicTile(tileShape(), 6.4, 9.6, 2, 32, 32);
+    ::testing::internal::GetCapturedStdout();
+    auto again = engine->dynamicTiles->get("ID-64-96-2").objectAs<Actor>();
+    EXPECT_NE(again, tile);
+    EXPECT_FALSE(tile->body) << "a tile placed again replaces the body of the cell";
+    ::testing::internal::CaptureStdout();
+    engine->removeActor(again);
+    ::testing::internal::GetCapturedStdout();
+    onTop->body->setAwake(true);
+    run(60);
+    EXPECT_GT(onTop->body->getPosition().y, 10) << "with the tile gone the crate falls";
 }
 
 }  // namespace
