@@ -2,7 +2,10 @@
 # Runs the physics demo (the engine with physics on, tests/fixtures/physics-demo)
 # headless and checks what its probe traced: collisions by the collision table,
 # a sensor region's events, resting places on terrain, a hinge and a sliding
-# joint held at their limits; and that the last frame shows the scene.
+# joint held at their limits; what its show did through the scripting
+# interface: regions made by a behaviour, a crate moved and grown by tweens, a
+# tile placed under a crate and taken away, a slider let off its limit; and
+# that the last frame shows the scene.
 # Usage: physics_demo.sh <program> <source-dir>; the demo program sits beside the game's.
 set -euo pipefail
 src="$2"
@@ -15,7 +18,7 @@ cp -r "$src/tests/fixtures/physics-demo/." "$work/game/"
 # A link, not a copy: a sanitizer build's program is large.
 ln "$demo" "$work/game/program" 2>/dev/null || cp "$demo" "$work/game/program"
 
-if ! "$work/game/program" --headless --frames 330 --screenshot "$work/last.png" --storage "$work/storage" \
+if ! "$work/game/program" --headless --frames 480 --screenshot "$work/last.png" --storage "$work/storage" \
     >"$work/out" 2>"$work/err" </dev/null; then
     echo "physics demo failed:"; cat "$work/out" "$work/err"; exit 1
 fi
@@ -41,6 +44,24 @@ has "rest Crate#2 x=468.0 y=616.0 angle=0.0"
 has "rest Ghost#3 x=472.0 y=624.0"
 grep -qE "rest Plank#4 x=600.0 y=560.0 angle=-?17.2 " "$work/out" || fail "the plank is not held at its limit"
 has "rest Slider#6 x=700.0 y=200.0 angle=0.0"
+
+# Regions made by a behaviour have the size asked for, and a falling crate enters and leaves each.
+has "region Box Region#1 x=20.0 y=200.0 w=60.0 h=40.0"
+has "region Round Region#2 x=30.0 y=300.0 w=40.0 h=40.0"
+for event in "enters Box" "leaves Box" "enters Round" "leaves Round"; do has "$event: Crate#7"; done
+has "rest Crate#7 x=40.0 y=616.0"
+# Moved up and grown to twice its size by tweens, the crate falls back with a body of the new size.
+has "moving Crate#8 x=380.0 y=616.0"
+has "grown Crate#8 x=380.0 y=604.0 body=48.0x48.0 contacts=2"
+has "rest Crate#8 x=380.0 y=604.0"
+# A tile placed at run time carries a crate; taken away, it lets the crate fall to the floor.
+has "tile holds Crate#9 x=260.0 y=456.0"
+has "hit Crate#9 -> Terrain#100000000"
+has "rest Crate#9 x=260.0 y=616.0"
+# A slider held by its limit falls to the floor once the limit is switched off.
+# (The limit's slop lets it sink a tenth of a pixel past the limit.)
+grep -qE "limit holds Lift#10 x=120.0 y=520.[01] translation=-60.[01]$" "$work/out" || fail "the lift is not held at its limit"
+has "rest Lift#10 x=120.0 y=628.0"
 
 # The last frame: a PNG of the stage size with the scene in it, not one flat colour.
 python3 - "$work/last.png" <<'PY' || fail "bad screenshot"

@@ -45,22 +45,22 @@ bool stillTouches(const Actor& actor, const std::shared_ptr<Region>& region) {
 
 }  // namespace
 
-int32_t EngineContactListener::nextKey() {
+int32_t EngineContactListener::nextKey(const PhContact* contact) {
     for (int32_t tries = 0; tries <= KEY_WRAP; ++tries) {
         if (KEY_LOCK > KEY_WRAP) KEY_LOCK = 0;
         int32_t key = KEY_LOCK++;
-        if (!live_[static_cast<std::size_t>(key)]) {
-            live_[static_cast<std::size_t>(key)] = 1;
+        if (!holders_[static_cast<std::size_t>(key)]) {
+            holders_[static_cast<std::size_t>(key)] = contact;
             return key;
         }
     }
     // Every key of the cycle is held: go beyond it rather than share one.
-    live_.push_back(1);
-    return static_cast<int32_t>(live_.size() - 1);
+    holders_.push_back(contact);
+    return static_cast<int32_t>(holders_.size() - 1);
 }
 
 void EngineContactListener::beginContact(PhContact* contact) {
-    contact->key = nextKey();
+    contact->key = nextKey(contact);
     auto a1 = contactActorOf(contact->getFixtureA());
     auto a2 = contactActorOf(contact->getFixtureB());
     auto r1 = regionOf(a1), r2 = regionOf(a2);
@@ -81,8 +81,12 @@ void EngineContactListener::beginContact(PhContact* contact) {
 }
 
 void EngineContactListener::endContact(PhContact* contact) {
-    if (contact->key >= 0 && static_cast<std::size_t>(contact->key) < live_.size())
-        live_[static_cast<std::size_t>(contact->key)] = 0;
+    // Only a contact that began ends. Recycling an actor or rebuilding its fixtures ends every contact
+    // of its body, and one that never touched carries no key of its own (0, or one from the pool's
+    // last use): ending it would free a key and drop a record that a live contact holds.
+    const auto slot = static_cast<std::size_t>(contact->key);
+    if (contact->key < 0 || slot >= holders_.size() || holders_[slot] != contact) return;
+    holders_[slot] = nullptr;
     auto a1 = contactActorOf(contact->getFixtureA());
     auto a2 = contactActorOf(contact->getFixtureB());
     auto r1 = regionOf(a1), r2 = regionOf(a2);

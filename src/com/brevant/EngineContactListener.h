@@ -26,13 +26,14 @@ public:
     void endContact(physics::dynamics::contacts::PhContact* contact) override;
 
     // A new world starts with no live contacts; keys carry on from where they were.
-    void forgetLiveKeys() { live_.assign(live_.size(), 0); }
+    void forgetLiveKeys() { holders_.assign(holders_.size(), nullptr); }
 
 private:
-    // Keys of the contacts touching now. A wrapped key that is still held is skipped, so two live
-    // contacts never share a key in the actors' tables.
-    std::vector<uint8_t> live_ = std::vector<uint8_t>(KEY_WRAP + 1, 0);
-    int32_t nextKey();
+    // The contact that holds each key now. A wrapped key that is still held is skipped, so two live
+    // contacts never share a key in the actors' tables; and only the holder may end under its key.
+    std::vector<const physics::dynamics::contacts::PhContact*> holders_ =
+        std::vector<const physics::dynamics::contacts::PhContact*>(KEY_WRAP + 1, nullptr);
+    int32_t nextKey(const physics::dynamics::contacts::PhContact* contact);
 };
 
 }  // namespace com::brevant

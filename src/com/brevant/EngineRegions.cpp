@@ -1,6 +1,8 @@
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/models/Region.h"
 #include "com/brevant/models/Terrain.h"
+#include "physics/collision/shapes/PhCircleShape.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/joints/PhJoint.h"
 
@@ -11,6 +13,8 @@ using namespace engine_detail;
 namespace {
 
 using models::Region;
+using physics::collision::shapes::PhCircleShape;
+using physics::collision::shapes::PhPolygonShape;
 using physics::dynamics::PhWorld;
 using physics::dynamics::joints::PhJoint;
 
@@ -70,7 +74,10 @@ rt::Dynamic Engine::createRegion(double x, double y, const rt::Dynamic& shape, b
 rt::Dynamic Engine::createBoxRegion(double x, double y, double w, double h) {
     x /= physicsScale;
     y /= physicsScale;
-    if (!NO_PHYSICS) return createRegion(x, y, rt::Dynamic(), true);
+    if (!NO_PHYSICS) {
+        auto box = PhPolygonShape::asBox(w / physicsScale * 0.5, h / physicsScale * 0.5);
+        return createRegion(x, y, rt::Dynamic(rt::Ref<rt::Object>(box)), true);
+    }
     auto region = Region::create(this, x, y, rt::Array::make(), platform::geom::Rectangle(0, 0, w, h));
     addRegion(region);
     return regionObjectValue(region);
@@ -79,7 +86,10 @@ rt::Dynamic Engine::createBoxRegion(double x, double y, double w, double h) {
 rt::Dynamic Engine::createCircularRegion(double x, double y, double r) {
     x /= physicsScale;
     y /= physicsScale;
-    if (!NO_PHYSICS) return createRegion(x, y, rt::Dynamic(), true);
+    if (!NO_PHYSICS) {
+        auto circle = std::make_shared<PhCircleShape>(r / physicsScale);
+        return createRegion(x, y, rt::Dynamic(rt::Ref<rt::Object>(circle)), true);
+    }
     auto region = Region::create(this, x, y, rt::Array::make(), platform::geom::Rectangle(0, 0, 2 * r, 2 * r));
     addRegion(region);
     return regionObjectValue(region);

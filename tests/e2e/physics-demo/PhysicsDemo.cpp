@@ -1,7 +1,9 @@
 // The engine with physics on, for the end-to-end tests: the real program entry
-// with project settings of its own (the game itself keeps physics off) and a
-// scene behaviour that traces what the world does: collisions, region events
-// and where every actor came to rest.
+// with project settings of its own (the game itself keeps physics off), a
+// scene behaviour that traces what the world does (collisions, region events
+// and where every actor came to rest) and one that acts on the world through
+// the scripting interface the way a game's behaviours would.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -16,7 +18,10 @@
 #include "com/brevant/models/Region.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "physics/PhysicsClasses.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/joints/PhLineJoint.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/IntMap.h"
@@ -127,10 +132,107 @@ private:
     std::set<std::pair<std::string, std::string>> seen;
 };
 
+std::string restOf(const Actor& a) {
+    return label(a) + " x=" + number(a.getX(false)) + " y=" + number(a.getY(false));
+}
+
+// Acts through the scripting interface: makes a box and a circular region (tracing their sizes
+// and who enters and leaves them), moves and grows a crate by tweens, places a colliding tile
+// under a crate, and at ActStep takes the tile away and switches a slider's limit off.
+class Show : public com::brevant::behavior::SceneScript {
+public:
+    static void describe(rt::ClassBuilder<Show>& c) {
+        c.name("scripts.PhysicsShow")
+            .base<com::brevant::behavior::SceneScript>()
+            .attribute("_TweenStep", "TweenStep", &Show::tweenStep)
+            .attribute("_ActStep", "ActStep", &Show::actStep);
+    }
+
+    void init() override {
+        watch(createBoxRegion(20, 200, 60, 40), "Box");
+        watch(createCircularRegion(30, 300, 20), "Round");
+        // Row 15, column 8 of the main layer, under the ledge: the crate above lands on it.
+        setTileAt(15, 8, 0, "1", 19, 0);
+        addWhenUpdatedListener(rt::Dynamic(), rt::Function([this](const rt::Args&) {
+            ++steps;
+            if (steps == static_cast<int>(tweenStep)) startTweens();
+            if (steps == static_cast<int>(actStep)) act();
+            return rt::Dynamic();
+        }));
+    }
+
+    double tweenStep = 100;
+    double actStep = 350;
+
+private:
+    void watch(const rt::Dynamic& made, const std::string& name) {
+        auto region = made.objectAs<Region>();
+        if (!region) {
+            rt::traceHere("no region " + name);
+            return;
+        }
+        rt::traceHere("region " + name + " " + restOf(*region) + " w=" + number(region->getWidth()) +
+                      " h=" + number(region->getHeight()));
+        addActorEntersRegionListener(made, rt::Function([name](const rt::Args& a) {
+            if (auto actor = a.empty() ? nullptr : a[0].objectAs<Actor>()) rt::traceHere("enters " + name + ": " + label(*actor));
+            return rt::Dynamic();
+        }));
+        addActorExitsRegionListener(made, rt::Function([name](const rt::Args& a) {
+            if (auto actor = a.empty() ? nullptr : a[0].objectAs<Actor>()) rt::traceHere("leaves " + name + ": " + label(*actor));
+            return rt::Dynamic();
+        }));
+    }
+
+    static std::shared_ptr<Actor> actor(int id) {
+        return Engine::engine ? Engine::engine->getActor(id).objectAs<Actor>() : nullptr;
+    }
+
+    void startTweens() {
+        auto mover = actor(8);
+        if (!mover) return;
+        rt::traceHere("moving " + restOf(*mover));
+        mover->moveTo(380, 450, 1, rt::Dynamic());
+        mover->growTo(2, 2, 1, rt::Dynamic());
+    }
+
+    // The size of an actor's body in pixels, from its first fixture's polygon.
+    static std::string bodySize(const Actor& a) {
+        auto* fixture = a.body ? a.body->getFixtureList() : nullptr;
+        auto* poly = fixture ? dynamic_cast<physics::collision::shapes::PhPolygonShape*>(fixture->getShape()) : nullptr;
+        if (!poly || poly->getVertexCount() == 0) return "none";
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (int i = 0; i < poly->getVertexCount(); ++i) {
+            const auto& v = poly->getVertices()[i];
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        return number((x1 - x0) * Engine::physicsScale) + "x" + number((y1 - y0) * Engine::physicsScale);
+    }
+
+    void act() {
+        if (auto mover = actor(8))
+            rt::traceHere("grown " + restOf(*mover) + " body=" + bodySize(*mover) +
+                          " contacts=" + std::to_string(mover->contactCount));
+        if (auto crate = actor(9)) rt::traceHere("tile holds " + restOf(*crate));
+        removeTileAt(15, 8, 0, "1");
+        auto lift = actor(10);
+        auto joint = Engine::engine ? Engine::engine->getJoint(2).objectAs<physics::dynamics::joints::PhLineJoint>()
+                                    : nullptr;
+        if (!lift || !joint) {
+            rt::traceHere("no lift or no joint");
+            return;
+        }
+        rt::traceHere("limit holds " + restOf(*lift) + " translation=" + number(joint->getJointTranslation() * 10));
+        joint->enableLimit(false);
+    }
+
+    int steps = 0;
+};
+
 void registerDemo() {
     physics::registerPhysicsClasses();
     rt::registerClass<Settings>();
     rt::registerClass<Probe>();
+    rt::registerClass<Show>();
 }
 
 }  // namespace physicsdemo

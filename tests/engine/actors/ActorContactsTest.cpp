@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -16,6 +17,9 @@
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "com/brevant/behavior/Script.h"
+#include "physics/collision/shapes/PhCircleShape.h"
+#include "platform/tween/Tweener.h"
 #include "runtime/Function.h"
 
 using com::brevant::EngineContactFilter;
@@ -49,6 +53,8 @@ protected:
         for (auto& a : made) a->destroy();
         made.clear();
         engine->world = nullptr;
+        com::brevant::behavior::Script::engine = nullptr;
+        platform::tween::Tweener::setClock(nullptr);
         ActorFixture::TearDown();
     }
 
@@ -226,6 +232,170 @@ TEST_F(ActorContactsTest, JointCreatorsFileTheirJointsAndHold) {
     PhVec2 d = stick->body->getPosition() - hinged->body->getPosition();
     EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y), 7, 0.1) << "the stick keeps its length";
     EXPECT_FALSE(engine->createBoxTerrainRegion(0, 0, 10, 10, 1).isNull());
+}
+
+// Recycling an actor or rebuilding its fixtures ends every contact of its body; one that never
+// touched must leave the keys and records of the live ones alone.
+TEST_F(ActorContactsTest, EndingContactsThatNeverBeganLeavesTheLiveOnes) {
+    auto floor = ground(GameModel::TERRAIN_ID);
+    EngineContactListener::KEY_LOCK = 0;
+    auto resting = crate(1, 3, 2, 8);
+    run(120);
+    ASSERT_EQ(floor->contactCount, 2);
+    // Just above the floor: inside its fattened box, so the pairs exist, but not touching.
+    auto hovering = crate(2, 3, 8, 9.5 - 1 - 0.05);
+    hovering->body->setIgnoreGravity(true);
+    run(2);
+    int pairs = 0;
+    for (auto* edge = hovering->body->getContactList(); edge; edge = edge->next) {
+        ++pairs;
+        EXPECT_FALSE(edge->contact->isTouching());
+    }
+    ASSERT_GT(pairs, 0);
+    hovering->endBodyContacts();  // as recycling does
+    EXPECT_EQ(floor->contactCount, 2) << "the resting crate's contacts are still on file";
+    EXPECT_EQ(resting->contactCount, 2);
+    // The keys of the resting crate are still held: a crate landing now gets others.
+    auto landing = crate(9, 3, 14, 8);
+    run(120);
+    std::set<int> keys;
+    resting->contacts->forEach([&](int key, const auto&) { keys.insert(key); });
+    landing->contacts->forEach([&](int key, const auto&) { EXPECT_EQ(keys.count(key), 0u) << key; });
+    EXPECT_EQ(floor->contactCount, 4);
+}
+
+// A script's box and circle regions take the size asked for, with physics on as with it off.
+TEST_F(ActorContactsTest, ScriptRegionsAreSensorsOfTheGivenSize) {
+    ground(GameModel::TERRAIN_ID);
+    auto box = engine->createBoxRegion(100, 20, 40, 20).objectAs<Region>();
+    auto round = engine->createCircularRegion(200, 20, 15).objectAs<Region>();
+    ASSERT_TRUE(box && round);
+    made.push_back(box);
+    made.push_back(round);
+    EXPECT_EQ(box->getWidth(), 40);
+    EXPECT_EQ(box->getHeight(), 20);
+    EXPECT_NEAR(box->getX(false), 100, 1e-9);
+    EXPECT_NEAR(box->getY(false), 20, 1e-9);
+    EXPECT_FALSE(box->isCircle);
+    EXPECT_TRUE(round->isCircle);
+    EXPECT_EQ(round->getWidth(), 30);
+    EXPECT_NEAR(round->getX(false), 200, 1e-9);
+    for (const auto& region : {box, round}) {
+        ASSERT_TRUE(region->body && region->body->getFixtureList());
+        EXPECT_TRUE(region->body->getFixtureList()->isSensor());
+        EXPECT_EQ(engine->getRegion(region->ID).objectAs<Region>(), region);
+    }
+    auto* circle = dynamic_cast<physics::collision::shapes::PhCircleShape*>(round->body->getFixtureList()->getShape());
+    ASSERT_TRUE(circle);
+    EXPECT_NEAR(circle->m_radius, 1.5, 1e-12);
+
+    // Crates fall through the middle of each region, away from its corner, and land below it.
+    auto first = crate(1, 3, 12, 0);
+    auto second = crate(2, 3, 21.5, 0);
+    std::vector<std::string> events;
+    for (const auto& region : {box, round}) {
+        auto name = region == box ? std::string("box") : std::string("circle");
+        region->whenActorEntersListeners->push(rt::Dynamic(rt::Function([&events, name](const rt::Args& a) {
+            events.push_back("enters " + name + " " + std::to_string(a[0].objectAs<Actor>()->ID));
+            return rt::Dynamic();
+        })));
+        region->whenActorExitsListeners->push(rt::Dynamic(rt::Function([&events, name](const rt::Args& a) {
+            events.push_back("leaves " + name + " " + std::to_string(a[0].objectAs<Actor>()->ID));
+            return rt::Dynamic();
+        })));
+    }
+    for (int i = 0; i < 300; ++i) {
+        run(1);
+        box->innerUpdate(10, false);
+        round->innerUpdate(10, false);
+    }
+    const std::vector<std::string> expected{"enters box 1", "enters circle 2", "leaves box 1", "leaves circle 2"};
+    // Both crates reach their regions in about the same step: the order between them is the solver's.
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(box->containsActor(first));
+    EXPECT_FALSE(round->containsActor(second));
+}
+
+// With physics on the tweens place, turn and scale the body itself.
+TEST_F(ActorContactsTest, TweensMoveTurnAndGrowTheBody) {
+    double now = 0;
+    platform::tween::Tweener::setClock([&] { return now; });
+    auto a = crate(1, 3, 2, 2);
+    a->body->setIgnoreGravity(true);
+    const double x0 = a->getX(false), y0 = a->getY(false);
+    a->moveTo(x0 + 100, y0 + 40, 1);
+    a->spinTo(90, 1);
+    now = 500;
+    platform::tween::Tweener::update();
+    a->internalUpdate(10, false);
+    EXPECT_NEAR(a->getX(false), x0 + 50, 1e-6);
+    EXPECT_NEAR(a->getY(false), y0 + 20, 1e-6);
+    EXPECT_NEAR(a->body->getAngle(), 45 * 0.01745329251994278, 1e-9) << "placed and turned in one call";
+    now = 1000;
+    platform::tween::Tweener::update();
+    EXPECT_EQ(a->activePositionTweens, 0);
+    EXPECT_EQ(a->activeAngleTweens, 0);
+    EXPECT_NEAR(a->getX(false), x0 + 100, 1e-6);
+    EXPECT_NEAR(a->body->getAngle(), 90 * 0.01745329251994278, 1e-9);
+
+    // Only a move: each coordinate through the actor's own placement.
+    a->moveTo(x0, y0, 1);
+    now = 1500;
+    platform::tween::Tweener::update();
+    a->internalUpdate(10, false);
+    EXPECT_NEAR(a->getX(false), x0 + 50, 1e-6);
+    EXPECT_NEAR(a->getY(false), y0 + 20, 1e-6);
+
+    auto width = [&] {
+        const auto& box = a->body->getFixtureList()->getAABB();
+        return box.upperBound.x - box.lowerBound.x;
+    };
+    const double before = width();
+    a->growTo(2, 2, 1);
+    now = 3000;
+    platform::tween::Tweener::update();
+    a->internalUpdate(10, false);
+    run(1);  // the broad phase refreshes the fixture's box
+    EXPECT_NEAR(width(), 2 * before, 0.25) << "the body grew with the picture";
+    EXPECT_EQ(a->bodyScale.x, 2);
+}
+
+// A tile placed at run time with physics on is a static terrain body, filed under its cell and layer.
+TEST_F(ActorContactsTest, DynamicTilesAreTerrainBodiesFiledByCell) {
+    using com::brevant::behavior::Script;
+    com::brevant::behavior::Script::engine = engine;
+    engine->dynamicTiles = rt::StringMap::make();
+    auto tileShape = [] {
+        return rt::Dynamic(rt::Ref<rt::Object>(PhPolygonShape::asVector({{0, 0}, {3.2, 0}, {3.2, 3.2}, {0, 3.2}}, 4)));
+    };
+    ::testing::internal::CaptureStdout();  // no layers here: the engine says so
+    Script::createDynamicTile(tileShape(), 6.4, 9.6, 2, 32, 32);
+    ::testing::internal::GetCapturedStdout();
+    auto tile = engine->dynamicTiles->get("ID-64-96-2").objectAs<Actor>();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->ID, 100000000);
+    EXPECT_EQ(tile->name(), "Terrain");
+    EXPECT_FALSE(tile->view->visible);
+    EXPECT_EQ(tile->body->getType(), PhBody::ph_staticBody);
+    EXPECT_EQ(tile->getGroupID(), GameModel::TERRAIN_ID);
+    auto onTop = crate(1, 3, 8, 6);
+    run(120);
+    EXPECT_NEAR(onTop->body->getPosition().y, 9.6 - 1, 0.05) << "a crate lands on the tile";
+    EXPECT_NEAR(tile->body->getPosition().y, 9.6, 1e-12) << "the tile stays where it was put";
+
+    ::testing::internal::CaptureStdout();
+    Script::createDynamicTile(tileShape(), 6.4, 9.6, 2, 32, 32);
+    ::testing::internal::GetCapturedStdout();
+    auto again = engine->dynamicTiles->get("ID-64-96-2").objectAs<Actor>();
+    EXPECT_NE(again, tile);
+    EXPECT_FALSE(tile->body) << "a tile placed again replaces the body of the cell";
+    ::testing::internal::CaptureStdout();
+    engine->removeActor(again);
+    ::testing::internal::GetCapturedStdout();
+    onTop->body->setAwake(true);
+    run(60);
+    EXPECT_GT(onTop->body->getPosition().y, 10) << "with the tile gone the crate falls";
 }
 
 }  // namespace

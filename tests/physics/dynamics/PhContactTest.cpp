@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,24 @@ TEST_F(PhContactTest, PolygonAndEdgeAxesAndPoints) {
     xfB.position.set(0, 0.6);
     c.phCollidePolyAndEdge(m, e, xfA, *boxShape, xfB);
     EXPECT_EQ(m.m_pointCount, 0);
+}
+
+// A tilted box whose bottom face lies across a short lone edge: the polygon's face is the
+// reference, and the edge's two ends are the points, each under its own key.
+TEST_F(PhContactTest, PolygonFaceReferenceGivesEachPointItsOwnKey) {
+    physics::collision::shapes::PhEdgeShape e(PhVec2(-0.1, 0), PhVec2(0.1, 0));
+    auto boxShape = physics::collision::shapes::PhPolygonShape::asBox(1, 1);
+    physics::common::math::PhTransform xfA, xfB;
+    xfA.setIdentity();
+    const double angle = 0.3;
+    xfB.position.set(-0.9 * std::sin(angle), 0.9 * std::cos(angle));  // the edge 0.1 inside the face
+    xfB.R.set(angle);
+    PhPolyAndEdgeContact c;
+    PhManifold m;
+    c.phCollidePolyAndEdge(m, e, xfA, *boxShape, xfB);
+    ASSERT_EQ(m.m_type, PhManifold::e_faceB);
+    ASSERT_EQ(m.m_pointCount, 2);
+    EXPECT_NE(m.m_points[0].m_id.get_key(), m.m_points[1].m_id.get_key());
 }
 
 TEST_F(PhContactTest, SolverMixesMaterialsAndBiasesRestitution) {

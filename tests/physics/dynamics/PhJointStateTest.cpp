@@ -120,6 +120,87 @@ TEST_F(PhJointStateTest, SlidingJointsKeepABodyOnTheUpperLimit) {
     }
 }
 
+// A slider resting on the lower limit of a vertical sliding joint, for either kind.
+struct SliderOnLimit {
+    const char* kind;
+    PhJoint* joint;
+    std::function<double()> limitImpulse;
+    std::function<void(bool)> enableLimit;
+    std::function<void(double, double)> setLimits;
+    std::function<double()> translation;
+};
+
+TEST_F(PhJointStateTest, SlidingJointsLetGoWhenTheLimitIsSwitchedOffOrMoved) {
+    auto make = [&](bool prismatic) {
+        PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(0, 5));
+        box(slider, 0.5, 0.25);
+        slider->setSleepingAllowed(false);
+        SliderOnLimit s;
+        if (prismatic) {
+            PhPrismaticJointDef jd;
+            jd.initialize(ref(world->getGroundBody()), ref(slider), PhVec2(0, 5), PhVec2(0, 1));
+            jd.enableLimit = true;
+            jd.lowerTranslation = -1;
+            jd.upperTranslation = 1;
+            auto* j = static_cast<PhPrismaticJoint*>(world->createJoint(jd).get());
+            s = {"prismatic joint", j, [j] { return j->m_impulse.z; }, [j](bool f) { j->enableLimit(f); },
+                 [j](double l, double u) { j->setLimits(l, u); }, [j] { return j->getJointTranslation(); }};
+        } else {
+            PhLineJointDef jd;
+            jd.initialize(ref(world->getGroundBody()), ref(slider), PhVec2(0, 5), PhVec2(0, 1));
+            jd.enableLimit = true;
+            jd.lowerTranslation = -1;
+            jd.upperTranslation = 1;
+            auto* j = static_cast<PhLineJoint*>(world->createJoint(jd).get());
+            s = {"line joint", j, [j] { return j->m_impulse.y; }, [j](bool f) { j->enableLimit(f); },
+                 [j](double l, double u) { j->setLimits(l, u); }, [j] { return j->getJointTranslation(); }};
+        }
+        run(90);
+        return s;
+    };
+    for (bool prismatic : {false, true}) {
+        SliderOnLimit s = make(prismatic);
+        SCOPED_TRACE(s.kind);
+        ASSERT_GT(s.limitImpulse(), 0) << "the lower limit carries the slider's weight";
+        ASSERT_NEAR(s.translation(), -1, 0.01);
+        s.setLimits(-1, 1);
+        EXPECT_GT(s.limitImpulse(), 0) << "the same limits again keep the impulse";
+        s.setLimits(-3, 1);
+        EXPECT_EQ(s.limitImpulse(), 0) << "a moved limit starts from no impulse";
+        run(60);
+        EXPECT_NEAR(s.translation(), -3, 0.01) << "the slider falls to the new limit";
+        s.enableLimit(false);
+        EXPECT_EQ(s.limitImpulse(), 0);
+        run(60);
+        EXPECT_LT(s.translation(), -5) << "with the limit off the slider falls freely";
+        EXPECT_EQ(s.limitImpulse(), 0);
+        world->destroyJoint(s.joint);
+    }
+}
+
+TEST_F(PhJointStateTest, PrismaticInitializeHoldsTheRelativeAngle) {
+    PhBody* base = body(PhBody::ph_staticBody, PhVec2(0, 0), 0.3);
+    PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(2, 0), 0.5);
+    box(slider, 0.5, 0.25);
+    slider->setSleepingAllowed(false);
+    PhPrismaticJointDef jd;
+    jd.initialize(ref(base), ref(slider), PhVec2(2, 0), PhVec2(1, 0));
+    EXPECT_NEAR(jd.referenceAngle, 0.2, 1e-12);
+    EXPECT_EQ(jd.bodyA.get(), base);
+    EXPECT_EQ(jd.bodyB.get(), slider);
+    EXPECT_NEAR(jd.localAnchorB.x, 0, 1e-12);
+    EXPECT_NEAR(jd.localAnchorB.y, 0, 1e-12);
+    // The world axis (1, 0) seen from a body turned by 0.3 rad.
+    EXPECT_NEAR(jd.localAxisA.x, std::cos(0.3), 1e-12);
+    EXPECT_NEAR(jd.localAxisA.y, -std::sin(0.3), 1e-12);
+    auto* j = static_cast<PhPrismaticJoint*>(world->createJoint(jd).get());
+    EXPECT_NEAR(j->m_refAngle, 0.2, 1e-12);
+    slider->setAngularVelocity(3);
+    run(60);
+    EXPECT_NEAR(slider->getAngle() - base->getAngle(), 0.2, 0.01) << "turning is locked at the reference angle";
+    EXPECT_NEAR(slider->getPosition().y, 0, 0.01) << "the world axis given is level: gravity cannot move along it";
+}
+
 TEST_F(PhJointStateTest, LineJointPassesNoTorque) {
     PhBody* slider = body(PhBody::ph_dynamicBody, PhVec2(0, 5));
     box(slider, 0.5, 0.25);

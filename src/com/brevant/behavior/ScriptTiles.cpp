@@ -4,6 +4,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/actor/CollisionPoint.h"
@@ -16,6 +17,7 @@
 #include "com/brevant/models/scene/TileLayer.h"
 #include "com/brevant/models/scene/Tileset.h"
 #include "com/brevant/models/scene/layers/BackgroundLayer.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
@@ -72,6 +74,25 @@ rt::Ref<Tile> collidingTileAtCell(int row, int col) {
         if (t && t->collisionID != -1) return t;
     }
     return nullptr;
+}
+
+// The key of a tile body in the engine's dynamicTiles: its cell's pixel position and its layer.
+std::string dynamicTileKey(double x, double y, int layerID) {
+    return "ID-" + rt::toText(rt::Dynamic(x)) + "-" + rt::toText(rt::Dynamic(y)) + "-" + std::to_string(layerID);
+}
+
+// A tile's collision shape for a cell of the scene's size: shapes are stored for a 32 x 32 cell.
+rt::Ref<physics::collision::shapes::PhPolygonShape> tileShapeFor(const Tile& tile, int tileWidth, int tileHeight) {
+    const auto& model = models::GameModel::instance;
+    if (!model) return nullptr;
+    auto it = model->shapes.find(tile.collisionID);
+    if (it == model->shapes.end() || !it->second) return nullptr;
+    const auto& source = *it->second;
+    std::vector<physics::common::math::PhVec2> vertices;
+    for (int i = 0; i < source.getVertexCount(); ++i)
+        vertices.emplace_back(source.getVertices()[i].x * tileWidth * 0.03125,
+                              source.getVertices()[i].y * tileHeight * 0.03125);
+    return physics::collision::shapes::PhPolygonShape::asArray(vertices, static_cast<double>(vertices.size()));
 }
 
 void addBackgroundLayer(const rt::Ref<BackgroundLayer>& layer, int order) {
@@ -244,7 +265,14 @@ void Script::setTileAt(double row, double col, int kind, const std::string& ref,
         if (!e->animatedTiles) e->animatedTiles = rt::Array::make();
         rt::Dynamic entry{rt::Ref<rt::Object>(tile)};
         if (tile->durations.size() > 1 && e->animatedTiles->indexOf(entry) < 0) e->animatedTiles->push(entry);
-        if (tile->collisionID != -1 && Engine::NO_PHYSICS && layer->tiles->grid) layer->tiles->grid->setTile(c, r, true);
+        if (tile->collisionID != -1) {
+            if (Engine::NO_PHYSICS) {
+                if (layer->tiles->grid) layer->tiles->grid->setTile(c, r, true);
+            } else if (auto shape = tileShapeFor(*tile, s->tileWidth, s->tileHeight)) {
+                createDynamicTile(rt::Dynamic(rt::Ref<rt::Object>(shape)), c * s->tileWidth / Engine::physicsScale,
+                                  r * s->tileHeight / Engine::physicsScale, layer->ID, s->tileWidth, s->tileHeight);
+            }
+        }
     }
     e->tileUpdated = true;
 }
@@ -261,9 +289,7 @@ void Script::removeTileAt(double row, double col, int kind, const std::string& r
         if (Engine::NO_PHYSICS) {
             if (layer->tiles->grid) layer->tiles->grid->clearTile(c, r);
         } else if (e->dynamicTiles) {
-            std::string key = "ID-" + rt::toText(rt::Dynamic(static_cast<double>(c * s->tileWidth))) + "-" +
-                              rt::toText(rt::Dynamic(static_cast<double>(r * s->tileHeight))) + "-" +
-                              std::to_string(layer->ID);
+            std::string key = dynamicTileKey(c * s->tileWidth, r * s->tileHeight, layer->ID);
             if (auto actor = e->dynamicTiles->get(key); actor.isObject()) {
                 e->removeActor(actor.objectAs<models::Actor>());
                 e->dynamicTiles->remove(key);
@@ -297,11 +323,31 @@ std::string Script::getTileDataForCollision(const rt::Dynamic& collision, const 
     return t ? t->metadata : std::string();
 }
 
-// Tile-collision actors exist only in a physics world; with physics off the
-// collision grid carries tile collision and there is nothing to make.
-void Script::createDynamicTile(const rt::Dynamic&, double, double, int, double, double) {
-    if (Engine::NO_PHYSICS) return;
-    rt::traceHere("createDynamicTile: tile bodies are made by the physics world");
+void Script::createDynamicTile(const rt::Dynamic& shape, double x, double y, int layerID, double width, double height) {
+    Engine* e = theEngine();
+    if (!e) return;
+    if (!e->dynamicTiles) e->dynamicTiles = rt::StringMap::make();
+    const std::string key = dynamicTileKey(x * Engine::physicsScale, y * Engine::physicsScale, layerID);
+    // One body a cell: a tile placed over a colliding one replaces its body rather than leaving it
+    // behind where no removal can find it.
+    if (auto old = e->dynamicTiles->get(key).objectAs<models::Actor>()) e->removeActor(old);
+    models::Actor::Args args;
+    args.engine = e;
+    args.ID = models::Actor::TILE_ACTOR_ID;
+    args.groupID = models::GameModel::TERRAIN_ID;
+    args.x = x;
+    args.y = y;
+    args.layerID = layerID;
+    args.width = width;
+    args.height = height;
+    // A tile stays where it is put: its body is static, like the rest of the terrain.
+    args.isStationary = true;
+    args.shape = shape;
+    auto actor = models::Actor::create(args);
+    actor->setName("Terrain");
+    if (actor->view) actor->view->visible = false;
+    e->moveActorToLayer(actor, layerID);
+    e->dynamicTiles->set(key, rt::Dynamic(rt::Ref<rt::Object>(actor)));
 }
 
 void Script::describeTiles(rt::ClassBuilder<Script>& c) {

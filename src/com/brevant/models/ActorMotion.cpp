@@ -10,6 +10,7 @@
 #include "com/brevant/models/actor/AngleHolder.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhBodyDef.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tweener.h"
 
@@ -441,13 +442,38 @@ void Actor::cancelTweens() {
 }
 
 void Actor::updateTweenProperties() {
-    bool position = activePositionTweens > 0;
-    bool angle = activeAngleTweens > 0;
-    if (position) {
-        moveActorBy(tweenLoc.x - getX(false), tweenLoc.y - getY(false), rt::Dynamic(groupsToCollideWith), false);
+    const bool onBody = physicsMode == 0 && body;
+    if (onBody && autoScale && bodyDef && bodyDef->type != physics::dynamics::PhBody::ph_staticBody &&
+        (realScaleX != bodyScale.x || realScaleY != bodyScale.y) && realScaleX != 0 && realScaleY != 0)
+        scaleBody(realScaleX, realScaleY);
+    const bool position = activePositionTweens > 0;
+    const bool angle = activeAngleTweens > 0;
+    if (position && angle) {
+        if (onBody) {
+            realX = tweenLoc.x;
+            realY = tweenLoc.y;
+            realAngle = tweenAngle->angle;
+            // One placement for both, so the body never stands at the new place with the old angle.
+            body->setPositionAndAngle(
+                PhVec2(Engine::toPhysicalUnits(realX + std::floor(cacheWidth * 0.5) + currOffset.x),
+                       Engine::toPhysicalUnits(realY + std::floor(cacheHeight * 0.5) + currOffset.y)),
+                realAngle * DEG_TO_RAD);
+        } else {
+            moveActorBy(tweenLoc.x - getX(false), tweenLoc.y - getY(false), rt::Dynamic(groupsToCollideWith), false);
+            setAngle(tweenAngle->angle, false);
+        }
         updateMatrix = true;
+    } else if (position) {
+        if (onBody) {
+            setX(tweenLoc.x);
+            setY(tweenLoc.y);
+        } else {
+            moveActorBy(tweenLoc.x - getX(false), tweenLoc.y - getY(false), rt::Dynamic(groupsToCollideWith), false);
+            updateMatrix = true;
+        }
+    } else if (angle) {
+        setAngle(tweenAngle->angle, false);
     }
-    if (angle) setAngle(tweenAngle->angle, false);
 }
 
 void Actor::moveActorTo(double x, double y, const rt::Dynamic& solidType, bool sweep) {

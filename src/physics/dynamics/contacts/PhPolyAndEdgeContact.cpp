@@ -203,11 +203,13 @@ void PhPolyAndEdgeContact::buildClipInput(const EPAxis& primary, const Frame& fr
         manifold.m_type = PhManifold::e_faceB;
         ie[0].v = m_v1;
         ie[1].v = m_v2;
+        // As with the edge as reference: the reference face against each incident vertex, so the two
+        // points (and points clipped at the face's sides, which are vertex against face) keep their own keys.
         for (int k = 0; k < 2; ++k) {
-            ie[k].id.indexA = 0;
-            ie[k].id.indexB = primary.index;
-            ie[k].id.typeA = PhContactID::VERTEX;
-            ie[k].id.typeB = PhContactID::FACE;
+            ie[k].id.indexA = primary.index;
+            ie[k].id.indexB = k;
+            ie[k].id.typeA = PhContactID::FACE;
+            ie[k].id.typeB = PhContactID::VERTEX;
         }
         rf.i1 = primary.index;
         rf.i2 = rf.i1 + 1 < count ? rf.i1 + 1 : 0;

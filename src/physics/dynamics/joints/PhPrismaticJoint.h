@@ -2,7 +2,7 @@
 #include "physics/common/math/PhMat33.h"
 #include "physics/common/math/PhVec2.h"
 #include "physics/common/math/PhVec3.h"
-#include "physics/dynamics/joints/PhJoint.h"
+#include "physics/dynamics/joints/PhAxisJoint.h"
 
 namespace physics::dynamics::joints {
 
@@ -10,57 +10,25 @@ class PhPrismaticJointDef;
 
 // Lets body B slide along an axis fixed in body A with the relative angle locked; optional
 // translation limit and motor.
-class PhPrismaticJoint : public PhJoint {
+class PhPrismaticJoint : public PhAxisJoint {
 public:
-    common::math::PhVec2 m_localAnchor1;
-    common::math::PhVec2 m_localAnchor2;
-    common::math::PhVec2 m_localXAxis1;
-    common::math::PhVec2 m_localYAxis1;
     double m_refAngle = 0;
-    common::math::PhVec2 m_axis;
-    common::math::PhVec2 m_perp;
-    double m_s1 = 0, m_s2 = 0;
-    double m_a1 = 0, m_a2 = 0;
     // Rows and columns: perpendicular, angular, axial.
     common::math::PhMat33 m_K;
     common::math::PhVec3 m_impulse;
-    double m_motorMass = 0;
-    double m_motorImpulse = 0;
-    double m_lowerTranslation = 0;
-    double m_upperTranslation = 0;
-    double m_maxMotorForce = 0;
-    double m_motorSpeed = 0;
-    bool m_enableLimit = false;
-    bool m_enableMotor = false;
-    int32_t m_limitState = e_inactiveLimit;
 
     explicit PhPrismaticJoint(const PhPrismaticJointDef& def);
 
-    std::optional<common::math::PhVec2> getAnchorA() const override;
-    std::optional<common::math::PhVec2> getAnchorB() const override;
     std::optional<common::math::PhVec2> getReactionForce(double inv_dt) const override;
     double getReactionTorque(double inv_dt) const override { return inv_dt * m_impulse.y; }
     void initVelocityConstraints(const PhTimeStep& step) override;
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
 
-    double getJointTranslation() const;
-    double getJointSpeed() const;
-    bool isLimitEnabled() const { return m_enableLimit; }
-    void enableLimit(bool flag);
-    double getLowerLimit() const { return m_lowerTranslation; }
-    double getUpperLimit() const { return m_upperTranslation; }
-    void setLimits(double lower, double upper);
-    bool isMotorEnabled() const { return m_enableMotor; }
-    void enableMotor(bool flag);
-    void setMotorSpeed(double speed);
-    double getMotorSpeed() const { return m_motorSpeed; }
-    void setMaxMotorForce(double force);
-    // The accumulated motor impulse of the last step.
-    double getMotorForce() const { return m_motorImpulse; }
+protected:
+    void dropLimitImpulse() override { m_impulse.z = 0; }
 
 private:
-    void wakeBodies();
     void buildK();
 };
 

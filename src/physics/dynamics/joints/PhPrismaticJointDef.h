@@ -24,6 +24,11 @@ public:
         type = PhJoint::e_prismaticJoint;
     }
 
+    // Fills bodies, local anchors and the local axis from a world anchor and a world axis, and holds
+    // the bodies at the relative angle they have now.
+    void initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& anchor,
+                    const common::math::PhVec2& axis);
+
     static void describe(rt::ClassBuilder<PhPrismaticJointDef>& c);
 };
 
