@@ -5,6 +5,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/movement/Angles.h"
 
 namespace scripts {
 
@@ -80,9 +81,7 @@ void Design_5_5_PHYSIC::_customEvent_clear() {
 
 void Design_5_5_PHYSIC::_customEvent_dir() {
     // Kept within one turn: TURN resets a heading beyond 360 to 0, which would not be a reversal.
-    double reversed = _DIRECTION + 180;
-    if (reversed > 360) reversed -= 360;
-    write(attr::turn::DIRECTION, reversed);
+    write(attr::turn::DIRECTION, Angles::wrapOnceAbove(_DIRECTION + 180, 360));
 }
 
 void Design_5_5_PHYSIC::_customEvent_jump() {
@@ -110,9 +109,9 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         _JumpRiseCounter = 0;
         _JumpHangCounter = 0;
         write(attr::grind::isRAILING, false);
-        double rotation = num(attr::turn::ROTATION);
-        if (rotation >= 360) write(attr::turn::ROTATION, rotation - 360);
-        else if (rotation <= -360) write(attr::turn::ROTATION, rotation + 360);
+        const double rotation = num(attr::turn::ROTATION);
+        const double wrapped = Angles::wrapOnceAtOrOutside(rotation, -360, 360);
+        if (wrapped != rotation && !std::isnan(rotation)) write(attr::turn::ROTATION, wrapped);
         write(attr::grind::canGRIND, false);
         write(attr::grind::isGrinding, false);
         write(attr::grind::GrindTIMER, 0);
@@ -229,9 +228,7 @@ void Design_5_5_PHYSIC::snapToLastTile() {
 }
 
 void Design_5_5_PHYSIC::bailDirection() {
-    double d = _DIRECTION;
-    if (d > 360) d -= 360;
-    else if (d < 0) d += 360;
+    const double d = Angles::wrapOnceOutside(_DIRECTION, 0, 360);
     int code;
     if (d <= 22.5) code = 0;
     else if (d <= 67.5) code = 1;
