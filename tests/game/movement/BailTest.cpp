@@ -2,22 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "game/movement/RiderFixture.h"
+#include "game/movement/SteadyRiderFixture.h"
 
 namespace {
 
 // Each cause of a bail, met by a skater riding into it on the map.
-class BailTest : public RiderFixture {
+class BailTest : public SteadyRiderFixture {
 protected:
-    void SetUp() override {
-        RiderFixture::SetUp();
-        for (int i : {1, 3, 40}) settings->set(i, 0);
-    }
-    void ride(double x, double y, double speed, double direction) {
-        makePlayer(x, y);
-        set("SPEED", "_SPEED", speed);
-        set("TURN", "_DIRECTION", direction);
-    }
     // Steps until PHYSIC reports a bail; false after n steps without one.
     bool rideUntilBail(int n) {
         for (int i = 0; i < n; ++i) {
