@@ -297,8 +297,12 @@ void Design_5_5_PHYSIC::lyingPhase() {
         _BailTIMER += 1;
         _SPEED -= 0.4;
         if (_SPEED < 0) _SPEED = 0;
+        // The rail he has just bailed off is no wall to slide into: its bail may
+        // have put him back on a rail cell, and taking that rail for a wall would
+        // end the bail at once in free roam, stuck inside the rail.
         rt::Dynamic rail = read(attr::rail::HEIGHTCollision);
-        bool railWall = rail.isNumber() && rail.toNumber() > _HEIGHT + 3 && num(attr::rail::CurrentTileIDRAIL) != -1;
+        bool railWall = rail.isNumber() && rail.toNumber() > _HEIGHT + 3 &&
+                        num(attr::rail::CurrentTileIDRAIL) != -1 && !flag(attr::rail::BAIL);
         if (_GROUND > _HEIGHT + 3 || railWall) {
             wallWhileLying();
         } else if (_HEIGHT > _GROUND + 19) {

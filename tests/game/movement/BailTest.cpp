@@ -69,6 +69,26 @@ TEST_F(BailTest, RailBelowItsTopBailsOncePerStay) {
     EXPECT_EQ(num("TURN", "_DIRECTION"), 180);
 }
 
+// Met across its cells, a rail's bail puts the skater back on the rail cell he
+// came from, inside the rail: that rail is no wall to his lying there, so he
+// falls, lies and stands by his board, and free roam stays off.
+TEST_F(BailTest, ARailBailBackOnTheRailLiesAndGetsUp) {
+    for (int r = 12; r <= 18; ++r) cell(7, r, 27, 0, 3);
+    ride(220, 420, 10, 80);
+    ASSERT_TRUE(rideUntilBail(200));
+    EXPECT_EQ(cause(), "height rail");
+    EXPECT_EQ(player->getX(), 7 * 32 + 16);
+    int lying = 0;
+    for (int i = 0; i < 60; ++i) {
+        step();
+        if (flag("PHYSIC", "_BAILEND")) ++lying;
+        ASSERT_FALSE(flag("INPUT", "_GHOST")) << "step " << i;
+    }
+    EXPECT_EQ(lying, 41);  // the touch-down and 40 steps of a "stop" bail
+    EXPECT_TRUE(flag("SPEED", "_ONSPOT"));
+    EXPECT_EQ(player->getX(), 7 * 32 + 16);
+}
+
 TEST_F(BailTest, DropOffDuringTheLandStageBails) {
     cell(8, 15, 27, 1);  // lower ground ahead
     ride(180, 500, 10, 0);
