@@ -33,6 +33,9 @@ TEST_F(BailTest, RidingIntoAWallGoesBackReversedAndStopped) {
     while (!flag("PHYSIC", "_BAILEND") && n < 40) {
         step();
         ++n;
+        // He falls from his own height, not from the top of the wall he hit.
+        EXPECT_EQ(num("PHYSIC", "_HEIGHT"), 0) << "step " << n;
+        EXPECT_FALSE(flag("SPEED", "_ONSPOT")) << "step " << n;
     }
     EXPECT_TRUE(flag("PHYSIC", "_BAILEND"));
     EXPECT_EQ(num("PHYSIC", "_HEIGHT"), 0);
