@@ -89,6 +89,7 @@ namespace rail {
 inline constexpr AttributeRef CurrentTileIDRAIL{"RAIL", "_CurrentTileIDRAIL"};
 inline constexpr AttributeRef HEIGHTCollision{"RAIL", "_HEIGHTCollision"};
 inline constexpr AttributeRef RAILANGLE{"RAIL", "_RAILANGLE"};
+inline constexpr AttributeRef BAIL{"RAIL", "_BAIL"};
 }  // namespace rail
 
 namespace grind {

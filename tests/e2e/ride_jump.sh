@@ -6,29 +6,28 @@
 # Usage: ride_jump.sh <program> <source-dir>
 set -euo pipefail
 source "$2/tests/e2e/lib/game.bash"
+source "$2/tests/e2e/lib/ride.bash"
 e2e_setup "$1"
-source "$2/tests/e2e/ride/ride.bash"
-on_board="$E2E_TO_PLAY$(e2e_press 450 $K_SPACE)"
 # Crouch for half a second, let go, press again in the air: a clean landing.
-jump="$on_board$(e2e_press 500 $K_E)$(e2e_press 560 $K_SPACE 30)$(e2e_press 605 $K_SPACE 35)"
-e2e_run 603 "$jump" jump_air
+jump="$(ride_on_board)$(ride_press 80 $K_E)$(ride_press 140 $K_SPACE 30)$(ride_press 185 $K_SPACE 35)"
+ride_run 183 "$jump" jump_air
 ride_check jump_air <<'PY'
-check(all(k.startswith("flat_none_duck") for k in r.keys(562, 589)), "no crouch while Space is held")
-off = r.first("a take-off", lambda s: s["grounded"] == 0, 560)
-air = r.first("the jump frames", lambda s: s["key"].startswith("air_none_jump"), 560)
-check(off["frame"] >= 590 and air["frame"] <= off["frame"] + 2, "the take-off is not the jump: %s" % off)
+check(all(k.startswith("flat_none_duck") for k in r.keys(142, 169)), "no crouch while Space is held")
+off = r.first("a take-off", lambda s: s["grounded"] == 0, 140)
+air = r.first("the jump frames", lambda s: s["key"].startswith("air_none_jump"), 140)
+check(off["frame"] >= 170 and air["frame"] <= off["frame"] + 2, "the take-off is not the jump: %s" % off)
 top = r.last()
 check(top["height"] > 40 and top["key"].startswith("air_none_"), "not high in the air at the end: %s" % top)
-check(top["shadow"] == 1 and r.at(589)["shadow"] == 0, "the shadow does not show in the air only")
+check(top["shadow"] == 1 and r.at(169)["shadow"] == 0, "the shadow does not show in the air only")
 r.skater_on_screen()
 PY
-e2e_run 628 "$jump" jump_land
+ride_run 208 "$jump" jump_land
 ride_check jump_land <<'PY'
-down = r.first("a landing", lambda s: s["grounded"] == 1, 592)
-pose = r.first("the landing frames", lambda s: s["key"].startswith("flat_none_land"), 592)
+down = r.first("a landing", lambda s: s["grounded"] == 1, 172)
+pose = r.first("the landing frames", lambda s: s["key"].startswith("flat_none_land"), 172)
 check(down["land"] == "land" and pose["frame"] <= down["frame"] + 2, "not a landing: %s" % down)
 check(down["height"] == 0 and down["shadow"] == 0, "not on the ground after the landing")
-r.never("a bail", lambda s: s["bail"] or s["bailend"], 460)
+r.never("a bail", lambda s: s["bail"] or s["bailend"], 40)
 check(r.last()["speed"] > 10, "he lost his speed")
 r.skater_on_screen()
 PY

@@ -11,13 +11,13 @@ source "$(dirname "$0")/lib/game.bash"
 source "$(dirname "$0")/lib/ride.bash"
 e2e_setup "$1"
 
-e2e_run 670 "$(e2e_ramp_trick $K_FLIP)" flip_mid
-e2e_in_order flip_mid "trick flip" "leaves the ground" "channel 6 plays 1(69|70|71)$" "board flip1[0-8] _dir0 _a[0-3]$"
-e2e_not_shown flip_mid "trick caught|bail" "the flip ended before its screenshot"
+ride_run 250 "$(ride_ramp_trick $K_FLIP)" flip_mid
+ride_in_order flip_mid "trick flip" "leaves the ground" "channel 6 plays 1(69|70|71)$" "board flip1[0-8] _dir0 _a[0-3]$"
+ride_not_shown flip_mid "trick caught|bail" "the flip ended before its screenshot"
 
-e2e_run 710 "$(e2e_ramp_trick $K_FLIP)" flip
-e2e_not_shown flip "bail" "a bail"
+ride_run 290 "$(ride_ramp_trick $K_FLIP)" flip
+ride_not_shown flip "bail" "a bail"
 # The roll goes up from its first frames.
-e2e_in_order flip "trick flip" "board flip[0-2] _dir0" "board flip1[5-8] _dir0" "trick caught" "channel 5 plays 16[678]$" \
+ride_in_order flip "trick flip" "board flip[0-2] _dir0" "board flip1[5-8] _dir0" "trick caught" "channel 5 plays 16[678]$" \
     "lands land" "channel 3 loops 1(29|3[0-3])$" "channel 6 plays 16[345]$"
 echo "a flip off the fun box ramp: ok"

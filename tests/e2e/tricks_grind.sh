@@ -13,22 +13,20 @@ source "$(dirname "$0")/lib/game.bash"
 source "$(dirname "$0")/lib/ride.bash"
 e2e_setup "$1"
 
-onBoard="$E2E_TO_PLAY$(e2e_press 430 $K_SPACE)"
-
-curb="$onBoard$(e2e_press 445 $K_RIGHT 10)$(e2e_press 460 $K_E)$(e2e_press 500 $K_E)"
-curb="$curb$(e2e_press 540 $K_SPACE 30)$(e2e_press 578 $K_E 12)$(e2e_press 700 $K_LEFT 2)"
-e2e_run 835 "$curb" curb
-e2e_not_shown curb "bail" "a bail"
-e2e_in_order curb "leaves the ground" "grind fifty reg_fldown_fs_fifty$" "channel 6 plays 15[123]$" \
+curb="$(ride_on_board 10)$(ride_press 25 $K_RIGHT 10)$(ride_press 40 $K_E)$(ride_press 80 $K_E)"
+curb="$curb$(ride_press 120 $K_SPACE 30)$(ride_press 158 $K_E 12)$(ride_press 280 $K_LEFT 2)"
+ride_run 415 "$curb" curb
+ride_not_shown curb "bail" "a bail"
+ride_in_order curb "leaves the ground" "grind fifty reg_fldown_fs_fifty$" "channel 6 plays 15[123]$" \
     "channel 7 loops 15[789]$" "cell 25 25" "grind ends: dropped off" "channel 6 plays 15[456]$" "channel 7 stops" \
     "lands land" "mask 2 over the skater" "cell 40 23"
-e2e_not_shown curb "mask released" "the mask released behind the box"
+ride_not_shown curb "mask released" "the mask released behind the box"
 
-rail="$onBoard$(e2e_press 445 $K_RIGHT 20)$(e2e_press 480 $K_E)$(e2e_press 540 $K_E)$(e2e_press 640 $K_LEFT 8)"
-rail="$rail$(e2e_press 670 $K_SPACE 30)$(e2e_press 708 $K_E 12)"
-e2e_run 745 "$rail" rail
-e2e_not_shown rail "bail" "a bail"
-e2e_in_order rail "leaves the ground" "cell 14 40" "grind fifty reg_fldown_fs_fifty$" "channel 6 plays 19[245]$" \
+rail="$(ride_on_board 10)$(ride_press 25 $K_RIGHT 20)$(ride_press 60 $K_E)$(ride_press 120 $K_E)$(ride_press 220 $K_LEFT 8)"
+rail="$rail$(ride_press 250 $K_SPACE 30)$(ride_press 288 $K_E 12)"
+ride_run 325 "$rail" rail
+ride_not_shown rail "bail" "a bail"
+ride_in_order rail "leaves the ground" "cell 14 40" "grind fifty reg_fldown_fs_fifty$" "channel 6 plays 19[245]$" \
     "channel 7 loops 19[01]$" "cell 17 40"
-e2e_not_shown rail "grind ends" "the rail grind ended before its screenshot"
+ride_not_shown rail "grind ends" "the rail grind ended before its screenshot"
 echo "grinds along the curb and the rail, the box's mask: ok"

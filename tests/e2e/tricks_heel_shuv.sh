@@ -11,11 +11,11 @@ e2e_setup "$1"
 
 for t in heel shuv; do
     key="K_${t^^}"
-    e2e_run 710 "$(e2e_ramp_trick "${!key}")" "$t"
-    e2e_not_shown "$t" "bail" "a bail"
+    ride_run 290 "$(ride_ramp_trick "${!key}")" "$t"
+    ride_not_shown "$t" "bail" "a bail"
 done
-e2e_in_order heel "trick heel" "board flip1[7-9] _dir0" "board flip[1-4] _dir0" "trick caught" "channel 5 plays 16[678]$" \
+ride_in_order heel "trick heel" "board flip1[7-9] _dir0" "board flip[1-4] _dir0" "trick caught" "channel 5 plays 16[678]$" \
     "lands land" "channel 6 plays 16[345]$"
-e2e_in_order shuv "trick shuv" "board flip0 _dir0" "board flip0 _dir([4-9]|1[0-9])" "trick caught" \
+ride_in_order shuv "trick shuv" "board flip0 _dir0" "board flip0 _dir([4-9]|1[0-9])" "trick caught" \
     "channel 5 plays 16[678]$" "lands land" "channel 6 plays 16[345]$"
 echo "a heelflip and a shove-it off the fun box ramp: ok"

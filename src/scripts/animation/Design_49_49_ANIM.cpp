@@ -103,9 +103,9 @@ void Design_49_49_ANIM::_customEvent_clear() {
 }
 
 void Design_49_49_ANIM::onUpdate(double, const rt::Dynamic&) {
-    // The unrounded position: the frame follows the skater pixel for pixel.
-    double x = body() ? body()->getX(false) : 0;
-    double y = body() ? body()->getY(false) : 0;
+    // The whole-pixel position, as every other reader of the skater's place takes it.
+    double x = body() ? body()->getX() : 0;
+    double y = body() ? body()->getY() : 0;
     project(x, y);
     board(x, y);
     copyStates();

@@ -10,6 +10,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "scripts/movement/Angles.h"
 
 namespace scripts {
 
@@ -232,7 +233,7 @@ void Design_1_1_INPUT::_customEvent_ghost() {
     _GhostSpeed = 0;
     _GhostDirection = num(attr::turn::DIRECTION);
     write(attr::turn::NOLLIE, false);
-    if (_GhostDirection < 0) _GhostDirection += 360;
+    _GhostDirection = Angles::wrapOnceBelow(_GhostDirection, 0);
     write(attr::speed::SPEED, 0);
     write(attr::physic::isBAILING, false);
     write(attr::physic::BAILEND, false);
@@ -249,8 +250,7 @@ void Design_1_1_INPUT::freeRoam() {
     _GhostRight = afterDeadZone(pressure("right"));
     if (_GhostLeft > 0) _GhostDirection -= 3 * _GhostLeft;
     if (_GhostRight > 0) _GhostDirection += 3 * _GhostRight;
-    if (_GhostDirection < 0) _GhostDirection = 360;
-    if (_GhostDirection > 360) _GhostDirection = 0;
+    _GhostDirection = Angles::snapAcross(_GhostDirection, 0, 360);
     if (isKeyDown("Key E")) {
         _GhostSpeed += 1;
         if (_GhostSpeed > 60) _GhostSpeed = 60;

@@ -62,7 +62,12 @@ void Design_10_10_SPEED::endManual() {
 }
 
 void Design_10_10_SPEED::onSpot() {
-    if (!_ONSPOT && _SPEED <= 0 && !_SLOWALL && _TransTYPE == NONE_TEXT && _isGrounded && _OnSpotSTATE == NONE_TEXT) {
+    // A bail ends in the stand by itself. Stepping off during one would put him
+    // on the ground height read before the bail sent him back, the top of the
+    // wall he hit, and drop him from there.
+    bool bailing = flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND);
+    if (!_ONSPOT && _SPEED <= 0 && !_SLOWALL && _TransTYPE == NONE_TEXT && _isGrounded && _OnSpotSTATE == NONE_TEXT &&
+        !bailing) {
         write(attr::input::BUMPERState, 1);
         _ONSPOT = true;
         _OnSpotSTATE = "offdeck";

@@ -1,6 +1,7 @@
 #include "scripts/movement/Design_33_33_TRANS.h"
 
 #include "runtime/ClassBuilder.h"
+#include "scripts/movement/Angles.h"
 
 namespace scripts {
 
@@ -26,7 +27,7 @@ void Design_33_33_TRANS::step() {
         return;
     }
     _inTRANS = true;
-    if (_DIRECTION < 0) _DIRECTION += 360;
+    _DIRECTION = Angles::wrapOnceBelow(_DIRECTION, 0);
     _SpeedRATIO = _SPEED / _MAXSPEED;
     const double d = _DIRECTION, q = d / 90;
     // 1 - (angle between the heading and straight downhill) / 90, sector by sector.

@@ -6,6 +6,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/movement/Angles.h"
 
 namespace scripts {
 
@@ -80,9 +81,7 @@ void Design_5_5_PHYSIC::_customEvent_clear() {
 
 void Design_5_5_PHYSIC::_customEvent_dir() {
     // Kept within one turn: TURN resets a heading beyond 360 to 0, which would not be a reversal.
-    double reversed = _DIRECTION + 180;
-    if (reversed > 360) reversed -= 360;
-    write(attr::turn::DIRECTION, reversed);
+    write(attr::turn::DIRECTION, Angles::wrapOnceAbove(_DIRECTION + 180, 360));
 }
 
 void Design_5_5_PHYSIC::_customEvent_jump() {
@@ -110,9 +109,9 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         _JumpRiseCounter = 0;
         _JumpHangCounter = 0;
         write(attr::grind::isRAILING, false);
-        double rotation = num(attr::turn::ROTATION);
-        if (rotation >= 360) write(attr::turn::ROTATION, rotation - 360);
-        else if (rotation <= -360) write(attr::turn::ROTATION, rotation + 360);
+        const double rotation = num(attr::turn::ROTATION);
+        const double wrapped = Angles::wrapOnceAtOrOutside(rotation, -360, 360);
+        if (wrapped != rotation && !std::isnan(rotation)) write(attr::turn::ROTATION, wrapped);
         write(attr::grind::canGRIND, false);
         write(attr::grind::isGrinding, false);
         write(attr::grind::GrindTIMER, 0);
@@ -229,9 +228,7 @@ void Design_5_5_PHYSIC::snapToLastTile() {
 }
 
 void Design_5_5_PHYSIC::bailDirection() {
-    double d = _DIRECTION;
-    if (d > 360) d -= 360;
-    else if (d < 0) d += 360;
+    const double d = Angles::wrapOnceOutside(_DIRECTION, 0, 360);
     int code;
     if (d <= 22.5) code = 0;
     else if (d <= 67.5) code = 1;
@@ -300,8 +297,12 @@ void Design_5_5_PHYSIC::lyingPhase() {
         _BailTIMER += 1;
         _SPEED -= 0.4;
         if (_SPEED < 0) _SPEED = 0;
+        // The rail he has just bailed off is no wall to slide into: its bail may
+        // have put him back on a rail cell, and taking that rail for a wall would
+        // end the bail at once in free roam, stuck inside the rail.
         rt::Dynamic rail = read(attr::rail::HEIGHTCollision);
-        bool railWall = rail.isNumber() && rail.toNumber() > _HEIGHT + 3 && num(attr::rail::CurrentTileIDRAIL) != -1;
+        bool railWall = rail.isNumber() && rail.toNumber() > _HEIGHT + 3 &&
+                        num(attr::rail::CurrentTileIDRAIL) != -1 && !flag(attr::rail::BAIL);
         if (_GROUND > _HEIGHT + 3 || railWall) {
             wallWhileLying();
         } else if (_HEIGHT > _GROUND + 19) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "scripts/movement/Angles.h"
 
 namespace scripts {
 
@@ -63,7 +64,7 @@ void Design_9_9_TURN::step() {
     turnRate();
     stanceControls();
     steer();
-    if (_DIRECTION > 360 || _DIRECTION < -360) _DIRECTION = 0;
+    _DIRECTION = Angles::zeroBeyond(_DIRECTION, 360);
     // Without a top speed there is no ratio to pull by.
     _SpeedRatio = _maxSpeed != 0 ? 1 - _SPEED / _maxSpeed : 0;
     rampPull();
@@ -186,7 +187,7 @@ void Design_9_9_TURN::rampPull() {
 
 void Design_9_9_TURN::directionUpkeep() {
     double& d = _DIRECTION;
-    if (d > 360 || d < -360) d = 0;
+    d = Angles::zeroBeyond(d, 360);
     if (_TransTYPE != NONE_TEXT && _SPEED < 0 && !_SLOWALL && !_land && !flag(attr::input::GHOST)) {
         write(attr::speed::SPEED, 1);
         _isFAKIE = !_isFAKIE;
@@ -221,8 +222,7 @@ void Design_9_9_TURN::landingCheck() {
     else if (within(90, d, 180) || within(-270, d, -180)) _PIE = 2;
     else if (within(-90, d, 0) || within(270, d, 360)) _PIE = 3;
     else if (within(180, d, 270) || within(-180, d, -90)) _PIE = 4;
-    if (r > d + 360) r -= 360;
-    else if (r < d - 360) r += 360;
+    r = Angles::wrapOnceOutside(r, d - 360, d + 360);
     double limit = num(attr::speed::SPEEDLIMIT);
     // Without a speed limit the speed does not narrow the window.
     _BAILAngle = limit != 0 ? 70 - _BailAngleRATIO * _SPEED / limit : 70;
@@ -269,8 +269,7 @@ void Design_9_9_TURN::landingCheck() {
         return;
     }
     _CANLAND = false;
-    if (r >= 360) r -= 360;
-    else if (r <= -360) r += 360;
+    r = Angles::wrapOnceAtOrOutside(r, -360, 360);
     if (_UPHILL) {
         _UphillOFFSET = std::abs(std::abs(_DIRECTION) - std::abs(r));
         if (_UphillOFFSET > 180) _UphillOFFSET = 180;
@@ -284,7 +283,7 @@ void Design_9_9_TURN::landingCheck() {
         stanceAfterBackwardsLanding();
         _180AIR = false;
         _DIRECTION += 180;
-        if (_DIRECTION > 360) _DIRECTION -= 360;
+        _DIRECTION = Angles::wrapOnceAbove(_DIRECTION, 360);
     } else if (_NOLLIE && !_SWITCHSTANCE) {
         _NOLLIE = false;
     }

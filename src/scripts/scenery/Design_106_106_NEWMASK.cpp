@@ -167,8 +167,8 @@ void Design_106_106_NEWMASK::anchorPass() {
 void Design_106_106_NEWMASK::onUpdate(double, const rt::Dynamic&) {
     _HEIGHT = num(attr::physic::HEIGHT);
     _GROUND = num(attr::ground::GROUND);
-    double x = body() ? body()->getX(false) : 0;
-    double y = body() ? body()->getY(false) : 0;
+    double x = body() ? body()->getX() : 0;
+    double y = body() ? body()->getY() : 0;
     _PlayerPOSX = rt::intPart(std::floor(x * 0.03125));
     _PlayerPOSY = rt::intPart(std::floor(y * 0.03125));
     _ISOPOSX = gameNumber("Scene_Height") * 32 + (_PlayerPOSX * 32 - _PlayerPOSY * 32);

@@ -1,7 +1,10 @@
 #include "scripts/scoring/MapTable.h"
 
+#include <cmath>
+
 #include "DataUtils.h"
 #include "FileSave.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
@@ -15,6 +18,13 @@ bool allDigits(const std::string& s, std::size_t from) {
 }
 
 bool wholeNumber(const std::string& s) { return allDigits(s, !s.empty() && s[0] == '-' ? 1 : 0); }
+
+// A count is the number its text starts with, cut to a whole number: "3x" is
+// 3, "2.9" is 2; no number at all, or one below 1, adds no cell.
+double mapTableRunCount(const std::string& text) {
+    double n = std::trunc(rt::parseFloat(text));
+    return std::isnan(n) || n < 1 ? 0 : n;
+}
 
 // Lines after the last one that holds anything are the file's final line end.
 std::size_t usedLines(const std::vector<std::string>& lines) {
@@ -56,25 +66,23 @@ std::string MapTable::expand(const std::vector<std::string>& values, const std::
     if (countLines != runs)
         return where(countFile) + std::to_string(countLines) + " runs, but " + valueFile + " has " +
                std::to_string(runs);
+    std::vector<long long> runCells(runs);
     long long total = 0;
     for (std::size_t k = 0; k < runs; ++k) {
-        const std::string& count = counts[k];
-        if (!allDigits(count, 0))
-            return where(countFile) + "line " + std::to_string(k + 1) + " is " + quoted(count) +
-                   ", not a number of cells";
         if (!wholeNumber(values[k]))
             return where(valueFile) + "line " + std::to_string(k + 1) + " is " + quoted(values[k]) +
                    ", not a whole number";
-        // Compared digit by digit, so a count too long for a number is caught as too many cells.
-        if (count.size() > 12 || total + std::stoll(count) > cells)
+        double count = mapTableRunCount(counts[k]);
+        if (count > static_cast<double>(cells - total))
             return where(countFile) + "its runs cover more than the map's " + std::to_string(cells) + " cells";
-        total += std::stoll(count);
+        runCells[k] = static_cast<long long>(count);
+        total += runCells[k];
     }
     if (total < cells)
         return where(countFile) + "its runs cover " + std::to_string(total) + " cells, the map has " +
                std::to_string(cells);
     out.reserve(static_cast<std::size_t>(cells));
-    for (std::size_t k = 0; k < runs; ++k) out.insert(out.end(), std::stoll(counts[k]), values[k]);
+    for (std::size_t k = 0; k < runs; ++k) out.insert(out.end(), runCells[k], values[k]);
     return "";
 }
 

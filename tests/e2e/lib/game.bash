@@ -4,7 +4,7 @@
 
 # Input lines from the start to the play scene on map0: Space through the intro,
 # Space on the main menu's PLAY, Space on the map select. The skater stands by
-# his board from about frame E2E_PLAY_FRAME on.
+# his board from frame E2E_PLAY_FRAME on, where the rides' frames start (lib/ride.bash).
 E2E_TO_PLAY="30 keyDown 32\n33 keyUp 32\n240 keyDown 32\n243 keyUp 32\n330 keyDown 32\n333 keyUp 32\n"
 E2E_PLAY_FRAME=420
 

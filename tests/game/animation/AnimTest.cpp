@@ -223,7 +223,9 @@ TEST_F(AnimTest, SkaterIsDrawnAtHisProjectedPlace) {
         double posX, posY, imgX;
     };
     for (const Case& c : {Case{100, 0, 0, false, 2020, 50, 1987}, Case{0, 100, 0, false, 1820, 50, 1787},
-                          Case{100, 0, 20, false, 2020, 30, 1987}, Case{100, 0, 0, true, 2020, 50, 2060}}) {
+                          Case{100, 0, 20, false, 2020, 30, 1987}, Case{100, 0, 0, true, 2020, 50, 2060},
+                          // The position is taken in whole pixels: 100.4, 0.6 is read as 100, 1.
+                          Case{100.4, 0.6, 0, false, 2019, 50.5, 1986}}) {
         x0 = c.x;
         y0 = c.y;
         settings->set(9, c.goofy ? 1 : 0);

@@ -2,22 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "game/movement/RiderFixture.h"
+#include "game/movement/SteadyRiderFixture.h"
 
 namespace {
 
 // Each cause of a bail, met by a skater riding into it on the map.
-class BailTest : public RiderFixture {
+class BailTest : public SteadyRiderFixture {
 protected:
-    void SetUp() override {
-        RiderFixture::SetUp();
-        for (int i : {1, 3, 40}) settings->set(i, 0);
-    }
-    void ride(double x, double y, double speed, double direction) {
-        makePlayer(x, y);
-        set("SPEED", "_SPEED", speed);
-        set("TURN", "_DIRECTION", direction);
-    }
     // Steps until PHYSIC reports a bail; false after n steps without one.
     bool rideUntilBail(int n) {
         for (int i = 0; i < n; ++i) {
@@ -42,6 +33,9 @@ TEST_F(BailTest, RidingIntoAWallGoesBackReversedAndStopped) {
     while (!flag("PHYSIC", "_BAILEND") && n < 40) {
         step();
         ++n;
+        // He falls from his own height, not from the top of the wall he hit.
+        EXPECT_EQ(num("PHYSIC", "_HEIGHT"), 0) << "step " << n;
+        EXPECT_FALSE(flag("SPEED", "_ONSPOT")) << "step " << n;
     }
     EXPECT_TRUE(flag("PHYSIC", "_BAILEND"));
     EXPECT_EQ(num("PHYSIC", "_HEIGHT"), 0);
@@ -76,6 +70,26 @@ TEST_F(BailTest, RailBelowItsTopBailsOncePerStay) {
     EXPECT_EQ(text("RAIL", "_RAILSIDE"), "front");
     EXPECT_EQ(player->getX(), 6 * 32 + 16);
     EXPECT_EQ(num("TURN", "_DIRECTION"), 180);
+}
+
+// Met across its cells, a rail's bail puts the skater back on the rail cell he
+// came from, inside the rail: that rail is no wall to his lying there, so he
+// falls, lies and stands by his board, and free roam stays off.
+TEST_F(BailTest, ARailBailBackOnTheRailLiesAndGetsUp) {
+    for (int r = 12; r <= 18; ++r) cell(7, r, 27, 0, 3);
+    ride(220, 420, 10, 80);
+    ASSERT_TRUE(rideUntilBail(200));
+    EXPECT_EQ(cause(), "height rail");
+    EXPECT_EQ(player->getX(), 7 * 32 + 16);
+    int lying = 0;
+    for (int i = 0; i < 60; ++i) {
+        step();
+        if (flag("PHYSIC", "_BAILEND")) ++lying;
+        ASSERT_FALSE(flag("INPUT", "_GHOST")) << "step " << i;
+    }
+    EXPECT_EQ(lying, 41);  // the touch-down and 40 steps of a "stop" bail
+    EXPECT_TRUE(flag("SPEED", "_ONSPOT"));
+    EXPECT_EQ(player->getX(), 7 * 32 + 16);
 }
 
 TEST_F(BailTest, DropOffDuringTheLandStageBails) {

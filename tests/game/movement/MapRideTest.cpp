@@ -85,4 +85,29 @@ TEST_F(MapRideTest, PushSteerClimbJumpLandAndBail) {
     EXPECT_EQ(speed(), 0);
 }
 
+// Down the rail's own cells beside it and drifting into it on the second fun
+// box's ramp: the bail sends him back to a cell of the same rail, where he lies
+// and gets up by his board instead of ending in free roam inside the rail.
+TEST_F(MapRideTest, TheRailOverTheSecondFunBoxRampLetsHimLieAndGetUp) {
+    makePlayer(1001, 1540);
+    set("SPEED", "_SPEED", 15);
+    set("TURN", "_DIRECTION", 82);
+    ASSERT_TRUE(rideUntil([&] { return bailing(); }, 300));
+    EXPECT_EQ(text("PHYSIC", "_txtBAILType"), "height rail");
+    EXPECT_EQ(num("PHYSIC", "_TILELast"), 48 * W + 31);
+    int lying = 0;
+    ASSERT_TRUE(rideUntil(
+        [&] {
+            EXPECT_FALSE(flag("INPUT", "_GHOST"));
+            if (flag("PHYSIC", "_BAILEND")) ++lying;
+            return text("SPEED", "_OnSpotSTATE") == "onspot";
+        },
+        200));
+    EXPECT_GE(lying, 40);
+    tap("Space");
+    ASSERT_TRUE(rideUntil([&] { return text("SPEED", "_OnSpotSTATE") == "none"; }, 40));
+    EXPECT_GT(speed(), 5);
+    EXPECT_FALSE(flag("INPUT", "_GHOST"));
+}
+
 }  // namespace

@@ -1,23 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "game/movement/RiderFixture.h"
+#include "game/movement/SteadyRiderFixture.h"
 
 namespace {
 
 // A skater rolling east at speed 10 on flat level-0 ground, with rolling and
 // air friction and the turning cost off so the speed stays as set.
-class MovementCoreTest : public RiderFixture {
+class MovementCoreTest : public SteadyRiderFixture {
 protected:
-    void SetUp() override {
-        RiderFixture::SetUp();
-        for (int i : {1, 3, 40}) settings->set(i, 0);
-    }
-    void ride(double x, double y, double speed, double direction) {
-        makePlayer(x, y);
-        set("SPEED", "_SPEED", speed);
-        set("TURN", "_DIRECTION", direction);
-    }
     double height() { return num("PHYSIC", "_HEIGHT"); }
     std::string phys(const char* a) { return text("PHYSIC", a); }
 };

@@ -2,24 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "game/movement/RiderFixture.h"
+#include "game/movement/SteadyRiderFixture.h"
 
 namespace {
 
 // The speed behaviour on a full player. Rolling friction, air friction and
 // the turning cost are off unless a test turns them on, so the speed moves
 // only by what the test is about.
-class SpeedTest : public RiderFixture {
+class SpeedTest : public SteadyRiderFixture {
 protected:
-    void SetUp() override {
-        RiderFixture::SetUp();
-        for (int i : {1, 3, 40}) settings->set(i, 0);
-    }
-    void ride(double x, double y, double speed, double direction) {
-        makePlayer(x, y);
-        set("SPEED", "_SPEED", speed);
-        set("TURN", "_DIRECTION", direction);
-    }
     double speed() { return num("SPEED", "_SPEED"); }
     std::string push() { return text("SPEED", "_PUSHtextState"); }
 };

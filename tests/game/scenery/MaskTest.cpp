@@ -250,6 +250,15 @@ TEST_F(MaskStepTest, ConditionalMasksShowOnlyInTheFirstPartOfTheCell) {
     }
 }
 
+// The cell is that of the whole-pixel position: 191.6 reads as 192, the next column.
+TEST_F(MaskStepTest, TheCellIsTakenFromTheWholePixelPosition) {
+    rider(170, 70);
+    player->setLocation(5 * 32 + 31.6, 2 * 32 + 31.4);
+    step();
+    EXPECT_EQ(mk("_PlayerPOSX"), 6);
+    EXPECT_EQ(mk("_PlayerPOSY"), 2);
+}
+
 TEST_F(MaskStepTest, CellsWithoutAUsableNumberShowNothing) {
     rider(170, 70);
     step();

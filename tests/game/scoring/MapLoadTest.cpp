@@ -26,7 +26,7 @@ using scripts::MapTable;
 std::vector<std::string> mapLines(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
 
 // Expanding one table: the runs must cover exactly the map's cells, with
-// whole-number values and plain counts, line for line.
+// whole-number values and counts, line for line.
 TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
     std::vector<std::string> out;
     EXPECT_EQ(MapTable::expand(mapLines({"0", "12", "0", ""}), mapLines({"150", "3", "5847", ""}), 6000, "v", "c", out), "");
@@ -38,6 +38,12 @@ TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
     // A run of 0 cells adds nothing; negative values are levels and rail ids.
     EXPECT_EQ(MapTable::expand(mapLines({"-1", "7", "3"}), mapLines({"4", "0", "2"}), 6, "v", "c", out), "");
     EXPECT_EQ(out, std::vector<std::string>({"-1", "-1", "-1", "-1", "3", "3"}));
+    // A count is the number its text starts with, cut to a whole number; none,
+    // or one below 1, adds nothing.
+    EXPECT_EQ(MapTable::expand(mapLines({"1", "2", "3", "4", "5", "6"}), mapLines({"3x", "2.9", " 1", "-1", "", "x1"}), 6, "v",
+                               "c", out),
+              "");
+    EXPECT_EQ(out, std::vector<std::string>({"1", "1", "1", "2", "2", "3"}));
 
     struct Bad {
         std::vector<std::string> values, counts;
@@ -46,10 +52,10 @@ TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
         {mapLines({"0"}), mapLines({"5999"}), "assets/data/c: its runs cover 5999 cells, the map has 6000"},
         {mapLines({"0"}), mapLines({"6001"}), "assets/data/c: its runs cover more than the map's 6000 cells"},
         {mapLines({"0"}), mapLines({"99999999999999999999"}), "more than the map's 6000 cells"},
-        {mapLines({"0", "1"}), mapLines({"5999", "1x"}), "assets/data/c: line 2 is \"1x\", not a number of cells"},
-        {mapLines({"0", "1"}), mapLines({"5998", "2.9"}), "line 2 is \"2.9\", not a number of cells"},
-        {mapLines({"0", "1"}), mapLines({"5999", "-1"}), "line 2 is \"-1\", not a number of cells"},
-        {mapLines({"0", "1"}), mapLines({"", "6000"}), "line 1 is \"\", not a number of cells"},
+        {mapLines({"0", "1"}), mapLines({"5999", "2x"}), "assets/data/c: its runs cover more than the map's 6000 cells"},
+        {mapLines({"0", "1"}), mapLines({"5998", "1.9"}), "assets/data/c: its runs cover 5999 cells, the map has 6000"},
+        {mapLines({"0", "1"}), mapLines({"5999", "-1"}), "its runs cover 5999 cells, the map has 6000"},
+        {mapLines({"0", "1"}), mapLines({"", "5999"}), "its runs cover 5999 cells, the map has 6000"},
         {mapLines({"0", "x"}), mapLines({"1", "5999"}), "assets/data/v: line 2 is \"x\", not a whole number"},
         {mapLines({"", "1"}), mapLines({"1", "5999"}), "assets/data/v: line 1 is \"\", not a whole number"},
         {mapLines({" 1"}), mapLines({"6000"}), "line 1 is \" 1\", not a whole number"},
@@ -210,7 +216,7 @@ TEST_F(MapLoadTest, ATableThatDoesNotFitTheMapIsAnErrorAndNothingChanges) {
         {"_xid.txt", "5\n14\n", "map2/map2_xid.txt: its runs cover 19 cells, the map has 20"},
         {"_xgap.txt", "1\n", "map2/map2_xgap.txt: 1 runs, but maptext/map2/map2_gap.txt has 2"},
         {"_set.txt", "27\nramp\n", "map2/map2_set.txt: line 2 is \"ramp\", not a whole number"},
-        {"_xrail.txt", "19\nx1\n", "map2/map2_xrail.txt: line 2 is \"x1\", not a number of cells"},
+        {"_xrail.txt", "19\nx1\n", "map2/map2_xrail.txt: its runs cover 19 cells, the map has 20"},
     };
     for (const Case& c : cases) {
         map("map2", "\n", 40, 9);

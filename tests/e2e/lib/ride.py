@@ -1,5 +1,6 @@
 """Reads what the ride probe traced in a run of the game and what its last
-frame shows, for the scripted rides (tests/e2e/ride_*.sh, through ride.bash).
+frame shows, for the scripted rides (tests/e2e/ride_*.sh and tricks_*.sh,
+through lib/ride.bash). Frames count from the start of play.
 """
 import os
 import sys
@@ -22,18 +23,18 @@ def check(condition, message):
         fail(message)
 
 
-def parse(line):
+def parse(line, play):
     step = {}
     for word in line.split("Ride state: ", 1)[1].split():
         name, _, value = word.partition("=")
         step[name] = value if name in TEXT_FIELDS else float(value)
-    step["frame"] = int(step["frame"])
+    step["frame"] = int(step["frame"]) - play
     return step
 
 
 class Ride:
-    def __init__(self, out, shot):
-        self.steps = [parse(line) for line in open(out) if "Ride state: " in line]
+    def __init__(self, out, shot, play):
+        self.steps = [parse(line, play) for line in open(out) if "Ride state: " in line]
         check(self.steps, "the ride probe traced nothing: the play scene never had a player")
         self.shot = shot
 
