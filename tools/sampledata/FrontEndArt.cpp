@@ -154,8 +154,8 @@ Image menuPicture(bool nosave) {
             im.line(cx + 15, cy - 15, cx - 15, cy + 15, 7, ink);
         }
         if (off) {
-            im.centredLabel(cx, y - 42, entries[i], 2, SOFT);
-            im.centredLabel(cx, y - 24, "no save", 2, SOFT);
+            im.centredLabel(cx, y - 38, entries[i], 2, SOFT);
+            im.centredLabel(cx, y - 22, "no save", 2, SOFT);
         } else {
             im.centredLabel(cx, y - 30, entries[i], 2, INK);
         }
