@@ -77,6 +77,25 @@ Image panel(int w, int h, const std::vector<std::string>& lines, int scale = 2, 
     return im;
 }
 
+// A copy of the picture with the given part colours turned to greys of the
+// same lightness: fixed art that must not look like any chosen colours.
+Image greyedParts(Image im, const std::set<uint32_t>& parts) {
+    for (uint32_t& p : im.pixels()) {
+        if ((p >> 24) != 0xFF || !parts.count(p & 0xFFFFFF)) continue;
+        double lum = 0.3 * ((p >> 16) & 0xFF) + 0.59 * ((p >> 8) & 0xFF) + 0.11 * (p & 0xFF);
+        auto g = static_cast<uint32_t>(std::lround(40 + lum * 0.6));
+        p = 0xFF000000 | (g << 16) | (g << 8) | std::min<uint32_t>(255, g + 14);
+    }
+    return im;
+}
+
+const std::set<uint32_t>& skaterPartColours() {
+    static const std::set<uint32_t> s = {SkaterArt::SKIN & 0xFFFFFF,  SkaterArt::HAIR & 0xFFFFFF,
+                                         SkaterArt::SHIRT & 0xFFFFFF, SkaterArt::PANTS & 0xFFFFFF,
+                                         SkaterArt::SHOES & 0xFFFFFF, SkaterArt::DECK & 0xFFFFFF};
+    return s;
+}
+
 Image skaterScene() {
     Image im = backdrop(0xFF28344C, 0xFF10141C);
     // A park horizon: a ramp and a rail in silhouette.
@@ -85,7 +104,10 @@ Image skaterScene() {
     im.line(100, 520, 480, 520, 6, 0xFF6A7286);
     for (int x : {130, 300, 450}) im.line(x, 520, x, 600, 5, 0xFF6A7286);
     im.rect(0, 600, 1024, 104, 0xFF2A3040);
-    Image rider = SkaterArt::portrait(2, 5);
+    // The creator rewrites this picture in the pants and shoes colours only:
+    // the rider's other parts are grey, so none of them keeps an old colour.
+    Image rider = greyedParts(SkaterArt::portrait(2, 5), {SkaterArt::SKIN & 0xFFFFFF, SkaterArt::HAIR & 0xFFFFFF,
+                                                          SkaterArt::SHIRT & 0xFFFFFF, SkaterArt::DECK & 0xFFFFFF});
     im.blit(rider, 640, 230);
     im.label(60, 60, "WHEELGUST", 9, ACCENT, 0xFF000000);
     // Low on the ground band: the loading text and bar go where a subtitle would sit.
@@ -95,20 +117,26 @@ Image skaterScene() {
 
 std::string keyName(bool keyboard, const char* pad, const char* key) { return keyboard ? key : pad; }
 
+// The main menu's tiles. The screen marks the chosen entry with a grey bar
+// 75 x 15 at each entry's point (x, y): every tile holds a dark slot there,
+// under its name, so the bar lights up the tile it belongs to.
 Image menuPicture(bool nosave) {
     Image im(1024, 704);
     im.label(100, 120, "MAIN MENU", 6, ACCENT, 0xFF000000);
     const char* entries[] = {"PLAY", "SKATER", "HELP", "SETTINGS", "QUIT"};
     const int xs[] = {117, 239, 117, 239, 361}, ys[] = {351, 351, 497, 497, 497};
     for (int i = 0; i < 5; ++i) {
-        box(im, xs[i] - 8, ys[i] - 120, 95, 108);
+        const int x = xs[i], y = ys[i];
+        box(im, x - 10, y - 120, 95, 142);
+        im.roundRect(x - 4, y - 4, 83, 23, 6, 0xFF07090E);
         bool off = nosave && i == 1;
         uint32_t ink = off ? SOFT : ACCENT;
-        int cx = xs[i] + 38, cy = ys[i] - 78;
+        int cx = x + 37, cy = y - 76;
         switch (i) {
         case 0: im.polygon({cx - 14.0, cy - 18.0, cx + 18.0, cy + 0.0, cx - 14.0, cy + 18.0}, ink); break;
         case 1: {
-            Image rider = SkaterArt::portrait(2, 1);
+            // Fixed art: a grey rider, so it never shows colours the player did not choose.
+            Image rider = greyedParts(SkaterArt::portrait(2, 1), skaterPartColours());
             im.blit(rider.crop(8, 0, 60, 75), cx - 30, cy - 40);
             break;
         }
@@ -125,8 +153,12 @@ Image menuPicture(bool nosave) {
             im.line(cx - 15, cy - 15, cx + 15, cy + 15, 7, ink);
             im.line(cx + 15, cy - 15, cx - 15, cy + 15, 7, ink);
         }
-        im.centredLabel(xs[i] + 38, ys[i] - 40, entries[i], 2, off ? SOFT : INK);
-        if (off) im.centredLabel(xs[i] + 38, ys[i] - 20, "no save", 1, SOFT);
+        if (off) {
+            im.centredLabel(cx, y - 38, entries[i], 2, SOFT);
+            im.centredLabel(cx, y - 22, "no save", 2, SOFT);
+        } else {
+            im.centredLabel(cx, y - 30, entries[i], 2, INK);
+        }
     }
     // The hints sit on a panel of their own, clear of the park behind the menu.
     box(im, 90, 546, 470, 76, SOLID_BOX);
@@ -184,7 +216,7 @@ HelpText helpPage(const std::string& id, bool keyboard, bool goofy) {
         h.title = "RIDING";
         if (sub.empty()) h.lines = {"Push, steer and stop.", "", k("Hold X", "Hold E") + " to charge a push, let go to kick.",
                                    k("Left stick", "Arrow keys") + " steer.", k("B", "W") + " brake: front or back side.",
-                                   k("Hold Y", "Hold Q") + " to switch stance.", "", "Open the pages with " + k("A", "Space / Enter") + "."};
+                                   k("Hold Y", "Hold Q") + " to switch stance."};
         if (sub == "a") h.lines = {"Ramps", "", "Ride down a ramp to speed up.", "Slow down on the way up:",
                                   "too slow and you roll back fakie.", "Walls one step high stop you: use ramps."};
         if (sub == "b") h.lines = {"Free roam", "", k("Back", "G") + " to roam the map freely.",
@@ -232,25 +264,42 @@ Image helpPicture(const std::string& id, bool keyboard, bool goofy) {
     Image im = backdrop(0xFF1E3046, 0xFF0C1018);
     box(im, 60, 50, 904, 600);
     im.label(90, 80, "HOW TO PLAY - " + h.title, 4, ACCENT);
-    std::string sub = id.size() > 1 ? id.substr(1) : "";
-    // Four pages; the sub-pages are lettered after their page.
-    im.label(820, 90, sub.empty() ? "page " + std::to_string(std::stoi(id) + 1) + " of 4" : "part " + id, 2, SOFT);
+    // Pages count from 1 as a player counts them; a page's parts are lettered from a.
+    const int page = id[0] - '0' + 1;
+    const int parts[] = {2, 4, 4, 3};
+    const char last = static_cast<char>('a' + parts[page - 1] - 1);
+    const std::string sub = id.size() > 1 ? id.substr(1) : "";
+    std::string where = "page " + std::to_string(page) + " of 4";
+    if (!sub.empty()) where = "page " + std::to_string(page) + ", part " + sub + " of " + std::to_string(parts[page - 1]);
+    im.label(944 - Image::textWidth(where, 2), 90, where, 2, SOFT);
     int y = 160;
     for (const auto& l : h.lines) {
         im.label(100, y, l, 3, INK);
         y += 40;
     }
-    Image rider = SkaterArt::portrait(2, 3);
+    Image rider = greyedParts(SkaterArt::portrait(2, 3), skaterPartColours());
     if (goofy) rider = rider.mirrored();
     im.blit(rider, 760, 380);
-    std::string keys = keyboard ? "C / T turn pages   Space / Enter open   W / Backspace back"
-                                : "D-pad left / right turn pages   A open   B back";
+    const std::string open = keyboard ? "Space / Enter" : "A";
+    if (sub.empty()) {
+        im.label(90, 580, "This page has " + std::to_string(parts[page - 1]) + " more parts, a to " + last + ": " + open +
+                              " opens them.",
+                 2, ACCENT);
+    }
+    std::string keys;
+    if (sub.empty())
+        keys = keyboard ? "C / T turn pages   Space / Enter open   W / Backspace menu"
+                        : "D-pad left / right turn pages   A open   B menu";
+    else
+        keys = std::string(keyboard ? "C / T parts a to " : "D-pad left / right parts a to ") + last + "   " +
+               (keyboard ? "W / Backspace" : "B") + " back to page " + std::to_string(page);
     im.label(90, 610, keys, 2, SOFT);
     return im;
 }
 
+// `drop` lowers every glyph under the point a text is drawn at, by that many pixels.
 void bitmapFont(DataWriter& out, const std::string& stem, const std::string& face, int scale, const std::string& letters,
-                const std::string& pngName) {
+                const std::string& pngName, int drop = 0) {
     int lineHeight = 8 * scale;
     int width = 0;
     for (char c : letters) width += Image::textWidth(std::string(1, c), scale) + 2 * scale + 1;
@@ -262,7 +311,7 @@ void bitmapFont(DataWriter& out, const std::string& stem, const std::string& fac
         im.text(x, 0, std::string(1, c), scale, 0xFFFFFFFF);
         chars << "    <char id=\"" << static_cast<int>(static_cast<unsigned char>(c)) << "\" x=\"" << x
               << "\" y=\"0\" width=\"" << w << "\" height=\"" << 6 * scale
-              << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" << w + scale << "\" page=\"0\" chnl=\"15\"/>\n";
+              << "\" xoffset=\"0\" yoffset=\"" << drop << "\" xadvance=\"" << w + scale << "\" page=\"0\" chnl=\"15\"/>\n";
         x += w + 2 * scale + 1;
     }
     std::ostringstream fnt;
@@ -296,7 +345,10 @@ void FrontEndArt::write(DataWriter& out) {
     const std::string D = "assets/data/";
     std::string printable;
     for (char c = 32; c < 127; ++c) printable += c;
-    bitmapFont(out, "assets/graphics/default-font", "default", 1, printable, "default-font.png");
+    // The screens write their texts in the default font: it is as large as the
+    // menu pictures' own lettering (scale 2), and sits two pixels under its
+    // point so a bar drawn just above a line does not clip its tops.
+    bitmapFont(out, "assets/graphics/default-font", "default", MENU_TEXT_SCALE, printable, "default-font.png", 2);
     bitmapFont(out, "assets/graphics/1x/font-98", "MapFont", 3, " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-:/", "font-98.png");
 
     // Loading scene.
@@ -328,15 +380,16 @@ void FrontEndArt::write(DataWriter& out) {
     out.png(D + "menu/menu.png", menuPicture(false));
     out.png(D + "menu/menu_nosave.png", menuPicture(true));
     Image create = backdrop(0xFF2C2440, 0xFF100C18);
-    box(create, 340, 118, 300, 342);
     create.label(40, 40, "SKATER CREATOR", 5, ACCENT, 0xFF000000);
-    create.label(356, 138, "STANCE", 2, SOFT);
-    create.label(356, 290, "PART", 2, SOFT);
-    create.label(356, 380, "COLOUR", 2, SOFT);
     out.png(D + "menu/intro/create.png", create);
-    // The hint pictures are laid over the whole screen: their panel sits low, clear of the title.
+    // The choices' panel goes with the hints, which the screen takes away on
+    // confirming: the rebuild's notice and bar then stand on the bare backdrop.
     auto hints = [](const std::vector<std::string>& lines) {
         Image full(1024, 704);
+        box(full, 340, 118, 300, 342);
+        full.label(356, 138, "STANCE", 2, SOFT);
+        full.label(356, 290, "PART", 2, SOFT);
+        full.label(356, 380, "COLOUR", 2, SOFT);
         full.blit(panel(560, 130, lines), 40, 520);
         return full;
     };

@@ -8,6 +8,9 @@ namespace sampledata {
 // screens' text tables.
 class FrontEndArt {
 public:
+    // Pixel size of the menu pictures' lettering: no text a player reads is smaller.
+    static constexpr int MENU_TEXT_SCALE = 2;
+
     static void write(DataWriter& out);
 };
 

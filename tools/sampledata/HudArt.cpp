@@ -103,11 +103,18 @@ void rotation(Image& im, int f) {
     if (varial) centredOutlined(im, 20, 26, "V", 2, c);
 }
 
-// The flip mark beside the cluster: the board rolls over, 0 kick side, 1 heel side.
+// The flip mark beside the cluster: the board seen end on, with the way it
+// rolls over it, 0 kick side (white, rolling right), 1 heel side (amber,
+// rolling left). It keeps to the frame's upper half: shown at (50, 530) at
+// three quarters size, its lower half would lie over the bumper icon at
+// (20, 550). No lettering: a goofy stance shows the mark mirrored.
 void flip(Image& im, int f) {
-    arcArrow(im, 20, 18, 11, 11, f == 0 ? 1.2 * PI : -0.2 * PI, f == 0 ? -0.2 * PI : 1.2 * PI, 5, OUTLINE);
-    arcArrow(im, 20, 18, 11, 11, f == 0 ? 1.2 * PI : -0.2 * PI, f == 0 ? -0.2 * PI : 1.2 * PI, 3, f == 0 ? INK : AMBER);
-    centredOutlined(im, 20, 31, f == 0 ? "FLIP" : "HEEL", 1, f == 0 ? INK : AMBER);
+    uint32_t c = f == 0 ? INK : AMBER;
+    double from = f == 0 ? 1.05 * PI : 1.95 * PI, to = f == 0 ? 1.95 * PI : 1.05 * PI;
+    arcArrow(im, 20, 15, 15, 11, from, to, 5, OUTLINE);
+    arcArrow(im, 20, 15, 15, 11, from, to, 3, c);
+    im.roundRect(9, 12, 22, 6, 3, OUTLINE);
+    im.roundRect(10, 13, 20, 4, 2, c);
 }
 
 // The bumpers: 0 none, 1 both released, 2 left, 3 right.
@@ -115,7 +122,7 @@ void bumper(Image& im, int f) {
     im.roundRect(0, 0, im.width(), im.height(), 6, PANEL);
     auto button = [&](int x, bool lit, const char* t) {
         im.roundRect(x, 8, 18, 16, 5, lit ? AMBER : DIM);
-        im.centredLabel(x + 9, 13, t, 1, lit ? OUTLINE : INK, 0);
+        im.centredLabel(x + 9, 10, t, 2, lit ? OUTLINE : INK, 0);
     };
     button(4, f == 2, "L");
     button(26, f == 3, "R");

@@ -118,6 +118,9 @@ uint32_t topColour(int kind, int level, int c, int r, int i, int j, double dzdx,
     double lit = (-0.45 * nx - 0.35 * ny + 0.82 * nz) / len;
     // Lower ground a little darker, higher ground lighter, so levels read at a glance.
     double depth = std::clamp(1.0 - 0.035 * level, 0.7, 1.15);
+    // Slopes take the light more strongly than flat ground: a ramp facing the
+    // viewer reads as the dark side of raised ground, not as the far wall of a pit.
+    if (base == RAMP) return shade(base, (0.35 + 0.8 * lit) * depth);
     return shade(base, (0.72 + 0.35 * lit) * depth);
 }
 
@@ -163,25 +166,93 @@ void drawRail(View& v, const Map& m, int c, int r, int piece) {
     v.im.line(x0, y0, x1, y1, 2.5, METAL);
 }
 
-// Draws the cells for which `keep` is true, back to front.
-void drawCells(View& v, const Map& m, const std::function<bool(int, int)>& keep, bool rails) {
+// A straight ramp's edges: a light coping where it meets the ground above
+// and a dark seam at its foot, so a box with ramps all round shows its outline.
+void drawRampEdges(View& v, const Map& m, int c, int r) {
+    int k = m.kind(c, r);
+    if (k < 38 || k > 41) return;
+    // The high and the low edge, as (X, Y) pairs within the cell.
+    const double edges[4][2][4] = {{{1, 0, 1, 1}, {0, 0, 0, 1}},
+                                   {{0, 0, 0, 1}, {1, 0, 1, 1}},
+                                   {{0, 1, 1, 1}, {0, 0, 1, 0}},
+                                   {{0, 0, 1, 0}, {0, 1, 1, 1}}};
+    // The cell beyond each edge: a ramp that goes on there has no edge here.
+    const int beyond[4][2][2] = {{{1, 0}, {-1, 0}}, {{-1, 0}, {1, 0}}, {{0, 1}, {0, -1}}, {{0, -1}, {0, 1}}};
+    for (int e = 0; e < 2; ++e) {
+        if (m.kind(c + beyond[k - 38][e][0], r + beyond[k - 38][e][1]) == k) continue;
+        const double* d = edges[k - 38][e];
+        double X0 = std::clamp(d[0], 0.01, 0.99), Y0 = std::clamp(d[1], 0.01, 0.99);
+        double X1 = std::clamp(d[2], 0.01, 0.99), Y1 = std::clamp(d[3], 0.01, 0.99);
+        double ax, ay, bx, by;
+        v.point((c + d[0]) * 32, (r + d[1]) * 32, m.height(c, r, X0, Y0), ax, ay);
+        v.point((c + d[2]) * 32, (r + d[3]) * 32, m.height(c, r, X1, Y1), bx, by);
+        if (e == 0) v.im.line(ax, ay, bx, by, 2, 0xFFECE8DE);
+        else v.im.line(ax, ay, bx, by, 1.5, 0x50000000);
+    }
+}
+
+// Round the map lies a verge: a kerb along its edge, then ground that fades
+// into the dark, so the park ends at a boundary rather than a drop.
+constexpr int VERGE_CELLS = 10;
+constexpr double KERB_HEIGHT = 6;
+constexpr uint32_t KERB = 0xFF9C9890;
+constexpr uint32_t VERGE = 0xFF3C5A34;
+
+// How many cells outside the map (c, r) lies; 0 inside.
+int vergeRing(int c, int r) {
+    return std::max({0, -c, -r, c - (MapTables::COLUMNS - 1), r - (MapTables::ROWS - 1)});
+}
+
+double vergeHeight(int ring) { return ring == 1 ? KERB_HEIGHT : 0; }
+
+// Draws one verge cell: its top, and the faces toward the viewer where the
+// ground in front is lower (the kerb's outer sides, a sunken map edge).
+void drawVergeCell(View& v, int c, int r, const std::function<double(int, int, double, double)>& groundAt) {
+    int ring = vergeRing(c, r);
+    double h = vergeHeight(ring), x0 = c * 32.0, y0 = r * 32.0;
+    uint32_t top = ring == 1 ? KERB : mix(shade(VERGE, 0.95 + 0.1 * ((hash(c, r) & 0xFF) / 255.0)), BACKGROUND,
+                                          std::min(1.0, (ring - 2) / static_cast<double>(VERGE_CELLS - 2)));
+    v.face({x0, y0, h, x0 + 32, y0, h, x0 + 32, y0 + 32, h, x0, y0 + 32, h}, top);
+    if (ring == VERGE_CELLS) return;
+    double e0 = groundAt(c + 1, r, 0.02, 0.02), e1 = groundAt(c + 1, r, 0.02, 0.98);
+    if (e0 < h - 0.5 || e1 < h - 0.5)
+        v.face({x0 + 32, y0, h, x0 + 32, y0 + 32, h, x0 + 32, y0 + 32, std::min(e1, h), x0 + 32, y0, std::min(e0, h)},
+               shade(ring == 1 ? KERB : WALL, 0.72));
+    double s0 = groundAt(c, r + 1, 0.02, 0.02), s1 = groundAt(c, r + 1, 0.98, 0.02);
+    if (s0 < h - 0.5 || s1 < h - 0.5)
+        v.face({x0, y0 + 32, h, x0 + 32, y0 + 32, h, x0 + 32, y0 + 32, std::min(s1, h), x0, y0 + 32, std::min(s0, h)},
+               shade(ring == 1 ? KERB : WALL, 0.86));
+}
+
+// Draws the cells for which `keep` is true, back to front; with `verge`, the
+// ground round the map too.
+void drawCells(View& v, const Map& m, const std::function<bool(int, int)>& keep, bool rails, bool verge = false) {
     const int W = MapTables::COLUMNS, H = MapTables::ROWS;
-    int deepest = 0;
-    for (int L : m.t.level) deepest = std::max(deepest, L);
-    double base = -16.0 * (deepest + 1);
     auto hAt = [&](int c, int r, int i, int j, double fx, double fy) {
         // Heights at a sub-square's corner, taken just inside it so steps stay sharp.
         double X = (i + std::clamp(fx, 0.02, 0.98)) / SUB, Y = (j + std::clamp(fy, 0.02, 0.98)) / SUB;
         return m.height(c, r, X, Y);
     };
+    // Ground height at (X, Y) within cell (c, r), in the map or on its verge.
+    auto groundAt = [&](int c, int r, double X, double Y) -> double {
+        int ring = vergeRing(c, r);
+        if (ring == 0) return m.height(c, r, X, Y);
+        return vergeHeight(std::min(ring, VERGE_CELLS));
+    };
     auto subHeightAt = [&](int gc, int gr, double fx, double fy) -> double {
-        // Sub-square in global sub coordinates; outside the map: the base.
-        if (gc < 0 || gr < 0 || gc >= W * SUB || gr >= H * SUB) return base;
+        // Sub-square in global sub coordinates; outside the map: the verge.
+        if (gc < 0 || gr < 0 || gc >= W * SUB || gr >= H * SUB)
+            return groundAt(gc < 0 ? -1 : gc / SUB, gr < 0 ? -1 : gr / SUB, 0.5, 0.5);
         return hAt(gc / SUB, gr / SUB, gc % SUB, gr % SUB, fx, fy);
     };
-    for (int d = 0; d <= W + H - 2; ++d)
-        for (int c = std::max(0, d - (H - 1)); c <= std::min(W - 1, d); ++c) {
+    const int R = verge ? VERGE_CELLS : 0;
+    for (int d = -2 * R; d <= W + H - 2 + 2 * R; ++d)
+        for (int c = std::max(-R, d - (H - 1 + R)); c <= std::min(W - 1 + R, d + R); ++c) {
             int r = d - c;
+            if (vergeRing(c, r) > 0) {
+                drawVergeCell(v, c, r, groundAt);
+                continue;
+            }
             if (!keep(c, r)) continue;
             int k = m.kind(c, r);
             for (int sd = 0; sd <= 2 * (SUB - 1); ++sd)
@@ -226,6 +297,7 @@ void drawCells(View& v, const Map& m, const std::function<bool(int, int)>& keep,
                     }
                 }
             }
+            drawRampEdges(v, m, c, r);
             int piece = m.t.rail[static_cast<std::size_t>(m.t.at(c, r))];
             if (rails && piece >= 0) drawRail(v, m, c, r, piece);
         }
@@ -464,7 +536,7 @@ Image MapArt::render(const MapTables& t) {
     Image im(6 * PICTURE_W, 5 * PICTURE_H, BACKGROUND);
     View v{im};
     Map m{t};
-    drawCells(v, m, [](int, int) { return true; }, true);
+    drawCells(v, m, [](int, int) { return true; }, true, true);
     return im;
 }
 

@@ -13,32 +13,36 @@ constexpr uint32_t ACCENT = 0xFFFFB83C;
 constexpr uint32_t SOFT = 0xFF9AA4B4;
 constexpr uint32_t PANEL = 0xF0182030;
 constexpr uint32_t GUTTER = 0xFFC8D0DC;
+constexpr uint32_t CHIP = 0xFF2C3650;
 
-// The screen draws its black marker at x 370 beside rows 0-3 (y 260 + 30 r)
-// and rows 4-5 (y 320 + 30 r), and at x 580 + 50 k, y 350 beside zoom preset
-// k: light gutters under those spots keep a black marker visible.
+// The screen writes its rows in white at x 400 (values at 600, the zoom
+// presets at 600, 650 and 700), and draws its black marker at x 370 beside
+// rows 0-3 (y 260 + 30 r) and rows 4-5 (y 320 + 30 r), and at x 580 + 50 k,
+// y 350 left of zoom preset k: light gutters and knobs under those spots
+// keep the marker visible, and nothing light lies under a text.
 Image settingsPage(bool keyboard, bool nosave) {
     Image s(1024, 704);
-    // Dims the title picture below, so the small row texts read.
+    // Dims the title picture below, so the row texts read.
     s.rect(0, 0, 1024, 704, 0xB4080A10);
-    s.roundRect(340, 200, 480, 300, 12, PANEL);
+    s.roundRect(340, 200, 480, 380, 12, PANEL);
     s.roundRect(343, 203, 474, 3, 1, 0x30FFFFFF);
     s.label(362, 214, "SETTINGS", 3, ACCENT, 0xFF000000);
     s.roundRect(364, 254, 22, 112, 6, GUTTER);
     s.roundRect(364, 434, 22, 52, 6, GUTTER);
-    s.roundRect(574, 346, 126, 18, 6, 0x50C8D0DC);
-    for (int k = 0; k < 3; ++k) s.roundRect(576 + 50 * k, 347, 18, 16, 4, GUTTER);
+    // The zoom presets' strip: each preset's knob, where the marker lands, then its value.
+    s.roundRect(570, 336, 162, 30, 8, CHIP);
+    for (int k = 0; k < 3; ++k) s.roundRect(577 + 50 * k, 347, 16, 16, 4, GUTTER);
     s.rect(392, 392, 410, 2, 0x40FFFFFF);
-    std::string keys;
+    // The keys, two short lines inside the panel.
+    s.rect(356, 502, 448, 2, 0x40FFFFFF);
     if (keyboard) {
-        keys = "Up / down choose   Enter change   Backspace back";
-        if (!nosave) keys += "   S save";
+        s.label(362, 514, "Up / down  choose     Enter  change", 2, SOFT, 0xFF000000);
+        s.label(362, 538, nosave ? "Backspace  back" : "Backspace  back     S  save", 2, SOFT, 0xFF000000);
     } else {
-        keys = "Up / down choose   A change   B back";
-        if (!nosave) keys += "   X save";
+        s.label(362, 514, "Up / down  choose     A  change", 2, SOFT, 0xFF000000);
+        s.label(362, 538, nosave ? "B  back" : "B  back     X  save", 2, SOFT, 0xFF000000);
     }
-    s.label(350, 520, keys, 2, SOFT, 0xFF000000);
-    if (nosave) s.label(350, 550, "Saving is off: changes last until you quit.", 2, SOFT, 0xFF000000);
+    if (nosave) s.label(362, 562, "Saving is off: changes last until you quit.", 2, SOFT, 0xFF000000);
     return s;
 }
 

@@ -86,20 +86,20 @@ bool Design_49_49_ANIM::goofy() { return gameFlag("GOOFY"); }
 
 void Design_49_49_ANIM::init() {
     Script::setGameAttribute("GOOFY", rt::Dynamic(rt::Dynamic(settingsEntry(9)).toInt() != 0));
-    put(_PlayerSCALE, "_PlayerSCALE", settingsEntry(7));
-    put(_PLAYEROFFSETX, "_PLAYEROFFSETX", _PlayerSCALE * 0.01 * 40);
-    put(_PLAYEROFFSETY, "_PLAYEROFFSETY", _PlayerSCALE * 0.01 * 63);
-    put(_ActorSTATE, "_ActorSTATE", std::string("ride"));
+    set("_PlayerSCALE", _PlayerSCALE, settingsEntry(7));
+    set("_PLAYEROFFSETX", _PLAYEROFFSETX, _PlayerSCALE * 0.01 * 40);
+    set("_PLAYEROFFSETY", _PLAYEROFFSETY, _PlayerSCALE * 0.01 * 63);
+    set("_ActorSTATE", _ActorSTATE, std::string("ride"));
     everyStep(&Design_49_49_ANIM::step);
 }
 
 void Design_49_49_ANIM::_customEvent_clear() {
-    put(_DISPLAYBOARD, "_DISPLAYBOARD", false);
+    set("_DISPLAYBOARD", _DISPLAYBOARD, false);
     if (_IMGBoardIsATTACH) {
-        put(_IMGBoardIsATTACH, "_IMGBoardIsATTACH", false);
+        set("_IMGBoardIsATTACH", _IMGBoardIsATTACH, false);
         if (_InstImgBoard) Script::removeImage(_InstImgBoard);
     }
-    put(_boardYOffset, "_boardYOffset", 0.0);
+    set("_boardYOffset", _boardYOffset, 0.0);
 }
 
 void Design_49_49_ANIM::onUpdate(double, const rt::Dynamic&) {
@@ -121,65 +121,65 @@ void Design_49_49_ANIM::onUpdate(double, const rt::Dynamic&) {
 }
 
 void Design_49_49_ANIM::project(double x, double y) {
-    put(_HEIGHT, "_HEIGHT", num(attr::physic::HEIGHT));
-    put(_POSX, "_POSX", (x - y) + gameNumber("Scene_Height") * 32);
-    put(_POSY, "_POSY", (x + y) * 0.5 - _HEIGHT);
+    set("_HEIGHT", _HEIGHT, num(attr::physic::HEIGHT));
+    set("_POSX", _POSX, (x - y) + gameNumber("Scene_Height") * 32);
+    set("_POSY", _POSY, (x + y) * 0.5 - _HEIGHT);
     bool g = goofy();
     double offset = (!flag(attr::grind::isGrinding) && g) ? 40 : 33;
-    put(_PLAYEROFFSETX, "_PLAYEROFFSETX", _PlayerSCALE * 0.01 * offset);
-    put(_IMGPOSX, "_IMGPOSX", g ? _POSX + _PLAYEROFFSETX : _POSX - _PLAYEROFFSETX);
-    put(_IMGPOSY, "_IMGPOSY", _POSY - _PLAYEROFFSETY);
+    set("_PLAYEROFFSETX", _PLAYEROFFSETX, _PlayerSCALE * 0.01 * offset);
+    set("_IMGPOSX", _IMGPOSX, g ? _POSX + _PLAYEROFFSETX : _POSX - _PLAYEROFFSETX);
+    set("_IMGPOSY", _IMGPOSY, _POSY - _PLAYEROFFSETY);
 }
 
 void Design_49_49_ANIM::board(double x, double y) {
     if (_IMGBoardIsATTACH) {
-        put(_IMGBoardIsATTACH, "_IMGBoardIsATTACH", false);
+        set("_IMGBoardIsATTACH", _IMGBoardIsATTACH, false);
         if (_InstImgBoard) Script::removeImage(_InstImgBoard);
     }
     if (!_DISPLAYBOARD) return;
-    put(_txtboardFLIP, "_txtboardFLIP", text(attr::tricks::TextFlipRotation));
-    put(_txtboardDIR, "_txtboardDIR", text(attr::tricks::TextDirection));
-    put(_txtboardANGLE, "_txtboardANGLE", text(attr::tricks::TextFlipAngle));
+    set("_txtboardFLIP", _txtboardFLIP, text(attr::tricks::TextFlipRotation));
+    set("_txtboardDIR", _txtboardDIR, text(attr::tricks::TextDirection));
+    set("_txtboardANGLE", _txtboardANGLE, text(attr::tricks::TextFlipAngle));
     // The board rises the more it stands on edge; an unknown angle keeps the last lift.
     const std::string& a = _txtboardANGLE;
-    if (a == "_a0" || a == "_a6") put(_boardYOffset, "_boardYOffset", 8.0);
-    else if (a == "_a1" || a == "_a5") put(_boardYOffset, "_boardYOffset", 5.0);
-    else if (a == "_a2" || a == "_a4") put(_boardYOffset, "_boardYOffset", 3.0);
-    else if (a == "_a3") put(_boardYOffset, "_boardYOffset", 0.0);
-    put(_boardIMGPOSY, "_boardIMGPOSY", (x + y) * 0.5 - num(attr::tricks::StartHeight) - _boardYOffset);
-    put(_CurrentBOARD, "_CurrentBOARD", _txtboardFLIP + _txtboardANGLE + _txtboardDIR);
-    put(_imgAnimBoard, "_imgAnimBoard", frameOf("MAP_BoardAnim", _CurrentBOARD));
-    put(_InstImgBoard, "_InstImgBoard", instanceOf(_imgAnimBoard));
+    if (a == "_a0" || a == "_a6") set("_boardYOffset", _boardYOffset, 8.0);
+    else if (a == "_a1" || a == "_a5") set("_boardYOffset", _boardYOffset, 5.0);
+    else if (a == "_a2" || a == "_a4") set("_boardYOffset", _boardYOffset, 3.0);
+    else if (a == "_a3") set("_boardYOffset", _boardYOffset, 0.0);
+    set("_boardIMGPOSY", _boardIMGPOSY, (x + y) * 0.5 - num(attr::tricks::StartHeight) - _boardYOffset);
+    set("_CurrentBOARD", _CurrentBOARD, _txtboardFLIP + _txtboardANGLE + _txtboardDIR);
+    set("_imgAnimBoard", _imgAnimBoard, frameOf("MAP_BoardAnim", _CurrentBOARD));
+    set("_InstImgBoard", _InstImgBoard, instanceOf(_imgAnimBoard));
     bool g = goofy();
     _InstImgBoard->scaleX = g ? -1.3 : 1.3;
     _InstImgBoard->scaleY = 1.3;
     int bx = static_cast<int>(g ? _IMGPOSX - 25 : _IMGPOSX + 25);
     int by = static_cast<int>(_boardIMGPOSY - 30);
     Script::attachImageToLayer(_InstImgBoard, 0, "0", bx, by, 1);
-    put(_IMGBoardIsATTACH, "_IMGBoardIsATTACH", true);
+    set("_IMGBoardIsATTACH", _IMGBoardIsATTACH, true);
 }
 
 void Design_49_49_ANIM::copyStates() {
-    put(_DIRECTIONDISPLAY, "_DIRECTIONDISPLAY", num(attr::turn::DIRECTIONDISPLAY));
-    put(_AnalogAsNUM, "_AnalogAsNUM", num(attr::turn::RightPressure) - num(attr::turn::LeftPressure));
-    put(_isFAKIE, "_isFAKIE", flag(attr::turn::isFAKIE));
-    put(_SWITCHSTANCE, "_SWITCHSTANCE", flag(attr::turn::SWITCHSTANCE));
-    put(_PUSHFrame, "_PUSHFrame", num(attr::speed::PUSHTimer) / 5);
-    put(_SLOWFrame, "_SLOWFrame", num(attr::speed::SLOWTimer) / 7);
-    put(_ONSPOTFrame, "_ONSPOTFrame", num(attr::speed::OnSpotTIMER) / 7);
-    put(_PUSHtext, "_PUSHtext", text(attr::speed::PUSHtextState));
-    put(_SLOWtext, "_SLOWtext", text(attr::speed::SLOWtextState));
-    put(_ONSPOTtext, "_ONSPOTtext", text(attr::speed::OnSpotSTATE));
-    put(_TransTYPE, "_TransTYPE", text(attr::ground::TransTYPE));
-    put(_JUMPFrame, "_JUMPFrame", num(attr::physic::JUMPTimer) / 10);
-    put(_JUMPtext, "_JUMPtext", text(attr::physic::JUMPtextSTATE));
-    put(_GroundSTATE, "_GroundSTATE", text(attr::ground::GroundState));
-    put(_LANDtext, "_LANDtext", text(attr::physic::LANDtext));
-    put(_LandTIMER, "_LandTIMER", num(attr::physic::LANDTimer));
-    put(_NOLLIE, "_NOLLIE", flag(attr::turn::NOLLIE));
-    put(_MANUALtext, "_MANUALtext", text(attr::physic::MANUALtext));
-    put(_GRINDText, "_GRINDText", text(attr::grind::GRINDText));
-    put(_TRICKGrind, "_TRICKGrind", text(attr::grind::TRICKGrind));
+    set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, num(attr::turn::DIRECTIONDISPLAY));
+    set("_AnalogAsNUM", _AnalogAsNUM, num(attr::turn::RightPressure) - num(attr::turn::LeftPressure));
+    set("_isFAKIE", _isFAKIE, flag(attr::turn::isFAKIE));
+    set("_SWITCHSTANCE", _SWITCHSTANCE, flag(attr::turn::SWITCHSTANCE));
+    set("_PUSHFrame", _PUSHFrame, num(attr::speed::PUSHTimer) / 5);
+    set("_SLOWFrame", _SLOWFrame, num(attr::speed::SLOWTimer) / 7);
+    set("_ONSPOTFrame", _ONSPOTFrame, num(attr::speed::OnSpotTIMER) / 7);
+    set("_PUSHtext", _PUSHtext, text(attr::speed::PUSHtextState));
+    set("_SLOWtext", _SLOWtext, text(attr::speed::SLOWtextState));
+    set("_ONSPOTtext", _ONSPOTtext, text(attr::speed::OnSpotSTATE));
+    set("_TransTYPE", _TransTYPE, text(attr::ground::TransTYPE));
+    set("_JUMPFrame", _JUMPFrame, num(attr::physic::JUMPTimer) / 10);
+    set("_JUMPtext", _JUMPtext, text(attr::physic::JUMPtextSTATE));
+    set("_GroundSTATE", _GroundSTATE, text(attr::ground::GroundState));
+    set("_LANDtext", _LANDtext, text(attr::physic::LANDtext));
+    set("_LandTIMER", _LandTIMER, num(attr::physic::LANDTimer));
+    set("_NOLLIE", _NOLLIE, flag(attr::turn::NOLLIE));
+    set("_MANUALtext", _MANUALtext, text(attr::physic::MANUALtext));
+    set("_GRINDText", _GRINDText, text(attr::grind::GRINDText));
+    set("_TRICKGrind", _TRICKGrind, text(attr::grind::TRICKGrind));
 }
 
 // Full stick pressure leans one unit a step up to 30; partial pressure only
@@ -202,17 +202,17 @@ void Design_49_49_ANIM::lean() {
         t += 2;
         if (t > 0) t = 0;
     }
-    put(_TURNAnimNUM, "_TURNAnimNUM", t);
+    set("_TURNAnimNUM", _TURNAnimNUM, t);
 }
 
 // A goofy skater's frames are the regular ones mirrored, so the ramp turns with them.
 void Design_49_49_ANIM::goofyRamp() {
     if (!goofy()) return;
     const std::string& t = _TransTYPE;
-    if (t == "down") put(_TransTYPE, "_TransTYPE", std::string("right"));
-    else if (t == "left") put(_TransTYPE, "_TransTYPE", std::string("up"));
-    else if (t == "right") put(_TransTYPE, "_TransTYPE", std::string("down"));
-    else if (t == "up") put(_TransTYPE, "_TransTYPE", std::string("left"));
+    if (t == "down") set("_TransTYPE", _TransTYPE, std::string("right"));
+    else if (t == "left") set("_TransTYPE", _TransTYPE, std::string("up"));
+    else if (t == "right") set("_TransTYPE", _TransTYPE, std::string("down"));
+    else if (t == "up") set("_TransTYPE", _TransTYPE, std::string("left"));
 }
 
 std::string Design_49_49_ANIM::sideWord() const {
@@ -224,70 +224,70 @@ std::string Design_49_49_ANIM::sideWord() const {
 
 void Design_49_49_ANIM::stateChain() {
     if (_PUSHtext != "none") {
-        put(_ActorSTATE, "_ActorSTATE", _PUSHtext);
+        set("_ActorSTATE", _ActorSTATE, _PUSHtext);
         double f = std::floor(_PUSHFrame);
         double limit = _PUSHtext == "pushhold" ? 3 : _PUSHtext == "push" ? 5 : _PUSHtext == "pushback" ? 1
                        : _PUSHtext == "pushend"  ? 4 : f;
-        put(_PUSHFrame, "_PUSHFrame", f > limit ? limit : f);
+        set("_PUSHFrame", _PUSHFrame, f > limit ? limit : f);
         return;
     }
     if (_ONSPOTtext != "none") {
-        put(_ActorSTATE, "_ActorSTATE", _ONSPOTtext);
-        put(_ONSPOTFrame, "_ONSPOTFrame", std::floor(_ONSPOTFrame));
+        set("_ActorSTATE", _ActorSTATE, _ONSPOTtext);
+        set("_ONSPOTFrame", _ONSPOTFrame, std::floor(_ONSPOTFrame));
         return;
     }
     if (flag(attr::turn::CHANGESTANCE)) {
-        put(_ActorSTATE, "_ActorSTATE", std::string("stance"));
+        set("_ActorSTATE", _ActorSTATE, std::string("stance"));
         return;
     }
     if (_SLOWtext != "none") {
-        put(_ActorSTATE, "_ActorSTATE", _SLOWtext);
-        put(_SLOWFrame, "_SLOWFrame", std::fmin(std::floor(_SLOWFrame), 2.0));
+        set("_ActorSTATE", _ActorSTATE, _SLOWtext);
+        set("_SLOWFrame", _SLOWFrame, std::fmin(std::floor(_SLOWFrame), 2.0));
         return;
     }
     if (_MANUALtext != "none") {
         double a = std::fabs(_TURNAnimNUM);
-        put(_textAnalogMOD, "_textAnalogMOD", std::string(a > 15 ? "high" : a > 0 ? "med" : "ride"));
-        if (_NOLLIE && _SWITCHSTANCE) put(_MANUALtext, "_MANUALtext", std::string("nose"));
+        set("_textAnalogMOD", _textAnalogMOD, std::string(a > 15 ? "high" : a > 0 ? "med" : "ride"));
+        if (_NOLLIE && _SWITCHSTANCE) set("_MANUALtext", _MANUALtext, std::string("nose"));
         std::string side = _TURNAnimNUM == 0 ? std::string() : sideWord();
-        put(_ActorSTATE, "_ActorSTATE", _MANUALtext + _textAnalogMOD + side);
+        set("_ActorSTATE", _ActorSTATE, _MANUALtext + _textAnalogMOD + side);
         return;
     }
     if (_TRICKGrind != "none") {
-        put(_ActorSTATE, "_ActorSTATE", _GRINDText);
+        set("_ActorSTATE", _ActorSTATE, _GRINDText);
         return;
     }
     if (_LANDtext != "none") {
-        put(_ActorSTATE, "_ActorSTATE", _NOLLIE && _SWITCHSTANCE ? _LANDtext + "nol" : _LANDtext);
+        set("_ActorSTATE", _ActorSTATE, _NOLLIE && _SWITCHSTANCE ? _LANDtext + "nol" : _LANDtext);
         return;
     }
     std::string duck = _NOLLIE ? "nolduck" : "duck";
     if (!flag(attr::physic::DUCKING) && !flag(attr::speed::PUMPTRANS)) {
-        put(_textRidingMOD, "_textRidingMOD", std::string(_NOLLIE ? "nolride" : "ride"));
+        set("_textRidingMOD", _textRidingMOD, std::string(_NOLLIE ? "nolride" : "ride"));
         if (_duckTIMER > 0) {
-            put(_ActorSTATE, "_ActorSTATE", duck);
-            put(_duckTIMER, "_duckTIMER", _duckTIMER - 1);
-            if (_duckTIMER < 0) put(_duckTIMER, "_duckTIMER", 0.0);
+            set("_ActorSTATE", _ActorSTATE, duck);
+            set("_duckTIMER", _duckTIMER, _duckTIMER - 1);
+            if (_duckTIMER < 0) set("_duckTIMER", _duckTIMER, 0.0);
         }
         if ((_ActorSTATE == "duck" || _ActorSTATE == "nolduck") && _duckTIMER == 0)
-            put(_ActorSTATE, "_ActorSTATE", std::string("ride"));
+            set("_ActorSTATE", _ActorSTATE, std::string("ride"));
     } else {
-        put(_ActorSTATE, "_ActorSTATE", duck);
+        set("_ActorSTATE", _ActorSTATE, duck);
         if (_duckTIMER < 20) {
-            put(_duckTIMER, "_duckTIMER", _duckTIMER + 1);
-            if (_duckTIMER > 20) put(_duckTIMER, "_duckTIMER", 20.0);
+            set("_duckTIMER", _duckTIMER, _duckTIMER + 1);
+            if (_duckTIMER > 20) set("_duckTIMER", _duckTIMER, 20.0);
         }
     }
     if (_ActorSTATE == "duck" || _ActorSTATE == "nolduck") return;
     double a = std::fabs(_TURNAnimNUM);
-    put(_textAnalogMOD, "_textAnalogMOD", std::string(a > 20 ? "high" : a > 10 ? "med" : a > 0 ? "low" : "no"));
+    set("_textAnalogMOD", _textAnalogMOD, std::string(a > 20 ? "high" : a > 10 ? "med" : a > 0 ? "low" : "no"));
     std::string side = _TURNAnimNUM == 0 ? std::string("riding") : sideWord();
-    put(_ActorSTATE, "_ActorSTATE", _textRidingMOD + _textAnalogMOD + side);
+    set("_ActorSTATE", _ActorSTATE, _textRidingMOD + _textAnalogMOD + side);
 }
 
 void Design_49_49_ANIM::airborne() {
     if (flag(attr::physic::isGrounded) || _TRICKGrind != "none" || _ONSPOTtext != "none") return;
-    put(_GroundSTATE, "_GroundSTATE", std::string("air"));
+    set("_GroundSTATE", _GroundSTATE, std::string("air"));
     std::string part = "none";
     if (_DISPLAYBOARD) {
         // The board flips on its own: the frames show the rider without it.
@@ -297,11 +297,11 @@ void Design_49_49_ANIM::airborne() {
         else if (kind == "heel" && !falling) part = _SWITCHSTANCE ? "flip" : "heel";
         else part = "board";
     }
-    put(_TransTYPE, "_TransTYPE", part);
-    put(_JUMPFrame, "_JUMPFrame", std::floor(_JUMPFrame));
-    put(_ActorSTATE, "_ActorSTATE", _NOLLIE ? "nol" + _JUMPtext : _JUMPtext);
+    set("_TransTYPE", _TransTYPE, part);
+    set("_JUMPFrame", _JUMPFrame, std::floor(_JUMPFrame));
+    set("_ActorSTATE", _ActorSTATE, _NOLLIE ? "nol" + _JUMPtext : _JUMPtext);
     double limit = _JUMPtext == "fall" ? 2 : (_JUMPtext == "jump" || _JUMPtext == "hang") ? 1 : _JUMPFrame;
-    if (_JUMPFrame > limit) put(_JUMPFrame, "_JUMPFrame", limit);
+    if (_JUMPFrame > limit) set("_JUMPFrame", _JUMPFrame, limit);
 }
 
 void Design_49_49_ANIM::frameNumber() {
@@ -330,20 +330,20 @@ void Design_49_49_ANIM::frameNumber() {
             else if (trick == "varialheel" || trick == "inward") f = _SWITCHSTANCE ? 3 : 4;
         }
     }
-    put(_AnimFRAME, "_AnimFRAME", f);
+    set("_AnimFRAME", _AnimFRAME, f);
 }
 
 void Design_49_49_ANIM::overrides() {
-    if (_MANUALtext != "none") put(_AnimFRAME, "_AnimFRAME", 0.0);
+    if (_MANUALtext != "none") set("_AnimFRAME", _AnimFRAME, 0.0);
     if (_ONSPOTtext != "none") {
-        put(_GroundSTATE, "_GroundSTATE", std::string("flat"));
-        put(_TransTYPE, "_TransTYPE", std::string("none"));
+        set("_GroundSTATE", _GroundSTATE, std::string("flat"));
+        set("_TransTYPE", _TransTYPE, std::string("none"));
     }
     if (_TRICKGrind != "none") {
-        put(_GroundSTATE, "_GroundSTATE", std::string("grind"));
-        put(_TransTYPE, "_TransTYPE", std::string("none"));
-        put(_AnimFRAME, "_AnimFRAME", 0.0);
-        put(_DIRECTIONDISPLAY, "_DIRECTIONDISPLAY", 0.0);
+        set("_GroundSTATE", _GroundSTATE, std::string("grind"));
+        set("_TransTYPE", _TransTYPE, std::string("none"));
+        set("_AnimFRAME", _AnimFRAME, 0.0);
+        set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 0.0);
         grindNudge();
     }
 }
@@ -354,8 +354,8 @@ void Design_49_49_ANIM::grindNudge() {
     auto side = [this] { return text(attr::grind::alttxtSIDECHECK); };
     auto noRail = [this] { return num(attr::grind::RAILTileSET) == -1; };
     auto nudge = [this](double dx, double dy) {
-        put(_IMGPOSX, "_IMGPOSX", _IMGPOSX + dx);
-        put(_IMGPOSY, "_IMGPOSY", _IMGPOSY + dy);
+        set("_IMGPOSX", _IMGPOSX, _IMGPOSX + dx);
+        set("_IMGPOSY", _IMGPOSY, _IMGPOSY + dy);
     };
     if (goofy()) {
         if (side() == "up") nudge(3, 3);
@@ -372,42 +372,42 @@ void Design_49_49_ANIM::grindNudge() {
 void Design_49_49_ANIM::bail() {
     auto phase = [](double counter) { return counter > 24 ? 3.0 : counter > 16 ? 2.0 : counter > 8 ? 1.0 : 0.0; };
     if (flag(attr::physic::isBAILING)) {
-        put(_BAILENDFrame, "_BAILENDFrame", 0.0);
-        put(_BAILFrame, "_BAILFrame", _BAILFrame + 0.75);
-        if (_BAILFrame > 31) put(_BAILFrame, "_BAILFrame", 0.0);
-        put(_BAILDirection, "_BAILDirection", num(attr::physic::BAILDirection));
-        put(_GroundSTATE, "_GroundSTATE", std::string("air"));
-        put(_TransTYPE, "_TransTYPE", text(attr::turn::txtBAILSide));
-        put(_ActorSTATE, "_ActorSTATE", std::string("bail"));
-        put(_AnimFRAME, "_AnimFRAME", phase(_BAILFrame));
-        put(_DIRECTIONDISPLAY, "_DIRECTIONDISPLAY", _BAILDirection);
+        set("_BAILENDFrame", _BAILENDFrame, 0.0);
+        set("_BAILFrame", _BAILFrame, _BAILFrame + 0.75);
+        if (_BAILFrame > 31) set("_BAILFrame", _BAILFrame, 0.0);
+        set("_BAILDirection", _BAILDirection, num(attr::physic::BAILDirection));
+        set("_GroundSTATE", _GroundSTATE, std::string("air"));
+        set("_TransTYPE", _TransTYPE, text(attr::turn::txtBAILSide));
+        set("_ActorSTATE", _ActorSTATE, std::string("bail"));
+        set("_AnimFRAME", _AnimFRAME, phase(_BAILFrame));
+        set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, _BAILDirection);
     } else if (flag(attr::physic::BAILEND)) {
-        put(_BAILFrame, "_BAILFrame", 0.0);
-        put(_BAILENDFrame, "_BAILENDFrame", _BAILENDFrame + 1);
-        if (_BAILENDFrame > 31) put(_BAILENDFrame, "_BAILENDFrame", 32.0);
-        put(_BAILDirection, "_BAILDirection", num(attr::physic::BAILDirection));
-        put(_GroundSTATE, "_GroundSTATE", text(attr::physic::txtBAILSpeed));
-        put(_TransTYPE, "_TransTYPE", text(attr::turn::txtBAILSide));
-        put(_ActorSTATE, "_ActorSTATE", std::string("bail"));
-        put(_AnimFRAME, "_AnimFRAME", phase(_BAILENDFrame));
-        put(_DIRECTIONDISPLAY, "_DIRECTIONDISPLAY", _BAILDirection);
+        set("_BAILFrame", _BAILFrame, 0.0);
+        set("_BAILENDFrame", _BAILENDFrame, _BAILENDFrame + 1);
+        if (_BAILENDFrame > 31) set("_BAILENDFrame", _BAILENDFrame, 32.0);
+        set("_BAILDirection", _BAILDirection, num(attr::physic::BAILDirection));
+        set("_GroundSTATE", _GroundSTATE, text(attr::physic::txtBAILSpeed));
+        set("_TransTYPE", _TransTYPE, text(attr::turn::txtBAILSide));
+        set("_ActorSTATE", _ActorSTATE, std::string("bail"));
+        set("_AnimFRAME", _AnimFRAME, phase(_BAILENDFrame));
+        set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, _BAILDirection);
     }
 }
 
 void Design_49_49_ANIM::composeKey() {
     std::string dir = "dir" + numberText(_DIRECTIONDISPLAY);
     if (flag(attr::input::GHOST)) {
-        put(_CurrentACTOR, "_CurrentACTOR", "flat_none_ghost0" + dir);
+        set("_CurrentACTOR", _CurrentACTOR, "flat_none_ghost0" + dir);
         return;
     }
-    put(_CurrentACTOR, "_CurrentACTOR",
+    set("_CurrentACTOR", _CurrentACTOR,
         _GroundSTATE + "_" + _TransTYPE + "_" + _ActorSTATE + numberText(_AnimFRAME) + dir);
 }
 
 void Design_49_49_ANIM::showFrame() {
     if (_AttachIMG) {
         if (_InstImgAnimFrame) Script::removeImage(_InstImgAnimFrame);
-        put(_AttachIMG, "_AttachIMG", false);
+        set("_AttachIMG", _AttachIMG, false);
     }
     const char* map = "MAP_ALLAnim";
     const char* label = "normal";
@@ -422,16 +422,16 @@ void Design_49_49_ANIM::showFrame() {
         map = "MAP_ALLAnim_SWITCH";
         label = "switch";
     }
-    put(_debugcheckMAP, "_debugcheckMAP", std::string(label));
-    put(_imgAnimFrame, "_imgAnimFrame", frameOf(map, _CurrentACTOR));
-    put(_InstImgAnimFrame, "_InstImgAnimFrame", instanceOf(_imgAnimFrame));
+    set("_debugcheckMAP", _debugcheckMAP, std::string(label));
+    set("_imgAnimFrame", _imgAnimFrame, frameOf(map, _CurrentACTOR));
+    set("_InstImgAnimFrame", _InstImgAnimFrame, instanceOf(_imgAnimFrame));
     double scale = _PlayerSCALE / 100;
     // A goofy skater is the regular frames mirrored.
     _InstImgAnimFrame->scaleX = goofy() ? -scale : scale;
     _InstImgAnimFrame->scaleY = scale;
     if (flag(attr::input::GHOST)) Script::fadeImageTo(_InstImgAnimFrame, 0.5, 0, rt::Dynamic());
     Script::attachImageToLayer(_InstImgAnimFrame, 0, "1", static_cast<int>(_IMGPOSX), static_cast<int>(_IMGPOSY), 2);
-    put(_AttachIMG, "_AttachIMG", true);
+    set("_AttachIMG", _AttachIMG, true);
 }
 
 void Design_49_49_ANIM::describe(rt::ClassBuilder<Design_49_49_ANIM>& c) {

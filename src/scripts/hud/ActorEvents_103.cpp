@@ -18,7 +18,7 @@ void ActorEvents_103::copyFrom(Actor& p) {
     copy(p, attr::input::GHOST, "_GHOST", _GHOST);
     copy(p, attr::physic::INPUTDuckingTIME, "_DuckingTime", _DuckingTime);
     auto stance = attr::turn::SwitchingStanceTIMER;
-    put("_StanceTimer", _StanceTimer, rt::toNumber(p.getValue(stance.behavior, stance.field)) * 2.222);
+    set("_StanceTimer", _StanceTimer, rt::toNumber(p.getValue(stance.behavior, stance.field)) * 2.222);
     copy(p, attr::speed::PUSHtextState, "_txtpushState", _txtpushState);
     copy(p, attr::speed::PUSHTimer, "_PushTimer", _PushTimer);
     copy(p, attr::speed::SLOWTimer, "_SlowTimer", _SlowTimer);
@@ -36,7 +36,7 @@ void ActorEvents_103::rule() {
     } else if (_txtpushState == "pushhold" || _txtpushState == "push") {
         animation("blue");
         // A push that follows a charged hold still shows the full frame.
-        if (_txtpushState == "pushhold") put("_PushTimerGROW", _PushTimerGROW, _PushTimer > 30 ? 100 : 50);
+        if (_txtpushState == "pushhold") set("_PushTimerGROW", _PushTimerGROW, _PushTimer > 30 ? 100 : 50);
         frame(_PushTimerGROW == 100 ? 1 : 0);
     } else if (_SlowTimer > 0) {
         animation("red");

@@ -27,8 +27,8 @@ void ActorEvents_105::rule() {
         return;
     }
     show();
-    put("_NUMMaxSpeed", _NUMMaxSpeed, _MAXSPEED * 0.125);
-    put("_NUMSpeedLimit", _NUMSpeedLimit, (_SPEEDLIMIT - _MAXSPEED) * 0.25);
+    set("_NUMMaxSpeed", _NUMMaxSpeed, _MAXSPEED * 0.125);
+    set("_NUMSpeedLimit", _NUMSpeedLimit, (_SPEEDLIMIT - _MAXSPEED) * 0.25);
     // Eight frames up to the top speed, one for a window of 3 above it, four more up to the limit.
     double f;
     std::string band;
@@ -42,8 +42,8 @@ void ActorEvents_105::rule() {
         f = std::floor((_SPEED - _MAXSPEED) / _NUMSpeedLimit) + 8;
         band = "high";
     }
-    put("_FrameNUM", _FrameNUM, f);
-    put("_test", _test, band);
+    set("_FrameNUM", _FrameNUM, f);
+    set("_test", _test, band);
     frame(_FrameNUM);
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "scripts/GameLists.h"
 #include "scripts/scoring/Design_111_111_GAP.h"
 
 namespace scripts {
@@ -26,8 +27,8 @@ void ActorEvents_109::rule() {
         double map = Design_111_111_GAP::mapNumber();
         // Groups of four: the target reached, the target still open, open with points earned.
         double group = 0;
-        if (gameListItem("LIST_TARGET", map).toFlag()) {
-            rt::Dynamic pts = gameListItem("LIST_PTS", map);
+        if (GameLists::gameListItem("LIST_TARGET", map).toFlag()) {
+            rt::Dynamic pts = GameLists::gameListItem("LIST_PTS", map);
             group = !pts.isNull() && rt::toNumber(pts) > 0 ? 8 : 4;
         }
         frame(_RandomChallenge + group);

@@ -9,7 +9,7 @@ void ActorEvents_111::rule() {
         show();
         frame(unitsDigit(_ChallengeCOUNTER));
     } else if (_ONSPOT) {
-        put("_ChallengeCOUNTER", _ChallengeCOUNTER, _LASTChallengeCounter);
+        set("_ChallengeCOUNTER", _ChallengeCOUNTER, _LASTChallengeCounter);
         show();
         frame(unitsDigit(_ChallengeCOUNTER));
     } else {

@@ -32,13 +32,13 @@ void ActorEvents_36::init() {
 }
 
 void ActorEvents_36::copyFrom(Actor& p) {
-    put("_POSX", _POSX, p.getXCenter());
-    put("_POSY", _POSY, p.getYCenter());
+    set("_POSX", _POSX, p.getXCenter());
+    set("_POSY", _POSY, p.getYCenter());
     copy(p, attr::ground::GROUND, "_POSZ", _POSZ);
     copy(p, attr::physic::isGrounded, "_isGrounded", _isGrounded);
     copy(p, attr::turn::SHADOWDirection, "_DIRECTION", _DIRECTION);
     auto board = attr::tricks::BoardDIRECTION;
-    put("_BOARDDIR", _BOARDDIR, std::floor(rt::toNumber(p.getValue(board.behavior, board.field))));
+    set("_BOARDDIR", _BOARDDIR, std::floor(rt::toNumber(p.getValue(board.behavior, board.field))));
     copy(p, attr::anim::DISPLAYBOARD, "_DISPLAYBOARD", _DISPLAYBOARD);
     copy(p, attr::physic::isBAILING, "_isBailing", _isBailing);
     copy(p, attr::physic::MANUAL, "_MANUAL", _MANUAL);
@@ -57,14 +57,14 @@ void ActorEvents_36::rule() {
 
     if (_isGrounded || _isGrinding || _isBailing || _BAILEND) {
         hide();
-        put("_1stFrametimer", _1stFrametimer, 0);
+        set("_1stFrametimer", _1stFrametimer, 0);
     } else {
-        put("_1stFrametimer", _1stFrametimer, _1stFrametimer + 1);
+        set("_1stFrametimer", _1stFrametimer, _1stFrametimer + 1);
         if (_1stFrametimer > 3) show();
     }
 
-    if (_DIRECTION < 0) put("_DIRECTION", _DIRECTION, _DIRECTION + 32);
-    if (_DIRECTION == 32) put("_DIRECTION", _DIRECTION, 0);
+    if (_DIRECTION < 0) set("_DIRECTION", _DIRECTION, _DIRECTION + 32);
+    if (_DIRECTION == 32) set("_DIRECTION", _DIRECTION, 0);
 
     double direction = _DIRECTION;
     if (_DISPLAYBOARD) {

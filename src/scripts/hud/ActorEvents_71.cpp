@@ -39,12 +39,12 @@ void ActorEvents_71::copyFrom(Actor& p) {
 
 void ActorEvents_71::removeMemory() {
     Script::removeImage(_imgInstTrickMem);
-    put("_IMGisATTACHED", _IMGisATTACHED, false);
+    set("_IMGisATTACHED", _IMGisATTACHED, false);
 }
 
 void ActorEvents_71::removeLock() {
     Script::removeImage(_imgInstTrickMenLock);
-    put("_LOCKisATTCHED", _LOCKisATTCHED, false);
+    set("_LOCKisATTCHED", _LOCKisATTCHED, false);
 }
 
 void ActorEvents_71::rule() {
@@ -61,10 +61,10 @@ void ActorEvents_71::rule() {
     if (_TRICKMEMLOCK && !_LOCKisATTCHED) {
         if (_IMGisATTACHED) removeMemory();
         Script::attachImageToHUD(_imgInstTrickMenLock, PICTURE_X, PICTURE_Y);
-        put("_LOCKisATTCHED", _LOCKisATTCHED, true);
+        set("_LOCKisATTCHED", _LOCKisATTCHED, true);
     } else if (_TRICKMEMORY && !_LOCKisATTCHED && !_IMGisATTACHED) {
         Script::attachImageToHUD(_imgInstTrickMem, PICTURE_X, PICTURE_Y);
-        put("_IMGisATTACHED", _IMGisATTACHED, true);
+        set("_IMGisATTACHED", _IMGisATTACHED, true);
     }
     if (!_TRICKMEMORY && _IMGisATTACHED) removeMemory();
     if (!_TRICKMEMLOCK && _LOCKisATTCHED) removeLock();

@@ -39,7 +39,7 @@ void ActorEvents_73::rule() {
     show();
     if (_IconRotationON != 0)
         if (Actor* a = body()) a->setAngle((_DIRECTION + 135) * std::numbers::pi / 180);
-    put("_NUMMOD", _NUMMOD, _SWITCHSTANCE ? 2 : 0);
+    set("_NUMMOD", _NUMMOD, _SWITCHSTANCE ? 2 : 0);
     frame(_NUMMOD + (_NOLLIE ? 1 : 0));
 }
 

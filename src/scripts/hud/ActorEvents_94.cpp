@@ -26,8 +26,8 @@ void ActorEvents_94::rule() {
         return;
     }
     show();
-    put("_FrameMOD", _FrameMOD, 0);
-    if (t == "varial" || t == "varialheel" || t == "hardflip") put("_FrameMOD", _FrameMOD, 3);
+    set("_FrameMOD", _FrameMOD, 0);
+    if (t == "varial" || t == "varialheel" || t == "hardflip") set("_FrameMOD", _FrameMOD, 3);
     double speed = _RotationSTATE == "fast" ? 1 : _RotationSTATE == "slow" ? 2 : 0;
     frame(_FrameMOD + speed);
 }

@@ -25,31 +25,16 @@ void HudSheet::onUpdate() {
 }
 
 void HudSheet::copy(Actor& player, const AttributeRef& from, const char* field, bool& to) {
-    put(field, to, player.getValue(from.behavior, from.field).toFlag());
+    set(field, to, player.getValue(from.behavior, from.field).toFlag());
 }
 
 void HudSheet::copy(Actor& player, const AttributeRef& from, const char* field, double& to) {
-    put(field, to, rt::toNumber(player.getValue(from.behavior, from.field)));
+    set(field, to, rt::toNumber(player.getValue(from.behavior, from.field)));
 }
 
 void HudSheet::copy(Actor& player, const AttributeRef& from, const char* field, std::string& to) {
     rt::Dynamic v = player.getValue(from.behavior, from.field);
-    put(field, to, v.isNull() ? std::string() : v.toText());
-}
-
-void HudSheet::put(const char* field, bool& member, bool value) {
-    member = value;
-    propertyChanged(field, rt::Dynamic(value));
-}
-
-void HudSheet::put(const char* field, double& member, double value) {
-    member = value;
-    propertyChanged(field, rt::Dynamic(value));
-}
-
-void HudSheet::put(const char* field, std::string& member, const std::string& value) {
-    member = value;
-    propertyChanged(field, rt::Dynamic(value));
+    set(field, to, v.isNull() ? std::string() : v.toText());
 }
 
 void HudSheet::show() {
@@ -80,12 +65,6 @@ void HudSheet::stanceGrowth() { grow(gameFlag("GOOFY") ? -0.75 : 0.75, 0.75); }
 
 void HudSheet::grow(double x, double y) {
     if (body()) body()->growTo(x, y, 0, rt::Dynamic("linear"));
-}
-
-rt::Dynamic HudSheet::gameListItem(const char* name, double index) {
-    auto list = game(name).array();
-    if (!list || !(index >= 0) || index >= list->length()) return rt::Dynamic();
-    return list->get(rt::intPart(index));
 }
 
 // Tried from the smallest band up, so a value that is no number at all ends on 9.

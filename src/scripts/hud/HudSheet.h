@@ -34,10 +34,6 @@ protected:
     void copy(Actor& player, const AttributeRef& from, const char* field, bool& to);
     void copy(Actor& player, const AttributeRef& from, const char* field, double& to);
     void copy(Actor& player, const AttributeRef& from, const char* field, std::string& to);
-    // A write of one of the sheet's own attributes, announced.
-    void put(const char* field, bool& member, bool value);
-    void put(const char* field, double& member, double value);
-    void put(const char* field, std::string& member, const std::string& value);
 
     // The own actor, shown or hidden; the frame of its animation by truncation.
     void show();
@@ -50,9 +46,6 @@ protected:
     // Three quarters of the size, mirrored for a goofy stance as the scene starts.
     void stanceGrowth();
     void grow(double x, double y);
-
-    // Item of a list-valued game attribute, no value outside the list.
-    static rt::Dynamic gameListItem(const char* name, double index);
 
     // The digit rules of the two-digit counters.
     static double tensDigit(double c) { return std::floor(c / 10); }

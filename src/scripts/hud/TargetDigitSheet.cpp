@@ -1,6 +1,7 @@
 #include "scripts/hud/TargetDigitSheet.h"
 
 #include "runtime/Convert.h"
+#include "scripts/GameLists.h"
 #include "scripts/scoring/Design_111_111_GAP.h"
 
 namespace scripts {
@@ -21,16 +22,16 @@ void TargetDigitSheet::rule() {
     double map = Design_111_111_GAP::mapNumber();
     double count = 0;
     if (_TIMERisON) {
-        rt::Dynamic target = gameListItem("LIST_TARGET", map);
-        count = target.toFlag() ? rt::toNumber(target) : rt::toNumber(gameListItem("LIST_HIGHSCORE", map));
+        rt::Dynamic target = GameLists::gameListItem("LIST_TARGET", map);
+        count = target.toFlag() ? rt::toNumber(target) : rt::toNumber(GameLists::gameListItem("LIST_HIGHSCORE", map));
     } else if (_ONSPOT) {
-        count = rt::toNumber(gameListItem("LIST_HIGHSCORE", map));
+        count = rt::toNumber(GameLists::gameListItem("LIST_HIGHSCORE", map));
     } else {
         hide();
         return;
     }
     show();
-    put("_ChallengeCOUNTER", _ChallengeCOUNTER, count);
+    set("_ChallengeCOUNTER", _ChallengeCOUNTER, count);
     showDigit(count);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
-#include "runtime/ValueTraits.h"
 
 namespace platform::media {
 class BitmapData;
@@ -157,12 +156,6 @@ private:
     friend class FrameSheets;
     // The frames of the walk under way, for repeated frames to share pixels.
     std::shared_ptr<platform::media::BitmapData::SectionIndex> frameIndex_;
-    // Writes an attribute and announces it to its property-change listeners.
-    template <class V, class W>
-    void set(const char* name, V& member, const W& value) {
-        member = value;
-        propertyChanged(name, rt::ValueTraits<V>::toDynamic(member));
-    }
     void restoreSettings();
     void ensureColorSet();
     void matchStoreToPictures();

@@ -11,14 +11,12 @@
 #include "platform/media/BitmapData.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Function.h"
-#include "runtime/ValueTraits.h"
 
 namespace scripts {
 
 // What every screen sheet shares: key handlers that act on one edge of their
 // control and only while the sheet is enabled, a guarded drawing listener,
-// attribute writes that announce themselves, the selector that wraps, the
-// keyboard or gamepad picture variant and the scene switch with black fades.
+// the selector that wraps, the keyboard or gamepad picture variant and the scene switch with black fades.
 // Sheets derive from it and register as SceneScript.
 class ScreenSheet : public com::brevant::behavior::SceneScript {
 public:
@@ -52,12 +50,6 @@ public:
     static bool saveFields(const std::string& store, const std::vector<std::pair<std::string, rt::Dynamic>>& fields);
 
 protected:
-    // Writes an attribute and announces it.
-    template <class V, class W>
-    void set(const char* name, V& member, const W& value) {
-        member = value;
-        propertyChanged(name, rt::ValueTraits<V>::toDynamic(member));
-    }
     // The selector that wraps: moves by delta over 0..last; a wrap announces
     // the out-of-range value first, then the wrapped one.
     void stepSelector(const char* name, double& selector, int delta, int last);

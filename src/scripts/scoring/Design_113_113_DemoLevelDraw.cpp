@@ -4,6 +4,7 @@
 #include "com/brevant/models/Font.h"
 #include "runtime/Array.h"
 #include "runtime/Convert.h"
+#include "scripts/GameLists.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 
 namespace scripts {
@@ -15,12 +16,6 @@ constexpr int FONT = 98;
 constexpr int TASK_FRAME = 0x333333;
 constexpr int TASK_OPEN = 0xCCCCCC;
 constexpr int TASK_DONE = 0x99FF66;
-
-// Item i of a list-valued game attribute, null where it has none.
-rt::Dynamic gameListItem(const char* name, int i) {
-    auto list = Script::getGameAttribute(name).array();
-    return list && i >= 0 && i < list->length() ? list->get(i) : rt::Dynamic();
-}
 }  // namespace
 
 void Design_113_113_DemoLevel::drawScreen(com::brevant::graphics::G& g) {
@@ -41,10 +36,10 @@ void Design_113_113_DemoLevel::drawScreen(com::brevant::graphics::G& g) {
     }
     if (!_SHOWOVER) return;
 
-    g.drawString(gameListItem("LIST_HIGHSCORE", m).toText(), 520, 605);
+    g.drawString(GameLists::gameListItem("LIST_HIGHSCORE", m).toText(), 520, 605);
     g.drawString(rt::floatToText(_SelectorGAP + 1), 393, 520);
     g.drawString(_txtGAPSTATE, 465, 520);
-    rt::Dynamic target = gameListItem("LIST_TARGET", m);
+    rt::Dynamic target = GameLists::gameListItem("LIST_TARGET", m);
     if (!target.isNull() && target.toNumber() > 0) g.drawString(target.toText(), 500, 565);
     if (_txtGAPSTATE == "LOCKED") return;
 

@@ -7,6 +7,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "scripts/GameLists.h"
 
 namespace scripts {
 
@@ -43,12 +44,6 @@ rt::Ref<rt::Array> splitAtCR(const std::string& text) {
         if (at == std::string::npos) return lines;
         from = at + 1;
     }
-}
-
-// Item of a list-valued game attribute as it stands; none outside the list.
-rt::Dynamic timerGameListItem(const rt::Dynamic& list, int index) {
-    auto a = list.array();
-    return a ? a->get(index) : rt::Dynamic();
 }
 
 }  // namespace
@@ -288,8 +283,7 @@ int Design_96_96_TIMER::map() const {
 namespace {
 
 int gapState(int map, double k) {
-    return rt::intPart(rt::toNumber(timerGameListItem(com::brevant::behavior::Script::getGameAttribute("LIST_BOOLGAP"),
-                                                 rt::intPart(k + map * GAPS_PER_MAP))));
+    return rt::intPart(rt::toNumber(GameLists::gameListItem("LIST_BOOLGAP", rt::intPart(k + map * GAPS_PER_MAP))));
 }
 
 // Writes one element of a list-valued game attribute; a write past the end grows the list.
@@ -316,7 +310,7 @@ void Design_96_96_TIMER::nextTarget(int m) {
         _ADDLOCKED = true;
         return;
     }
-    setGameListItem("LIST_TARGET", m, timerGameListItem(game("GameSETTINGS"), tier));
+    setGameListItem("LIST_TARGET", m, GameLists::gameListItem("GameSETTINGS", tier));
 }
 
 void Design_96_96_TIMER::openGapCount(int m) {

@@ -153,53 +153,53 @@ bool inGrindAlongWindow(double d) {
 Design_57_57_GRIND::Design_57_57_GRIND(rt::Ref<rt::Object> owner) : TrickScript(std::move(owner)) {}
 
 void Design_57_57_GRIND::init() {
-    put(TRICKGrind, "_TRICKGrind", "none");
-    put(txtPossibleSIDE, "_txtPossibleSIDE", "none");
-    put(txtSIDEcheck, "_txtSIDEcheck", "none");
-    put(txtlatestSIDE, "_txtlatestSIDE", "none");
-    put(OverDetectHeight, "_OverDetectHeight", -1.0);
-    put(txtSetupGRIND, "_txtSetupGRIND", "fl");
-    put(txtRailSideHoriVert, "_txtRailSideHoriVert", "none");
+    set("_TRICKGrind", TRICKGrind, "none");
+    set("_txtPossibleSIDE", txtPossibleSIDE, "none");
+    set("_txtSIDEcheck", txtSIDEcheck, "none");
+    set("_txtlatestSIDE", txtlatestSIDE, "none");
+    set("_OverDetectHeight", OverDetectHeight, -1.0);
+    set("_txtSetupGRIND", txtSetupGRIND, "fl");
+    set("_txtRailSideHoriVert", txtRailSideHoriVert, "none");
     everyStep(&Design_57_57_GRIND::step);
 }
 
 // --- finding the edge and setting the grind up ---
 
 void Design_57_57_GRIND::step() {
-    if (!isGrinding) put(ROTATION, "_ROTATION", num(turn::ROTATION));
-    if (!GrindFALL) put(BUMPERState, "_BUMPERState", num(input::BUMPERState));
-    put(DIRECTION, "_DIRECTION", num(turn::DIRECTION));
-    put(SWITCHSTANCE, "_SWITCHSTANCE", flag(turn::SWITCHSTANCE));
+    if (!isGrinding) set("_ROTATION", ROTATION, num(turn::ROTATION));
+    if (!GrindFALL) set("_BUMPERState", BUMPERState, num(input::BUMPERState));
+    set("_DIRECTION", DIRECTION, num(turn::DIRECTION));
+    set("_SWITCHSTANCE", SWITCHSTANCE, flag(turn::SWITCHSTANCE));
     double width = gameNumber("Scene_Width");
     auto kinds = game("MAP_TileSET").array();
     locate(game("MAP_TileID").array(), game("MAP_TileID_RAIL").array(), width);
-    put(txtPossibleSIDE, "_txtPossibleSIDE", "none");
+    set("_txtPossibleSIDE", txtPossibleSIDE, "none");
     if (!isGrinding && !flag(physic::isGrounded)) {
         findEdge(kinds, width);
         rememberEdge();
     }
-    put(FallTImeMOD, "_FallTImeMOD", oneOf(TileSETCHECK, {54, 57}) ? 40.0 : 20.0);
+    set("_FallTImeMOD", FallTImeMOD, oneOf(TileSETCHECK, {54, 57}) ? 40.0 : 20.0);
     if (canGRIND && BUMPERState > 0 && num(physic::FALLtime) < FallTImeMOD) setUp();
     // A grind just set up has its first grinding step at once.
     if (isGrinding) grindStep(kinds, width);
 }
 
 void Design_57_57_GRIND::locate(const rt::Ref<rt::Array>& levels, const rt::Ref<rt::Array>& rails, double width) {
-    put(PlayerPOSX, "_PlayerPOSX", std::floor(actorX() * 0.03125));
-    put(PlayerPOSY, "_PlayerPOSY", std::floor(actorY() * 0.03125));
+    set("_PlayerPOSX", PlayerPOSX, std::floor(actorX() * 0.03125));
+    set("_PlayerPOSY", PlayerPOSY, std::floor(actorY() * 0.03125));
     double index = PlayerPOSY * width + PlayerPOSX;
-    put(RAILTileSET, "_RAILTileSET", cellOf(rails, index));
-    put(TILENum, "_TILENum", index);
-    put(CurrentTileID, "_CurrentTileID", cellOf(levels, TILENum));
-    put(TileIDBACK, "_TileIDBACK", cellOf(levels, TILENum - 1));
-    put(TileIDDOWN, "_TileIDDOWN", cellOf(levels, TILENum + width));
-    put(TileIDFRONT, "_TileIDFRONT", cellOf(levels, TILENum + 1));
-    put(TileIDUP, "_TileIDUP", cellOf(levels, TILENum - width));
+    set("_RAILTileSET", RAILTileSET, cellOf(rails, index));
+    set("_TILENum", TILENum, index);
+    set("_CurrentTileID", CurrentTileID, cellOf(levels, TILENum));
+    set("_TileIDBACK", TileIDBACK, cellOf(levels, TILENum - 1));
+    set("_TileIDDOWN", TileIDDOWN, cellOf(levels, TILENum + width));
+    set("_TileIDFRONT", TileIDFRONT, cellOf(levels, TILENum + 1));
+    set("_TileIDUP", TileIDUP, cellOf(levels, TILENum - width));
 }
 
 void Design_57_57_GRIND::findEdge(const rt::Ref<rt::Array>& kinds, double width) {
-    put(PLAYERinTILEX, "_PLAYERinTILEX", actorX() - TILE * PlayerPOSX);
-    put(PLAYERinTILEY, "_PLAYERinTILEY", actorY() - TILE * PlayerPOSY);
+    set("_PLAYERinTILEX", PLAYERinTILEX, actorX() - TILE * PlayerPOSX);
+    set("_PLAYERinTILEY", PLAYERinTILEY, actorY() - TILE * PlayerPOSY);
     bool offRail = RAILTileSET == NO_RAIL;
     std::optional<std::string> railSide;
     auto railSideIs = [&](const char* side) {
@@ -215,10 +215,10 @@ void Design_57_57_GRIND::findEdge(const rt::Ref<rt::Array>& kinds, double width)
 
     double own = std::trunc(PlayerPOSY * width + PlayerPOSX);
     double across = side == "back" ? -1 : side == "down" ? width : side == "front" ? 1 : -width;
-    put(TileSETCHECK, "_TileSETCHECK", cellOf(kinds, offRail ? own + across : own));
+    set("_TileSETCHECK", TileSETCHECK, cellOf(kinds, offRail ? own + across : own));
     bool grindable = alongX(side) ? oneOf(TileSETCHECK, {27, 40, 41}) : oneOf(TileSETCHECK, {27, 38, 39});
     if (!grindable && text(attr::rail::RAILSIDE) != side) return;
-    put(STUCK, "_STUCK", false);
+    set("_STUCK", STUCK, false);
     takeApproach(side);
 }
 
@@ -233,17 +233,17 @@ bool Design_57_57_GRIND::takeApproach(const std::string& side) {
     for (int i = 0; i < 3; ++i) {
         const Approach& w = windows[i];
         if (!w.takes(d) || (w.headOn && headOnStopped)) continue;
-        put(txtPossibleSIDE, "_txtPossibleSIDE", side);
+        set("_txtPossibleSIDE", txtPossibleSIDE, side);
         write(physic::grindOUTtext, w.out);
         if (w.headOn) {
-            put(STUCK, "_STUCK", true);
+            set("_STUCK", STUCK, true);
             write(turn::STUCKLAND, true);
         }
-        put(GRINDDIR, "_GRINDDIR", w.dir);
-        put(txtBSFS, "_txtBSFS", SWITCHSTANCE ? w.bsfsSwitch : w.bsfsRegular);
+        set("_GRINDDIR", GRINDDIR, w.dir);
+        set("_txtBSFS", txtBSFS, SWITCHSTANCE ? w.bsfsSwitch : w.bsfsRegular);
         double ref = d < 0 ? w.refBelowZero : w.refFromZero;
         if (side == "front" && w.headOn) ref = d < -100 ? -360 : d > 100 ? 360 : 0;
-        put(ROTREF, "_ROTREF", ref);
+        set("_ROTREF", ROTREF, ref);
         return true;
     }
     return false;
@@ -253,18 +253,18 @@ bool Design_57_57_GRIND::takeApproach(const std::string& side) {
 // while the skater is over the near half of the tile beyond it.
 void Design_57_57_GRIND::rememberEdge() {
     if (txtPossibleSIDE != "none") {
-        put(OVERCHECK, "_OVERCHECK", true);
+        set("_OVERCHECK", OVERCHECK, true);
         // The middle of the neighbouring tile across the edge, on every side.
-        if (txtPossibleSIDE == "back") put(OverGrindMAXX, "_OverGrindMAXX", TILE * PlayerPOSX - 16);
-        else if (txtPossibleSIDE == "down") put(OverGrindMAXY, "_OverGrindMAXY", TILE * PlayerPOSY + 48);
-        else if (txtPossibleSIDE == "front") put(OverGrindMAXX, "_OverGrindMAXX", TILE * PlayerPOSX + 48);
-        else if (txtPossibleSIDE == "up") put(OverGrindMAXY, "_OverGrindMAXY", TILE * PlayerPOSY - 16);
-        put(txtlatestSIDE, "_txtlatestSIDE", txtPossibleSIDE);
+        if (txtPossibleSIDE == "back") set("_OverGrindMAXX", OverGrindMAXX, TILE * PlayerPOSX - 16);
+        else if (txtPossibleSIDE == "down") set("_OverGrindMAXY", OverGrindMAXY, TILE * PlayerPOSY + 48);
+        else if (txtPossibleSIDE == "front") set("_OverGrindMAXX", OverGrindMAXX, TILE * PlayerPOSX + 48);
+        else if (txtPossibleSIDE == "up") set("_OverGrindMAXY", OverGrindMAXY, TILE * PlayerPOSY - 16);
+        set("_txtlatestSIDE", txtlatestSIDE, txtPossibleSIDE);
         return;
     }
     if (OVERCHECK) {
-        put(OVERCHECK, "_OVERCHECK", false);
-        put(OverDetectHeight, "_OverDetectHeight", -16 * CurrentTileID);
+        set("_OVERCHECK", OVERCHECK, false);
+        set("_OverDetectHeight", OverDetectHeight, -16 * CurrentTileID);
     }
     double x = actorX(), y = actorY();
     if (OverDetectHeight <= -16 * CurrentTileID) {
@@ -274,33 +274,33 @@ void Design_57_57_GRIND::rememberEdge() {
         else if (txtlatestSIDE == "front") over = OverGrindMAXX - 17 < x && x < OverGrindMAXX;
         else if (txtlatestSIDE == "up") over = OverGrindMAXY < y && y < OverGrindMAXY + 17;
         if (over) {
-            put(OVERDETECT, "_OVERDETECT", true);
-            put(txtPossibleSIDE, "_txtPossibleSIDE", txtlatestSIDE);
+            set("_OVERDETECT", OVERDETECT, true);
+            set("_txtPossibleSIDE", txtPossibleSIDE, txtlatestSIDE);
             return;
         }
     }
-    put(OverGrindMAXX, "_OverGrindMAXX", -1.0);
-    put(OverGrindMAXY, "_OverGrindMAXY", -1.0);
-    put(txtPossibleSIDE, "_txtPossibleSIDE", "none");
-    put(txtlatestSIDE, "_txtlatestSIDE", "none");
-    put(OVERDETECT, "_OVERDETECT", false);
-    put(OverDetectHeight, "_OverDetectHeight", -1.0);
+    set("_OverGrindMAXX", OverGrindMAXX, -1.0);
+    set("_OverGrindMAXY", OverGrindMAXY, -1.0);
+    set("_txtPossibleSIDE", txtPossibleSIDE, "none");
+    set("_txtlatestSIDE", txtlatestSIDE, "none");
+    set("_OVERDETECT", OVERDETECT, false);
+    set("_OverDetectHeight", OverDetectHeight, -1.0);
 }
 
 void Design_57_57_GRIND::setUp() {
-    put(txtSIDEcheck, "_txtSIDEcheck", "none");
+    set("_txtSIDEcheck", txtSIDEcheck, "none");
     if (!oneOf(txtPossibleSIDE, {"back", "down", "front", "up"})) return;
-    put(txtSIDEcheck, "_txtSIDEcheck", txtPossibleSIDE);
+    set("_txtSIDEcheck", txtSIDEcheck, txtPossibleSIDE);
     double x = actorX(), y = actorY();
     setUpTarget(x, y);
     std::optional<double> height = numberOf(physic::HEIGHT);
     if (!height || !(*height > PreGrindHEIGHT && *height < PreGrindHEIGHT + 32)) return;
     if (alongX(txtSIDEcheck)) {
-        put(GrindMOVEX, "_GrindMOVEX", PreGrindTARGET);
-        put(GrindMOVEY, "_GrindMOVEY", y);
+        set("_GrindMOVEX", GrindMOVEX, PreGrindTARGET);
+        set("_GrindMOVEY", GrindMOVEY, y);
     } else {
-        put(GrindMOVEX, "_GrindMOVEX", x);
-        put(GrindMOVEY, "_GrindMOVEY", PreGrindTARGET);
+        set("_GrindMOVEX", GrindMOVEX, x);
+        set("_GrindMOVEY", GrindMOVEY, PreGrindTARGET);
     }
     _customEvent_grind();
 }
@@ -313,8 +313,8 @@ void Design_57_57_GRIND::setUpTarget(double x, double y) {
     double target = 0, height = 0;
     if (RAILTileSET != NO_RAIL) {
         target = alongX(side) ? TILE * PlayerPOSX + 16 : TILE * PlayerPOSY + 16;
-        put(PreGrindTARGET, "_PreGrindTARGET", target);
-        put(PreGrindHEIGHT, "_PreGrindHEIGHT", -16 * CurrentTileID + num(attr::rail::RAILHEIGHT));
+        set("_PreGrindTARGET", PreGrindTARGET, target);
+        set("_PreGrindHEIGHT", PreGrindHEIGHT, -16 * CurrentTileID + num(attr::rail::RAILHEIGHT));
         return;
     }
     if (OVERDETECT) {
@@ -336,8 +336,8 @@ void Design_57_57_GRIND::setUpTarget(double x, double y) {
         target = y - PLAYERinTILEY - 5;
         height = -16 * TileIDUP;
     }
-    put(PreGrindTARGET, "_PreGrindTARGET", target);
-    put(PreGrindHEIGHT, "_PreGrindHEIGHT", height);
+    set("_PreGrindTARGET", PreGrindTARGET, target);
+    set("_PreGrindHEIGHT", PreGrindHEIGHT, height);
 }
 
 // --- grinding ---
@@ -348,20 +348,20 @@ void Design_57_57_GRIND::grindStep(const rt::Ref<rt::Array>& kinds, double width
         else if (num(turn::RightPressure) == 1) write(physic::grindOUTtext, "right");
         else if (num(input::UpPressure) > 0.6) write(physic::grindOUTtext, "none");
     }
-    put(GrindTIMER, "_GrindTIMER", GrindTIMER + 1);
-    if (RAILTileSET == NO_RAIL) put(txtRailSideHoriVert, "_txtRailSideHoriVert", "none");
-    else put(isRAILING, "_isRAILING", true);
+    set("_GrindTIMER", GrindTIMER, GrindTIMER + 1);
+    if (RAILTileSET == NO_RAIL) set("_txtRailSideHoriVert", txtRailSideHoriVert, "none");
+    else set("_isRAILING", isRAILING, true);
     if (!endOfRail() && !dropTest()) bailTests();
     // The rest runs also on the step whose drop or bail ended the grind.
     holdHeight();
-    put(TileSET, "_TileSET", cellOf(kinds, std::trunc(PlayerPOSY * width + PlayerPOSX)));
+    set("_TileSET", TileSET, cellOf(kinds, std::trunc(PlayerPOSY * width + PlayerPOSX)));
     slope();
     composeText();
 }
 
 bool Design_57_57_GRIND::endOfRail() {
     if (!isRAILING || RAILTileSET != NO_RAIL) return false;
-    put(isRAILING, "_isRAILING", false);
+    set("_isRAILING", isRAILING, false);
     drop(false);
     return true;
 }
@@ -431,11 +431,11 @@ void Design_57_57_GRIND::drop(bool push) {
     write(physic::fall, true);
     write(physic::jump, false);
     write(physic::hang, false);
-    put(GrindTIMER, "_GrindTIMER", 0.0);
-    put(isGrinding, "_isGrinding", false);
-    put(TRICKGrind, "_TRICKGrind", "none");
-    put(GrindFALL, "_GrindFALL", true);
-    put(FAKIEFIFTY, "_FAKIEFIFTY", false);
+    set("_GrindTIMER", GrindTIMER, 0.0);
+    set("_isGrinding", isGrinding, false);
+    set("_TRICKGrind", TRICKGrind, "none");
+    set("_GrindFALL", GrindFALL, true);
+    set("_FAKIEFIFTY", FAKIEFIFTY, false);
     tell("TURN", "_customEvent_drop");
     if (!push || !body()) return;
     // Off the ledge, back to the low side it was ground from.
@@ -455,7 +455,7 @@ void Design_57_57_GRIND::bail(const char* cause, bool turnAbout) {
 
 void Design_57_57_GRIND::holdHeight() {
     if (GRIND1stFRAME) {
-        put(GRIND1stFRAME, "_GRIND1stFRAME", false);
+        set("_GRIND1stFRAME", GRIND1stFRAME, false);
         write(physic::HEIGHT, PreGrindHEIGHT);
         return;
     }
@@ -466,13 +466,13 @@ void Design_57_57_GRIND::holdHeight() {
 // Up or down along the edge: by the rail piece, else by the ramp under the
 // skater, for the two headings along the edge.
 void Design_57_57_GRIND::slope() {
-    put(txtSetupGRIND, "_txtSetupGRIND", "fl");
+    set("_txtSetupGRIND", txtSetupGRIND, "fl");
     auto up = [this] {
         write(attr::speed::UPHILLRAIL, true);
-        put(txtSetupGRIND, "_txtSetupGRIND", "tu");
+        set("_txtSetupGRIND", txtSetupGRIND, "tu");
     };
     auto down = [this] {
-        put(txtSetupGRIND, "_txtSetupGRIND", "td");
+        set("_txtSetupGRIND", txtSetupGRIND, "td");
         write(attr::speed::UPHILLRAIL, false);
     };
     double d = DIRECTION;
@@ -500,11 +500,11 @@ void Design_57_57_GRIND::slope() {
 
 void Design_57_57_GRIND::composeText() {
     if (FAKIEFIFTY) {
-        put(SWITCHSTANCE, "_SWITCHSTANCE", false);
-        put(txtSetupGRIND, "_txtSetupGRIND", swapSlope(txtSetupGRIND));
+        set("_SWITCHSTANCE", SWITCHSTANCE, false);
+        set("_txtSetupGRIND", txtSetupGRIND, swapSlope(txtSetupGRIND));
     }
-    if (NUMInvertTransGrind == 1) put(txtSetupGRIND, "_txtSetupGRIND", swapSlope(txtSetupGRIND));
-    put(GRINDText, "_GRINDText",
+    if (NUMInvertTransGrind == 1) set("_txtSetupGRIND", txtSetupGRIND, swapSlope(txtSetupGRIND));
+    set("_GRINDText", GRINDText,
         std::string(SWITCHSTANCE ? "swi" : "reg") + "_" + txtSetupGRIND + alttxtSIDECHECK + "_" + txtAnimBSFS + "_" +
             TRICKGrind);
 }
@@ -513,20 +513,20 @@ void Design_57_57_GRIND::composeText() {
 
 void Design_57_57_GRIND::_customEvent_grind() {
     double r = RAILTileSET;
-    if ((0 <= r && r <= 2) || (9 <= r && r <= 11)) put(txtRailSideHoriVert, "_txtRailSideHoriVert", "hori");
-    else if ((3 <= r && r <= 5) || (6 <= r && r <= 8)) put(txtRailSideHoriVert, "_txtRailSideHoriVert", "vert");
+    if ((0 <= r && r <= 2) || (9 <= r && r <= 11)) set("_txtRailSideHoriVert", txtRailSideHoriVert, "hori");
+    else if ((3 <= r && r <= 5) || (6 <= r && r <= 8)) set("_txtRailSideHoriVert", txtRailSideHoriVert, "vert");
     if (txtGrindSlide == "smith" && BUMPERState == 1) {
-        put(BUMPERState, "_BUMPERState", 2.0);
+        set("_BUMPERState", BUMPERState, 2.0);
         write(input::BUMPERState, 2);
     }
     write(physic::FORCEDLAND, false);
     write(physic::INPUTDuckingTIME, 0);
     if (badGrind()) return;
-    put(TRICKGrind, "_TRICKGrind", "none");
-    put(NUMGrindOut, "_NUMGrindOut", 0.0);
+    set("_TRICKGrind", TRICKGrind, "none");
+    set("_NUMGrindOut", NUMGrindOut, 0.0);
     if (SWITCHSTANCE) {
-        if (BUMPERState == 2) put(BUMPERState, "_BUMPERState", 3.0);
-        else if (BUMPERState == 3) put(BUMPERState, "_BUMPERState", 2.0);
+        if (BUMPERState == 2) set("_BUMPERState", BUMPERState, 3.0);
+        else if (BUMPERState == 3) set("_BUMPERState", BUMPERState, 2.0);
     }
     double d = ROTATION - ROTREF;
     if (STUCK && txtGrindSlide == "slide") nameHeadOnSlide(d);
@@ -557,7 +557,7 @@ std::string Design_57_57_GRIND::byBumper(const char* b1, const char* b2, const c
 }
 
 void Design_57_57_GRIND::swapBsFsInSwitch() {
-    if (SWITCHSTANCE) put(txtBSFS, "_txtBSFS", txtBSFS == "bs" ? "fs" : "bs");
+    if (SWITCHSTANCE) set("_txtBSFS", txtBSFS, txtBSFS == "bs" ? "fs" : "bs");
 }
 
 namespace {
@@ -575,24 +575,24 @@ const NamingRow* rowFor(const NamingRow (&rows)[N], double d) {
 void Design_57_57_GRIND::nameHeadOnSlide(double d) {
     const NamingRow* row = rowFor(HEAD_ON_SLIDE, d);
     if (!row) return;
-    if (row->turns180) put(grind180, "_180GRIND", true);
-    put(txtBSFS, "_txtBSFS", row->bsfs);
-    put(NUMGrindOut, "_NUMGrindOut", row->out);
-    put(TRICKGrind, "_TRICKGrind", byBumper(row->names[0], row->names[1], row->names[2]));
+    if (row->turns180) set("_180GRIND", grind180, true);
+    set("_txtBSFS", txtBSFS, row->bsfs);
+    set("_NUMGrindOut", NUMGrindOut, row->out);
+    set("_TRICKGrind", TRICKGrind, byBumper(row->names[0], row->names[1], row->names[2]));
     swapBsFsInSwitch();
-    put(ROTAlign, "_ROTAlign", ROTREF + row->offsetOther);
+    set("_ROTAlign", ROTAlign, ROTREF + row->offsetOther);
 }
 
 void Design_57_57_GRIND::nameHeadOnGrind(double d) {
     const NamingRow* row = txtGrindSlide == "grind" ? rowFor(HEAD_ON_GRIND_ONLY, d) : nullptr;
     if (!row) row = rowFor(HEAD_ON_COMMON, d);
     if (!row) return;
-    if (row->turns180) put(grind180, "_180GRIND", true);
-    put(txtBSFS, "_txtBSFS", row->bsfs);
-    put(NUMGrindOut, "_NUMGrindOut", row->out);
-    put(TRICKGrind, "_TRICKGrind", byBumper(row->names[0], row->names[1], row->names[2]));
+    if (row->turns180) set("_180GRIND", grind180, true);
+    set("_txtBSFS", txtBSFS, row->bsfs);
+    set("_NUMGrindOut", NUMGrindOut, row->out);
+    set("_TRICKGrind", TRICKGrind, byBumper(row->names[0], row->names[1], row->names[2]));
     swapBsFsInSwitch();
-    put(ROTAlign, "_ROTAlign", ROTREF + (TRICKGrind == "fifty" ? row->offsetFifty : row->offsetOther));
+    set("_ROTAlign", ROTAlign, ROTREF + (TRICKGrind == "fifty" ? row->offsetFifty : row->offsetOther));
 }
 
 void Design_57_57_GRIND::nameSlideAlong(double d) {
@@ -601,26 +601,26 @@ void Design_57_57_GRIND::nameSlideAlong(double d) {
     else if (180 < d && d <= 360) offset = 270;
     else if (-180 <= d && d < 0) offset = -90;
     else if (-360 <= d && d < -180) offset = -270;
-    if (offset) put(ROTAlign, "_ROTAlign", ROTREF + *offset);
-    if (txtBSFS == "bs") put(TRICKGrind, "_TRICKGrind", byBumper("lip", "tail", "noseblunt"));
-    else put(TRICKGrind, "_TRICKGrind", byBumper("board", "blunt", "nose"));
+    if (offset) set("_ROTAlign", ROTAlign, ROTREF + *offset);
+    if (txtBSFS == "bs") set("_TRICKGrind", TRICKGrind, byBumper("lip", "tail", "noseblunt"));
+    else set("_TRICKGrind", TRICKGrind, byBumper("board", "blunt", "nose"));
     if (d > 180 || d < -180) {
-        put(grind180, "_180GRIND", true);
-        put(TRICKGrind, "_TRICKGrind", slidePartner(TRICKGrind));
+        set("_180GRIND", grind180, true);
+        set("_TRICKGrind", TRICKGrind, slidePartner(TRICKGrind));
     }
-    if (SWITCHSTANCE) put(TRICKGrind, "_TRICKGrind", slidePartner(TRICKGrind));
+    if (SWITCHSTANCE) set("_TRICKGrind", TRICKGrind, slidePartner(TRICKGrind));
 }
 
 void Design_57_57_GRIND::nameGrindAlong(double d) {
-    put(TRICKGrind, "_TRICKGrind", byBumper("fifty", "fiveo", "nosegrind"));
-    if ((100 < d && d < 300) || (-300 < d && d < -100)) put(grind180, "_180GRIND", true);
+    set("_TRICKGrind", TRICKGrind, byBumper("fifty", "fiveo", "nosegrind"));
+    if ((100 < d && d < 300) || (-300 < d && d < -100)) set("_180GRIND", grind180, true);
     double offset = 0;
     if (TRICKGrind == "fifty") offset = grind180 ? 180 : 0;
     else if (150 <= d && d <= 210) offset = 180;
     else if (-210 <= d && d <= -150) offset = -180;
     else if (330 <= d && d <= 390) offset = 360;
     else if (-390 <= d && d <= -330) offset = -360;
-    put(ROTAlign, "_ROTAlign", ROTREF + offset);
+    set("_ROTAlign", ROTAlign, ROTREF + offset);
 }
 
 void Design_57_57_GRIND::nameGrindOrSmithAlong(double d) {
@@ -652,45 +652,45 @@ void Design_57_57_GRIND::nameGrindOrSmithAlong(double d) {
     if (BUMPERState == 1) name = "fifty";
     else if (BUMPERState == 2) name = (!bs ^ w->groupN ^ SWITCHSTANCE) ? "oversalad" : "salad";
     else if (BUMPERState == 3) name = (bs ^ w->groupN ^ SWITCHSTANCE) ? "overcrook" : "crook";
-    put(TRICKGrind, "_TRICKGrind", name);
-    if ((90 < d && d < 270) || (-270 < d && d < -90)) put(grind180, "_180GRIND", true);
+    set("_TRICKGrind", TRICKGrind, name);
+    if ((90 < d && d < 270) || (-270 < d && d < -90)) set("_180GRIND", grind180, true);
     double offset = TRICKGrind == "fifty" ? (grind180 ? 180 : 0) : w->offset;
-    put(ROTAlign, "_ROTAlign", ROTREF + offset);
+    set("_ROTAlign", ROTAlign, ROTREF + offset);
 }
 
 void Design_57_57_GRIND::finishNaming() {
     if (TRICKGrind == "none") return;
     if (txtGrindSlide == "smith") {
-        if (TRICKGrind == "salad") put(TRICKGrind, "_TRICKGrind", "smith");
-        else if (TRICKGrind == "oversalad") put(TRICKGrind, "_TRICKGrind", "feeble");
-        else if (TRICKGrind == "crook") put(TRICKGrind, "_TRICKGrind", "willy");
-        else if (TRICKGrind == "overcrook") put(TRICKGrind, "_TRICKGrind", "sucy");
+        if (TRICKGrind == "salad") set("_TRICKGrind", TRICKGrind, "smith");
+        else if (TRICKGrind == "oversalad") set("_TRICKGrind", TRICKGrind, "feeble");
+        else if (TRICKGrind == "crook") set("_TRICKGrind", TRICKGrind, "willy");
+        else if (TRICKGrind == "overcrook") set("_TRICKGrind", TRICKGrind, "sucy");
     }
     if (gameFlag("GOOFY")) {
-        put(txtBSFS, "_txtBSFS", txtBSFS == "bs" ? "fs" : "bs");
+        set("_txtBSFS", txtBSFS, txtBSFS == "bs" ? "fs" : "bs");
         // The goofy rider's frames are the regular ones mirrored across the diagonal.
         const std::string& s = txtSIDEcheck;
-        if (s == "down") put(alttxtSIDECHECK, "_alttxtSIDECHECK", "front");
-        else if (s == "front") put(alttxtSIDECHECK, "_alttxtSIDECHECK", "down");
-        else if (s == "up") put(alttxtSIDECHECK, "_alttxtSIDECHECK", "back");
-        else if (s == "back") put(alttxtSIDECHECK, "_alttxtSIDECHECK", "up");
+        if (s == "down") set("_alttxtSIDECHECK", alttxtSIDECHECK, "front");
+        else if (s == "front") set("_alttxtSIDECHECK", alttxtSIDECHECK, "down");
+        else if (s == "up") set("_alttxtSIDECHECK", alttxtSIDECHECK, "back");
+        else if (s == "back") set("_alttxtSIDECHECK", alttxtSIDECHECK, "up");
     } else {
-        put(alttxtSIDECHECK, "_alttxtSIDECHECK", txtSIDEcheck);
+        set("_alttxtSIDECHECK", alttxtSIDECHECK, txtSIDEcheck);
     }
     if (grind180) {
-        put(NUMInvertTransGrind, "_NUMInvertTransGrind", 1.0);
-        put(txtSetupGRIND, "_txtSetupGRIND", swapSlope(txtSetupGRIND));
-        if (txtBSFS == "fs") put(txtAnimBSFS, "_txtAnimBSFS", "bs");
-        else if (txtBSFS == "bs") put(txtAnimBSFS, "_txtAnimBSFS", "fs");
+        set("_NUMInvertTransGrind", NUMInvertTransGrind, 1.0);
+        set("_txtSetupGRIND", txtSetupGRIND, swapSlope(txtSetupGRIND));
+        if (txtBSFS == "fs") set("_txtAnimBSFS", txtAnimBSFS, "bs");
+        else if (txtBSFS == "bs") set("_txtAnimBSFS", txtAnimBSFS, "fs");
     } else {
-        put(NUMInvertTransGrind, "_NUMInvertTransGrind", 0.0);
-        put(txtAnimBSFS, "_txtAnimBSFS", txtBSFS);
+        set("_NUMInvertTransGrind", NUMInvertTransGrind, 0.0);
+        set("_txtAnimBSFS", txtAnimBSFS, txtBSFS);
     }
     if (TRICKGrind == "fifty" && flag(turn::NOLLIE) && flag(turn::SWITCHSTANCE)) {
-        put(SWITCHSTANCE, "_SWITCHSTANCE", false);
-        put(FAKIEFIFTY, "_FAKIEFIFTY", true);
+        set("_SWITCHSTANCE", SWITCHSTANCE, false);
+        set("_FAKIEFIFTY", FAKIEFIFTY, true);
     }
-    put(GRINDText, "_GRINDText",
+    set("_GRINDText", GRINDText,
         std::string(SWITCHSTANCE ? "swi" : "reg") + "_" + txtSetupGRIND + alttxtSIDECHECK + "_" + txtAnimBSFS + "_" +
             TRICKGrind);
     write(turn::DIRECTION, GRINDDIR);
@@ -713,11 +713,11 @@ void Design_57_57_GRIND::_customEvent_pregrind() {
         // rail, whose height holds only near its line, would be ground at the ground's.
         body()->setVelocity(GRINDDIR, num(attr::speed::SPEED));
     }
-    put(canGRIND, "_canGRIND", false);
-    put(GrindTIMER, "_GrindTIMER", 0.0);
-    put(LOCKEDINPUT, "_LOCKEDINPUT", true);
-    put(isGrinding, "_isGrinding", true);
-    put(GRIND1stFRAME, "_GRIND1stFRAME", true);
+    set("_canGRIND", canGRIND, false);
+    set("_GrindTIMER", GrindTIMER, 0.0);
+    set("_LOCKEDINPUT", LOCKEDINPUT, true);
+    set("_isGrinding", isGrinding, true);
+    set("_GRIND1stFRAME", GRIND1stFRAME, true);
     write(physic::grindOUTMEM, read(physic::grindOUTtext));
     write(turn::ROTATION, ROTAlign);
 }
@@ -739,17 +739,17 @@ void Design_57_57_GRIND::_customEvent_nollie() {
 }
 
 void Design_57_57_GRIND::_customEvent_clear() {
-    put(canGRIND, "_canGRIND", false);
-    put(isGrinding, "_isGrinding", false);
-    put(GrindTIMER, "_GrindTIMER", 0.0);
-    put(TRICKGrind, "_TRICKGrind", "none");
-    put(isRAILING, "_isRAILING", false);
+    set("_canGRIND", canGRIND, false);
+    set("_isGrinding", isGrinding, false);
+    set("_GrindTIMER", GrindTIMER, 0.0);
+    set("_TRICKGrind", TRICKGrind, "none");
+    set("_isRAILING", isRAILING, false);
     write(input::BUMPERState, 1);
     write(input::INPUTState, 0);
     stopSoundOnChannel(6);
     stopSoundOnChannel(7);
-    put(grind180, "_180GRIND", false);
-    put(FAKIEFIFTY, "_FAKIEFIFTY", false);
+    set("_180GRIND", grind180, false);
+    set("_FAKIEFIFTY", FAKIEFIFTY, false);
 }
 
 // The goofy rider's reference angles turn by half a turn.
@@ -759,7 +759,7 @@ void Design_57_57_GRIND::_customEvent_rotref() {
                                                     {-180, 0},  {-360, -180}, {0, 180}, {360, 180}};
     for (auto [from, to] : MAP)
         if (ROTREF == from) {
-            put(ROTREF, "_ROTREF", to);
+            set("_ROTREF", ROTREF, to);
             return;
         }
 }

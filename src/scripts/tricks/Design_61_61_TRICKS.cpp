@@ -36,96 +36,96 @@ bool inCatchWindow(double r, double c) {
 Design_61_61_TRICKS::Design_61_61_TRICKS(rt::Ref<rt::Object> owner) : TrickScript(std::move(owner)) {}
 
 void Design_61_61_TRICKS::init() {
-    put(FlipAngleSPD, "_FlipAngleSPD", setting(50));
-    put(TransBoostVAR, "_TransBoostVAR", setting(51));
+    set("_FlipAngleSPD", FlipAngleSPD, setting(50));
+    set("_TransBoostVAR", TransBoostVAR, setting(51));
     everyStep(&Design_61_61_TRICKS::step);
 }
 
 void Design_61_61_TRICKS::_customEvent_clear() {
-    put(CATCH, "_CATCH", false);
-    put(CATCHFLIP, "_CATCHFLIP", false);
-    put(TRICKCATCHED, "_TRICKCATCHED", false);
+    set("_CATCH", CATCH, false);
+    set("_CATCHFLIP", CATCHFLIP, false);
+    set("_TRICKCATCHED", TRICKCATCHED, false);
     write(attr::anim::DISPLAYBOARD, false);
-    put(RISETIME, "_RISETIME", 0.0);
+    set("_RISETIME", RISETIME, 0.0);
     write(input::TrickSTATE, "none");
-    put(TrickSTATE, "_TrickSTATE", "none");
-    put(FlipAngle, "_FlipAngle", 0.0);
-    put(FlipRotation, "_FlipRotation", 0.0);
-    put(BoardDIRECTION, "_BoardDIRECTION", 0.0);
-    put(CURRENTTrick, "_CURRENTTrick", "none");
-    put(VARIALorSHUV, "_VARIALorSHUV", "none");
-    put(FLIPorHEEL, "_FLIPorHEEL", "none");
-    put(RotTimerRIGHT, "_RotTimerRIGHT", 0.0);
-    put(RotTimerLEFT, "_RotTimerLEFT", 0.0);
-    put(RotationCheck, "_RotationCheck", 0.0);
-    put(ROTCHECK, "_ROTCHECK", false);
-    put(JUMPBOOL, "_JUMPBOOL", false);
-    put(CHECKGRIND, "_CHECKGRIND", false);
-    put(TRANSJUMP, "_TRANSJUMP", false);
+    set("_TrickSTATE", TrickSTATE, "none");
+    set("_FlipAngle", FlipAngle, 0.0);
+    set("_FlipRotation", FlipRotation, 0.0);
+    set("_BoardDIRECTION", BoardDIRECTION, 0.0);
+    set("_CURRENTTrick", CURRENTTrick, "none");
+    set("_VARIALorSHUV", VARIALorSHUV, "none");
+    set("_FLIPorHEEL", FLIPorHEEL, "none");
+    set("_RotTimerRIGHT", RotTimerRIGHT, 0.0);
+    set("_RotTimerLEFT", RotTimerLEFT, 0.0);
+    set("_RotationCheck", RotationCheck, 0.0);
+    set("_ROTCHECK", ROTCHECK, false);
+    set("_JUMPBOOL", JUMPBOOL, false);
+    set("_CHECKGRIND", CHECKGRIND, false);
+    set("_TRANSJUMP", TRANSJUMP, false);
 }
 
 void Design_61_61_TRICKS::step() {
     copyInputs();
     if (flag(physic::jump) && !flag(physic::isBAILING) && !flag(physic::BAILEND)) {
         if (!JUMPBOOL) takeOff();
-        put(RISETIME, "_RISETIME", RISETIME + 1);
+        set("_RISETIME", RISETIME, RISETIME + 1);
     }
-    if (flag(physic::hang) && RISETIME < 5) put(RISETIME, "_RISETIME", RISETIME + 1);
+    if (flag(physic::hang) && RISETIME < 5) set("_RISETIME", RISETIME, RISETIME + 1);
     if (RISETIME > 1 && !flag(physic::isBAILING) && !flag(physic::isGrounded)) {
-        if (!flag(physic::jump)) put(JUMPBOOL, "_JUMPBOOL", false);
+        if (!flag(physic::jump)) set("_JUMPBOOL", JUMPBOOL, false);
         if (CURRENTTrick != "none" && !TRICKCATCHED) airStep();
     }
     landingAndGrind();
 }
 
 void Design_61_61_TRICKS::copyInputs() {
-    put(TrickSTATE, "_TrickSTATE", text(input::TrickSTATE));
-    put(NOLLIE, "_NOLLIE", flag(turn::NOLLIE));
-    put(PressureLEFT, "_PressureLEFT", num(turn::LeftPressure));
-    put(PressureRIGHT, "_PressureRIGHT", num(turn::RightPressure));
-    put(DIRECTION, "_DIRECTION", num(turn::DIRECTIONDISPLAY));
-    put(SWITCHSTANCE, "_SWITCHSTANCE", flag(turn::SWITCHSTANCE));
-    put(RotationSTATE, "_RotationSTATE", text(input::RotationSTATE));
-    put(FlipSpeedSTATE, "_FlipSpeedSTATE", text(input::FlipSpeedSTATE));
-    put(inAIRROTATION, "_inAIRROTATION", roundHalfUp(num(turn::ROTATION) / FACING_STEP));
-    put(DuckingTIME, "_DuckingTIME", num(physic::DuckingTIME));
-    put(TRANSBoost, "_TRANSBoost", num(physic::JumpTransBOOST));
-    put(SpeedRATIO, "_SpeedRATIO", num(physic::SpeedRatio));
+    set("_TrickSTATE", TrickSTATE, text(input::TrickSTATE));
+    set("_NOLLIE", NOLLIE, flag(turn::NOLLIE));
+    set("_PressureLEFT", PressureLEFT, num(turn::LeftPressure));
+    set("_PressureRIGHT", PressureRIGHT, num(turn::RightPressure));
+    set("_DIRECTION", DIRECTION, num(turn::DIRECTIONDISPLAY));
+    set("_SWITCHSTANCE", SWITCHSTANCE, flag(turn::SWITCHSTANCE));
+    set("_RotationSTATE", RotationSTATE, text(input::RotationSTATE));
+    set("_FlipSpeedSTATE", FlipSpeedSTATE, text(input::FlipSpeedSTATE));
+    set("_inAIRROTATION", inAIRROTATION, roundHalfUp(num(turn::ROTATION) / FACING_STEP));
+    set("_DuckingTIME", DuckingTIME, num(physic::DuckingTIME));
+    set("_TRANSBoost", TRANSBoost, num(physic::JumpTransBOOST));
+    set("_SpeedRATIO", SpeedRATIO, num(physic::SpeedRatio));
 }
 
 void Design_61_61_TRICKS::takeOff() {
-    put(JUMPBOOL, "_JUMPBOOL", true);
-    put(CURRENTTrick, "_CURRENTTrick", TrickSTATE);
-    put(VARIALorSHUV, "_VARIALorSHUV", "none");
-    put(FLIPorHEEL, "_FLIPorHEEL", "none");
-    put(RotTimerRIGHT, "_RotTimerRIGHT", 0.0);
-    put(RotTimerLEFT, "_RotTimerLEFT", 0.0);
-    put(RotationCheck, "_RotationCheck", 0.0);
-    put(FlipRotation, "_FlipRotation", 0.0);
-    put(ROTCHECK, "_ROTCHECK", false);
-    put(RISETIME, "_RISETIME", 0.0);
-    put(ROTSPDMOD, "_ROTSPDMOD", 1.0);
-    put(FlipRotationDECR, "_FlipRotationDECR", 1.0);
-    put(BoardDirDECR, "_BoardDirDECR", 1.0);
-    put(FALLDECR, "_FALLDECR", 0.0);
-    put(StartHeight, "_StartHeight", num(physic::HEIGHT) - 3);
+    set("_JUMPBOOL", JUMPBOOL, true);
+    set("_CURRENTTrick", CURRENTTrick, TrickSTATE);
+    set("_VARIALorSHUV", VARIALorSHUV, "none");
+    set("_FLIPorHEEL", FLIPorHEEL, "none");
+    set("_RotTimerRIGHT", RotTimerRIGHT, 0.0);
+    set("_RotTimerLEFT", RotTimerLEFT, 0.0);
+    set("_RotationCheck", RotationCheck, 0.0);
+    set("_FlipRotation", FlipRotation, 0.0);
+    set("_ROTCHECK", ROTCHECK, false);
+    set("_RISETIME", RISETIME, 0.0);
+    set("_ROTSPDMOD", ROTSPDMOD, 1.0);
+    set("_FlipRotationDECR", FlipRotationDECR, 1.0);
+    set("_BoardDirDECR", BoardDirDECR, 1.0);
+    set("_FALLDECR", FALLDECR, 0.0);
+    set("_StartHeight", StartHeight, num(physic::HEIGHT) - 3);
     // A missing transition type counts as a transition.
-    put(TRANSJUMP, "_TRANSJUMP", text(physic::TransTYPE) != "none");
+    set("_TRANSJUMP", TRANSJUMP, text(physic::TransTYPE) != "none");
     readTuning();
-    if (isShuvSpin(CURRENTTrick)) put(VARIALorSHUV, "_VARIALorSHUV", "shuv");
-    else if (isVarialSpin(CURRENTTrick)) put(VARIALorSHUV, "_VARIALorSHUV", "varial");
-    put(BoardDIRECTION, "_BoardDIRECTION", DIRECTION);
-    put(BoardDirCATCH, "_BoardDirCATCH", inAIRROTATION);
-    put(TextDirection, "_TextDirection", "_dir" + rt::toText(rt::Dynamic(DIRECTION)));
-    put(CATCH, "_CATCH", false);
+    if (isShuvSpin(CURRENTTrick)) set("_VARIALorSHUV", VARIALorSHUV, "shuv");
+    else if (isVarialSpin(CURRENTTrick)) set("_VARIALorSHUV", VARIALorSHUV, "varial");
+    set("_BoardDIRECTION", BoardDIRECTION, DIRECTION);
+    set("_BoardDirCATCH", BoardDirCATCH, inAIRROTATION);
+    set("_TextDirection", TextDirection, "_dir" + rt::toText(rt::Dynamic(DIRECTION)));
+    set("_CATCH", CATCH, false);
     if (isFlipRoll(CURRENTTrick)) {
-        put(FlipRotation, "_FlipRotation", 0.0);
-        put(FLIPorHEEL, "_FLIPorHEEL", "flip");
+        set("_FlipRotation", FlipRotation, 0.0);
+        set("_FLIPorHEEL", FLIPorHEEL, "flip");
     } else if (isHeelRoll(CURRENTTrick)) {
-        put(FlipRotation, "_FlipRotation", 20.0);
-        put(FLIPorHEEL, "_FLIPorHEEL", "heel");
+        set("_FlipRotation", FlipRotation, 20.0);
+        set("_FLIPorHEEL", FLIPorHEEL, "heel");
     }
-    put(FlipAngle, "_FlipAngle", NOLLIE ? 6.99 : 0.0);
+    set("_FlipAngle", FlipAngle, NOLLIE ? 6.99 : 0.0);
 }
 
 // Nine sets of eight tuning values, by rotation speed (which plain flips and
@@ -137,14 +137,14 @@ void Design_61_61_TRICKS::readTuning() {
     else if (RotationSTATE == "slow" && spins) b = 90;
     if (FlipSpeedSTATE == "slow") b += 10;
     else if (FlipSpeedSTATE != "fast") b += 20;
-    put(hangINCR, "_hangINCR", setting(b));
-    put(FLIPSPDMOD, "_FLIPSPDMOD", setting(b + 1) / 1000);
-    put(HeightDECR, "_HeightDECR", setting(b + 2));
-    put(FallControlDECR, "_FallControlDECR", setting(b + 3) / 1000);
-    put(FlipRotationSPD, "_FlipRotationSPD", setting(b + 4));
-    put(FlipDecrement, "_FlipDecrement", setting(b + 5) / 1000);
-    put(BoardDirectionSPD, "_BoardDirectionSPD", setting(b + 6));
-    put(BoardDecrement, "_BoardDecrement", setting(b + 7) / 1000);
+    set("_hangINCR", hangINCR, setting(b));
+    set("_FLIPSPDMOD", FLIPSPDMOD, setting(b + 1) / 1000);
+    set("_HeightDECR", HeightDECR, setting(b + 2));
+    set("_FallControlDECR", FallControlDECR, setting(b + 3) / 1000);
+    set("_FlipRotationSPD", FlipRotationSPD, setting(b + 4));
+    set("_FlipDecrement", FlipDecrement, setting(b + 5) / 1000);
+    set("_BoardDirectionSPD", BoardDirectionSPD, setting(b + 6));
+    set("_BoardDecrement", BoardDecrement, setting(b + 7) / 1000);
 }
 
 void Design_61_61_TRICKS::airStep() {
@@ -157,86 +157,86 @@ void Design_61_61_TRICKS::airStep() {
 }
 
 void Design_61_61_TRICKS::spin() {
-    put(BoardDirDECR, "_BoardDirDECR", BoardDirDECR - BoardDecrement);
-    if (BoardDirDECR < 0) put(BoardDirDECR, "_BoardDirDECR", 0.0);
+    set("_BoardDirDECR", BoardDirDECR, BoardDirDECR - BoardDecrement);
+    if (BoardDirDECR < 0) set("_BoardDirDECR", BoardDirDECR, 0.0);
     double d = BoardDirDECR * BoardDirectionSPD;
     if (VARIALorSHUV == "shuv") {
-        put(BoardDIRECTION, "_BoardDIRECTION", BoardDIRECTION + d);
-        put(BoardDirCATCH, "_BoardDirCATCH", BoardDirCATCH + d);
-        if (BoardDIRECTION > 31) put(BoardDIRECTION, "_BoardDIRECTION", 0.0);
+        set("_BoardDIRECTION", BoardDIRECTION, BoardDIRECTION + d);
+        set("_BoardDirCATCH", BoardDirCATCH, BoardDirCATCH + d);
+        if (BoardDIRECTION > 31) set("_BoardDIRECTION", BoardDIRECTION, 0.0);
     } else if (VARIALorSHUV == "varial") {
-        put(BoardDIRECTION, "_BoardDIRECTION", BoardDIRECTION - d);
-        put(BoardDirCATCH, "_BoardDirCATCH", BoardDirCATCH - d);
-        if (BoardDIRECTION < 0) put(BoardDIRECTION, "_BoardDIRECTION", 31.0);
+        set("_BoardDIRECTION", BoardDIRECTION, BoardDIRECTION - d);
+        set("_BoardDirCATCH", BoardDirCATCH, BoardDirCATCH - d);
+        if (BoardDIRECTION < 0) set("_BoardDIRECTION", BoardDIRECTION, 31.0);
     }
-    put(TextDirection, "_TextDirection", "_dir" + wholeText(BoardDIRECTION));
+    set("_TextDirection", TextDirection, "_dir" + wholeText(BoardDIRECTION));
 }
 
 void Design_61_61_TRICKS::roll() {
     if (FlipRotationDECR > 0) {
-        put(FlipRotationDECR, "_FlipRotationDECR", FlipRotationDECR - FlipDecrement);
-        if (FlipRotationDECR < 0) put(FlipRotationDECR, "_FlipRotationDECR", 0.0);
+        set("_FlipRotationDECR", FlipRotationDECR, FlipRotationDECR - FlipDecrement);
+        if (FlipRotationDECR < 0) set("_FlipRotationDECR", FlipRotationDECR, 0.0);
     }
     double r = FlipRotationDECR * FlipRotationSPD;
     if (FLIPorHEEL == "flip") {
-        put(FlipRotation, "_FlipRotation", FlipRotation + r);
-        if (FlipRotation >= 19) put(FlipRotation, "_FlipRotation", 0.0);
+        set("_FlipRotation", FlipRotation, FlipRotation + r);
+        if (FlipRotation >= 19) set("_FlipRotation", FlipRotation, 0.0);
     } else if (FLIPorHEEL == "heel") {
-        put(FlipRotation, "_FlipRotation", FlipRotation - r);
-        if (FlipRotation <= 0) put(FlipRotation, "_FlipRotation", 19.0);
+        set("_FlipRotation", FlipRotation, FlipRotation - r);
+        if (FlipRotation <= 0) set("_FlipRotation", FlipRotation, 19.0);
     }
-    put(TextFlipRotation, "_TextFlipRotation", "flip" + wholeText(FlipRotation));
+    set("_TextFlipRotation", TextFlipRotation, "flip" + wholeText(FlipRotation));
 }
 
 void Design_61_61_TRICKS::boardHeight() {
     if (flag(physic::jump)) {
         double rise = (num(physic::HeightINCRjump) + SpeedRATIO + TRANSBoost) * DuckingTIME;
-        put(StartHeight, "_StartHeight", StartHeight + rise);
+        set("_StartHeight", StartHeight, StartHeight + rise);
         return;
     }
     if (flag(physic::fall)) {
-        put(TRANSJUMP, "_TRANSJUMP", false);
+        set("_TRANSJUMP", TRANSJUMP, false);
         if (FALLDECR < 1) {
-            put(FALLDECR, "_FALLDECR", FALLDECR + FallControlDECR);
-            if (FALLDECR > 1) put(FALLDECR, "_FALLDECR", 1.0);
+            set("_FALLDECR", FALLDECR, FALLDECR + FallControlDECR);
+            if (FALLDECR > 1) set("_FALLDECR", FALLDECR, 1.0);
         }
-        put(StartHeight, "_StartHeight", StartHeight - FALLDECR * HeightDECR);
+        set("_StartHeight", StartHeight, StartHeight - FALLDECR * HeightDECR);
         return;
     }
     // Neither rising nor falling: the top of the jump.
-    if (ROTSPDMOD > 0) put(ROTSPDMOD, "_ROTSPDMOD", ROTSPDMOD - FLIPSPDMOD * DuckingTIME);
-    if (ROTSPDMOD < 0) put(ROTSPDMOD, "_ROTSPDMOD", 0.0);
+    if (ROTSPDMOD > 0) set("_ROTSPDMOD", ROTSPDMOD, ROTSPDMOD - FLIPSPDMOD * DuckingTIME);
+    if (ROTSPDMOD < 0) set("_ROTSPDMOD", ROTSPDMOD, 0.0);
     double lift = hangINCR * ROTSPDMOD * DuckingTIME;
     if (TRANSJUMP) lift = TransBoostVAR * hangINCR * ROTSPDMOD * DuckingTIME;
-    put(StartHeight, "_StartHeight", StartHeight + lift);
+    set("_StartHeight", StartHeight, StartHeight + lift);
 }
 
 void Design_61_61_TRICKS::pitch() {
     if (NOLLIE) {
         if (FlipAngle > 3) {
-            put(FlipAngle, "_FlipAngle", FlipAngle - FlipAngleSPD);
-            if (FlipAngle < 3) put(FlipAngle, "_FlipAngle", 3.0);
+            set("_FlipAngle", FlipAngle, FlipAngle - FlipAngleSPD);
+            if (FlipAngle < 3) set("_FlipAngle", FlipAngle, 3.0);
         } else {
-            put(FlipAngle, "_FlipAngle", 3.0);
+            set("_FlipAngle", FlipAngle, 3.0);
         }
     } else if (FlipAngle < 3) {
-        put(FlipAngle, "_FlipAngle", FlipAngle + FlipAngleSPD);
+        set("_FlipAngle", FlipAngle, FlipAngle + FlipAngleSPD);
     } else {
-        put(FlipAngle, "_FlipAngle", 3.0);
+        set("_FlipAngle", FlipAngle, 3.0);
     }
-    put(TextFlipAngle, "_TextFlipAngle", "_a" + wholeText(FlipAngle));
+    set("_TextFlipAngle", TextFlipAngle, "_a" + wholeText(FlipAngle));
 }
 
 void Design_61_61_TRICKS::judge() {
-    put(CATCH, "_CATCH", inCatchWindow(inAIRROTATION, BoardDirCATCH));
-    put(CATCHFLIP, "_CATCHFLIP", FlipRotation > 16 || FlipRotation < 3);
+    set("_CATCH", CATCH, inCatchWindow(inAIRROTATION, BoardDirCATCH));
+    set("_CATCHFLIP", CATCHFLIP, FlipRotation > 16 || FlipRotation < 3);
     std::optional<double> height = numberOf(physic::HEIGHT);
     if (height && *height < StartHeight) {
-        put(TRICKCATCHED, "_TRICKCATCHED", true);
-        put(CHECKGRIND, "_CHECKGRIND", false);
-        put(TRANSJUMP, "_TRANSJUMP", false);
+        set("_TRICKCATCHED", TRICKCATCHED, true);
+        set("_CHECKGRIND", CHECKGRIND, false);
+        set("_TRANSJUMP", TRANSJUMP, false);
         write(attr::anim::DISPLAYBOARD, false);
-        put(RISETIME, "_RISETIME", 0.0);
+        set("_RISETIME", RISETIME, 0.0);
         write(input::TrickSTATE, "none");
         write(input::RotationSTATE, "none");
         write(input::FlipSpeedSTATE, "none");
@@ -245,7 +245,7 @@ void Design_61_61_TRICKS::judge() {
         else tell("SOUND", "_customEvent_catch");
     }
     std::optional<double> ground = numberOf(attr::ground::GROUND);
-    if (ground && *ground > StartHeight + 5) put(BailTooLowCounter, "_BailTooLowCounter", BailTooLowCounter + 1);
+    if (ground && *ground > StartHeight + 5) set("_BailTooLowCounter", BailTooLowCounter, BailTooLowCounter + 1);
 }
 
 void Design_61_61_TRICKS::badCatch(const char* cause) {
@@ -258,25 +258,25 @@ void Design_61_61_TRICKS::badCatch(const char* cause) {
 
 void Design_61_61_TRICKS::landingAndGrind() {
     if (flag(physic::land)) {
-        put(TRICKCATCHED, "_TRICKCATCHED", false);
-        put(CHECKGRIND, "_CHECKGRIND", false);
-        put(TRANSJUMP, "_TRANSJUMP", false);
-        if (CATCH) put(CATCH, "_CATCH", false);
-        if (CATCHFLIP) put(CATCHFLIP, "_CATCHFLIP", false);
+        set("_TRICKCATCHED", TRICKCATCHED, false);
+        set("_CHECKGRIND", CHECKGRIND, false);
+        set("_TRANSJUMP", TRANSJUMP, false);
+        if (CATCH) set("_CATCH", CATCH, false);
+        if (CATCHFLIP) set("_CATCHFLIP", CATCHFLIP, false);
         if (flag(attr::anim::DISPLAYBOARD)) write(attr::anim::DISPLAYBOARD, false);
-        put(RISETIME, "_RISETIME", 0.0);
+        set("_RISETIME", RISETIME, 0.0);
         handBackInput(text(physic::LANDtext) == "land");
         endJumpLatch();
     }
     if (flag(attr::grind::isGrinding) || flag(physic::MANUAL)) {
-        put(TRICKCATCHED, "_TRICKCATCHED", false);
-        if (CATCH) put(CATCH, "_CATCH", false);
-        if (CATCHFLIP) put(CATCHFLIP, "_CATCHFLIP", false);
+        set("_TRICKCATCHED", TRICKCATCHED, false);
+        if (CATCH) set("_CATCH", CATCH, false);
+        if (CATCHFLIP) set("_CATCHFLIP", CATCHFLIP, false);
         if (flag(attr::anim::DISPLAYBOARD)) {
             write(attr::anim::DISPLAYBOARD, false);
             handBackInput(true);
         }
-        put(RISETIME, "_RISETIME", 0.0);
+        set("_RISETIME", RISETIME, 0.0);
         endJumpLatch();
     }
 }
@@ -293,7 +293,7 @@ void Design_61_61_TRICKS::handBackInput(bool trickToo) {
 // and the next jump (the pop out of a grind, say) would skip its take-off and
 // replay the old trick.
 void Design_61_61_TRICKS::endJumpLatch() {
-    if (JUMPBOOL && !flag(physic::jump)) put(JUMPBOOL, "_JUMPBOOL", false);
+    if (JUMPBOOL && !flag(physic::jump)) set("_JUMPBOOL", JUMPBOOL, false);
 }
 
 void Design_61_61_TRICKS::describe(rt::ClassBuilder<Design_61_61_TRICKS>& c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "physics/common/math/PhVec2Object.h"
 #include "platform/geom/Matrix.h"
@@ -12,6 +13,7 @@
 #include "runtime/Object.h"
 #include "runtime/ObjectMap.h"
 #include "runtime/StringMap.h"
+#include "runtime/ValueTraits.h"
 
 namespace com::brevant {
 class Engine;
@@ -430,6 +432,13 @@ public:
     static std::string convertToPseudoUnicode(const std::string& text);
 
 protected:
+    // Writes one of the behaviour's own attributes and announces the new value
+    // to its property-change listeners; the value is made only when they listen.
+    template <class V, class W>
+    void set(const char* name, V& member, W&& value) {
+        member = std::forward<W>(value);
+        if (checkProperties) propertyChanged(name, rt::ValueTraits<V>::toDynamic(member));
+    }
     // Where an actor behaviour records a registration on its actor; scene behaviours record nothing.
     virtual void recordListener(const rt::Ref<rt::Array>& list, const rt::Function& fn);
     // The actor that owns this behaviour; null for scene behaviours.
