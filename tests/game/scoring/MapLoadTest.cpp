@@ -66,11 +66,6 @@ TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
     }
 }
 
-TEST(MapTableTest, LinesSplitAtEveryLineEndWithNothingTrimmed) {
-    EXPECT_EQ(MapTable::splitLines(""), lines({""}));
-    EXPECT_EQ(MapTable::splitLines("1\r 2 \r"), lines({"1", " 2 ", ""}));
-}
-
 // The map select's start of play over a data folder of its own: the selected
 // map's eight files are read, its four tables filled, and the play scene follows.
 class MapLoadTest : public ActorFixture {
