@@ -63,12 +63,13 @@ const std::map<int, Entry>& named() {
 // group of three (fast, slow, none; flips and heelflips always take the last),
 // the flip-speed choice a page in it (fast, slow, none). Each row is board
 // lift, lift decay, board drop, drop growth, flip roll, roll decay, spin, spin
-// decay. Checked against the jump and catch rules from a tap to a full crouch,
-// on flat ground and up a ramp: every spin and roll comes to rest inside its
-// catch window. Drop growth above about 20 would make the board fall faster
-// than the skater, so no trick could ever be caught before the landing.
+// decay. Worked out against the jump and catch rules from a tap to a full
+// crouch, on flat ground and up a ramp: every spin and roll comes to rest (or
+// nearly) inside its catch window before the catch. Drop growth above about 20
+// would make the board fall faster than the skater, so no trick could ever be
+// caught before the landing.
 //   fast rotation: a full turn (360) where the others make a half turn;
-//   slow rotation: a half turn at half the spin, with a board that floats longer;
+//   slow rotation: a half turn at a little over half the spin, with a board that floats longer;
 //   fast flip: a double flip; slow flip: one flip at 60 % of the roll, floating longer.
 constexpr int TRICK_SETS = 9;
 constexpr int TRICK_ROWS = 10;
