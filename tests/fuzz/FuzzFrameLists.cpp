@@ -6,6 +6,7 @@
 #include "FuzzFiles.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/StringMap.h"
+#include "scripts/TextLines.h"
 #include "scripts/loader/FrameSheets.h"
 
 using scripts::FrameSheets;
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t rowsSize = nul ? static_cast<std::size_t>(nul - data) : size;
     putFuzzFile("assets/data/rows.txt", data, rowsSize);
     putFuzzFile("assets/data/columns.txt", nul ? nul + 1 : data + size, nul ? size - rowsSize - 1 : 0);
-    auto rows = FrameSheets::split(DataUtils::getTextData("rows.txt"));
-    auto columns = FrameSheets::split(DataUtils::getTextData("columns.txt"));
+    auto rows = scripts::TextLines::list(DataUtils::getTextData("rows.txt"));
+    auto columns = scripts::TextLines::list(DataUtils::getTextData("columns.txt"));
     auto sheet = platform::media::BitmapData::create(4 * FrameSheets::SKATER_CELL, 2 * FrameSheets::SKATER_CELL);
     auto frames = rt::StringMap::make();
     FrameSheets::cutRows(*frames, sheet, rows, FrameSheets::SKATER_COLUMNS, "rows.png");

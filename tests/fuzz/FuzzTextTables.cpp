@@ -5,6 +5,7 @@
 #include "FuzzFiles.h"
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
+#include "scripts/TextLines.h"
 #include "scripts/scoring/MapTable.h"
 
 // A text table of the game's data folder (prices, gap names, tuning names and
@@ -13,7 +14,7 @@
 // screens that show and use the tables take them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     putFuzzFile("assets/data/table.txt", data, size);
-    for (const std::string& line : scripts::MapTable::splitLines(DataUtils::getTextData("table.txt"))) {
+    for (const std::string& line : scripts::TextLines::split(DataUtils::getTextData("table.txt"))) {
         rt::Dynamic value(line);
         double number = value.toNumber();
         rt::intPart(number);

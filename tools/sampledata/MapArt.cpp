@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace sampledata {
 
@@ -318,6 +319,58 @@ void rle(DataWriter& out, const std::string& folder, const std::string& name, co
     out.lines(folder + countName, counts);
 }
 
+struct MaskPicture {
+    Image image;
+    int x = 0, y = 0;  // its top-left in the whole map's view
+};
+
+// The scenery one mask stands for, drawn alone and cut to what it shows.
+MaskPicture maskPicture(const Map& m, const MapTables::Mask& mk) {
+    if (mk.cells.empty()) return {Image(1, 1), 0, 0};
+    // Drawn into a picture just large enough for its cells (with room for
+    // heights, walls and rails), not into one the size of the whole map.
+    constexpr int ROOM = 160;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
+    for (auto [c, r] : mk.cells) {
+        minX = std::min(minX, 1920 + 32 * (c - r - 1) - ROOM);
+        maxX = std::max(maxX, 1920 + 32 * (c - r + 1) + ROOM);
+        minY = std::min(minY, 16 * (c + r) - ROOM);
+        maxY = std::max(maxY, 16 * (c + r) + 32 + ROOM);
+    }
+    auto keep = [&](int c, int r) {
+        return std::find(mk.cells.begin(), mk.cells.end(), std::make_pair(c, r)) != mk.cells.end();
+    };
+    Image layer(maxX - minX, maxY - minY);
+    View v{layer, -minX, -minY};
+    drawCells(v, m, keep, true);
+    if (mk.railsOnly) {
+        // What the rails add over their cells' ground.
+        Image ground(layer.width(), layer.height());
+        View g{ground, -minX, -minY};
+        drawCells(g, m, keep, false);
+        for (std::size_t i = 0; i < layer.pixels().size(); ++i)
+            if (layer.pixels()[i] == ground.pixels()[i]) layer.pixels()[i] = 0;
+    }
+    int x0 = layer.width(), y0 = layer.height(), x1 = 0, y1 = 0;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            if (layer.get(x, y) >> 24) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (mk.type == 3 || mk.type == 4) {
+        // The game lays it from the corner of the skater's cell at his ground,
+        // less a fixed amount; drawn as seen from the anchor cell.
+        int L = m.level(mk.anchorColumn, mk.anchorRow);
+        x0 = 1920 + 32 * (mk.anchorColumn - mk.anchorRow) - (mk.type == 3 ? 90 : 64) - minX;
+        y0 = 16 * (mk.anchorColumn + mk.anchorRow) + 16 * L - 16 - minY;
+    }
+    if (x1 < x0 || y1 < y0) return {Image(1, 1), 0, 0};
+    return {layer.crop(x0, y0, x1 - x0 + 1, y1 - y0 + 1), x0 + minX, y0 + minY};
+}
+
 void writeMap(DataWriter& out, int number, const MapTables& t) {
     std::string M = "map" + std::to_string(number);
     std::string folder = "assets/data/maptext/" + M + "/";
@@ -333,37 +386,17 @@ void writeMap(DataWriter& out, int number, const MapTables& t) {
     std::vector<std::string> types, as, bs, xs, ys;
     for (std::size_t k = 0; k < t.masks.size(); ++k) {
         const auto& mk = t.masks[k];
-        std::string path = "assets/data/" + M + "/mask/" + std::to_string(k) + ".png";
+        MaskPicture pic = maskPicture(m, mk);
+        out.png("assets/data/" + M + "/mask/" + std::to_string(k) + ".png", pic.image);
         types.push_back(std::to_string(mk.type));
-        as.push_back("0");
-        bs.push_back("0");
-        if (mk.cells.empty()) {
-            xs.push_back("0");
-            ys.push_back("0");
-            out.png(path, Image(1, 1));
-            continue;
-        }
-        // The scenery the mask stands for, drawn alone, cut to its extent.
-        Image layer(whole.width(), whole.height());
-        View v{layer};
-        auto keep = [&](int c, int r) {
-            return std::find(mk.cells.begin(), mk.cells.end(), std::make_pair(c, r)) != mk.cells.end();
-        };
-        drawCells(v, m, keep, true);
-        int x0 = layer.width(), y0 = layer.height(), x1 = 0, y1 = 0;
-        for (int y = 0; y < layer.height(); ++y)
-            for (int x = 0; x < layer.width(); ++x)
-                if (layer.get(x, y) >> 24) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        out.png(path, layer.crop(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+        as.push_back(std::to_string(mk.partA));
+        bs.push_back(std::to_string(mk.partB));
+        // Offsets place a picture from its anchor; one that follows the skater has none.
+        bool anchored = !mk.cells.empty() && mk.type != 3 && mk.type != 4;
         int L = m.level(mk.anchorColumn, mk.anchorRow);
         int ax = 1920 + 32 * (mk.anchorColumn - mk.anchorRow), ay = 16 * (mk.anchorColumn + mk.anchorRow) + 16 * L;
-        xs.push_back(std::to_string(x0 - ax));
-        ys.push_back(std::to_string(y0 - ay));
+        xs.push_back(anchored ? std::to_string(pic.x - ax) : "0");
+        ys.push_back(anchored ? std::to_string(pic.y - ay) : "0");
     }
     // No final line break: one would count as one more mask.
     out.lines(folder + M + "_masktype.txt", types);
@@ -459,9 +492,36 @@ void MapTables::blockMask(int c0, int c1, int r0, int r1, int reach) {
         }
 }
 
+int MapTables::railMask(int c, int r, int type) {
+    int k = static_cast<int>(masks.size());
+    Mask segment{type, c, r, {{c, r}}};
+    segment.railsOnly = true;
+    masks.push_back(segment);
+    anchor[static_cast<std::size_t>(at(c, r))] = k;
+    return k;
+}
+
+int MapTables::compositeMask(int type, int partA, int partB) {
+    int k = static_cast<int>(masks.size());
+    Mask both{type, 0, 0, {}};
+    both.partA = partA;
+    both.partB = partB;
+    masks.push_back(both);
+    return k;
+}
+
+void MapTables::followingMask(int type, int c, int r, const std::vector<std::pair<int, int>>& cells,
+                              const std::vector<std::pair<int, int>>& on) {
+    int k = static_cast<int>(masks.size());
+    masks.push_back({type, c, r, cells});
+    for (auto [oc, orow] : on) mask[static_cast<std::size_t>(at(oc, orow))] = k;
+}
+
 // A park with every riding rule: ramps four ways and their corners, a curb,
-// a box, grass, a deck with a drop, a half-pipe, rails flat, high and sloped,
-// stairs both ways with a handrail, a bump, a tower that hides the skater.
+// a box, grass, a deck with a drop, a half-pipe, rails flat, high and sloped
+// (every rail piece), stairs both ways with a handrail, a bump, a bowl whose
+// inside corners turn round, and scenery of every mask type that hides the
+// skater: a tower and blocks, two pillars, rails from behind, two trenches.
 MapTables MapArt::map0() {
     MapTables m;
     m.rect(30, 33, 12, 15, 27, -1); m.rect(29, 29, 12, 15, 38, -1); m.rect(34, 34, 12, 15, 39, -1);
@@ -508,6 +568,69 @@ MapTables MapArt::map0() {
     m.blockMask(40, 45, 24, 26, 2);
     m.blockMask(55, 62, 10, 14, 3);
     m.blockMask(59, 67, 40, 42, 3);
+
+    // The handrail over that block starts on the ground and climbs its ramp.
+    m.rails(57, 58, 41, 41, 0); m.rails(59, 61, 41, 41, 1);
+
+    // Two fun boxes with high rails: one along y, one along x, each sloping
+    // over the box's ramps. A rail hides the skater on its own cell while he
+    // is behind it (west of a rail along y, north of one along x); on a ramp
+    // the next cell's rail is in front of him too.
+    auto funBox = [&](int c0, int r0) {
+        m.rect(c0 + 1, c0 + 4, r0 + 1, r0 + 4, 27, -1);
+        m.rect(c0, c0, r0 + 1, r0 + 4, 38, -1); m.rect(c0 + 5, c0 + 5, r0 + 1, r0 + 4, 39, -1);
+        m.rect(c0 + 1, c0 + 4, r0, r0, 40, -1); m.rect(c0 + 1, c0 + 4, r0 + 5, r0 + 5, 41, -1);
+        m.rect(c0, c0, r0, r0, 44, -1); m.rect(c0 + 5, c0 + 5, r0, r0, 45, -1);
+        m.rect(c0, c0, r0 + 5, r0 + 5, 42, -1); m.rect(c0 + 5, c0 + 5, r0 + 5, r0 + 5, 43, -1);
+    };
+    funBox(45, 49);
+    m.rails(47, 47, 46, 48, 6); m.rails(47, 47, 49, 49, 8); m.rails(47, 47, 50, 53, 6);
+    m.rails(47, 47, 54, 54, 7); m.rails(47, 47, 55, 57, 6);
+    std::map<int, int> alongY;
+    for (int r = 46; r <= 57; ++r) alongY[r] = m.railMask(47, r, 5);
+    for (int r = 46; r <= 57; ++r) {
+        bool ramp = r == 49 || r == 54;
+        m.mask[static_cast<std::size_t>(m.at(47, r))] = ramp ? m.compositeMask(6, alongY[r], alongY[r + 1]) : alongY[r];
+    }
+    funBox(62, 50);
+    m.rails(59, 61, 52, 52, 9); m.rails(62, 62, 52, 52, 10); m.rails(63, 66, 52, 52, 9);
+    m.rails(67, 67, 52, 52, 11); m.rails(68, 70, 52, 52, 9);
+    std::map<int, int> alongX;
+    for (int c = 59; c <= 70; ++c) alongX[c] = m.railMask(c, 52, 7);
+    for (int c = 59; c <= 70; ++c) {
+        bool ramp = c == 62 || c == 67;
+        m.mask[static_cast<std::size_t>(m.at(c, 52))] = ramp ? m.compositeMask(8, alongX[c], alongX[c + 1]) : alongX[c];
+    }
+
+    // A bowl: its inside corners join the walls' ramps the other way round.
+    m.rect(81, 86, 47, 52, 27, 1);
+    m.rect(81, 86, 46, 46, 41, 0); m.rect(81, 86, 53, 53, 40, 0);
+    m.rect(80, 80, 47, 52, 39, 0); m.rect(87, 87, 47, 52, 38, 0);
+    m.rect(80, 80, 46, 46, 43, 0); m.rect(87, 87, 46, 46, 42, 0);
+    m.rect(80, 80, 53, 53, 45, 0); m.rect(87, 87, 53, 53, 44, 0);
+
+    // Two pillars: behind both at once, the skater is hidden by both.
+    m.rect(52, 52, 20, 20, 27, -3); m.rect(51, 51, 21, 21, 27, -3);
+    int east = static_cast<int>(m.masks.size());
+    m.blockMask(52, 52, 20, 20, 2);
+    int south = static_cast<int>(m.masks.size());
+    m.blockMask(51, 51, 21, 21, 2);
+    int both = m.compositeMask(2, east, south);
+    for (auto [c, r] : std::vector<std::pair<int, int>>{{50, 19}, {51, 19}, {50, 20}, {51, 20}})
+        m.mask[static_cast<std::size_t>(m.at(c, r))] = both;
+
+    // Two trenches, one along x and one along y: riding in one, the skater's
+    // feet go behind its near edge, unless he jumps out above it.
+    m.rect(60, 75, 57, 57, 27, 1); m.rect(59, 59, 57, 57, 39, 0); m.rect(76, 76, 57, 57, 38, 0);
+    std::vector<std::pair<int, int>> rowTrench, rowEdge;
+    for (int c = 60; c <= 75; ++c) rowTrench.emplace_back(c, 57);
+    for (int c = 63; c <= 67; ++c) rowEdge.emplace_back(c, 58);
+    m.followingMask(3, 64, 57, rowEdge, rowTrench);
+    m.rect(92, 92, 30, 44, 27, 1); m.rect(92, 92, 29, 29, 41, 0); m.rect(92, 92, 45, 45, 40, 0);
+    std::vector<std::pair<int, int>> columnTrench, columnEdge;
+    for (int r = 30; r <= 44; ++r) columnTrench.emplace_back(92, r);
+    for (int r = 35; r <= 39; ++r) columnEdge.emplace_back(93, r);
+    m.followingMask(4, 92, 37, columnEdge, columnTrench);
     return m;
 }
 

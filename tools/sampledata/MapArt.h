@@ -18,6 +18,8 @@ struct MapTables {
         int type;
         int anchorColumn, anchorRow;
         std::vector<std::pair<int, int>> cells;  // cells whose scenery the mask shows
+        int partA = 0, partB = 0;  // a composite (types 2, 6 and 8): the masks of its two parts
+        bool railsOnly = false;    // shows the rails of its cells, not their ground
     };
     std::vector<Mask> masks;  // mask 0 is a dummy
 
@@ -29,6 +31,14 @@ struct MapTables {
     // A scenery mask showing the block c0-c1, r0-r1, laid over the skater on
     // the cells up to `reach` behind it (north and west), where it stands in front of him.
     void blockMask(int c0, int c1, int r0, int r1, int reach);
+    // A mask anchored at its own cell, showing only the rail there; its number.
+    int railMask(int c, int r, int type);
+    // A mask of two other masks' pictures, each at its own anchor; its number.
+    int compositeMask(int type, int partA, int partB);
+    // A mask that follows the skater (types 3 and 4): the scenery of `cells`
+    // as seen from the cell (c, r), laid over him on each cell of `on`.
+    void followingMask(int type, int c, int r, const std::vector<std::pair<int, int>>& cells,
+                       const std::vector<std::pair<int, int>>& on);
 };
 
 class MapArt {

@@ -59,25 +59,47 @@ const std::map<int, Entry>& named() {
     return m;
 }
 
-// Drop growth above about 20 makes the board fall faster than the skater, so
-// no trick could ever be caught before the landing.
-const char* const TRICK_VALUES[10] = {"0.8", "40", "3", "20", "1", "25", "0.8", "25", "0", "0"};
-const char* const TRICK_LABELS[10] = {"board lift",  "lift decay", "board drop", "drop growth", "flip roll",
-                                      "roll decay",  "spin",       "spin decay", "unused",      "unused"};
+// The nine trick sets, one page each from 60: the rotation choice picks a
+// group of three (fast, slow, none; flips and heelflips always take the last),
+// the flip-speed choice a page in it (fast, slow, none). Each row is board
+// lift, lift decay, board drop, drop growth, flip roll, roll decay, spin, spin
+// decay. Worked out against the jump and catch rules from a tap to a full
+// crouch, on flat ground and up a ramp: every spin and roll comes to rest (or
+// nearly) inside its catch window before the catch. Drop growth above about 20
+// would make the board fall faster than the skater, so no trick could ever be
+// caught before the landing.
+//   fast rotation: a full turn (360) where the others make a half turn;
+//   slow rotation: a half turn at a little over half the spin, with a board that floats longer;
+//   fast flip: a double flip; slow flip: one flip at 60 % of the roll, floating longer.
+constexpr int TRICK_SETS = 9;
+constexpr int TRICK_ROWS = 10;
+const char* const TRICK_VALUES[TRICK_SETS][TRICK_ROWS] = {
+    {"0.8", "40", "3", "20", "1.8", "22", "1.6", "25", "0", "0"},   // 60: 360, double flip
+    {"0.5", "40", "4", "20", "0.6", "13", "1.6", "25", "0", "0"},   // 70: 360, slow flip
+    {"0.8", "40", "3", "20", "1", "25", "1.6", "25", "0", "0"},     // 80: 360
+    {"0.5", "40", "4", "20", "1.8", "22", "0.45", "12", "0", "0"},  // 90: slow half turn, double flip
+    {"0.5", "40", "4", "20", "0.6", "13", "0.45", "12", "0", "0"},  // 100: slow half turn, slow flip
+    {"0.5", "40", "4", "20", "1", "25", "0.45", "12", "0", "0"},    // 110: slow half turn
+    {"0.8", "40", "3", "20", "1.8", "22", "0.8", "25", "0", "0"},   // 120: double flip
+    {"0.5", "40", "4", "20", "0.6", "13", "0.8", "25", "0", "0"},   // 130: slow flip
+    {"0.8", "40", "3", "20", "1", "25", "0.8", "25", "0", "0"},     // 140: the plain set
+};
+const char* const TRICK_LABELS[TRICK_ROWS] = {"board lift",  "lift decay", "board drop", "drop growth", "flip roll",
+                                              "roll decay",  "spin",       "spin decay", "unused",      "unused"};
 
 }  // namespace
 
 std::vector<std::string> TuningList::values() {
     std::vector<std::string> v(SIZE, "0");
     for (const auto& [i, e] : named()) v[static_cast<std::size_t>(i)] = e.value;
-    for (int i = 60; i < SIZE; ++i) v[static_cast<std::size_t>(i)] = TRICK_VALUES[i % 10];
+    for (int i = 60; i < SIZE; ++i) v[static_cast<std::size_t>(i)] = TRICK_VALUES[(i - 60) / TRICK_ROWS][i % TRICK_ROWS];
     return v;
 }
 
 std::vector<std::string> TuningList::labels() {
     std::vector<std::string> v(SIZE, "unused");
     for (const auto& [i, e] : named()) v[static_cast<std::size_t>(i)] = e.label;
-    for (int i = 60; i < SIZE; ++i) v[static_cast<std::size_t>(i)] = TRICK_LABELS[i % 10];
+    for (int i = 60; i < SIZE; ++i) v[static_cast<std::size_t>(i)] = TRICK_LABELS[i % TRICK_ROWS];
     return v;
 }
 

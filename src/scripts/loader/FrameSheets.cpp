@@ -40,20 +40,6 @@ private:
 
 }  // namespace
 
-rt::Ref<rt::Array> FrameSheets::split(const std::string& text) {
-    auto out = rt::Array::make();
-    std::size_t at = 0;
-    while (true) {
-        std::size_t end = text.find('\r', at);
-        if (end == std::string::npos) {
-            out->push(text.substr(at));
-            return out;
-        }
-        out->push(text.substr(at, end - at));
-        at = end + 1;
-    }
-}
-
 std::string FrameSheets::line(const rt::Ref<rt::Array>& list, int i) {
     if (!list || i < 0 || i >= list->length()) return "null";
     return list->get(i).toText();

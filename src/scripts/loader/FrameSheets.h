@@ -7,6 +7,7 @@
 #include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "runtime/StringMap.h"
+#include "scripts/TextLines.h"
 #include "scripts/loader/LookPictures.h"
 
 namespace scripts {
@@ -27,8 +28,6 @@ public:
     static constexpr int BOARD_COLUMNS = 20;
     static constexpr int BOARD_ROWS = 7;
 
-    // A frame-list text (line ends already "\r") split at every "\r", nothing trimmed.
-    static rt::Ref<rt::Array> split(const std::string& text);
     // Line i as text; a line the list lacks prints as "null", as the lists always did.
     static std::string line(const rt::Ref<rt::Array>& list, int i);
     // The map a frame-map game attribute holds; one is made when it holds none.
@@ -51,11 +50,11 @@ public:
     template <class Walker>
     static void startWalk(Walker& s) {
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/master.txt"));
-        s.set("_MASTERlist", s._MASTERlist, split(s._gettext));
+        s.set("_MASTERlist", s._MASTERlist, TextLines::list(s._gettext));
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/img_reg.txt"));
-        s.set("_IMGLISTREG", s._IMGLISTREG, split(s._gettext));
+        s.set("_IMGLISTREG", s._IMGLISTREG, TextLines::list(s._gettext));
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/img_swi.txt"));
-        s.set("_IMGLISTSWI", s._IMGLISTSWI, split(s._gettext));
+        s.set("_IMGLISTSWI", s._IMGLISTSWI, TextLines::list(s._gettext));
         s.set("_BIGLOADING", s._BIGLOADING, true);
         s.frameIndex_ = platform::media::BitmapData::sectionIndex();
     }
@@ -68,7 +67,7 @@ public:
         if (entries > s._LOOPMASTER) {
             int i = static_cast<int>(s._LOOPMASTER);
             s.set("_gettext", s._gettext, DataUtils::getTextData(line(s._MASTERlist, i)));
-            s.set("_AnimLISTGETTER", s._AnimLISTGETTER, split(s._gettext));
+            s.set("_AnimLISTGETTER", s._AnimLISTGETTER, TextLines::list(s._gettext));
             std::string reg = line(s._IMGLISTREG, i), swi = line(s._IMGLISTSWI, i);
             s.set("_imgLOOP", s._imgLOOP, read(reg));
             s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read(swi));
@@ -91,22 +90,22 @@ public:
     template <class Walker, class Read>
     static void cutExtras(Walker& s, Read read) {
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
-        s.set("_AnimLISTGETTER", s._AnimLISTGETTER, split(s._gettext));
+        s.set("_AnimLISTGETTER", s._AnimLISTGETTER, TextLines::list(s._gettext));
         s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read("anim/anim_nolland.png", LookPictures::ALL_PARTS));
         cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, "anim/anim_nolland.png",
                 s.frameIndex_);
         s._AnimLISTGETTER->clear();
 
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_grind_all.txt"));
-        s.set("_AnimLISTgrind", s._AnimLISTgrind, split(s._gettext));
+        s.set("_AnimLISTgrind", s._AnimLISTgrind, TextLines::list(s._gettext));
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
-        s.set("_AnimLISTgrind1", s._AnimLISTgrind1, split(s._gettext));
+        s.set("_AnimLISTgrind1", s._AnimLISTgrind1, TextLines::list(s._gettext));
         s.set("_imgLOOP", s._imgLOOP, read("anim/allgrind2.png", LookPictures::ALL_PARTS));
         cutGrind(*gameMap(GRIND), s._imgLOOP, s._AnimLISTgrind, s._AnimLISTgrind1, "anim/allgrind2.png",
                  s.frameIndex_);
 
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_board.txt"));
-        s.set("_AnimLISTBoard", s._AnimLISTBoard, split(s._gettext));
+        s.set("_AnimLISTBoard", s._AnimLISTBoard, TextLines::list(s._gettext));
         auto boards = gameMap(BOARD);
         for (int b = 0; b < s._AnimLISTBoard->length(); ++b) {
             std::string file = "board/" + s._AnimLISTBoard->get(b).toText() + ".png";
@@ -115,7 +114,7 @@ public:
         }
 
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
-        s.set("_AnimLISTBail", s._AnimLISTBail, split(s._gettext));
+        s.set("_AnimLISTBail", s._AnimLISTBail, TextLines::list(s._gettext));
         s.set("_imgLOOP", s._imgLOOP, read("anim/bail_all.png", LookPictures::RIDER_ONLY));
         cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTBail, BAIL_COLUMNS, "anim/bail_all.png", s.frameIndex_);
         s.frameIndex_.reset();

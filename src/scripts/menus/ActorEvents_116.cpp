@@ -5,7 +5,7 @@
 #include "DataUtils.h"
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
-#include "scripts/loader/FrameSheets.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -24,11 +24,11 @@ double offset(const rt::Ref<rt::Array>& list, int c) {
 void ActorEvents_116::init() {
     _gettext = DataUtils::getTextData("menu/xoffset_x.txt");
     propertyChanged("_gettext", _gettext);
-    _listxoffsetX = FrameSheets::split(_gettext);
+    _listxoffsetX = TextLines::list(_gettext);
     propertyChanged("_listxoffsetX", _listxoffsetX);
     _gettext = DataUtils::getTextData("menu/xoffset_y.txt");
     propertyChanged("_gettext", _gettext);
-    _listxoffsetY = FrameSheets::split(_gettext);
+    _listxoffsetY = TextLines::list(_gettext);
     propertyChanged("_listxoffsetY", _listxoffsetY);
     std::weak_ptr<rt::Object> weak = weak_from_this();
     addWhenUpdatedListener(rt::Dynamic(), rt::Function([weak](const rt::Args&) {

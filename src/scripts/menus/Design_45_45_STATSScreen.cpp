@@ -4,7 +4,7 @@
 #include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
-#include "scripts/loader/FrameSheets.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -33,9 +33,9 @@ void Design_45_45_STATSScreen::init() {
     set("_MaxY", _MaxY, static_cast<double>(_list1stMENU->length() - 1));
     set("_StatsMaxY", _StatsMaxY, 9.0);
     set("_gettext", _gettext, DataUtils::getTextData("text/set_textList.txt"));
-    set("_textListMASTER", _textListMASTER, FrameSheets::split(_gettext));
+    set("_textListMASTER", _textListMASTER, TextLines::list(_gettext));
     set("_gettext", _gettext, DataUtils::getTextData("text/set_defaultList.txt"));
-    set("_defaultListMASTER", _defaultListMASTER, FrameSheets::split(_gettext));
+    set("_defaultListMASTER", _defaultListMASTER, TextLines::list(_gettext));
     // A working copy: cancelling leaves the game's list as it was.
     auto copy = rt::Array::make();
     if (auto tuning = Script::getGameAttribute("GameSETTINGS").array())

@@ -10,7 +10,7 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
-#include "scripts/loader/FrameSheets.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -67,9 +67,9 @@ void Design_87_87_Controller::init() {
     set("_SavedController", _SavedController, saved);
     set("_listIMGXinstance", _listIMGXinstance, rt::Array::make());
     set("_gettext", _gettext, DataUtils::getTextData("menu/xoffset_x.txt"));
-    set("_listPOSxoffsetX", _listPOSxoffsetX, FrameSheets::split(_gettext));
+    set("_listPOSxoffsetX", _listPOSxoffsetX, TextLines::list(_gettext));
     set("_gettext", _gettext, DataUtils::getTextData("menu/xoffset_y.txt"));
-    set("_listPOSxoffsetY", _listPOSxoffsetY, FrameSheets::split(_gettext));
+    set("_listPOSxoffsetY", _listPOSxoffsetY, TextLines::list(_gettext));
     for (int k = 0; k < SLOTS; ++k) {
         _listIMGXinstance->push(rt::Dynamic(rt::Ref<rt::Object>(instance("menu/x.png"))));
         showCross(k);

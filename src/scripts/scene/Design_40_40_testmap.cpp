@@ -4,7 +4,7 @@
 #include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
-#include "scripts/scoring/MapTable.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -19,9 +19,7 @@ void Design_40_40_testmap::init() {
     Script::hideTileLayer(0, "0");
     set("_CurrentLOOP", _CurrentLOOP, 0.0);
     set("_getlist", _getlist, DataUtils::getTextData(testmapMapName() + "/list.txt"));
-    auto names = rt::Array::make();
-    for (const std::string& line : MapTable::splitLines(_getlist)) names->push(line);
-    set("_listTotalImage", _listTotalImage, names);
+    set("_listTotalImage", _listTotalImage, TextLines::list(_getlist));
     // A missing list or picture is traced by the reader and leaves a placeholder
     // in its place: the map still plays, its tables decide what can be ridden.
     for (int k = 0; k < PIECES; ++k) {

@@ -13,6 +13,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Trace.h"
+#include "scripts/TextLines.h"
 #include "scripts/scoring/MapTable.h"
 
 namespace scripts {
@@ -67,9 +68,7 @@ Design_106_106_NEWMASK::Design_106_106_NEWMASK(rt::Ref<rt::Object> owner) : Play
 
 rt::Ref<rt::Array> Design_106_106_NEWMASK::readLines(const char* suffix) {
     _gettext = DataUtils::getTextData(MapTable::path(maskMapName(), suffix));
-    auto list = rt::Array::make();
-    for (const std::string& line : MapTable::splitLines(_gettext)) list->push(line);
-    return list;
+    return TextLines::list(_gettext);
 }
 
 void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref<rt::Array>& values,

@@ -7,8 +7,8 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "runtime/ClassBuilder.h"
-#include "scripts/scoring/MapTable.h"
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -72,9 +72,7 @@ void Design_113_113_DemoLevel::init() {
     set("_instShowIMG", _instShowIMG, held(instance(_imgShowMap.objectAs<platform::media::BitmapData>())));
     attach(_instShowIMG, "0", 250, 150);
     set("_gettext", _gettext, DataUtils::getTextData("text/pts.txt"));
-    auto prices = rt::Array::make();
-    for (const auto& line : MapTable::splitLines(_gettext)) prices->push(line);
-    set("_ListunlockPTS", _ListunlockPTS, prices);
+    set("_ListunlockPTS", _ListunlockPTS, TextLines::list(_gettext));
     loadRecords();
     set("_ImgInstShow", _ImgInstShow, held(instance(variant("menu/over/playshow.png"))));
     set("_ImgInstShowSelect", _ImgInstShowSelect, held(instance(variant("menu/over/playselect.png"))));

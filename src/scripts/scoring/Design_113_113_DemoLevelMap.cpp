@@ -13,6 +13,7 @@
 #include "runtime/Trace.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 #include "scripts/GameConstants.h"
+#include "scripts/TextLines.h"
 #include "scripts/scoring/MapTable.h"
 
 namespace scripts {
@@ -66,7 +67,7 @@ bool Design_113_113_DemoLevel::readMapFiles(long long cells, std::vector<std::ve
         std::string map = Script::getGameAttribute("MAP_CHOOSER").toText();
         _gettext = DataUtils::getTextData(MapTable::path(map, f.suffix));
         propertyChanged("_gettext", _gettext);
-        auto lines = MapTable::splitLines(_gettext);
+        auto lines = TextLines::split(_gettext);
         auto list = rt::Array::make();
         for (const auto& line : lines) list->push(line);
         this->*f.lines = list;

@@ -8,6 +8,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "scripts/GameLists.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -35,15 +36,6 @@ std::string dataText(const char* path) {
     return text.isNull() ? std::string() : text.toText();
 }
 
-rt::Ref<rt::Array> splitAtCR(const std::string& text) {
-    auto lines = rt::Array::make();
-    std::size_t from = 0;
-    for (;;) {
-        std::size_t at = text.find('\r', from);
-        lines->push(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return lines;
-        from = at + 1;
-    }
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ void Design_96_96_TIMER::init() {
     _ChallengeSTATE = NONE_TEXT;
     std::string chooser = game("MAP_CHOOSER").isNull() ? std::string() : game("MAP_CHOOSER").toText();
     _MapNumber = rt::toNumber(rt::Dynamic(chooser.size() > 3 ? chooser.substr(3, 1) : std::string()));
-    _ListForceRun = splitAtCR(dataText("text/gap.txt"));
+    _ListForceRun = TextLines::list(dataText("text/gap.txt"));
     if (int m = map(); m >= 0) {
         if (rt::intPart(gameListNumber("LIST_TARGET", m)) == 0) {
             tierCount(m);

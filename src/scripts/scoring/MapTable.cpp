@@ -5,6 +5,7 @@
 #include "DataUtils.h"
 #include "FileSave.h"
 #include "runtime/Convert.h"
+#include "scripts/TextLines.h"
 
 namespace scripts {
 
@@ -41,19 +42,6 @@ std::string quoted(const std::string& s) {
 std::string where(const std::string& file) { return "Map table " + std::string(FileSave::DATA_FOLDER) + file + ": "; }
 
 }  // namespace
-
-std::vector<std::string> MapTable::splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (true) {
-        std::size_t end = text.find('\r', at);
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    lines.push_back(text.substr(at));
-    return lines;
-}
 
 std::string MapTable::expand(const std::vector<std::string>& values, const std::vector<std::string>& counts,
                              long long cells, const std::string& valueFile, const std::string& countFile,
@@ -93,7 +81,7 @@ std::string MapTable::path(const std::string& map, const std::string& suffix) {
 std::string MapTable::read(const std::string& map, const std::string& valueSuffix, const std::string& countSuffix,
                            long long cells, std::vector<std::string>& out) {
     std::string valueFile = path(map, valueSuffix), countFile = path(map, countSuffix);
-    return expand(splitLines(DataUtils::getTextData(valueFile)), splitLines(DataUtils::getTextData(countFile)), cells,
+    return expand(TextLines::split(DataUtils::getTextData(valueFile)), TextLines::split(DataUtils::getTextData(countFile)), cells,
                   valueFile, countFile, out);
 }
 

@@ -11,10 +11,6 @@ namespace scripts {
 // cell read past its end would count as rail, take-off zone and mask alike.
 class MapTable {
 public:
-    // The lines of a text whose line ends are each one "\r", nothing trimmed;
-    // a final line end gives a last, empty line.
-    static std::vector<std::string> splitLines(const std::string& text);
-
     // Expands the runs into cells; returns the empty text when the table fits
     // the map, else what is wrong, naming the file it is wrong in.
     static std::string expand(const std::vector<std::string>& values, const std::vector<std::string>& counts,

@@ -2,6 +2,7 @@
 
 #include "platform/media/BitmapData.h"
 #include "runtime/StringMap.h"
+#include "scripts/TextLines.h"
 #include "scripts/loader/FrameSheets.h"
 
 namespace {
@@ -97,8 +98,8 @@ TEST(FrameListBoundsTest, LongListsCutOnlyWhatASheetCanHold) {
         rowLines += "r" + std::to_string(i) + "\r";
         columnLines += "c" + std::to_string(i) + "\r";
     }
-    auto rows = scripts::FrameSheets::split(rowLines);
-    auto columns = scripts::FrameSheets::split(columnLines);
+    auto rows = scripts::TextLines::list(rowLines);
+    auto columns = scripts::TextLines::list(columnLines);
     auto sheet = BitmapData::create(2 * scripts::FrameSheets::SKATER_CELL, scripts::FrameSheets::SKATER_CELL);
     auto frames = rt::StringMap::make();
     ::testing::internal::CaptureStdout();

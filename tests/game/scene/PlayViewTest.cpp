@@ -6,6 +6,7 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "game/menus/ScreenFixture.h"
+#include "scripts/TextLines.h"
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 
@@ -37,15 +38,15 @@ protected:
         setGame("Scene_Height", 60);
         // Four facings of the riding, ramp, airborne and bail frames keep the maps small.
         auto all = FrameSheets::gameMap(FrameSheets::ALL);
-        auto masters = FrameSheets::split(DataUtils::getTextData("animtext/master.txt"));
-        auto sheets = FrameSheets::split(DataUtils::getTextData("animtext/img_reg.txt"));
+        auto masters = scripts::TextLines::list(DataUtils::getTextData("animtext/master.txt"));
+        auto sheets = scripts::TextLines::list(DataUtils::getTextData("animtext/img_reg.txt"));
         for (int i = 0; i < masters->length(); ++i) {
-            auto rows = FrameSheets::split(DataUtils::getTextData(FrameSheets::line(masters, i)));
+            auto rows = scripts::TextLines::list(DataUtils::getTextData(FrameSheets::line(masters, i)));
             std::string file = FrameSheets::line(sheets, i);
             FrameSheets::cutRows(*all, DataUtils::getImageData(file), rows, 4, file);
         }
         FrameSheets::cutRows(*all, DataUtils::getImageData("anim/bail_all.png"),
-                             FrameSheets::split(DataUtils::getTextData("animtext/anim_bail.txt")), 8, "bail");
+                             scripts::TextLines::list(DataUtils::getTextData("animtext/anim_bail.txt")), 8, "bail");
     }
 
     std::shared_ptr<Actor> player() {

@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -367,25 +369,39 @@ TEST_F(MaskTest, SampleMasksLieOverTheSceneryTheyShow) {
         std::vector<std::shared_ptr<platform::media::BitmapData>> views;
         for (int k = 0; k < 30; ++k)
             views.push_back(DataUtils::getImageData(std::string(map) + "/view_" + std::to_string(k) + ".png"));
+        auto partsA = get("NEWMASK", "_ListDupMaskA").array(), partsB = get("NEWMASK", "_ListDupMaskB").array();
         int checked = 0;
         for (int m = 1; m < types->length(); ++m) {
-            if (types->get(m).toText() != "1") continue;
+            // The masks laid at their anchor: alone, or as a part of a composite;
+            // a rail's only while the skater is behind it.
+            std::string type = types->get(m).toText();
+            if (type != "1" && type != "5" && type != "7") continue;
+            auto calls = [&](int n) {
+                if (n == m) return true;
+                int t = static_cast<int>(types->get(n).toNumber());
+                bool composite = t == 2 || t == 6 || t == 8;
+                return composite && (partsA->get(n).toNumber() == m || partsB->get(n).toNumber() == m);
+            };
             int cell = -1;
-            for (int i = 0; i < W * H && cell < 0; ++i)
-                if (maskNumbers->get(i).toText() == std::to_string(m)) cell = i;
+            for (int i = 0; i < W * H && cell < 0; ++i) {
+                int n = static_cast<int>(maskNumbers->get(i).toNumber());
+                if (n > 0 && n < types->length() && calls(n)) cell = i;
+            }
             ASSERT_GE(cell, 0) << "mask " << m << " is called for by some cell";
             rider((cell % W) * 32 + 16, (cell / W) * 32 + 16);
+            set("RAIL", "_PlayerInTILEPOSX", 0.3);
+            set("RAIL", "_PlayerInTILEPOSY", 0.3);
             step();
             auto now = shown();
-            ASSERT_EQ(now.size(), 1u);
-            EXPECT_EQ(now[0].mask, m);
+            auto laid = std::find_if(now.begin(), now.end(), [&](const Shown& s) { return s.mask == m; });
+            ASSERT_NE(laid, now.end()) << "mask " << m;
             auto pic = get("NEWMASK", "_ImgListMask").array()->get(m).objectAs<platform::media::BitmapData>();
             int opaque = 0, same = 0;
             for (int py = 0; py < pic->height(); ++py)
                 for (int px = 0; px < pic->width(); ++px) {
                     uint32_t p = pic->getPixel32(px, py);
                     if ((p >> 24) != 0xFF) continue;
-                    int X = now[0].x + px, Y = now[0].y + py;
+                    int X = laid->x + px, Y = laid->y + py;
                     if (X < 0 || Y < 0 || X >= 6 * 1024 || Y >= 5 * 704) continue;
                     ++opaque;
                     same += views[(Y / 704) * 6 + X / 1024]->getPixel32(X % 1024, Y % 704) == p;
@@ -397,6 +413,58 @@ TEST_F(MaskTest, SampleMasksLieOverTheSceneryTheyShow) {
         EXPECT_GT(checked, 0);
     }
     EXPECT_TRUE(traces.find("ERROR") == std::string::npos) << traces;
+}
+
+// map0 calls for a mask of every type somewhere, and each is laid over the
+// skater there as its type says: composites in two parts, rails only from
+// behind, a trench's near edge on his own layer until he jumps above it.
+TEST_F(MaskTest, SampleMap0HasAMaskOfEveryType) {
+    FileSystem::setWorkingDirectory(WG_BINARY_DIR);
+    setGame("MAP_CHOOSER", "map0");
+    std::vector<std::string> levels;
+    ASSERT_EQ(scripts::MapTable::read("map0", "_id.txt", "_xid.txt", W * H, levels), "");
+    for (int i = 0; i < W * H; ++i) tileID->set(i, levels[i]);
+    rider(16, 16);
+    auto types = get("NEWMASK", "_ListMaskType").array();
+    struct Expect {
+        int pictures;
+        const char* behind;  // the place in the cell the type asks for, if any
+    };
+    const std::map<int, Expect> byType = {{1, {1, nullptr}}, {2, {2, nullptr}}, {3, {1, nullptr}}, {4, {1, nullptr}},
+                                          {5, {1, "_PlayerInTILEPOSX"}}, {6, {2, "_PlayerInTILEPOSX"}},
+                                          {7, {1, "_PlayerInTILEPOSY"}}, {8, {2, "_PlayerInTILEPOSY"}}};
+    for (const auto& [type, want] : byType) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        int cell = -1;
+        for (int i = 0; i < W * H && cell < 0; ++i) {
+            int m = static_cast<int>(maskNumbers->get(i).toNumber());
+            if (m > 0 && types->get(m).toNumber() == type) cell = i;
+        }
+        ASSERT_GE(cell, 0) << "no cell calls for a mask of this type";
+        int ground = -16 * std::stoi(levels[static_cast<std::size_t>(cell)]);
+        rider((cell % W) * 32 + 16, (cell / W) * 32 + 16);
+        set("PHYSIC", "_HEIGHT", ground);
+        set("GROUND", "_GROUND", ground);
+        if (want.behind) set("RAIL", want.behind, 0.3);
+        step();
+        auto now = shown();
+        ASSERT_EQ(static_cast<int>(now.size()), want.pictures);
+        for (const Shown& s : now) EXPECT_EQ(s.layer, 1);
+        if (type == 3 || type == 4) {
+            // Above the edge he is drawn over it.
+            set("PHYSIC", "_HEIGHT", ground + 16);
+            steps(2);
+            now = shown();
+            ASSERT_EQ(now.size(), 1u);
+            EXPECT_EQ(now[0].layer, 0);
+        }
+        if (want.behind) {
+            // In front of the rail, nothing hides him.
+            set("RAIL", want.behind, 0.6);
+            steps(2);
+            EXPECT_TRUE(shown().empty());
+        }
+    }
 }
 
 }  // namespace

@@ -72,11 +72,6 @@ TEST(MapTableTest, RunsExpandOnlyWhenTheyCoverTheMapExactly) {
     }
 }
 
-TEST(MapTableTest, LinesSplitAtEveryLineEndWithNothingTrimmed) {
-    EXPECT_EQ(MapTable::splitLines(""), mapLines({""}));
-    EXPECT_EQ(MapTable::splitLines("1\r 2 \r"), mapLines({"1", " 2 ", ""}));
-}
-
 // The map select's start of play over a data folder of its own: the selected
 // map's eight files are read, its four tables filled, and the play scene follows.
 class MapLoadTest : public ActorFixture {
