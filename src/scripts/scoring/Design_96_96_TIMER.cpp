@@ -16,7 +16,6 @@ namespace {
 
 using com::brevant::behavior::ActorScript;
 
-
 // Challenges, by the number the run holds.
 constexpr int OVER = 0;
 constexpr int MANUAL = 1;
@@ -34,8 +33,6 @@ std::string dataText(const char* path) {
     if (!m) return {};
     rt::Dynamic text = m->call({path});
     return text.isNull() ? std::string() : text.toText();
-}
-
 }
 
 }  // namespace
