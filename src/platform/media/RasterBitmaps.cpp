@@ -135,6 +135,10 @@ void Raster::drawTransformed(const BitmapData& source, const Box& src, const geo
             int innerEnd = span.innerEnd - span.lo;
             if (shifted) {
                 sampler.shiftedOver(dst, n, span.u, span.v, alpha256, inner, innerEnd);
+#ifdef __SSE2__
+            } else if (sampler.dv == 0) {
+                sampler.rowAlignedOver(dst, n, span.u, span.v, alpha256, inner, innerEnd, columns_);
+#endif
             } else {
                 sampler.bilinearOver(dst, n, span.u, span.v, alpha256, inner, innerEnd);
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/media/raster/PixelOps.h"
 #include "platform/media/raster/SimdLevel.h"
@@ -182,6 +183,98 @@ struct Sampler {
         return i;
     }
 
+#endif
+
+#ifdef __SSE2__
+    // bilinearOver for a row that runs along the source's rows (dv is 0), as
+    // a scaled, unrotated bitmap has: every pixel shares the down weight, so
+    // each source column is blended down once into `columns` (16 bits a
+    // channel) and each pixel only across, four at a time. The same
+    // arithmetic as interiorAt, pixel by pixel.
+    void rowAlignedOver(uint32_t* dst, int n, int64_t u, int64_t v, uint32_t alpha256, int inner, int innerEnd,
+                        std::vector<uint64_t>& columns) const {
+        int i = 0;
+        for (; i < inner; ++i, u += du) put(dst[i], bilinearAt(u, v), alpha256);
+        if (innerEnd - i >= 4) {
+            const int64_t vv = v - 32768;
+            const uint32_t* top = px + size_t(vv >> 16) * stride;
+            const int64_t first = u - 32768;
+            const int64_t last = first + int64_t(innerEnd - 1 - i) * du;
+            const int from = int(std::min(first, last) >> 16);
+            const int to = int(std::max(first, last) >> 16) + 1;  // the last column read
+            columns.resize(size_t(to - from + 1));
+            blendColumnsDown(top, top + stride, from, to, short((vv >> 8) & 0xFF), columns.data());
+            const int done = acrossOver(dst + i, innerEnd - i, u - int64_t(from) * 65536, columns.data(), alpha256);
+            i += done;
+            u += done * du;
+        }
+        for (; i < innerEnd; ++i, u += du) put(dst[i], interiorAt(u, v), alpha256);
+        for (; i < n; ++i, u += du) put(dst[i], bilinearAt(u, v), alpha256);
+    }
+
+    // Source columns [from, to] of two rows, blended down by fy, two at a time.
+    static void blendColumnsDown(const uint32_t* top, const uint32_t* bottom, int from, int to, short fy,
+                                 uint64_t* out) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        const __m128i wTop = _mm_set1_epi16(short(256 - fy));
+        const __m128i wBottom = _mm_set1_epi16(fy);
+        auto down = [&](__m128i t, __m128i b) {
+            __m128i c = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wTop),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wBottom));
+            return _mm_srli_epi16(_mm_add_epi16(c, half), 8);
+        };
+        int x = from;
+        for (; x + 1 <= to; x += 2, out += 2) {
+            __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + x));
+            __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), down(t, b));
+        }
+        if (x == to) {
+            __m128i c = down(_mm_cvtsi32_si128(int(top[x])), _mm_cvtsi32_si128(int(bottom[x])));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), c);
+        }
+    }
+
+    // The across step of rowAlignedOver, four pixels at a time; u counts from
+    // the first blended column. Returns the pixels done.
+    int acrossOver(uint32_t* dst, int n, int64_t u, const uint64_t* columns, uint32_t alpha256) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        const __m128i full = _mm_set1_epi16(256);
+        const __m128i alpha = _mm_set1_epi16(short(alpha256));
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        auto pair = [&](int64_t ua, int64_t ub) {
+            // Left and right columns of two pixels, then their across weights.
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (ua >> 16)));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (ub >> 16)));
+            __m128i f = _mm_unpacklo_epi64(_mm_set1_epi16(short((ua >> 8) & 0xFF)), _mm_set1_epi16(short((ub >> 8) & 0xFF)));
+            __m128i s = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(a, b), _mm_sub_epi16(full, f)),
+                                      _mm_mullo_epi16(_mm_unpackhi_epi64(a, b), f));
+            s = _mm_srli_epi16(_mm_add_epi16(s, half), 8);
+            // scale256: floor(c * alpha / 256), exact at alpha 256 too.
+            return _mm_srli_epi16(_mm_mullo_epi16(s, alpha), 8);
+        };
+        int64_t uu = u - 32768;
+        int i = 0;
+        for (; i + 4 <= n; i += 4, uu += 4 * du) {
+            __m128i s01 = pair(uu, uu + du);
+            __m128i s23 = pair(uu + 2 * du, uu + 3 * du);
+            __m128i packed = _mm_packus_epi16(s01, s23);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(packed, zero)) == 0xFFFF) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF) {
+                __m128i out = _mm_packus_epi16(overOpaque(s01, _mm_unpacklo_epi8(d, zero)),
+                                               overOpaque(s23, _mm_unpackhi_epi8(d, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+                continue;
+            }
+            alignas(16) uint32_t sp[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(sp), packed);
+            for (int k = 0; k < 4; ++k) put(dst[i + k], sp[k], 256);
+        }
+        return i;
+    }
 #endif
 
     // bilinearOver for a pure translation: the weights are the same for every pixel.
