@@ -18,11 +18,11 @@ namespace platform::media {
 namespace {
 
 // Larger images are refused before any allocation; the game's sheets are far smaller.
-constexpr png_uint_32 kMaxSide = 16384;
-constexpr size_t kMaxPixels = size_t(1) << 26;
+constexpr png_uint_32 kPngMaxSide = 16384;
+constexpr size_t kPngMaxPixels = size_t(1) << 26;
 // No single allocation of the library may be larger: its rows of the largest
 // image take far less, and a length field alone must never decide how much
-// is allocated. The pixels themselves are ours, bounded by kMaxPixels.
+// is allocated. The pixels themselves are ours, bounded by kPngMaxPixels.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 constexpr png_uint_32 kMaxStoredChunks = 64;
 // Text, profiles and the like are never used; skipping them keeps any number
@@ -144,7 +144,7 @@ bool readHeader(ReadContext& ctx, ReadState& state, png_uint_32& w, png_uint_32&
         return false;
     }
     png_set_read_fn(png, &ctx, readBytes);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_chunk_cache_max(png, kMaxStoredChunks);
     // Every chunk's CRC already guards the compressed data; a second checksum
@@ -155,7 +155,7 @@ bool readHeader(ReadContext& ctx, ReadState& state, png_uint_32& w, png_uint_32&
     png_read_info(png, state.info);
     w = png_get_image_width(png, state.info);
     h = png_get_image_height(png, state.info);
-    if (size_t(w) * h > kMaxPixels) png_error(png, "image is too large");
+    if (size_t(w) * h > kPngMaxPixels) png_error(png, "image is too large");
     requestArgb(png, state.info);
     if (png_get_rowbytes(png, state.info) != size_t(w) * 4) png_error(png, "unsupported pixel format");
     return true;

@@ -15,7 +15,7 @@ using platform::events::makeListener;
 
 namespace {
 
-const std::string kDamaged = std::string(WG_TEST_DIR) + "/platform/media/fixtures/damaged/";
+const std::string kDamagedSounds = std::string(WG_TEST_DIR) + "/platform/media/fixtures/damaged/";
 
 int occurrences(const std::string& text, const std::string& part) {
     int n = 0;
@@ -27,7 +27,7 @@ class DamagedSoundTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { Mixer::reset(); }
     void TearDown() override { Mixer::reset(); }
-    std::string path() const { return kDamaged + GetParam(); }
+    std::string path() const { return kDamagedSounds + GetParam(); }
 };
 
 // These files once killed the process inside the decoder when a streamed

@@ -20,7 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kTone = std::string(WG_TEST_DIR) + "/platform/media/fixtures/tone-22050-mono.ogg";
+const std::string kToneFile = std::string(WG_TEST_DIR) + "/platform/media/fixtures/tone-22050-mono.ogg";
 
 void put16(Bytes& b, unsigned v) {
     b.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -174,7 +174,7 @@ TEST(WavReaderTest, KeepsTheFirstTwoOfManyChannelsAndSkipsOddSizedChunks) {
 }
 
 TEST(VorbisDecoderTest, DecodesTheWholeFixture) {
-    SoundData d = VorbisDecoder::decodeAll(kTone);
+    SoundData d = VorbisDecoder::decodeAll(kToneFile);
     EXPECT_EQ(d.rate, 22050);
     EXPECT_EQ(d.channels, 1);
     EXPECT_EQ(d.frames(), 4410u);
@@ -184,8 +184,8 @@ TEST(VorbisDecoderTest, DecodesTheWholeFixture) {
 }
 
 TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
-    EXPECT_NEAR(Sound::load(kTone)->length(), 200.0, 1e-9);
-    auto stream = Sound::load(kTone, true);
+    EXPECT_NEAR(Sound::load(kToneFile)->length(), 200.0, 1e-9);
+    auto stream = Sound::load(kToneFile, true);
     EXPECT_TRUE(stream->isStreaming());
     EXPECT_NEAR(stream->length(), 200.0, 1e-9);
 
@@ -199,7 +199,7 @@ TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
 
 TEST(SoundLoadTest, MissingOrCorruptFilesThrowNamingTheFile) {
     TempDir dir;
-    std::ifstream in(kTone, std::ios::binary);
+    std::ifstream in(kToneFile, std::ios::binary);
     Bytes tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Bytes headOnly(tone.begin(), tone.begin() + 60);
     Bytes garbledOgg = {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8};
