@@ -1,5 +1,7 @@
 // Frame rendering of a play scene in software: three full-screen tile layers
-// and 200 rotated, half-transparent sprites on a 1024x704 stage.
+// and 200 rotated, half-transparent sprites on a 1024x704 stage. The same
+// scene drawn by SDL2's own software renderer runs beside ours, for scale.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,7 +32,7 @@ uint32_t hash(uint32_t v) {
 
 // An 8x8 grid of 32x32 tiles. Opaque sheets fill every pixel; the others
 // leave a quarter of each tile transparent and soften one edge, as scenery does.
-std::shared_ptr<Tilesheet> makeSheet(bool opaque, uint32_t seed) {
+std::shared_ptr<media::BitmapData> makeSheetImage(bool opaque, uint32_t seed) {
     auto image = media::BitmapData::create(8 * kTile, 8 * kTile, true, 0);
     for (int y = 0; y < image->height(); ++y) {
         for (int x = 0; x < image->width(); ++x) {
@@ -42,10 +44,17 @@ std::shared_ptr<Tilesheet> makeSheet(bool opaque, uint32_t seed) {
             image->setPixel32(x, y, (a << 24) | rgb);
         }
     }
+    return image;
+}
+
+std::shared_ptr<Tilesheet> makeSheet(bool opaque, uint32_t seed) {
+    auto image = makeSheetImage(opaque, seed);
     auto sheet = std::make_shared<Tilesheet>(image);
     for (int i = 0; i < 64; ++i) sheet->addTileRect(geom::Rectangle((i % 8) * kTile, (i / 8) * kTile, kTile, kTile));
     return sheet;
 }
+
+int tileAt(uint32_t seed, int row, int col) { return static_cast<int>(hash(seed + row * 64 + col) % 64); }
 
 // One drawTiles call per cell, as the engine's tile layers draw.
 std::shared_ptr<Sprite> makeLayer(const std::shared_ptr<Tilesheet>& sheet, uint32_t seed) {
@@ -55,11 +64,27 @@ std::shared_ptr<Sprite> makeLayer(const std::shared_ptr<Tilesheet>& sheet, uint3
         for (int col = 0; col < kWidth / kTile; ++col) {
             cell[0] = col * kTile;
             cell[1] = row * kTile;
-            cell[2] = hash(seed + row * 64 + col) % 64;
+            cell[2] = tileAt(seed, row, col);
             layer->graphics()->drawTiles(sheet, cell, true, 0);
         }
     }
     return layer;
+}
+
+int spriteX(int i) { return static_cast<int>(hash(i * 3) % kWidth); }
+int spriteY(int i) { return static_cast<int>(hash(i * 3 + 1) % kHeight); }
+int spriteAngle(int i) { return static_cast<int>(hash(i * 3 + 2) % 360); }
+
+// A 64x64 disc of noise on a transparent square.
+std::shared_ptr<media::BitmapData> makeBallImage() {
+    auto image = media::BitmapData::create(64, 64, true, 0);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            int dx = x - 32, dy = y - 32;
+            if (dx * dx + dy * dy < 30 * 30) image->setPixel32(x, y, 0xFF000000u | (hash(x * 64 + y) & 0xFFFFFF));
+        }
+    }
+    return image;
 }
 
 // parts: 1 = the tile layers, 2 = the sprites, 3 = both.
@@ -74,14 +99,7 @@ std::shared_ptr<Stage> makeScene(int parts) {
     if (parts & 2) stage->addChild(actors);
     if (parts & 1) stage->addChild(makeLayer(makeSheet(false, 3), 30));
 
-    auto image = media::BitmapData::create(64, 64, true, 0);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            int dx = x - 32, dy = y - 32;
-            if (dx * dx + dy * dy < 30 * 30) image->setPixel32(x, y, 0xFF000000u | (hash(x * 64 + y) & 0xFFFFFF));
-        }
-    }
-    auto sheet = std::make_shared<Tilesheet>(image);
+    auto sheet = std::make_shared<Tilesheet>(makeBallImage());
     sheet->addTileRect(geom::Rectangle(0, 0, 64, 64));
     for (int i = 0; i < 200; ++i) {
         // A sheet animation: one tinted tile centred on its parent, the actor.
@@ -90,9 +108,9 @@ std::shared_ptr<Stage> makeScene(int parts) {
         anim->x = anim->y = -32;
         anim->graphics()->drawTiles(sheet, {0, 0, 0, 1, 1, 1}, true, Tilesheet::TILE_RGB);
         actor->addChild(anim);
-        actor->x = hash(i * 3) % kWidth;
-        actor->y = hash(i * 3 + 1) % kHeight;
-        actor->rotation = hash(i * 3 + 2) % 360;
+        actor->x = spriteX(i);
+        actor->y = spriteY(i);
+        actor->rotation = spriteAngle(i);
         actor->alpha = 0.6;
         actors->addChild(actor);
     }
@@ -110,6 +128,101 @@ void BM_RenderScene(benchmark::State& state) {
 }
 // The full scene first; the parts alone show where the frame time goes.
 BENCHMARK(BM_RenderScene)->Arg(3)->Arg(1)->Arg(2)->ArgName("parts")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scene through SDL2's software renderer into a surface of the
+// frame's format: a copy per tile cell, a rotated copy per sprite with the
+// sprite's alpha, bilinear where ours smooths (or nearest, SDL's faster
+// case). The opaque layer is copied without blending, which SDL cannot know
+// for itself but is granted here.
+class SdlScene {
+public:
+    SdlScene(int parts, bool smooth) : parts_(parts), smooth_(smooth) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) return;
+        sheets_[0] = texture(*makeSheetImage(true, 1), SDL_BLENDMODE_NONE);
+        sheets_[1] = texture(*makeSheetImage(false, 2), SDL_BLENDMODE_BLEND);
+        sheets_[2] = texture(*makeSheetImage(false, 3), SDL_BLENDMODE_BLEND);
+        ball_ = texture(*makeBallImage(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(ball_, static_cast<uint8_t>(0.6 * 255 + 0.5));
+    }
+    ~SdlScene() {
+        for (SDL_Texture* t : {sheets_[0], sheets_[1], sheets_[2], ball_})
+            if (t) SDL_DestroyTexture(t);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    SdlScene(const SdlScene&) = delete;
+    SdlScene& operator=(const SdlScene&) = delete;
+
+    bool ready() const { return renderer_ && sheets_[0] && sheets_[1] && sheets_[2] && ball_; }
+    const void* pixels() const { return surface_->pixels; }
+
+    void render() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (parts_ & 1) {
+            layer(sheets_[0], 10);
+            layer(sheets_[1], 20);
+        }
+        if (parts_ & 2) {
+            for (int i = 0; i < 200; ++i) {
+                SDL_Rect to{spriteX(i) - 32, spriteY(i) - 32, 64, 64};
+                SDL_Point centre{32, 32};
+                SDL_RenderCopyEx(renderer_, ball_, nullptr, &to, spriteAngle(i), &centre, SDL_FLIP_NONE);
+            }
+        }
+        if (parts_ & 1) layer(sheets_[2], 30);
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    SDL_Texture* texture(const media::BitmapData& image, SDL_BlendMode mode) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                           image.height());
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return t;
+    }
+
+    void layer(SDL_Texture* sheet, uint32_t seed) {
+        for (int row = 0; row < kHeight / kTile; ++row) {
+            for (int col = 0; col < kWidth / kTile; ++col) {
+                int tile = tileAt(seed, row, col);
+                SDL_Rect from{(tile % 8) * kTile, (tile / 8) * kTile, kTile, kTile};
+                SDL_Rect to{col * kTile, row * kTile, kTile, kTile};
+                SDL_RenderCopy(renderer_, sheet, &from, &to);
+            }
+        }
+    }
+
+    int parts_;
+    bool smooth_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* sheets_[3] = {};
+    SDL_Texture* ball_ = nullptr;
+};
+
+void BM_RenderSceneSdl2(benchmark::State& state) {
+    SdlScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!scene.ready()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) {
+        scene.render();
+        benchmark::DoNotOptimize(scene.pixels());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderSceneSdl2)
+    ->ArgsProduct({{3, 1, 2}, {1, 0}})
+    ->ArgNames({"parts", "smooth"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/WindowFlags.h"
 #include "platform/events/JoystickEvent.h"
 #include "platform/gl/GlSurface.h"
@@ -40,6 +44,7 @@ SdlBackend::~SdlBackend() { close(); }
 void SdlBackend::close() {
     if (presenter_) gl::GlSurface::detachWindow();
     presenter_.reset();
+    surfacePresenter_.reset();
     for (auto& [id, joystick] : joysticks_) SDL_JoystickClose(joystick);
     joysticks_.clear();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -67,6 +72,8 @@ void SdlBackend::open(const WindowSettings& settings) {
         throw rt::TextError(std::string("Cannot open a display: ") + SDL_GetError());
     }
     videoStarted_ = true;
+    const char* script = std::getenv(HeadlessBackend::INPUT_SCRIPT_VARIABLE);
+    if (script && *script) script_ = input::InputScript::load(script);
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string driverName = driver ? driver : "";
     // SDL falls back to drivers that show nothing; unless asked for by name,
@@ -91,6 +98,12 @@ void SdlBackend::open(const WindowSettings& settings) {
     }
     presenter_ = std::make_unique<gl::GlPresenter>(gl_);
     gl::GlSurface::attachWindow(gl_);
+    const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    if (renderer && SurfacePresenter::isSoftwareRenderer(renderer)) {
+        std::string why;
+        surfacePresenter_ = SurfacePresenter::open(window_, why);
+        if (!surfacePresenter_) std::fprintf(stderr, "Frames go through OpenGL: the window has no pixel buffer (%s)\n", why.c_str());
+    }
     SDL_JoystickEventState(SDL_ENABLE);
     framePeriod_ = static_cast<uint64_t>(SDL_GetPerformanceFrequency() / (settings.frameRate > 0 ? settings.frameRate : 60));
     nextFrame_ = SDL_GetPerformanceCounter() + framePeriod_;
@@ -100,7 +113,7 @@ std::string SdlBackend::description() const {
     const char* renderer = gl_.GetString ? reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)) : nullptr;
     const char* version = gl_.GetString ? reinterpret_cast<const char*>(gl_.GetString(GL_VERSION)) : nullptr;
     return std::string("sdl (") + driver_ + ", " + (es_ ? "OpenGL ES" : "OpenGL") + ", " + (version ? version : "?") + ", " +
-           (renderer ? renderer : "?") + ")";
+           (renderer ? renderer : "?") + (surfacePresenter_ ? ", frames through the window surface" : "") + ")";
 }
 
 void SdlBackend::addJoystick(int deviceIndex, EventList& out) {
@@ -140,10 +153,28 @@ void SdlBackend::pollEvents(EventList& out, bool& quit) {
             default: translator_.translate(event, out);
         }
     }
+    // One poll a frame, as without a window: the n-th poll plays the script's frame n.
+    script_.eventsFor(++polls_, out);
 }
 
 void SdlBackend::present(const uint32_t* pixels, int width, int height) {
-    if (!window_ || !presenter_) return;
+    if (!window_) return;
+    if (surfacePresenter_) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        int rect[4];
+        gl::GlPresenter::fitRect(width, height, windowWidth, windowHeight, rect);
+        translator_.setViewport(width, height, rect, windowWidth, windowHeight, windowWidth, windowHeight);
+        std::string why;
+        if (surfacePresenter_->present(pixels, width, height, why)) return;
+        std::fprintf(stderr, "Frames go through OpenGL from now on: the window surface failed (%s)\n", why.c_str());
+        surfacePresenter_.reset();
+    }
+    presentThroughGl(pixels, width, height);
+}
+
+void SdlBackend::presentThroughGl(const uint32_t* pixels, int width, int height) {
+    if (!presenter_) return;
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -187,10 +218,10 @@ void SdlBackend::displayResolution(int& width, int& height, double& dpi) const {
 void SdlBackend::waitForNextFrame() {
     uint64_t now = SDL_GetPerformanceCounter();
     if (now < nextFrame_) {
-        uint64_t waitMs = (nextFrame_ - now) * 1000 / SDL_GetPerformanceFrequency();
-        if (waitMs > 0) SDL_Delay(static_cast<uint32_t>(waitMs));
-        while (SDL_GetPerformanceCounter() < nextFrame_) {
-        }
+        // The kernel wakes a sleeper within tens of microseconds; spinning
+        // for the last millisecond would burn a core for nothing.
+        const auto wait = std::chrono::nanoseconds((nextFrame_ - now) * 1000000000ull / SDL_GetPerformanceFrequency());
+        std::this_thread::sleep_for(wait);
     }
     nextFrame_ += framePeriod_;
     // After a long stall start counting afresh rather than racing to catch up.

@@ -7,7 +7,9 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/gl/GlFunctions.h"
+#include "platform/backend/SurfacePresenter.h"
 #include "platform/gl/GlPresenter.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/SdlEventTranslator.h"
 
 struct SDL_Window;
@@ -16,8 +18,11 @@ struct _SDL_Joystick;
 namespace platform::backend {
 
 // A desktop window with an OpenGL context (ES 2.0 where the driver offers it,
-// else desktop GL 2.1) that shows each software frame through GlPresenter,
-// and the keyboard, mouse and joysticks through SDL.
+// else desktop GL 2.1) for the shader passes, the keyboard, mouse and
+// joysticks through SDL, and the input script named by WG_INPUT_SCRIPT
+// played in by frame as in a run without a window. Each software frame is
+// shown through GlPresenter, or where the driver rasterises on the CPU,
+// through the window's own pixel buffer (SurfacePresenter).
 class SdlBackend : public Backend {
 public:
     SdlBackend();
@@ -46,6 +51,7 @@ private:
     void addJoystick(int deviceIndex, EventList& out);
     void removeJoystick(int32_t instanceId, EventList& out);
     void close();
+    void presentThroughGl(const uint32_t* pixels, int width, int height);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -54,6 +60,9 @@ private:
     std::string driver_;
     gl::GlFunctions gl_;
     std::unique_ptr<gl::GlPresenter> presenter_;
+    std::unique_ptr<SurfacePresenter> surfacePresenter_;
+    input::InputScript script_;
+    int64_t polls_ = 0;
     input::SdlEventTranslator translator_;
     std::map<int32_t, _SDL_Joystick*> joysticks_;
     uint64_t nextFrame_ = 0;

@@ -202,14 +202,6 @@ void DisplayObject::setWidth(double w) {
     scaleX = scaleX * w / current;
 }
 
-void DisplayObject::setHeight(double h) {
-    geom::Rectangle local = localBounds(true);
-    if (local.height <= 0) return;
-    double current = transformRect(local, toParent()).height;
-    if (current == 0) return;
-    scaleY = scaleY * h / current;
-}
-
 geom::Point DisplayObject::localToGlobal(const geom::Point& p) const {
     return concatenatedMatrix().transformPoint(p);
 }

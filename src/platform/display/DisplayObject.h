@@ -64,7 +64,6 @@ public:
     // Scales so the bounds in the parent's space get the size; an object with
     // no content keeps its scale.
     void setWidth(double w);
-    void setHeight(double h);
 
     // Bounds in the space of `targetSpace` (this object's own space when null).
     geom::Rectangle getBounds(const DisplayObject* targetSpace) const;

@@ -119,13 +119,6 @@ DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
     return children_[index];
 }
 
-DisplayObjectPtr DisplayObjectContainer::getChildByName(const std::string& childName) const {
-    for (const auto& child : children_) {
-        if (child->name == childName) return child;
-    }
-    return nullptr;
-}
-
 int DisplayObjectContainer::getChildIndex(const DisplayObjectPtr& child) const {
     int index = child ? indexOf(child.get()) : -1;
     if (index < 0) throw std::invalid_argument("The supplied DisplayObject must be a child of the caller.");

@@ -29,7 +29,6 @@ public:
     // Removes the children from beginIndex to endIndex inclusive (to the last when endIndex is negative).
     void removeChildren(int beginIndex = 0, int endIndex = -1);
     DisplayObjectPtr getChildAt(int index) const;
-    DisplayObjectPtr getChildByName(const std::string& childName) const;
     int getChildIndex(const DisplayObjectPtr& child) const;
     void setChildIndex(const DisplayObjectPtr& child, int index);
     void swapChildren(const DisplayObjectPtr& child1, const DisplayObjectPtr& child2);

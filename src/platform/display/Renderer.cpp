@@ -21,7 +21,7 @@ struct State {
     geom::Rectangle clip;
 };
 
-bool overlaps(const geom::Rectangle& a, const geom::Rectangle& b) {
+bool renderBoundsOverlap(const geom::Rectangle& a, const geom::Rectangle& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
@@ -117,7 +117,7 @@ private:
     void paint(const DisplayObject& o, const State& s) {
         if (!o.isContainer()) {
             geom::Rectangle b = o.contentBounds(true);
-            if (b.width < 0 || b.height < 0 || !overlaps(s.m.transformBounds(b), s.clip)) return;
+            if (b.width < 0 || b.height < 0 || !renderBoundsOverlap(s.m.transformBounds(b), s.clip)) return;
         }
         ctx_.matrix = s.m;
         ctx_.alpha = s.alpha;

@@ -5,7 +5,6 @@
 #include "platform/display/Renderer.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
-#include "platform/events/TouchEvent.h"
 #include "platform/gl/GlSurface.h"
 #include "platform/media/BitmapData.h"
 
@@ -94,14 +93,6 @@ std::shared_ptr<DisplayObject> Stage::hitTarget(double stageX, double stageY) co
 
 void Stage::dispatchMouseEvent(events::MouseEvent& event) {
     setMousePosition(event.stageX, event.stageY);
-    auto target = hitTarget(event.stageX, event.stageY);
-    geom::Point local = target->globalToLocal({event.stageX, event.stageY});
-    event.localX = local.x;
-    event.localY = local.y;
-    target->dispatchEvent(event);
-}
-
-void Stage::dispatchTouchEvent(events::TouchEvent& event) {
     auto target = hitTarget(event.stageX, event.stageY);
     geom::Point local = target->globalToLocal({event.stageX, event.stageY});
     event.localX = local.x;

@@ -15,7 +15,6 @@ class BitmapData;
 namespace platform::events {
 class KeyboardEvent;
 class MouseEvent;
-class TouchEvent;
 }  // namespace platform::events
 
 namespace platform::display {
@@ -72,8 +71,6 @@ public:
     // its stageX/stageY (the stage when none), with localX/Y filled in; it
     // bubbles up to the stage. Also records the mouse position.
     void dispatchMouseEvent(events::MouseEvent& event);
-    // The same for a touch point, without moving the mouse position.
-    void dispatchTouchEvent(events::TouchEvent& event);
     // Keys go to the focused object while it is on the stage, else to the stage.
     void dispatchKeyboardEvent(events::KeyboardEvent& event);
     // The top-most object under a stage point that mouse events would reach.

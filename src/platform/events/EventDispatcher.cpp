@@ -50,13 +50,6 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
     return it != listeners_.end() && !it->second.empty();
 }
 
-bool EventDispatcher::willTrigger(const std::string& type) const {
-    if (hasEventListener(type)) return true;
-    std::vector<std::shared_ptr<EventDispatcher>> path;
-    propagationPath(path);
-    return std::any_of(path.begin(), path.end(), [&](const auto& d) { return d->hasEventListener(type); });
-}
-
 bool EventDispatcher::hasListenersFor(const std::string& type, bool capture) const {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return false;

@@ -43,8 +43,6 @@ public:
                                   int priority = 0, bool useWeakReference = false);
     virtual void removeEventListener(const std::string& type, const Listener& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
-    // True when this object or an ancestor would run a listener for the type.
-    bool willTrigger(const std::string& type) const;
 
     // Runs the capture, target and bubble phases along propagationPath().
     // Returns false when a listener prevented the default action.

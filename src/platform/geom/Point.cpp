@@ -34,6 +34,4 @@ Point Point::interpolate(const Point& p1, const Point& p2, double f) {
     return {p2.x + f * (p1.x - p2.x), p2.y + f * (p1.y - p2.y)};
 }
 
-Point Point::polar(double len, double angle) { return {len * std::cos(angle), len * std::sin(angle)}; }
-
 }  // namespace platform::geom

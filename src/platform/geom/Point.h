@@ -25,7 +25,6 @@ public:
     static double distance(const Point& p1, const Point& p2);
     // f = 1 gives p1, f = 0 gives p2.
     static Point interpolate(const Point& p1, const Point& p2, double f);
-    static Point polar(double len, double angle);
 
     bool operator==(const Point& p) const { return equals(p); }
 };

@@ -50,11 +50,4 @@ void Rectangle::offset(double dx, double dy) {
     y += dy;
 }
 
-void Rectangle::inflate(double dx, double dy) {
-    x -= dx;
-    y -= dy;
-    width += 2 * dx;
-    height += 2 * dy;
-}
-
 }  // namespace platform::geom

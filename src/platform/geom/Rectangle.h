@@ -42,7 +42,6 @@ public:
 
     void offset(double dx, double dy);
     void offsetPoint(const Point& p) { offset(p.x, p.y); }
-    void inflate(double dx, double dy);
 
     bool operator==(const Rectangle& r) const { return equals(r); }
 };

@@ -61,7 +61,7 @@ void main() {
 constexpr GLenum BGRA = 0x80E1;
 
 // Two triangles over clip space; the frame's top row goes to the top.
-const float SURFACE_QUAD[] = {
+const float BLIT_QUAD[] = {
     -1.f, -1.f, 0.f, 1.f, 1.f, -1.f, 1.f, 1.f, -1.f, 1.f, 0.f, 0.f,
     -1.f, 1.f,  0.f, 0.f, 1.f, -1.f, 1.f, 1.f, 1.f,  1.f, 1.f, 0.f,
 };
@@ -193,7 +193,7 @@ void GlSurface::composite(const media::BitmapData& frame) {
                                             std::vector<std::pair<GLuint, std::string>>{{0, "aPosition"}, {1, "aTexCoord"}});
         gl_.GenBuffers(1, &quad_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, quad_);
-        gl_.BufferData(GL_ARRAY_BUFFER, sizeof SURFACE_QUAD, SURFACE_QUAD, GL_STATIC_DRAW);
+        gl_.BufferData(GL_ARRAY_BUFFER, sizeof BLIT_QUAD, BLIT_QUAD, GL_STATIC_DRAW);
     }
     gl_.ActiveTexture(GL_TEXTURE0);
     if (!uploadTexture_ || uploadWidth_ != w || uploadHeight_ != h) {

@@ -10,7 +10,7 @@
 
 namespace platform::input {
 
-// Input played into a run without a window, frame by frame. One event a line:
+// Input played into a run, with or without a window, frame by frame. One event a line:
 //
 //   # frame  event       arguments
 //   12       buttonDown  0 3          device, button

@@ -11,8 +11,6 @@ std::string& mode() {
 
 }  // namespace
 
-const std::string& Multitouch::inputMode() { return mode(); }
-
 void Multitouch::setInputMode(const std::string& value) { mode() = value; }
 
 }  // namespace platform::input

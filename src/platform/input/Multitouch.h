@@ -13,7 +13,6 @@ public:
     static constexpr const char* GESTURE = "gesture";
 
     static bool supportsTouchEvents() { return false; }
-    static const std::string& inputMode();
     static void setInputMode(const std::string& mode);
 };
 

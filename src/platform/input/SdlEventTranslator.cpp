@@ -58,11 +58,6 @@ int SdlEventTranslator::removeDevice(int32_t instanceId) {
     return number;
 }
 
-int SdlEventTranslator::deviceNumber(int32_t instanceId) const {
-    auto it = devices_.find(instanceId);
-    return it == devices_.end() ? -1 : it->second.number;
-}
-
 SdlEventTranslator::Device* SdlEventTranslator::device(int32_t instanceId) {
     auto it = devices_.find(instanceId);
     return it == devices_.end() ? nullptr : &it->second;

@@ -30,7 +30,6 @@ public:
     // A gamepad appeared or went away; returns its device number (-1 when unknown).
     int addDevice(int32_t instanceId, int axisCount);
     int removeDevice(int32_t instanceId);
-    int deviceNumber(int32_t instanceId) const;
 
     static double scaleAxis(int16_t value);
     static void hatPosition(uint8_t hat, double& x, double& y);

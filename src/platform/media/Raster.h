@@ -75,6 +75,7 @@ private:
     std::vector<float> cells_;    // coverage accumulation of one row
     std::vector<uint32_t> row_;   // premultiplied source pixels of one span
     std::vector<Span> spans_;     // rows of the bitmap being drawn
+    std::vector<uint64_t> columns_;  // source columns of one row blended down
     uint32_t gradient_[256] = {};  // premultiplied gradient lookup
 };
 

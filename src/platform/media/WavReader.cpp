@@ -13,7 +13,7 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-[[noreturn]] void wavFail(const std::string& name, const std::string& what) {
+[[noreturn]] void failWav(const std::string& name, const std::string& what) {
     throw std::runtime_error(name + ": " + what);
 }
 
@@ -33,7 +33,7 @@ struct Format {
 };
 
 Format parseFormat(const std::uint8_t* p, std::uint32_t size, const std::string& name) {
-    if (size < 16) wavFail(name, "format chunk is too short");
+    if (size < 16) failWav(name, "format chunk is too short");
     Format f;
     f.tag = u16(p);
     f.channels = u16(p + 2);
@@ -41,17 +41,17 @@ Format parseFormat(const std::uint8_t* p, std::uint32_t size, const std::string&
     f.blockAlign = u16(p + 12);
     f.bits = u16(p + 14);
     if (f.tag == kFormatExtensible) {
-        if (size < 40) wavFail(name, "extensible format chunk is too short");
+        if (size < 40) failWav(name, "extensible format chunk is too short");
         // The sub-format GUID starts with the plain format tag.
         f.tag = u16(p + 24);
     }
-    if (f.tag != kFormatPcm && f.tag != kFormatFloat) wavFail(name, "unsupported sample format " + std::to_string(f.tag));
-    if (f.channels < 1) wavFail(name, "no channels");
-    if (f.rate < 1 || f.rate > 384000) wavFail(name, "bad sample rate " + std::to_string(f.rate));
+    if (f.tag != kFormatPcm && f.tag != kFormatFloat) failWav(name, "unsupported sample format " + std::to_string(f.tag));
+    if (f.channels < 1) failWav(name, "no channels");
+    if (f.rate < 1 || f.rate > 384000) failWav(name, "bad sample rate " + std::to_string(f.rate));
     bool intOk = f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     bool floatOk = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
-    if (!intOk && !floatOk) wavFail(name, "unsupported sample size of " + std::to_string(f.bits) + " bits");
-    if (f.blockAlign != f.channels * (f.bits / 8)) wavFail(name, "block size does not match the sample format");
+    if (!intOk && !floatOk) failWav(name, "unsupported sample size of " + std::to_string(f.bits) + " bits");
+    if (f.blockAlign != f.channels * (f.bits / 8)) failWav(name, "block size does not match the sample format");
     return f;
 }
 
@@ -98,16 +98,16 @@ SoundData convert(const std::uint8_t* data, std::uint32_t size, const Format& f)
 
 SoundData WavReader::read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) wavFail(path, "cannot open the file");
+    if (!in) failWav(path, "cannot open the file");
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parse(bytes, path);
 }
 
 SoundData WavReader::parse(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    if (bytes.size() < 12) wavFail(name, "too short for a WAVE file");
+    if (bytes.size() < 12) failWav(name, "too short for a WAVE file");
     const std::uint8_t* b = bytes.data();
-    if (std::memcmp(b, "RIFF", 4) != 0) wavFail(name, "not a RIFF file");
-    if (std::memcmp(b + 8, "WAVE", 4) != 0) wavFail(name, "not a WAVE file");
+    if (std::memcmp(b, "RIFF", 4) != 0) failWav(name, "not a RIFF file");
+    if (std::memcmp(b + 8, "WAVE", 4) != 0) failWav(name, "not a WAVE file");
     bool haveFormat = false;
     Format format;
     std::size_t pos = 12;
@@ -119,20 +119,20 @@ SoundData WavReader::parse(const std::vector<std::uint8_t>& bytes, const std::st
         bool isData = std::memcmp(chunk, "data", 4) == 0;
         if (size > left) {
             // Writers that stream leave the data size at its maximum; anything else is a cut-off file.
-            if (!isData || size != 0xFFFFFFFFu) wavFail(name, "truncated chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\"");
+            if (!isData || size != 0xFFFFFFFFu) failWav(name, "truncated chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\"");
             size = static_cast<std::uint32_t>(left);
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             format = parseFormat(b + body, size, name);
             haveFormat = true;
         } else if (isData) {
-            if (!haveFormat) wavFail(name, "data chunk comes before the format chunk");
+            if (!haveFormat) failWav(name, "data chunk comes before the format chunk");
             return convert(b + body, size, format);
         }
         pos = body + size + (size & 1u);
     }
-    if (!haveFormat) wavFail(name, "no format chunk");
-    wavFail(name, "no data chunk");
+    if (!haveFormat) failWav(name, "no format chunk");
+    failWav(name, "no data chunk");
 }
 
 }  // namespace platform::media

@@ -91,6 +91,9 @@ TEST(RasterSpanTest, TransformedSmoothedSpansMatchPixelByPixel) {
         {"rotated and reduced", Matrix(0.5, -0.5, 0.5, 0.5, 20.25, 40.5)},
         {"sheared", Matrix(2, 1, 1, 1, -3, 6.75)},
         {"enlarged", Matrix(2, 0, 0, 2, 5.5, 3.125)},
+        {"reduced", Matrix(0.5, 0, 0, 0.5, 70.25, 60.5)},
+        {"mirrored and stretched", Matrix(-2, 0, 0, 0.5, 90.75, 20.25)},
+        {"stretched and flipped upside down", Matrix(4, 0, 0, -2, 1.5, 70.5)},
     };
     for (const Case& c : cases) {
         for (int bg = 0; bg < 3; ++bg) {

@@ -20,7 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kSoundTone = std::string(WG_TEST_DIR) + "/platform/media/fixtures/tone-22050-mono.ogg";
+const std::string kToneFile = std::string(WG_TEST_DIR) + "/platform/media/fixtures/tone-22050-mono.ogg";
 
 void put16(Bytes& b, unsigned v) {
     b.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -67,7 +67,7 @@ Bytes riff(const std::vector<Bytes>& chunks, const char* form = "WAVE") {
     return b;
 }
 
-std::string soundErrorOf(const Bytes& bytes) {
+std::string errorOf(const Bytes& bytes) {
     try {
         WavReader::parse(bytes, "sfx/test.wav");
     } catch (const std::runtime_error& e) {
@@ -127,7 +127,7 @@ TEST(WavReaderTest, MalformedFilesNameTheFileAndTheFault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string err = soundErrorOf(c.bytes);
+        std::string err = errorOf(c.bytes);
         EXPECT_NE(err.find("sfx/test.wav"), std::string::npos) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
@@ -174,7 +174,7 @@ TEST(WavReaderTest, KeepsTheFirstTwoOfManyChannelsAndSkipsOddSizedChunks) {
 }
 
 TEST(VorbisDecoderTest, DecodesTheWholeFixture) {
-    SoundData d = VorbisDecoder::decodeAll(kSoundTone);
+    SoundData d = VorbisDecoder::decodeAll(kToneFile);
     EXPECT_EQ(d.rate, 22050);
     EXPECT_EQ(d.channels, 1);
     EXPECT_EQ(d.frames(), 4410u);
@@ -184,8 +184,8 @@ TEST(VorbisDecoderTest, DecodesTheWholeFixture) {
 }
 
 TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
-    EXPECT_NEAR(Sound::load(kSoundTone)->length(), 200.0, 1e-9);
-    auto stream = Sound::load(kSoundTone, true);
+    EXPECT_NEAR(Sound::load(kToneFile)->length(), 200.0, 1e-9);
+    auto stream = Sound::load(kToneFile, true);
     EXPECT_TRUE(stream->isStreaming());
     EXPECT_NEAR(stream->length(), 200.0, 1e-9);
 
@@ -199,7 +199,7 @@ TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
 
 TEST(SoundLoadTest, MissingOrCorruptFilesThrowNamingTheFile) {
     TempDir dir;
-    std::ifstream in(kSoundTone, std::ios::binary);
+    std::ifstream in(kToneFile, std::ios::binary);
     Bytes tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Bytes headOnly(tone.begin(), tone.begin() + 60);
     Bytes garbledOgg = {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8};

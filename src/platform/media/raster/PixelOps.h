@@ -13,6 +13,13 @@ inline uint32_t mul255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
+// An alpha in 0..1 as a weight in 0..256; NaN weighs nothing.
+inline uint32_t toAlpha256(double alpha) {
+    if (!(alpha > 0)) return 0;
+    if (alpha >= 1) return 256;
+    return static_cast<uint32_t>(alpha * 256 + 0.5);
+}
+
 // Scales all four 8-bit channels of p by k / 256 (k in 0..256).
 inline uint32_t scale256(uint32_t p, uint32_t k) {
     uint32_t rb = ((p & 0x00FF00FFu) * k >> 8) & 0x00FF00FFu;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform::backend {
+
+// Shows a software-rendered frame by copying it into the window's own pixel
+// buffer (shared memory with the X server where it has it). On a software
+// OpenGL driver that costs a fraction of uploading the frame as a texture
+// and drawing it through the driver's rasteriser.
+class SurfacePresenter {
+public:
+    // True for the renderer names of drivers that rasterise on the CPU.
+    static bool isSoftwareRenderer(const std::string& glRenderer);
+
+    // Null, with SDL's reason in error, when the window has no pixel buffer to give.
+    static std::unique_ptr<SurfacePresenter> open(SDL_Window* window, std::string& error);
+
+    // pixels are 0xAARRGGBB words, row by row, width * height of them; the
+    // frame is scaled to fit the window, centred, black around it. False, with
+    // SDL's reason in error, when the window's buffer cannot be had.
+    bool present(const uint32_t* pixels, int width, int height, std::string& error);
+
+private:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+    SDL_Window* window_;
+};
+
+}  // namespace platform::backend

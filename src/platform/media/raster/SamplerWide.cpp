@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/media/raster/Sampler.h"
+
+#ifdef WG_RASTER_AVX2
+
+namespace platform::media::raster {
+
+namespace {
+
+#define WG_AVX2 gnu::target("avx2"), gnu::always_inline
+// Eight 32-bit lanes: start, start + step, ... truncated as the 64-bit sums would be.
+[[WG_AVX2]] inline __m256i lanesOf(int64_t start, int64_t step) {
+    alignas(32) int32_t l[8];
+    for (int k = 0; k < 8; ++k) l[k] = int32_t(uint32_t(start + k * step));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(l));
+}
+
+// Pixel pairs at a and b in the two 64-bit halves.
+[[WG_AVX2]] inline __m128i pairsAt(const uint32_t* a, const uint32_t* b) {
+    __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(b)));
+}
+
+// The across step and alpha of two column pairs: weights f, their
+// complements g, the shuffle picking each pixel's fx.
+[[WG_AVX2]] inline __m256i acrossStep(__m256i a, __m256i b, __m256i f, __m256i g, __m256i pick, __m256i alpha) {
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i left = _mm256_mullo_epi16(_mm256_unpacklo_epi64(a, b), _mm256_shuffle_epi8(g, pick));
+    __m256i right = _mm256_mullo_epi16(_mm256_unpackhi_epi64(a, b), _mm256_shuffle_epi8(f, pick));
+    __m256i s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(left, right), half), 8);
+    return _mm256_srli_epi16(_mm256_mullo_epi16(s, alpha), 8);
+}
+
+// overOpaque in 256-bit lanes.
+[[WG_AVX2]] inline __m256i overOpaqueWide(__m256i s, __m256i d) {
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), sa)), half);
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(s, t);
+}
+
+}  // namespace
+
+// interiorQuadsOver eight pixels at a time with 256-bit lanes. Pixel k and
+// pixel k + 4 share a register in the down step (one per 128-bit half), so
+// every shuffle stays inside its half; the results come out in pixel order.
+[[gnu::target("avx2")]] int interiorOctetsOver(const Sampler& sampler, uint32_t* dst, int n, int64_t& u, int64_t& v,
+                                               uint32_t alpha256) {
+    // Short spans are left to the four-pixel loop.
+    if (n < 8 || sampler.stride > 16384 || sampler.maxY >= 16384) return 0;
+    const int64_t du = sampler.du;
+    const int64_t dv = sampler.dv;
+    const size_t stride = sampler.stride;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    const __m256i alpha = _mm256_set1_epi16(short(alpha256));
+    const __m256i toIndex = _mm256_set1_epi32(int(uint32_t(stride) << 16 | 1u));
+    // Byte shuffles spreading one 16-bit weight over a half (down step), or
+    // two weights over its two pixels (across step).
+    __m256i down[4];
+    for (int k = 0; k < 4; ++k) down[k] = _mm256_set1_epi16(short((2 * k + 1) << 8 | 2 * k));
+    const __m256i across01 = _mm256_setr_epi16(0x0908, 0x0908, 0x0908, 0x0908, 0x0B0A, 0x0B0A, 0x0B0A, 0x0B0A,
+                                               0x0908, 0x0908, 0x0908, 0x0908, 0x0B0A, 0x0B0A, 0x0B0A, 0x0B0A);
+    const __m256i across23 = _mm256_setr_epi16(0x0D0C, 0x0D0C, 0x0D0C, 0x0D0C, 0x0F0E, 0x0F0E, 0x0F0E, 0x0F0E,
+                                               0x0D0C, 0x0D0C, 0x0D0C, 0x0D0C, 0x0F0E, 0x0F0E, 0x0F0E, 0x0F0E);
+    __m256i us = lanesOf(u - 32768, du);
+    __m256i vs = lanesOf(v - 32768, dv);
+    const __m256i uStep = _mm256_set1_epi32(int(uint32_t(8 * du)));
+    const __m256i vStep = _mm256_set1_epi32(int(uint32_t(8 * dv)));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < n; i += 8, us = _mm256_add_epi32(us, uStep), vs = _mm256_add_epi32(vs, vStep)) {
+        // The last octet may be short: lanes past the span repeat its last
+        // pixel, so their reads stay inside, and they are never stored.
+        int valid = std::min(8, n - i);
+        __m256i pu = us;
+        __m256i pv = vs;
+        if (valid < 8) {
+            __m256i repeat = _mm256_min_epi32(lane, _mm256_set1_epi32(valid - 1));
+            pu = _mm256_permutevar8x32_epi32(us, repeat);
+            pv = _mm256_permutevar8x32_epi32(vs, repeat);
+        }
+        __m256i xy = _mm256_or_si256(_mm256_srai_epi32(pu, 16), _mm256_slli_epi32(_mm256_srai_epi32(pv, 16), 16));
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_madd_epi16(xy, toIndex));
+        __m128i top[4];
+        __m128i bottom[4];
+        __m128i any = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t* a = sampler.px + at[k];
+            const uint32_t* b = sampler.px + at[k + 4];
+            top[k] = pairsAt(a, b);
+            bottom[k] = pairsAt(a + stride, b + stride);
+            any = _mm_or_si128(any, _mm_or_si128(top[k], bottom[k]));
+        }
+        if (_mm_testz_si128(any, any)) continue;
+        // Per half: fy of its four pixels, then their fx.
+        __m256i f = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(pv, 8), low8),
+                                       _mm256_and_si256(_mm256_srli_epi32(pu, 8), low8));
+        __m256i g = _mm256_sub_epi16(full, f);
+        __m256i col[4];
+        for (int k = 0; k < 4; ++k) {
+            __m256i t = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(top[k]), _mm256_shuffle_epi8(g, down[k]));
+            __m256i b = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(bottom[k]), _mm256_shuffle_epi8(f, down[k]));
+            col[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, b), half), 8);
+        }
+        __m256i s01 = acrossStep(col[0], col[1], f, g, across01, alpha);  // pixels 0 1 | 4 5
+        __m256i s23 = acrossStep(col[2], col[3], f, g, across23, alpha);  // pixels 2 3 | 6 7
+        // A short octet works on a copy, its spare lanes opaque.
+        alignas(32) uint32_t spare[8];
+        uint32_t* out8 = dst + i;
+        if (valid < 8) {
+            for (int k = 0; k < 8; ++k) spare[k] = k < valid ? dst[i + k] : 0xFF000000u;
+            out8 = spare;
+        }
+        auto* at8 = reinterpret_cast<__m256i*>(out8);
+        __m256i d = _mm256_loadu_si256(at8);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) != -1) {
+            alignas(32) uint32_t sp[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sp), _mm256_packus_epi16(s01, s23));
+            for (int k = 0; k < valid; ++k) Sampler::put(dst[i + k], sp[k], 256);
+            continue;
+        }
+        __m256i out = _mm256_packus_epi16(overOpaqueWide(s01, _mm256_unpacklo_epi8(d, zero)),
+                                          overOpaqueWide(s23, _mm256_unpackhi_epi8(d, zero)));
+        _mm256_storeu_si256(at8, out);
+        if (valid < 8) std::memcpy(dst + i, spare, size_t(valid) * 4);
+    }
+    u += n * du;
+    v += n * dv;
+    return n;
+}
+
+#undef WG_AVX2
+
+}  // namespace platform::media::raster
+
+#endif
