@@ -67,7 +67,7 @@ Bytes riff(const std::vector<Bytes>& chunks, const char* form = "WAVE") {
     return b;
 }
 
-std::string errorOf(const Bytes& bytes) {
+std::string soundErrorOf(const Bytes& bytes) {
     try {
         WavReader::parse(bytes, "sfx/test.wav");
     } catch (const std::runtime_error& e) {
@@ -127,7 +127,7 @@ TEST(WavReaderTest, MalformedFilesNameTheFileAndTheFault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string err = errorOf(c.bytes);
+        std::string err = soundErrorOf(c.bytes);
         EXPECT_NE(err.find("sfx/test.wav"), std::string::npos) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
