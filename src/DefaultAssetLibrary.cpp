@@ -393,7 +393,7 @@ DefaultAssetLibrary::Kind kindOf(const rt::Dynamic& v) {
     return platform::system::assetTypeFromName(v.toText());
 }
 
-std::string idArg(const rt::Args& a) { return rt::detail::argAt(a, 0).toText(); }
+std::string libraryIdArg(const rt::Args& a) { return rt::detail::argAt(a, 0).toText(); }
 
 // By name a byte block is the text of its raw bytes, as the text format reads one.
 rt::Dynamic libraryValue(const std::shared_ptr<platform::system::ByteArray>& bytes) {
@@ -473,16 +473,16 @@ void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
                         [] { return workerThread ? rt::Dynamic(rt::AnonObject::make()) : rt::Dynamic(); })
         .rawMethod("exists",
                    [](L& l, const rt::Args& a) {
-                       return rt::Dynamic(l.exists(idArg(a), kindOf(rt::detail::argAt(a, 1))));
+                       return rt::Dynamic(l.exists(libraryIdArg(a), kindOf(rt::detail::argAt(a, 1))));
                    })
-        .rawMethod("getBitmapData", [](L& l, const rt::Args& a) { return libraryValue(l.getBitmapData(idArg(a))); })
-        .rawMethod("getBytes", [](L& l, const rt::Args& a) { return libraryValue(l.getBytes(idArg(a))); })
-        .rawMethod("getFont", [](L& l, const rt::Args& a) { return libraryValue(l.getFont(idArg(a))); })
-        .rawMethod("getMovieClip", [](L& l, const rt::Args& a) { return libraryValue(l.getMovieClip(idArg(a))); })
-        .rawMethod("getMusic", [](L& l, const rt::Args& a) { return libraryValue(l.getMusic(idArg(a))); })
-        .rawMethod("getPath", [](L& l, const rt::Args& a) { return libraryValue(l.getPath(idArg(a))); })
-        .rawMethod("getSound", [](L& l, const rt::Args& a) { return libraryValue(l.getSound(idArg(a))); })
-        .rawMethod("getText", [](L& l, const rt::Args& a) { return libraryValue(l.getText(idArg(a))); })
+        .rawMethod("getBitmapData", [](L& l, const rt::Args& a) { return libraryValue(l.getBitmapData(libraryIdArg(a))); })
+        .rawMethod("getBytes", [](L& l, const rt::Args& a) { return libraryValue(l.getBytes(libraryIdArg(a))); })
+        .rawMethod("getFont", [](L& l, const rt::Args& a) { return libraryValue(l.getFont(libraryIdArg(a))); })
+        .rawMethod("getMovieClip", [](L& l, const rt::Args& a) { return libraryValue(l.getMovieClip(libraryIdArg(a))); })
+        .rawMethod("getMusic", [](L& l, const rt::Args& a) { return libraryValue(l.getMusic(libraryIdArg(a))); })
+        .rawMethod("getPath", [](L& l, const rt::Args& a) { return libraryValue(l.getPath(libraryIdArg(a))); })
+        .rawMethod("getSound", [](L& l, const rt::Args& a) { return libraryValue(l.getSound(libraryIdArg(a))); })
+        .rawMethod("getText", [](L& l, const rt::Args& a) { return libraryValue(l.getText(libraryIdArg(a))); })
         .rawMethod("isLocal", [](L&, const rt::Args&) { return rt::Dynamic(true); })
         .rawMethod("list",
                    [](L& l, const rt::Args& a) {
@@ -498,37 +498,37 @@ void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
                    })
         .rawMethod("loadBitmapData",
                    [](L& l, const rt::Args& a) {
-                       l.loadBitmapData(idArg(a), libraryHandler<std::shared_ptr<platform::media::BitmapData>>(a));
+                       l.loadBitmapData(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::media::BitmapData>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("loadBytes",
                    [](L& l, const rt::Args& a) {
-                       l.loadBytes(idArg(a), libraryHandler<std::shared_ptr<platform::system::ByteArray>>(a));
+                       l.loadBytes(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::system::ByteArray>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("loadFont",
                    [](L& l, const rt::Args& a) {
-                       l.loadFont(idArg(a), libraryHandler<rt::Ref<rt::Object>>(a));
+                       l.loadFont(libraryIdArg(a), libraryHandler<rt::Ref<rt::Object>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("loadMovieClip",
                    [](L& l, const rt::Args& a) {
-                       l.loadMovieClip(idArg(a), libraryHandler<rt::Ref<rt::Object>>(a));
+                       l.loadMovieClip(libraryIdArg(a), libraryHandler<rt::Ref<rt::Object>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("loadMusic",
                    [](L& l, const rt::Args& a) {
-                       l.loadMusic(idArg(a), libraryHandler<std::shared_ptr<platform::media::Sound>>(a));
+                       l.loadMusic(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::media::Sound>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("loadSound",
                    [](L& l, const rt::Args& a) {
-                       l.loadSound(idArg(a), libraryHandler<std::shared_ptr<platform::media::Sound>>(a));
+                       l.loadSound(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::media::Sound>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("loadText",
                    [](L& l, const rt::Args& a) {
-                       l.loadText(idArg(a), libraryHandler<std::optional<std::string>>(a));
+                       l.loadText(libraryIdArg(a), libraryHandler<std::optional<std::string>>(a));
                        return rt::Dynamic();
                    })
         .rawMethod("unload", [](L&, const rt::Args&) { return rt::Dynamic(); })

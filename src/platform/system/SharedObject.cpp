@@ -103,7 +103,7 @@ void refuseUnreadable(const std::string& text) {
     }
 }
 
-std::string replaceEvery(std::string text, const std::string& from, const std::string& to) {
+std::string storeReplaceEvery(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
@@ -115,9 +115,9 @@ const std::vector<std::string> SharedObject::OLD_PREFIXES = {"framework.", "engi
 
 const rt::Class* SharedObject::resolveClass(const std::string& className) {
     std::string current = className;
-    for (const std::string& old : OLD_PREFIXES) current = replaceEvery(current, old, FRAMEWORK_PREFIX);
+    for (const std::string& old : OLD_PREFIXES) current = storeReplaceEvery(current, old, FRAMEWORK_PREFIX);
     if (const rt::Class* cls = rt::findClass(current)) return cls;
-    return rt::findClass(replaceEvery(current, FRAMEWORK_PREFIX, LEGACY_PREFIX));
+    return rt::findClass(storeReplaceEvery(current, FRAMEWORK_PREFIX, LEGACY_PREFIX));
 }
 
 rt::Dynamic SharedObject::readStoreText(const std::string& text) {

@@ -41,7 +41,7 @@ struct URLLoader::Transfer {
 
 namespace {
 
-struct PendingLoad {
+struct UrlPendingLoad {
     std::shared_ptr<URLLoader::Transfer> transfer;
     // Keeps the loader, and so its callbacks, alive until its result is handed over.
     rt::Ref<URLLoader> loader;
@@ -49,20 +49,20 @@ struct PendingLoad {
 
 // Main thread only. A request still running at exit is abandoned and its
 // thread joined, never left running past the data it writes to.
-struct PendingLoads {
-    std::vector<PendingLoad> loads;
-    ~PendingLoads() {
-        for (PendingLoad& p : loads) p.transfer->cancelled = true;
-        for (PendingLoad& p : loads) p.transfer->thread.join();
+struct UrlPendingLoads {
+    std::vector<UrlPendingLoad> loads;
+    ~UrlPendingLoads() {
+        for (UrlPendingLoad& p : loads) p.transfer->cancelled = true;
+        for (UrlPendingLoad& p : loads) p.transfer->thread.join();
     }
 };
 
-std::vector<PendingLoad>& pendingLoads() {
-    static PendingLoads pending;
+std::vector<UrlPendingLoad>& urlPendingLoads() {
+    static UrlPendingLoads pending;
     return pending.loads;
 }
 
-bool startsWithNoCase(const std::string& s, const char* prefix) {
+bool urlLoaderStartsWithNoCase(const std::string& s, const char* prefix) {
     for (std::size_t i = 0; prefix[i]; ++i)
         if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
@@ -157,7 +157,7 @@ URLLoader::~URLLoader() {
 }
 
 std::string URLLoader::refusalReason(const std::string& url) {
-    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
+    if (!urlLoaderStartsWithNoCase(url, "http://") && !urlLoaderStartsWithNoCase(url, "https://"))
         return "only http and https addresses are loaded";
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return "the address holds a space or a control character";
@@ -182,7 +182,7 @@ void URLLoader::load(const URLRequest& request) {
         urlLoaderRun(*t);
         t->finished = true;
     });
-    pendingLoads().push_back({t, selfRef<URLLoader>()});
+    urlPendingLoads().push_back({t, selfRef<URLLoader>()});
 }
 
 void URLLoader::close() {
@@ -193,8 +193,8 @@ void URLLoader::close() {
 bool URLLoader::loading() const { return transfer_ && !transfer_->finished; }
 
 void URLLoader::deliverCompletions() {
-    auto& loads = pendingLoads();
-    std::vector<PendingLoad> done;
+    auto& loads = urlPendingLoads();
+    std::vector<UrlPendingLoad> done;
     for (auto it = loads.begin(); it != loads.end();) {
         if (!it->transfer->finished) {
             ++it;
@@ -205,7 +205,7 @@ void URLLoader::deliverCompletions() {
         it = loads.erase(it);
     }
     // Callbacks may start new loads, so they run once the list is settled.
-    for (PendingLoad& p : done) {
+    for (UrlPendingLoad& p : done) {
         URLLoader& loader = *p.loader;
         Transfer& t = *p.transfer;
         if (loader.transfer_ != p.transfer) continue;  // closed, or loading anew
@@ -229,16 +229,16 @@ void URLLoader::deliverCompletions() {
 
 int URLLoader::pendingCount() {
     int n = 0;
-    for (const PendingLoad& p : pendingLoads())
+    for (const UrlPendingLoad& p : urlPendingLoads())
         if (p.loader->transfer_ == p.transfer) ++n;
     return n;
 }
 
 void URLLoader::closeAll() {
-    auto loads = std::move(pendingLoads());
-    pendingLoads().clear();
-    for (PendingLoad& p : loads) p.transfer->cancelled = true;
-    for (PendingLoad& p : loads) {
+    auto loads = std::move(urlPendingLoads());
+    urlPendingLoads().clear();
+    for (UrlPendingLoad& p : loads) p.transfer->cancelled = true;
+    for (UrlPendingLoad& p : loads) {
         p.transfer->thread.join();
         if (p.loader->transfer_ == p.transfer) p.loader->transfer_ = nullptr;
     }

@@ -25,12 +25,12 @@ bool urlLoaderWaitFor(const std::function<bool()>& done, int ms = 5000) {
     return false;
 }
 
-struct LoadOutcome {
+struct UrlLoadOutcome {
     std::shared_ptr<URLLoader> loader = std::make_shared<URLLoader>();
     int completed = 0;
     int failed = 0;
     std::string why;
-    LoadOutcome() {
+    UrlLoadOutcome() {
         loader->onComplete = [this](URLLoader&) { ++completed; };
         loader->onError = [this](URLLoader&, const std::string& w) {
             ++failed;
@@ -40,7 +40,7 @@ struct LoadOutcome {
     bool settled() const { return completed + failed > 0; }
 };
 
-LoopbackHttpServer::Reply echoRequest(const LoopbackHttpServer::Request& r) {
+LoopbackHttpServer::Reply urlLoaderEchoRequest(const LoopbackHttpServer::Request& r) {
     if (r.path == "/missing") return {404, "no", 0};
     if (r.path == "/slow") return {200, "late", 3000};
     if (r.path == "/big") return {200, std::string(2000, 'b'), 0};
@@ -50,7 +50,7 @@ LoopbackHttpServer::Reply echoRequest(const LoopbackHttpServer::Request& r) {
 }  // namespace
 
 TEST(URLLoaderTest, GetAndPostReachTheServerAndHandBackTheReply) {
-    LoopbackHttpServer server(echoRequest);
+    LoopbackHttpServer server(urlLoaderEchoRequest);
     const struct {
         const char* method;
         std::optional<std::string> data;
@@ -61,7 +61,7 @@ TEST(URLLoaderTest, GetAndPostReachTheServerAndHandBackTheReply) {
         {"POST", std::nullopt, "POST /page []"},
     };
     for (const auto& r : rows) {
-        LoadOutcome out;
+        UrlLoadOutcome out;
         out.loader->load({server.url("/page"), r.method, r.data});
         ASSERT_TRUE(urlLoaderWaitFor([&] { return out.settled(); })) << r.method;
         EXPECT_EQ(out.completed, 1) << out.why;
@@ -76,12 +76,12 @@ TEST(URLLoaderTest, GetAndPostReachTheServerAndHandBackTheReply) {
 }
 
 TEST(URLLoaderTest, OnlyHttpAndHttpsAddressesAreLoaded) {
-    LoopbackHttpServer server(echoRequest);
+    LoopbackHttpServer server(urlLoaderEchoRequest);
     std::string port = std::to_string(LoopbackHttpServer::closedPort());
     for (const std::string& url : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1:" + port + "/"),
                                    std::string("gopher://127.0.0.1/"), std::string(""),
                                    std::string("127.0.0.1/page"), server.url("/a b"), server.url("/a\nb")}) {
-        LoadOutcome out;
+        UrlLoadOutcome out;
         EXPECT_THROW(out.loader->load({url}), rt::TextError) << url;
         EXPECT_FALSE(out.loader->loading());
     }
@@ -90,7 +90,7 @@ TEST(URLLoaderTest, OnlyHttpAndHttpsAddressesAreLoaded) {
 }
 
 TEST(URLLoaderTest, FailuresCallOnlyTheErrorHandlerAndLimitsAreTraced) {
-    LoopbackHttpServer server(echoRequest);
+    LoopbackHttpServer server(urlLoaderEchoRequest);
     const struct {
         const char* what;
         std::string url;
@@ -104,7 +104,7 @@ TEST(URLLoaderTest, FailuresCallOnlyTheErrorHandlerAndLimitsAreTraced) {
         {"too slow", server.url("/slow"), 1000, 300, "no complete reply within 300 ms"},
     };
     for (const auto& r : rows) {
-        LoadOutcome out;
+        UrlLoadOutcome out;
         out.loader->maxBytes = r.maxBytes;
         out.loader->timeoutMs = r.timeoutMs;
         out.loader->load({r.url});
@@ -122,7 +122,7 @@ TEST(URLLoaderTest, FailuresCallOnlyTheErrorHandlerAndLimitsAreTraced) {
             EXPECT_EQ(traced, "") << r.what;
     }
     // Exactly at the bound is still a reply.
-    LoadOutcome fits;
+    UrlLoadOutcome fits;
     fits.loader->maxBytes = 2000;
     fits.loader->load({server.url("/big")});
     ASSERT_TRUE(urlLoaderWaitFor([&] { return fits.settled(); }));
@@ -130,8 +130,8 @@ TEST(URLLoaderTest, FailuresCallOnlyTheErrorHandlerAndLimitsAreTraced) {
 }
 
 TEST(URLLoaderTest, AClosedLoaderCallsNothingAndCanLoadAgain) {
-    LoopbackHttpServer server(echoRequest);
-    LoadOutcome out;
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    UrlLoadOutcome out;
     out.loader->load({server.url("/slow")});
     EXPECT_TRUE(out.loader->loading());
     EXPECT_EQ(URLLoader::pendingCount(), 1);
@@ -148,8 +148,8 @@ TEST(URLLoaderTest, AClosedLoaderCallsNothingAndCanLoadAgain) {
 }
 
 TEST(URLLoaderTest, ADecodedBodyBecomesContentAndADecodeFailureIsAnError) {
-    LoopbackHttpServer server(echoRequest);
-    LoadOutcome good, bad;
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    UrlLoadOutcome good, bad;
     good.loader->decode = [](const std::string& body) { return rt::Dynamic(static_cast<int>(body.size())); };
     bad.loader->decode = [](const std::string&) -> rt::Dynamic { throw std::runtime_error("not a picture"); };
     good.loader->load({server.url("/x")});
