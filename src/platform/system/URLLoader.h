@@ -21,7 +21,7 @@ struct URLRequest {
     // "GET" or "POST".
     std::string method = "GET";
     // POST only: sent as a form body; none sends an empty POST.
-    std::optional<std::string> data;
+    std::optional<std::string> data = std::nullopt;
 };
 
 // Loads one web address on a thread of its own; the result comes back on the
