@@ -107,7 +107,7 @@ void Unserializer::invalidChar() {
 
 void Unserializer::refuse(char letter) {
     throw TextError("Unsupported record " + std::string(1, letter) + " at position " + std::to_string(pos - 1) +
-                    ": only plain values are read here");
+                    (mode == Mode::Plain ? ": only plain values are read here" : ": back-references are not read here"));
 }
 
 // 32-bit accumulation that wraps instead of overflowing, so any run of digits
@@ -467,7 +467,7 @@ Dynamic Unserializer::readValue(char c) {
     }
     bool plainOnly = mode == Mode::Plain;
     switch (c) {
-    case 'r': if (plainOnly) refuse(c); return readRef();
+    case 'r': if (plainOnly || mode == Mode::NoReferences) refuse(c); return readRef();
     case 'c': if (plainOnly) refuse(c); return readInstance();
     case 'C': if (plainOnly) refuse(c); return readCustom();
     case 'w': if (plainOnly) refuse(c); return readEnum(false);

@@ -30,8 +30,10 @@ public:
 
     // Plain reads only numbers, texts, arrays, anonymous objects and maps: no
     // class, enum or back-reference records, so text from a file can never
-    // create objects by name or a cyclic graph.
-    enum class Mode { Full, Plain };
+    // create objects by name or a cyclic graph. NoReferences reads class and
+    // enum records too, but still no back-references (stores: a shared or
+    // cyclic graph there could only come from a damaged file).
+    enum class Mode { Full, Plain, NoReferences };
 
     // Gives the class registered under a dotted name, or null.
     using ClassResolver = std::function<const Class*(const std::string&)>;

@@ -82,7 +82,7 @@ std::string asideName(const std::string& path) {
 }
 
 // Store files never use back-references, whatever the process-wide default
-// says: each stored value is written out whole.
+// says: the store reader refuses them.
 std::string textOf(const rt::Ref<rt::AnonObject>& data) {
     rt::Serializer s;
     s.useCache = false;
@@ -121,7 +121,8 @@ const rt::Class* SharedObject::resolveClass(const std::string& className) {
 }
 
 rt::Dynamic SharedObject::readStoreText(const std::string& text) {
-    rt::Unserializer reader(text);
+    // The writer never shares values in a store, so a back-reference means a damaged file.
+    rt::Unserializer reader(text, rt::Unserializer::Mode::NoReferences);
     reader.setResolver([](const std::string& n) { return resolveClass(n); },
                        [](const std::string& n) { return rt::findEnum(n); });
     return reader.unserialize();

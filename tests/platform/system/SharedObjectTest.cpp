@@ -432,9 +432,11 @@ TEST_F(SharedObjectClassTest, ClassNamesAreRewrittenFromOlderPackagesThenTriedIn
     }
 }
 
-TEST_F(SharedObjectClassTest, AStoreNamingAnUnknownClassOrEnumIsSetAside) {
+// Unknown classes and enum constructors, and back-references (which the
+// writer never makes: a shared or cyclic value means a damaged file).
+TEST_F(SharedObjectClassTest, AStoreNamingAnUnknownClassOrEnumOrHoldingABackReferenceIsSetAside) {
     for (const char* content : {"oy1:acy17:storetest.Unknowngg", "oy1:awy14:storetest.Nopey1:A:0g",
-                                "oy1:awy25:platform.storetest.Stancey4:Nope:0g"}) {
+                                "oy1:awy25:platform.storetest.Stancey4:Nope:0g", "oy1:aar1hg", "oy1:aoy1:bzgy1:cr1g"}) {
         put(file("game"), content);
         testing::internal::CaptureStdout();
         auto so = SharedObject::getLocal("game");
