@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "com/brevant/graphics/fonts/BitmapFont.h"
 #include "platform/media/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "platform/system/Assets.h"
@@ -11,12 +12,14 @@
 #include "platform/system/System.h"
 #include "platform/system/Thread.h"
 #include "platform/system/Timer.h"
+#include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 #include "runtime/Trace.h"
 #include "runtime/Unserializer.h"
+#include "runtime/Xml.h"
 
 using platform::system::AssetType;
 using platform::system::FileSystem;
@@ -63,6 +66,16 @@ std::string recordText(const rt::Dynamic& record, const char* field) {
     rt::Dynamic v = rt::getProperty(record, field);
     if (!v.isString()) throw rt::TextError(std::string("a record has no text field \"") + field + "\"");
     return v.stringValue();
+}
+
+// An asset built from a class must be of the kind its getter gives.
+template <class T>
+std::shared_ptr<T> builtAssetAs(const rt::Ref<rt::Object>& made, const std::string& id, const char* kind) {
+    auto asset = std::dynamic_pointer_cast<T>(made);
+    if (!asset)
+        throw rt::TextError("The asset \"" + id + "\" is built from the class " + made->className() + ", which is not " +
+                            kind);
+    return asset;
 }
 
 // Typed results cross the worker as a slot the getter fills and the handler reads.
@@ -199,12 +212,53 @@ std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) c
     return p.stringValue();
 }
 
+rt::Ref<rt::Object> DefaultAssetLibrary::classAsset(const std::string& id) const {
+    rt::Dynamic name = className->get(id);
+    if (name.isNull()) return nullptr;
+    auto made = rt::createInstance(name.toText());
+    if (!made) throw rt::TextError("The asset \"" + id + "\" names the class " + name.toText() + ", which cannot be made");
+    return made;
+}
+
 std::shared_ptr<platform::media::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
+    if (auto made = classAsset(id)) return builtAssetAs<platform::media::BitmapData>(made, id, "an image");
     return platform::media::BitmapData::fromPngFile(fileOf(id));
 }
 
 std::shared_ptr<platform::system::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
+    if (auto made = classAsset(id)) return builtAssetAs<platform::system::ByteArray>(made, id, "a byte block");
     return FileSystem::readBytesOrNull(fileOf(id));
+}
+
+rt::Ref<rt::Object> DefaultAssetLibrary::getFont(const std::string& id) {
+    using com::brevant::graphics::fonts::BitmapFont;
+    if (auto made = classAsset(id)) return builtAssetAs<BitmapFont>(made, id, "a font");
+    std::string descriptionPath = path->get(id).toText();
+    std::string file = fileOf(id);
+    auto text = FileSystem::readTextOrNull(file);
+    if (!text) throw rt::TextError("Missing font file: " + file);
+    rt::Xml description = rt::Xml::parse(*text, file);
+    std::string page;
+    for (const rt::Xml& font : description.elementsNamed("font"))
+        for (const rt::Xml& pages : font.elementsNamed("pages"))
+            for (const rt::Xml& p : pages.elementsNamed("page"))
+                if (page.empty() && p.attOr("id", "0") == "0") page = p.att("file");
+    if (page.empty()) throw rt::TextError("Font file names no page image: " + file);
+    // The page image lies beside the description, inside the game's folder.
+    std::string folder = FileSystem::directory(descriptionPath);
+    std::string imagePath = folder.empty() || folder == "." ? page : folder + "/" + page;
+    if (!FileSystem::isSafeRelativePath(imagePath))
+        throw rt::TextError("Font file names a page image outside the game folder: " + file + " (" + page + ")");
+    std::shared_ptr<platform::media::BitmapData> image;
+    try {
+        image = platform::media::BitmapData::fromPngFile(resolve(imagePath));
+    } catch (const std::exception& e) {
+        throw rt::TextError("Bad font image of " + file + ": " + e.what());
+    }
+    auto font = std::make_shared<BitmapFont>();
+    font->loadAngelCode(image, description, file);
+    if (font->_glyphs.empty()) throw rt::TextError("Font file has no glyphs: " + file);
+    return font;
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
@@ -215,11 +269,13 @@ std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
 }
 
 std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
+    if (auto made = classAsset(id)) return builtAssetAs<platform::media::Sound>(made, id, "a sound");
     bool music = type->get(id).toText() == "MUSIC";
     return platform::media::Sound::load(fileOf(id), music);
 }
 
 std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
+    if (auto made = classAsset(id)) return builtAssetAs<platform::media::Sound>(made, id, "a sound");
     return platform::media::Sound::load(fileOf(id), true);
 }
 
@@ -254,6 +310,11 @@ void DefaultAssetLibrary::loadSound(const std::string& id, Handler<std::shared_p
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
     queueTyped<std::shared_ptr<platform::media::Sound>>(
         *this, id, [this](const std::string& i) { return getMusic(i); }, std::move(handler));
+}
+
+void DefaultAssetLibrary::loadFont(const std::string& id, Handler<rt::Ref<rt::Object>> handler) {
+    queueTyped<rt::Ref<rt::Object>>(
+        *this, id, [this](const std::string& i) { return getFont(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::__load(const rt::Function& getter, const std::string& id, const rt::Function& handler) {
@@ -332,44 +393,152 @@ DefaultAssetLibrary::Kind kindOf(const rt::Dynamic& v) {
     return platform::system::assetTypeFromName(v.toText());
 }
 
+std::string libraryIdArg(const rt::Args& a) { return rt::detail::argAt(a, 0).toText(); }
+
+// By name a byte block is the text of its raw bytes, as the text format reads one.
+rt::Dynamic libraryValue(const std::shared_ptr<platform::system::ByteArray>& bytes) {
+    if (!bytes) return rt::Dynamic();
+    return rt::Dynamic(std::string(bytes->bytes().begin(), bytes->bytes().end()));
+}
+rt::Dynamic libraryValue(const std::optional<std::string>& text) { return text ? rt::Dynamic(*text) : rt::Dynamic(); }
+template <class T>
+rt::Dynamic libraryValue(const std::shared_ptr<T>& object) {
+    return object ? rt::Dynamic(std::static_pointer_cast<rt::Object>(object)) : rt::Dynamic();
+}
+
+// The handler of an asynchronous call by name, given the result as a dynamic value.
+template <class T>
+std::function<void(T)> libraryHandler(const rt::Args& a) {
+    rt::Function handler = rt::detail::argAt(a, 1).function();
+    if (!handler) return nullptr;
+    return [handler](T result) { handler({libraryValue(result)}); };
+}
+
+// The queues by name: their add and pop.
+rt::Dynamic libraryQueue(platform::system::MessageQueue& queue) {
+    auto q = rt::AnonObject::make();
+    q->set("add", rt::Function([&queue](const rt::Args& a) {
+               queue.add(rt::detail::argAt(a, 0));
+               return rt::Dynamic();
+           }));
+    q->set("pop", rt::Function([&queue](const rt::Args& a) { return queue.pop(rt::detail::argAt(a, 0).toFlag()); }));
+    return rt::Dynamic(q);
+}
+
 }  // namespace
 
 void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
+    using L = DefaultAssetLibrary;
     c.name("DefaultAssetLibrary")
-        .field("className", &DefaultAssetLibrary::className)
-        .field("path", &DefaultAssetLibrary::path)
-        .field("type", &DefaultAssetLibrary::type)
-        .field("lastModified", &DefaultAssetLibrary::lastModified)
+        .property("eventCallback",
+                  [](L& l) {
+                      if (!l.eventCallback) return rt::Dynamic();
+                      return rt::Dynamic(rt::Function([&l](const rt::Args& a) {
+                          l.eventCallback(l, rt::detail::argAt(a, 1).toText());
+                          return rt::Dynamic();
+                      }));
+                  },
+                  [](L& l, const rt::Dynamic& v) {
+                      rt::Function f = v.function();
+                      if (!f) {
+                          l.eventCallback = nullptr;
+                          return;
+                      }
+                      l.eventCallback = [f](platform::system::AssetLibrary& lib, const std::string& event) {
+                          auto* self = dynamic_cast<L*>(&lib);
+                          f({self ? rt::Dynamic(self->selfRef<rt::Object>()) : rt::Dynamic(), event});
+                      };
+                  })
+        .field("className", &L::className)
+        .field("path", &L::path)
+        .field("type", &L::type)
+        .field("lastModified", &L::lastModified)
+        .property("timer",
+                  [](L& l) {
+                      if (!l.timer) return rt::Dynamic();
+                      auto t = rt::AnonObject::make();
+                      std::weak_ptr<platform::system::Timer> timer = l.timer;
+                      t->set("stop", rt::Function([timer](const rt::Args&) {
+                                 if (auto live = timer.lock()) live->stop();
+                                 return rt::Dynamic();
+                             }));
+                      return rt::Dynamic(t);
+                  })
         .staticField("loaded", &loaded)
         .staticField("loading", &loading)
+        .staticProperty("workerIncomingQueue", [] { return libraryQueue(workerIncomingQueue); })
+        .staticProperty("workerResult", [] { return libraryQueue(workerResult); })
+        // The worker itself stays the library's own; by name it shows only whether one runs.
+        .staticProperty("workerThread",
+                        [] { return workerThread ? rt::Dynamic(rt::AnonObject::make()) : rt::Dynamic(); })
         .rawMethod("exists",
-                   [](DefaultAssetLibrary& l, const rt::Args& a) {
-                       return rt::Dynamic(l.exists(rt::detail::argAt(a, 0).toText(), kindOf(rt::detail::argAt(a, 1))));
+                   [](L& l, const rt::Args& a) {
+                       return rt::Dynamic(l.exists(libraryIdArg(a), kindOf(rt::detail::argAt(a, 1))));
                    })
-        .rawMethod("isLocal", [](DefaultAssetLibrary&, const rt::Args&) { return rt::Dynamic(true); })
+        .rawMethod("getBitmapData", [](L& l, const rt::Args& a) { return libraryValue(l.getBitmapData(libraryIdArg(a))); })
+        .rawMethod("getBytes", [](L& l, const rt::Args& a) { return libraryValue(l.getBytes(libraryIdArg(a))); })
+        .rawMethod("getFont", [](L& l, const rt::Args& a) { return libraryValue(l.getFont(libraryIdArg(a))); })
+        .rawMethod("getMovieClip", [](L& l, const rt::Args& a) { return libraryValue(l.getMovieClip(libraryIdArg(a))); })
+        .rawMethod("getMusic", [](L& l, const rt::Args& a) { return libraryValue(l.getMusic(libraryIdArg(a))); })
+        .rawMethod("getPath", [](L& l, const rt::Args& a) { return libraryValue(l.getPath(libraryIdArg(a))); })
+        .rawMethod("getSound", [](L& l, const rt::Args& a) { return libraryValue(l.getSound(libraryIdArg(a))); })
+        .rawMethod("getText", [](L& l, const rt::Args& a) { return libraryValue(l.getText(libraryIdArg(a))); })
+        .rawMethod("isLocal", [](L&, const rt::Args&) { return rt::Dynamic(true); })
         .rawMethod("list",
-                   [](DefaultAssetLibrary& l, const rt::Args& a) {
+                   [](L& l, const rt::Args& a) {
                        auto ids = rt::Array::make();
                        for (const auto& id : l.list(kindOf(rt::detail::argAt(a, 0)))) ids->push(id);
                        return rt::Dynamic(ids);
                    })
-        .rawMethod("getPath",
-                   [](DefaultAssetLibrary& l, const rt::Args& a) {
-                       auto p = l.getPath(rt::detail::argAt(a, 0).toText());
-                       return p ? rt::Dynamic(*p) : rt::Dynamic();
+        .rawMethod("load",
+                   [](L& l, const rt::Args& a) {
+                       if (rt::Function handler = rt::detail::argAt(a, 0).function())
+                           handler({rt::Dynamic(l.selfRef<rt::Object>())});
+                       return rt::Dynamic();
                    })
-        .rawMethod("getBitmapData",
-                   [](DefaultAssetLibrary& l, const rt::Args& a) {
-                       return rt::Dynamic(l.getBitmapData(rt::detail::argAt(a, 0).toText()));
+        .rawMethod("loadBitmapData",
+                   [](L& l, const rt::Args& a) {
+                       l.loadBitmapData(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::media::BitmapData>>(a));
+                       return rt::Dynamic();
                    })
-        .rawMethod("getText",
-                   [](DefaultAssetLibrary& l, const rt::Args& a) {
-                       auto t = l.getText(rt::detail::argAt(a, 0).toText());
-                       return t ? rt::Dynamic(*t) : rt::Dynamic();
+        .rawMethod("loadBytes",
+                   [](L& l, const rt::Args& a) {
+                       l.loadBytes(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::system::ByteArray>>(a));
+                       return rt::Dynamic();
                    })
-        .rawMethod("getMovieClip", [](DefaultAssetLibrary&, const rt::Args&) { return rt::Dynamic(); })
-        .rawMethod("unload", [](DefaultAssetLibrary&, const rt::Args&) { return rt::Dynamic(); })
-        .method("loadManifest", &DefaultAssetLibrary::loadManifest)
+        .rawMethod("loadFont",
+                   [](L& l, const rt::Args& a) {
+                       l.loadFont(libraryIdArg(a), libraryHandler<rt::Ref<rt::Object>>(a));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("loadMovieClip",
+                   [](L& l, const rt::Args& a) {
+                       l.loadMovieClip(libraryIdArg(a), libraryHandler<rt::Ref<rt::Object>>(a));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("loadMusic",
+                   [](L& l, const rt::Args& a) {
+                       l.loadMusic(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::media::Sound>>(a));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("loadSound",
+                   [](L& l, const rt::Args& a) {
+                       l.loadSound(libraryIdArg(a), libraryHandler<std::shared_ptr<platform::media::Sound>>(a));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("loadText",
+                   [](L& l, const rt::Args& a) {
+                       l.loadText(libraryIdArg(a), libraryHandler<std::optional<std::string>>(a));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("unload", [](L&, const rt::Args&) { return rt::Dynamic(); })
+        .method("loadManifest", &L::loadManifest)
+        .rawMethod("__load",
+                   [](L& l, const rt::Args& a) {
+                       l.__load(rt::detail::argAt(a, 0).function(), rt::detail::argAt(a, 1).toText(),
+                                rt::detail::argAt(a, 2).function());
+                       return rt::Dynamic();
+                   })
         .rawStaticMethod("__poll",
                          [](const rt::Args&) {
                              __poll();

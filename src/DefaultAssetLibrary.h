@@ -54,12 +54,16 @@ public:
     std::optional<std::string> getText(const std::string& id) override;
     std::shared_ptr<platform::media::Sound> getSound(const std::string& id) override;
     std::shared_ptr<platform::media::Sound> getMusic(const std::string& id) override;
+    // A glyph-map font from the font description at the id's path and the
+    // page image it names beside it. Throws rt::TextError naming the file.
+    rt::Ref<rt::Object> getFont(const std::string& id) override;
 
     void loadBitmapData(const std::string& id, Handler<std::shared_ptr<platform::media::BitmapData>> handler) override;
     void loadBytes(const std::string& id, Handler<std::shared_ptr<platform::system::ByteArray>> handler) override;
     void loadText(const std::string& id, Handler<std::optional<std::string>> handler) override;
     void loadSound(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) override;
     void loadMusic(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) override;
+    void loadFont(const std::string& id, Handler<rt::Ref<rt::Object>> handler) override;
     void poll() override { __poll(); }
     void finishPending() override;
 
@@ -84,6 +88,9 @@ private:
     // waits for the results of every request still outstanding.
     static void handOverResults(bool wait);
 
+    // The asset built from the class className names for the id (created by
+    // name with no arguments), or null when it names none.
+    rt::Ref<rt::Object> classAsset(const std::string& id) const;
     std::string resolve(const std::string& assetPath) const;
     std::string fileOf(const std::string& id) const;
     void addRecord(const rt::Dynamic& record);

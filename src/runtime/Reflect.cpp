@@ -4,6 +4,9 @@
 #include <unordered_map>
 
 #include "runtime/AnonObject.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Serializer.h"
+#include "runtime/Unserializer.h"
 #include "runtime/TextError.h"
 
 namespace rt {
@@ -188,7 +191,10 @@ void runStaticInitializers() {
 }
 
 void registerRuntimeClasses() {
-    // The runtime's containers are reached as values, not by class name.
+    // The runtime's containers are reached as values, not by class name; the
+    // text format's writer and reader are classes like any other.
+    registerClass<Serializer>();
+    registerClass<Unserializer>();
 }
 
 } // namespace rt

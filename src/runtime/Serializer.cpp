@@ -3,6 +3,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/CustomSerialized.h"
 #include "runtime/Enum.h"
 #include "runtime/IntMap.h"
@@ -282,6 +283,36 @@ void Serializer::serialize(const Dynamic& v) {
     case Dynamic::Type::Object: serializeInstance(v.object()); return;
     default: throw TextError("Cannot serialize " + toText(v));
     }
+}
+
+void Serializer::describe(ClassBuilder<Serializer>& c) {
+    c.name("rt.Serializer")
+        .property("buf", [](Serializer& s) { return Dynamic(s.buf); })
+        .property("cache", [](Serializer& s) { return Dynamic(Array::make(s.cache)); })
+        .property("shash",
+                  [](Serializer& s) {
+                      auto m = StringMap::make();
+                      for (const auto& [text, n] : s.shash) m->set(text, n);
+                      return Dynamic(m);
+                  })
+        .property("scount", [](Serializer& s) { return Dynamic(s.scount); })
+        .field("useCache", &Serializer::useCache)
+        .field("useEnumIndex", &Serializer::useEnumIndex)
+        .method("serializeString", &Serializer::serializeString)
+        .method("serializeRef", &Serializer::serializeRef)
+        .rawMethod("serializeFields",
+                   [](Serializer& s, const Args& a) {
+                       Ref<AnonObject> o = a.empty() ? nullptr : a[0].anon();
+                       if (!o) throw TextError("Invalid object");
+                       s.serializeFields(*o);
+                       return Dynamic();
+                   })
+        .method("serialize", &Serializer::serialize)
+        .method("toString", &Serializer::toString)
+        .staticField("USE_CACHE", &Serializer::USE_CACHE)
+        .staticField("USE_ENUM_INDEX", &Serializer::USE_ENUM_INDEX)
+        .staticField("BASE64", &Serializer::BASE64)
+        .staticMethod("run", &Serializer::run);
 }
 
 } // namespace rt

@@ -7,19 +7,24 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace rt {
 
-class Object;
 class EnumValue;
+template <class T>
+class ClassBuilder;
 
 // Writes a value graph as one line of printable ASCII. Every value starts
 // with one letter; strings are numbered on first sight and later written as
 // references, so repeated field names cost a few bytes.
 //
 //   std::string text = rt::Serializer::run(value);   // throws rt::TextError
-class Serializer {
+class Serializer : public Object {
 public:
+    // Reached by name as "rt.Serializer".
+    static void describe(ClassBuilder<Serializer>& c);
+
     static bool USE_CACHE;
     static bool USE_ENUM_INDEX;
     static const std::string BASE64;
@@ -36,7 +41,7 @@ public:
     // function values and "Cannot serialize " + text for anything else it
     // cannot write.
     void serialize(const Dynamic& value);
-    std::string toString() const { return buf; }
+    std::string toString() const override { return buf; }
 
     // Appends s as a new string ("y") or as a reference to an earlier one ("R").
     void serializeString(const std::string& s);

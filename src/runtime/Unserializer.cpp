@@ -3,7 +3,9 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/CustomSerialized.h"
+#include "runtime/Function.h"
 #include "runtime/Enum.h"
 #include "runtime/IntMap.h"
 #include "runtime/Object.h"
@@ -105,7 +107,7 @@ void Unserializer::invalidChar() {
 
 void Unserializer::refuse(char letter) {
     throw TextError("Unsupported record " + std::string(1, letter) + " at position " + std::to_string(pos - 1) +
-                    ": only plain values are read here");
+                    (mode == Mode::Plain ? ": only plain values are read here" : ": back-references are not read here"));
 }
 
 // 32-bit accumulation that wraps instead of overflowing, so any run of digits
@@ -465,7 +467,7 @@ Dynamic Unserializer::readValue(char c) {
     }
     bool plainOnly = mode == Mode::Plain;
     switch (c) {
-    case 'r': if (plainOnly) refuse(c); return readRef();
+    case 'r': if (plainOnly || mode == Mode::NoReferences) refuse(c); return readRef();
     case 'c': if (plainOnly) refuse(c); return readInstance();
     case 'C': if (plainOnly) refuse(c); return readCustom();
     case 'w': if (plainOnly) refuse(c); return readEnum(false);
@@ -484,6 +486,88 @@ Dynamic Unserializer::unserialize() {
         ~Leave() { --d; }
     } leave{depth};
     return readValue(next());
+}
+
+namespace {
+
+// A lookup given by name answers with a dotted name (or null); that name is then found in the registry.
+Dynamic unserializerLookup(const Dynamic& resolver, const char* which, const std::string& name) {
+    Function f = getProperty(resolver, which).function();
+    return f ? f({Dynamic(name)}) : Dynamic();
+}
+
+Dynamic unserializerDefaultResolver() {
+    auto r = AnonObject::make();
+    r->set("resolveClass", Function([](const Args& a) {
+               std::string n = a.empty() ? std::string() : a[0].toText();
+               return findClass(n) ? Dynamic(n) : Dynamic();
+           }));
+    r->set("resolveEnum", Function([](const Args& a) {
+               std::string n = a.empty() ? std::string() : a[0].toText();
+               return findEnum(n) ? Dynamic(n) : Dynamic();
+           }));
+    return Dynamic(r);
+}
+
+} // namespace
+
+void Unserializer::describe(ClassBuilder<Unserializer>& c) {
+    using U = Unserializer;
+    c.name("rt.Unserializer")
+        .factory([](const Args& a) { return std::make_shared<U>(a.empty() ? std::string() : a[0].toText()); })
+        .emptyFactory([] { return std::make_shared<U>(std::string()); })
+        .field("buf", &U::buf)
+        .field("pos", &U::pos)
+        .field("length", &U::length)
+        .field("cache", &U::cache)
+        .field("scache", &U::scache)
+        .rawMethod("setResolver",
+                   [](U& u, const Args& a) {
+                       Dynamic r = a.empty() ? Dynamic() : a[0];
+                       if (r.isNull()) {
+                           u.setResolver(nullptr);
+                           return Dynamic();
+                       }
+                       u.setResolver(
+                           [r](const std::string& n) -> const Class* {
+                               Dynamic found = unserializerLookup(r, "resolveClass", n);
+                               return found.isNull() ? nullptr : findClass(found.toText());
+                           },
+                           [r](const std::string& n) -> const EnumType* {
+                               Dynamic found = unserializerLookup(r, "resolveEnum", n);
+                               return found.isNull() ? nullptr : findEnum(found.toText());
+                           });
+                       return Dynamic();
+                   })
+        .method("readDigits", &U::readDigits)
+        .method("readFloat", &U::readFloat)
+        .rawMethod("unserializeObject",
+                   [](U& u, const Args& a) {
+                       Dynamic target = a.empty() ? Dynamic() : a[0];
+                       u.readFields([&](const std::string& k, const Dynamic& v) { setProperty(target, k, v); });
+                       return Dynamic();
+                   })
+        .rawMethod("unserializeEnum",
+                   [](U& u, const Args& a) {
+                       std::string name = a.size() > 0 ? a[0].toText() : std::string();
+                       const EnumType* type = u.enumResolver(name);
+                       if (!type) throw TextError("Enum not found " + name);
+                       if (u.next() != ':') throw TextError("Invalid enum format");
+                       int count = u.readDigits();
+                       Args params;
+                       for (int i = 0; i < count; ++i) params.push_back(u.unserialize());
+                       return Dynamic(type->create(a.size() > 1 ? a[1].toText() : std::string(), params));
+                   })
+        .method("unserialize", &U::unserialize)
+        .staticProperty("DEFAULT_RESOLVER", [] { return unserializerDefaultResolver(); })
+        .staticField("BASE64", &U::BASE64)
+        .staticProperty("CODES",
+                        [] {
+                            auto table = Array::make();
+                            for (int v : codes()) table->push(v < 0 ? Dynamic() : Dynamic(v));
+                            return Dynamic(table);
+                        })
+        .staticMethod("run", &U::run);
 }
 
 } // namespace rt

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace rt {
 
 class Class;
 class EnumType;
+template <class T>
+class ClassBuilder;
 
 // Reads the one-line text format back into values. A malformed or truncated
 // text never crashes the reader: it ends in an rt::TextError with the
@@ -19,12 +22,18 @@ class EnumType;
 //
 //   rt::Dynamic v = rt::Unserializer::run(text);       // everything the format has
 //   rt::Dynamic v = rt::Unserializer::runPlain(text);  // stores and the asset list
-class Unserializer {
+class Unserializer : public Object {
 public:
+    // Reached by name as "rt.Unserializer"; by name a resolver is an object
+    // whose resolveClass and resolveEnum give a dotted name or null.
+    static void describe(ClassBuilder<Unserializer>& c);
+
     // Plain reads only numbers, texts, arrays, anonymous objects and maps: no
     // class, enum or back-reference records, so text from a file can never
-    // create objects by name or a cyclic graph.
-    enum class Mode { Full, Plain };
+    // create objects by name or a cyclic graph. NoReferences reads class and
+    // enum records too, but still no back-references (stores: a shared or
+    // cyclic graph there could only come from a damaged file).
+    enum class Mode { Full, Plain, NoReferences };
 
     // Gives the class registered under a dotted name, or null.
     using ClassResolver = std::function<const Class*(const std::string&)>;

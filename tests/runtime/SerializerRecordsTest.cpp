@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/CustomSerialized.h"
@@ -112,6 +113,81 @@ TEST_F(SerializerRecordsTest, BadRecordsFailWithTheFormatsMessages) {
     rt::Unserializer none("wy11:test.Coloury3:Red:0");
     none.setResolver(nullptr);
     EXPECT_THROW(none.unserialize(), rt::TextError);
+}
+
+}  // namespace
+
+namespace {
+
+// The writer and the reader are classes like any other: made, configured and
+// driven through their names.
+TEST_F(SerializerRecordsTest, WriterAndReaderAreReachableByName) {
+    rt::registerRuntimeClasses();
+    const rt::Class* writerClass = rt::findClass("rt.Serializer");
+    const rt::Class* readerClass = rt::findClass("rt.Unserializer");
+    ASSERT_TRUE(writerClass && readerClass);
+
+    auto writer = rt::createInstance("rt.Serializer");
+    EXPECT_FALSE(rt::getField(writer, "useCache").toFlag());
+    rt::callMethod(writer, "serialize", {rt::Dynamic(rt::Array::make({1, "ab", "ab"}))});
+    rt::callMethod(writer, "serializeString", {"ab"});
+    EXPECT_EQ(rt::callMethod(writer, "toString", {}).toText(), "ai1y2:abR0hR0");
+    EXPECT_EQ(rt::getField(writer, "buf").toText(), "ai1y2:abR0hR0");
+    EXPECT_EQ(rt::getField(writer, "scount").toInt(), 1);
+    EXPECT_EQ(rt::getStatic(*writerClass, "BASE64").toText().size(), 64u);
+    EXPECT_EQ(rt::callStatic(*writerClass, "run", {rt::Dynamic(rt::Array::make())}).toText(), "ah");
+    // The class-wide default is copied into each new writer.
+    rt::setStatic(*writerClass, "USE_CACHE", true);
+    EXPECT_TRUE(rt::getField(rt::createInstance("rt.Serializer"), "useCache").toFlag());
+    rt::setStatic(*writerClass, "USE_CACHE", false);
+
+    auto reader = rt::createInstance("rt.Unserializer", {"ai1y2:abR0hi7"});
+    rt::Dynamic first = rt::callMethod(reader, "unserialize", {});
+    ASSERT_TRUE(first.array());
+    EXPECT_EQ(first.array()->length(), 3);
+    EXPECT_EQ(rt::getField(reader, "pos").toInt(), 11);
+    EXPECT_EQ(rt::getField(reader, "length").toInt(), 13);
+    EXPECT_EQ(rt::getField(reader, "scache").array()->length(), 1);
+    EXPECT_EQ(rt::callMethod(reader, "readDigits", {}).toInt(), 0);  // at "i", not a digit
+    EXPECT_EQ(rt::callMethod(reader, "unserialize", {}).toInt(), 7);
+    EXPECT_EQ(rt::callStatic(*readerClass, "run", {"y4:a%20"}).toText(), "a ");
+    EXPECT_EQ(rt::getStatic(*readerClass, "CODES").array()->get('B').toInt(), 1);
+}
+
+TEST_F(SerializerRecordsTest, AResolverGivenByNameDecidesTheClassesAndEnumsRead) {
+    rt::registerRuntimeClasses();
+    // Old names map to the registered ones; everything else is unknown.
+    auto resolver = rt::AnonObject::make();
+    resolver->set("resolveClass", rt::Function([](const rt::Args& a) {
+                      return a[0].toText() == "old.Pair" ? rt::Dynamic("test.records.Pair") : rt::Dynamic();
+                  }));
+    resolver->set("resolveEnum", rt::Function([](const rt::Args& a) {
+                      return a[0].toText() == "old.Colour" ? rt::Dynamic("test.Colour") : rt::Dynamic();
+                  }));
+    const std::string text = "Cy8:old.Pairi4i5gwy10:old.Coloury3:Red:0";
+    auto reader = rt::createInstance("rt.Unserializer", {text});
+    rt::callMethod(reader, "setResolver", {rt::Dynamic(resolver)});
+    auto pair = rt::callMethod(reader, "unserialize", {}).objectAs<Pair>();
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->b, 5);
+    EXPECT_EQ(rt::callMethod(reader, "unserialize", {}).toText(), "Colour.Red");
+
+    auto none = rt::createInstance("rt.Unserializer", {text});
+    rt::callMethod(none, "setResolver", {rt::Dynamic()});
+    try {
+        rt::callMethod(none, "unserialize", {});
+        ADD_FAILURE() << "read a class without a resolver";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.message(), "Class not found old.Pair");
+    }
+
+    // The reader's own pieces: an object's fields into a given object, an enum value after its names.
+    auto fields = rt::createInstance("rt.Unserializer", {"y1:ai1gX"});
+    auto into = rt::AnonObject::make();
+    rt::callMethod(fields, "unserializeObject", {rt::Dynamic(into)});
+    EXPECT_EQ(into->get("a").toInt(), 1);
+    auto value = rt::createInstance("rt.Unserializer", {":3i1i2i3"});
+    EXPECT_EQ(rt::callMethod(value, "unserializeEnum", {"test.Colour", "Rgb"}).toText(), "Colour.Rgb(1,2,3)");
 }
 
 }  // namespace

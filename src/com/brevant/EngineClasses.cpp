@@ -13,6 +13,7 @@
 #include "com/brevant/models/ModelClasses.h"
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/utils/Utils.h"
+#include "platform/system/URLLoader.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
@@ -29,6 +30,8 @@ void registerEngineClasses() {
     behavior::registerBehaviorClasses();
     rt::registerClass<utils::Utils>();
     rt::registerClass<AttributeSaving>();
+    // Web callbacks read the reply from their event's target by name.
+    rt::registerClass<platform::system::URLLoader>();
     graphics::registerGraphicsClasses();
     registerImageClasses();
     Universal::registerClass();

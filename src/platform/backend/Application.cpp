@@ -27,6 +27,7 @@
 #include "platform/system/SharedObject.h"
 #include "platform/system/System.h"
 #include "platform/system/Timer.h"
+#include "platform/system/URLLoader.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/TextError.h"
 
@@ -147,6 +148,7 @@ void runFrame() {
     if (s.backend->isHeadless()) media::Mixer::advanceVirtualClock(now - s.lastClockMs);
     s.lastClockMs = now;
     media::Mixer::deliverCompletions();
+    system::URLLoader::deliverCompletions();
     tween::Tweener::update();
     syncStageSize();
     s.stage->enterFrame();
@@ -168,6 +170,7 @@ struct SessionGuard {
     ~SessionGuard() {
         AppState& s = app();
         system::Timer::stopAll();
+        system::URLLoader::closeAll();
         media::Mixer::close();
         s.backend.reset();
     }

@@ -5,6 +5,7 @@
 
 #include "platform/media/SoundData.h"
 #include "platform/media/SoundTransform.h"
+#include "runtime/Object.h"
 
 namespace platform::media {
 
@@ -13,7 +14,8 @@ class SoundChannel;
 // A sound made from a file (Ogg Vorbis or WAV, told apart by content). An
 // effect is decoded whole when loaded; a streaming sound (music) is decoded
 // while it plays, each playback reading the file through its own decoder.
-class Sound {
+// Scripts hold one as an object value.
+class Sound : public rt::Object {
 public:
     // Throws std::runtime_error naming the file when it is missing or corrupt.
     static std::shared_ptr<Sound> load(const std::string& path, bool streaming = false);

@@ -24,6 +24,10 @@ std::shared_ptr<media::Sound> AssetLibrary::getSound(const std::string&) { retur
 
 std::shared_ptr<media::Sound> AssetLibrary::getMusic(const std::string&) { return nullptr; }
 
+rt::Ref<rt::Object> AssetLibrary::getFont(const std::string&) { return nullptr; }
+
+rt::Ref<rt::Object> AssetLibrary::getMovieClip(const std::string&) { return nullptr; }
+
 void AssetLibrary::loadBitmapData(const std::string& id, Handler<std::shared_ptr<media::BitmapData>> handler) {
     auto result = getBitmapData(id);
     if (handler) handler(result);
@@ -47,6 +51,15 @@ void AssetLibrary::loadSound(const std::string& id, Handler<std::shared_ptr<medi
 void AssetLibrary::loadMusic(const std::string& id, Handler<std::shared_ptr<media::Sound>> handler) {
     auto result = getMusic(id);
     if (handler) handler(result);
+}
+
+void AssetLibrary::loadFont(const std::string& id, Handler<rt::Ref<rt::Object>> handler) {
+    auto result = getFont(id);
+    if (handler) handler(result);
+}
+
+void AssetLibrary::loadMovieClip(const std::string&, Handler<rt::Ref<rt::Object>> handler) {
+    if (handler) handler(nullptr);
 }
 
 void AssetLibrary::load(Handler<AssetLibrary*> handler) {

@@ -8,6 +8,7 @@
 
 #include "platform/system/AssetType.h"
 #include "platform/system/ByteArray.h"
+#include "runtime/Object.h"
 
 namespace platform::media {
 class BitmapData;
@@ -40,6 +41,10 @@ public:
     virtual std::optional<std::string> getText(const std::string& id);
     virtual std::shared_ptr<media::Sound> getSound(const std::string& id);
     virtual std::shared_ptr<media::Sound> getMusic(const std::string& id);
+    // A font object that labels and text drawing use; the base has none.
+    virtual rt::Ref<rt::Object> getFont(const std::string& id);
+    // Movie clips are not part of this framework: always null.
+    virtual rt::Ref<rt::Object> getMovieClip(const std::string& id);
 
     // Asynchronous forms: the base answers at once with the getter's result.
     virtual void loadBitmapData(const std::string& id, Handler<std::shared_ptr<media::BitmapData>> handler);
@@ -47,6 +52,9 @@ public:
     virtual void loadText(const std::string& id, Handler<std::optional<std::string>> handler);
     virtual void loadSound(const std::string& id, Handler<std::shared_ptr<media::Sound>> handler);
     virtual void loadMusic(const std::string& id, Handler<std::shared_ptr<media::Sound>> handler);
+    virtual void loadFont(const std::string& id, Handler<rt::Ref<rt::Object>> handler);
+    // Calls the handler at once with null.
+    virtual void loadMovieClip(const std::string& id, Handler<rt::Ref<rt::Object>> handler);
     virtual void load(Handler<AssetLibrary*> handler);
     virtual void unload() {}
 

@@ -4,6 +4,8 @@
 #include "platform/system/FileSystem.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Enum.h"
+#include "runtime/Reflect.h"
 #include "runtime/Serializer.h"
 #include "runtime/TextError.h"
 #include "runtime/Trace.h"
@@ -95,13 +97,36 @@ void refuseUnreadable(const std::string& text) {
     if (text.size() > static_cast<size_t>(MAX_FILE))
         throw rt::TextError("the data would take " + std::to_string(text.size()) + " bytes, more than a store may");
     try {
-        rt::Unserializer::runPlain(text);
+        SharedObject::readStoreText(text);
     } catch (const rt::TextError& e) {
         throw rt::TextError("the data could not be read back (" + e.message() + ")");
     }
 }
 
+std::string storeReplaceEvery(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 } // namespace
+
+const std::vector<std::string> SharedObject::OLD_PREFIXES = {"framework.", "engine.platform."};
+
+const rt::Class* SharedObject::resolveClass(const std::string& className) {
+    std::string current = className;
+    for (const std::string& old : OLD_PREFIXES) current = storeReplaceEvery(current, old, FRAMEWORK_PREFIX);
+    if (const rt::Class* cls = rt::findClass(current)) return cls;
+    return rt::findClass(storeReplaceEvery(current, FRAMEWORK_PREFIX, LEGACY_PREFIX));
+}
+
+rt::Dynamic SharedObject::readStoreText(const std::string& text) {
+    // The writer never shares values in a store, so a back-reference means a damaged file.
+    rt::Unserializer reader(text, rt::Unserializer::Mode::NoReferences);
+    reader.setResolver([](const std::string& n) { return resolveClass(n); },
+                       [](const std::string& n) { return rt::findEnum(n); });
+    return reader.unserialize();
+}
 
 bool SharedObject::isValidName(const std::string& n) {
     if (n.empty() || n.size() > MAX_NAME) return false;
@@ -158,7 +183,7 @@ void SharedObject::load() {
     if (r == ReadResult::Failed) return recoverFromBadFile(path, why);
     if (text.empty()) return;
     try {
-        rt::Dynamic value = rt::Unserializer::runPlain(text);
+        rt::Dynamic value = readStoreText(text);
         if (!value.isAnon()) return recoverFromBadFile(path, "its content is not an object");
         data = value.anon();
     } catch (const rt::TextError& e) {
@@ -230,7 +255,11 @@ void SharedObject::describe(rt::ClassBuilder<SharedObject>& c) {
         .method("get_size", &SharedObject::get_size)
         .staticMethod("getLocal", &SharedObject::getLocal)
         .staticMethod("getFilePath", &SharedObject::getFilePath)
-        .staticMethod("mkdir", &SharedObject::mkdir);
+        .staticMethod("mkdir", &SharedObject::mkdir)
+        .rawStaticMethod("resolveClass", [](const rt::Args& a) {
+            const rt::Class* cls = a.empty() || a[0].isNull() ? nullptr : resolveClass(a[0].toText());
+            return cls ? rt::Dynamic(cls->name()) : rt::Dynamic();
+        });
 }
 
 } // namespace platform::system

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
 
 namespace rt {
 class AnonObject;
+class Class;
 template <class T>
 class ClassBuilder;
 }
@@ -54,8 +56,9 @@ public:
 
     // Writes the data object to the file now, through a temporary file
     // renamed over the old one. Throws rt::TextError naming the file, also
-    // for data the next getLocal could not read back (not plain values, too
-    // large, too deep, too sparse); the old file then stays as it was.
+    // for data the next getLocal could not read back (an instance of a class
+    // not registered by name, too large, too deep, too sparse); the old file
+    // then stays as it was.
     int flush();
     // Deletes the file if there is one; the data in memory stays.
     void clear();
@@ -71,6 +74,21 @@ public:
     const std::string& setAsidePath() const { return setAside_; }
 
     static void describe(rt::ClassBuilder<SharedObject>& c);
+
+    // The framework's current package, and the one its legacy classes live in.
+    static constexpr const char* FRAMEWORK_PREFIX = "platform.";
+    static constexpr const char* LEGACY_PREFIX = "platform.legacy.";
+    // Packages of earlier generations of the framework, rewritten in this
+    // order (every occurrence) to the current one before a class is looked up.
+    static const std::vector<std::string> OLD_PREFIXES;
+
+    // The stores' class lookup: old package prefixes rewritten, then the
+    // registered class of that name, else its legacy-package name; null when
+    // neither is registered.
+    static const rt::Class* resolveClass(const std::string& name);
+    // What a store file holds, read back: class instances by the lookup above,
+    // enum values by the object model's. Throws rt::TextError.
+    static rt::Dynamic readStoreText(const std::string& text);
 
 private:
     void load();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +13,10 @@
 #include <unistd.h>
 
 #include "DefaultAssetLibrary.h"
+#include "com/brevant/graphics/fonts/BitmapFont.h"
+#include "com/brevant/graphics/fonts/Label.h"
+#include "platform/media/BitmapData.h"
+#include "platform/media/PngCodec.h"
 #include "platform/backend/Application.h"
 #include "platform/system/Assets.h"
 #include "platform/system/AssetType.h"
@@ -21,7 +26,10 @@
 #include "platform/system/Timer.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
 #include "runtime/Serializer.h"
+#include "runtime/TextError.h"
 
 using platform::system::AssetType;
 
@@ -210,6 +218,184 @@ TEST_F(AssetLibraryTest, HeadlessFramesWaitForAsynchronousRequestsHoweverSlowThe
     EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
     DefaultAssetLibrary::__poll();
     EXPECT_FALSE(DefaultAssetLibrary::workerThread);
+}
+
+}  // namespace
+
+namespace {
+
+struct AssetTestPicture : platform::media::BitmapData {
+    AssetTestPicture() : BitmapData(3, 2) {}
+    static void describe(rt::ClassBuilder<AssetTestPicture>& c) { c.name("assettest.Picture"); }
+};
+struct AssetTestFont : com::brevant::graphics::fonts::BitmapFont {
+    static void describe(rt::ClassBuilder<AssetTestFont>& c) { c.name("assettest.Font"); }
+};
+struct AssetTestBytes : rt::Object, platform::system::ByteArray {
+    AssetTestBytes() : ByteArray(std::string("built in")) {}
+    static void describe(rt::ClassBuilder<AssetTestBytes>& c) { c.name("assettest.Bytes"); }
+};
+
+// A font description with glyphs for "A" and "B" and its page image beside it.
+const char* const ASSET_TEST_FONT =
+    "<?xml version=\"1.0\"?><font><common lineHeight=\"8\"/><pages><page id=\"0\" file=\"glyphs.png\"/></pages>"
+    "<chars count=\"2\"><char id=\"65\" x=\"0\" y=\"0\" width=\"4\" height=\"6\" xoffset=\"0\" yoffset=\"0\" "
+    "xadvance=\"5\" page=\"0\" chnl=\"15\"/><char id=\"66\" x=\"4\" y=\"0\" width=\"4\" height=\"6\" xoffset=\"0\" "
+    "yoffset=\"0\" xadvance=\"5\" page=\"0\" chnl=\"15\"/></chars></font>";
+
+class AssetLibraryFontTest : public AssetLibraryTest {
+protected:
+    void SetUp() override {
+        AssetLibraryTest::SetUp();
+        fs::create_directories(dir_ / "assets" / "fonts");
+        platform::media::PngCodec::encodeFile(*platform::media::BitmapData::create(8, 6, true, 0xFFFFFFFF),
+                                              (dir_ / "assets/fonts/glyphs.png").string());
+        writeFile("assets/fonts/ui.fnt", ASSET_TEST_FONT);
+    }
+};
+
+TEST_F(AssetLibraryFontTest, FontsComeFromTheDescriptionAndThePageImageBesideIt) {
+    writeManifest({{"ui", "assets/fonts/ui.fnt", "FONT"}});
+    auto lib = library();
+    auto font = std::dynamic_pointer_cast<com::brevant::graphics::fonts::BitmapFont>(lib->getFont("ui"));
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->containsCharacter("A"));
+    EXPECT_TRUE(font->containsCharacter("B"));
+    EXPECT_GT(font->getTextWidth("AB"), font->getTextWidth("A"));
+    // Text drawing lays glyphs out with it, and a label takes it.
+    com::brevant::graphics::fonts::BitmapFont::DrawData drawData;
+    font->render(drawData, "AB", 0, 1, 0, 0, 0, 1);
+    EXPECT_FALSE(drawData.empty());
+    com::brevant::graphics::fonts::Label label(font);
+    label.set_text("BA");
+    EXPECT_EQ(label.get_font(), font);
+
+    // Asynchronously: made by the worker, handed over on a later poll.
+    rt::Ref<rt::Object> loaded;
+    bool called = false;
+    lib->loadFont("ui", [&](rt::Ref<rt::Object> f) {
+        called = true;
+        loaded = f;
+    });
+    EXPECT_FALSE(called);
+    for (int i = 0; i < 2000 && !called; ++i) {
+        DefaultAssetLibrary::__poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(std::dynamic_pointer_cast<com::brevant::graphics::fonts::BitmapFont>(loaded));
+    DefaultAssetLibrary::__poll();
+}
+
+TEST_F(AssetLibraryFontTest, ABadFontFileIsAnErrorNamingIt) {
+    writeFile("assets/fonts/nopage.fnt", "<font><chars/></font>");
+    writeFile("assets/fonts/outside.fnt", "<font><pages><page id=\"0\" file=\"../../../x.png\"/></pages></font>");
+    writeFile("assets/fonts/noimage.fnt", "<font><pages><page id=\"0\" file=\"none.png\"/></pages></font>");
+    writeFile("assets/fonts/broken.fnt", "<font><pages>");
+    writeFile("assets/fonts/empty.fnt", "<font><pages><page id=\"0\" file=\"glyphs.png\"/></pages><chars/></font>");
+    writeManifest({{"nopage", "assets/fonts/nopage.fnt", "FONT"},
+                   {"outside", "assets/fonts/outside.fnt", "FONT"},
+                   {"noimage", "assets/fonts/noimage.fnt", "FONT"},
+                   {"broken", "assets/fonts/broken.fnt", "FONT"},
+                   {"empty", "assets/fonts/empty.fnt", "FONT"},
+                   {"gone", "assets/fonts/gone.fnt", "FONT"}});
+    auto lib = library();
+    for (const char* id : {"nopage", "outside", "noimage", "broken", "empty", "gone"}) {
+        try {
+            lib->getFont(id);
+            ADD_FAILURE() << id << " made a font";
+        } catch (const rt::TextError& e) {
+            EXPECT_NE(e.message().find(std::string("assets/fonts/") + id + ".fnt"), std::string::npos) << e.message();
+        }
+    }
+}
+
+TEST_F(AssetLibraryTest, AssetsBuiltFromAClassAreTestedToBeOfTheGettersKind) {
+    rt::registerClass<AssetTestPicture>();
+    rt::registerClass<AssetTestFont>();
+    rt::registerClass<AssetTestBytes>();
+    writeManifest({{"pic", "assets/ignored.png", "IMAGE"}});
+    auto lib = library();
+    lib->className->set("pic", "assettest.Picture");
+    lib->className->set("font", "assettest.Font");
+    lib->className->set("bytes", "assettest.Bytes");
+    lib->className->set("ghost", "assettest.NoSuchClass");
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<AssetTestPicture>(lib->getBitmapData("pic")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<AssetTestFont>(lib->getFont("font")));
+    ASSERT_TRUE(lib->getBytes("bytes"));
+    EXPECT_EQ(lib->getText("bytes"), "built in");
+
+    const struct {
+        const char* what;
+        std::function<void()> get;
+        const char* error;
+    } wrong[] = {
+        {"a picture as a sound", [&] { lib->getSound("pic"); }, "is built from the class assettest.Picture, which is not a sound"},
+        {"a picture as music", [&] { lib->getMusic("pic"); }, "which is not a sound"},
+        {"a font as an image", [&] { lib->getBitmapData("font"); }, "which is not an image"},
+        {"bytes as a font", [&] { lib->getFont("bytes"); }, "which is not a font"},
+        {"a picture as bytes", [&] { lib->getBytes("pic"); }, "which is not a byte block"},
+        {"an unknown class", [&] { lib->getBitmapData("ghost"); }, "names the class assettest.NoSuchClass, which cannot be made"},
+    };
+    for (const auto& w : wrong) {
+        try {
+            w.get();
+            ADD_FAILURE() << w.what;
+        } catch (const rt::TextError& e) {
+            EXPECT_NE(e.message().find(w.error), std::string::npos) << w.what << ": " << e.message();
+        }
+    }
+}
+
+TEST_F(AssetLibraryTest, EveryOperationIsReachableByName) {
+    writeFile("assets/one.txt", "first");
+    writeManifest({{"one", "assets/one.txt", "TEXT"}, {"clip", "assets/clip.swf", "MOVIE_CLIP"}});
+    rt::registerClass<DefaultAssetLibrary>();
+    auto lib = library();
+    rt::Ref<rt::Object> self = lib;
+    auto call = [&](const char* name, rt::Args args) { return rt::callMethod(self, name, args); };
+    std::vector<std::string> got;
+    auto keep = rt::Function([&](const rt::Args& a) {
+        got.push_back(a.empty() || a[0].isNull() ? "null" : a[0].isObject() ? "object" : a[0].toText());
+        return rt::Dynamic();
+    });
+
+    EXPECT_EQ(call("getText", {"one"}).toText(), "first");
+    EXPECT_EQ(call("getBytes", {"one"}).toText(), "first");
+    EXPECT_EQ(call("getPath", {"one"}).toText(), "assets/one.txt");
+    EXPECT_TRUE(call("exists", {"one", "BINARY"}).toFlag());
+    EXPECT_EQ(call("list", {"MOVIE_CLIP"}).array()->length(), 1);
+    EXPECT_TRUE(call("getMovieClip", {"clip"}).isNull());
+    EXPECT_TRUE(call("isLocal", {"one", rt::Dynamic()}).toFlag());
+
+    // Answered at once: load with the library, loadMovieClip with null.
+    call("load", {keep});
+    call("loadMovieClip", {"clip", keep});
+    EXPECT_EQ(got, (std::vector<std::string>{"object", "null"}));
+    got.clear();
+
+    int before = rt::getStatic(*rt::findClass("DefaultAssetLibrary"), "loading").toInt();
+    call("loadText", {"one", keep});
+    call("loadBytes", {"one", keep});
+    call("__load", {rt::getField(self, "getPath"), "one", keep});
+    EXPECT_EQ(rt::getStatic(*rt::findClass("DefaultAssetLibrary"), "loading").toInt(), before + 3);
+    for (int i = 0; i < 2000 && got.size() < 3; ++i) {
+        rt::callStatic(*rt::findClass("DefaultAssetLibrary"), "__poll", {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "first", "assets/one.txt"}));
+    DefaultAssetLibrary::__poll();
+
+    for (const char* field : {"className", "path", "type"}) EXPECT_FALSE(rt::getField(self, field).isNull()) << field;
+    for (const char* method : {"getBitmapData", "getFont", "getMusic", "getSound", "loadBitmapData", "loadFont",
+                               "loadMusic", "loadSound", "unload", "loadManifest"})
+        EXPECT_TRUE(rt::hasMethod(self, method)) << method;
+    bool found = false;
+    for (const char* name : {"workerIncomingQueue", "workerResult", "workerThread", "__doWork", "__poll"}) {
+        rt::getStatic(*rt::findClass("DefaultAssetLibrary"), name, &found);
+        EXPECT_TRUE(found) << name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/system/SharedObject.h"
 
 #include "runtime/AnonObject.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Enum.h"
 #include "runtime/Array.h"
 #include "runtime/Serializer.h"
 #include "runtime/TextError.h"
@@ -240,6 +242,8 @@ TEST_F(SharedObjectTest, DefaultStorageFollowsTheDataHome) {
 
 namespace {
 
+struct UnnamedStoreValue : rt::Object {};
+
 // What a flush wrote must read back on the next start, or the whole store,
 // unrelated fields and all, would be set aside then. Anything that could not
 // be read back is refused at the flush instead, and the old file stays.
@@ -272,7 +276,8 @@ TEST_F(SharedObjectTest, WhatAFlushWritesReadsBackAndWhatCannotIsRefused) {
         {"nulls past the limit", {{"a", sparseArray(limit + 1)}}, false},
         {"nesting up to the limit", {{"a", nested(rt::Serializer::MAX_DEPTH - 2)}}, true},
         {"nesting past the limit", {{"a", nested(rt::Serializer::MAX_DEPTH - 1)}}, false},
-        {"a class instance", {{"a", rt::Dynamic(std::static_pointer_cast<rt::Object>(std::make_shared<SharedObject>()))}}, false},
+        {"an instance of a class not registered by name",
+         {{"a", rt::Dynamic(std::static_pointer_cast<rt::Object>(std::make_shared<UnnamedStoreValue>()))}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,3 +335,116 @@ TEST_F(SharedObjectTest, StaleTemporaryFilesGoWhenTheStoreIsNextOpenedOrWritten)
 }
 
 } // namespace
+
+namespace {
+
+// Classes a store may hold, each under its own name.
+template <int N>
+struct StoreTestRecord : rt::Object {
+    std::string rider;
+    int score = 0;
+    static const char* const NAME;
+    static void describe(rt::ClassBuilder<StoreTestRecord>& c) {
+        c.name(NAME).field("rider", &StoreTestRecord::rider).field("score", &StoreTestRecord::score);
+    }
+};
+template <> const char* const StoreTestRecord<0>::NAME = "platform.storetest.Record";
+template <> const char* const StoreTestRecord<1>::NAME = "platform.legacy.storetest.Old";
+template <> const char* const StoreTestRecord<2>::NAME = "platform.storetest.platform.Inner";
+
+const rt::EnumType& storeTestStance() {
+    return rt::registerEnum("platform.storetest.Stance", {{"Regular", 0}, {"Goofy", 0}, {"Custom", 1}});
+}
+
+class SharedObjectClassTest : public SharedObjectTest {
+protected:
+    void SetUp() override {
+        SharedObjectTest::SetUp();
+        rt::registerClass<StoreTestRecord<0>>();
+        rt::registerClass<StoreTestRecord<1>>();
+        rt::registerClass<StoreTestRecord<2>>();
+        storeTestStance();
+    }
+};
+
+TEST_F(SharedObjectClassTest, ClassInstancesAndEnumValuesRoundTrip) {
+    auto record = std::make_shared<StoreTestRecord<0>>();
+    record->rider = "Ann Lee";
+    record->score = 12;
+    auto so = SharedObject::getLocal("game");
+    so->setProperty("best", rt::Dynamic(std::static_pointer_cast<rt::Object>(record)));
+    so->setProperty("stance", rt::Dynamic(std::static_pointer_cast<rt::Object>(storeTestStance().create("Goofy"))));
+    so->setProperty("custom", rt::Dynamic(std::static_pointer_cast<rt::Object>(storeTestStance().create("Custom", {3}))));
+    EXPECT_EQ(so->flush(), SharedObject::FLUSHED);
+    EXPECT_EQ(read(file("game")),
+              "oy4:bestcy25:platform.storetest.Recordy5:ridery9:Ann%20Leey5:scorei12g"
+              "y6:stancewy25:platform.storetest.Stancey5:Goofy:0"
+              "y6:customwR6y6:Custom:1i3g");
+
+    auto back = SharedObject::getLocal("game");
+    ASSERT_FALSE(back->loadFailed()) << back->loadError();
+    auto best = std::dynamic_pointer_cast<StoreTestRecord<0>>(back->data->get("best").object());
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->rider, "Ann Lee");
+    EXPECT_EQ(best->score, 12);
+    auto stance = std::dynamic_pointer_cast<rt::EnumValue>(back->data->get("stance").object());
+    ASSERT_TRUE(stance);
+    EXPECT_EQ(stance->constructorName(), "Goofy");
+    auto custom = std::dynamic_pointer_cast<rt::EnumValue>(back->data->get("custom").object());
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->params().at(0).intValue(), 3);
+
+    // A file naming the class by an older package reads as the current class.
+    put(file("old"), "oy4:bestcy26:framework.storetest.Recordy5:scorei5gg");
+    auto old = SharedObject::getLocal("old");
+    ASSERT_FALSE(old->loadFailed()) << old->loadError();
+    auto oldBest = std::dynamic_pointer_cast<StoreTestRecord<0>>(old->data->get("best").object());
+    ASSERT_TRUE(oldBest);
+    EXPECT_EQ(oldBest->score, 5);
+}
+
+TEST_F(SharedObjectClassTest, ClassNamesAreRewrittenFromOlderPackagesThenTriedInTheLegacyOne) {
+    const struct {
+        const char* name;
+        const char* resolves;  // nullptr: no class
+    } rows[] = {
+        {"platform.storetest.Record", "platform.storetest.Record"},
+        {"framework.storetest.Record", "platform.storetest.Record"},
+        {"engine.platform.storetest.Record", "platform.storetest.Record"},
+        // Every occurrence is rewritten, not only the leading one.
+        {"framework.storetest.framework.Inner", "platform.storetest.platform.Inner"},
+        // Rewrites apply in order, each to the result of the one before.
+        {"framework.engine.platform.storetest.Record", nullptr},
+        {"framework.storetest.Old", "platform.legacy.storetest.Old"},
+        {"platform.storetest.Old", "platform.legacy.storetest.Old"},
+        {"platform.legacy.storetest.Old", "platform.legacy.storetest.Old"},
+        {"storetest.Record", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& r : rows) {
+        const rt::Class* cls = SharedObject::resolveClass(r.name);
+        if (!r.resolves) {
+            EXPECT_EQ(cls, nullptr) << r.name;
+            continue;
+        }
+        ASSERT_NE(cls, nullptr) << r.name;
+        EXPECT_EQ(cls->name(), r.resolves) << r.name;
+    }
+}
+
+// Unknown classes and enum constructors, and back-references (which the
+// writer never makes: a shared or cyclic value means a damaged file).
+TEST_F(SharedObjectClassTest, AStoreNamingAnUnknownClassOrEnumOrHoldingABackReferenceIsSetAside) {
+    for (const char* content : {"oy1:acy17:storetest.Unknowngg", "oy1:awy14:storetest.Nopey1:A:0g",
+                                "oy1:awy25:platform.storetest.Stancey4:Nope:0g", "oy1:aar1hg", "oy1:aoy1:bzgy1:cr1g"}) {
+        put(file("game"), content);
+        testing::internal::CaptureStdout();
+        auto so = SharedObject::getLocal("game");
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(so->loadFailed()) << content;
+        EXPECT_NE(out.find("Could not unserialize SharedObject: game"), std::string::npos) << out;
+        fs::remove(so->setAsidePath());
+    }
+}
+
+}  // namespace

@@ -17,9 +17,11 @@
 #include "platform/media/BitmapDataChannel.h"
 #include "platform/system/Assets.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/URLLoader.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::behavior {
@@ -129,9 +131,21 @@ Script::Image Script::getExternalImage(const std::string& fileName) {
     return nullptr;
 }
 
-void Script::loadImageFromURL(const std::string& url, const rt::Function&) {
-    // This platform has no web loader; a failed load never calls back.
-    rt::traceHere("Cannot load image from " + url + ": web loading is not available");
+// The picture is decoded on the request's thread, within the limits a file
+// has; a failed request or a picture that does not decode calls nothing.
+void Script::loadImageFromURL(const std::string& url, const rt::Function& callback) {
+    auto loader = std::make_shared<platform::system::URLLoader>();
+    loader->decode = [url](const std::string& body) {
+        return rt::Dynamic(BitmapData::fromPngBytes(reinterpret_cast<const uint8_t*>(body.data()), body.size(), url));
+    };
+    loader->onComplete = [callback](platform::system::URLLoader& l) {
+        if (callback) callback({l.content});
+    };
+    try {
+        loader->load({url, "GET", std::nullopt});
+    } catch (const rt::TextError& e) {
+        rt::traceHere(e.message());
+    }
 }
 
 Script::Image Script::getSubImage(const Image& image, int x, int y, int w, int h) {

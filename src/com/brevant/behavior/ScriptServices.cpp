@@ -1,11 +1,13 @@
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/utils/Utils.h"
 #include "platform/system/Browser.h"
 #include "platform/system/SharedObject.h"
+#include "platform/system/URLLoader.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
@@ -107,19 +109,66 @@ bool Script::checkData(const std::string& storeName, const std::string& tag) {
 // argument and never through a shell; anything else is refused with a trace.
 void Script::openURLInBrowser(const std::string& url) { platform::system::Browser::openURL(url); }
 
-// This platform has no web request loader; a request is refused with the
-// failure trace rather than reported as sent.
-void Script::visitURL(const std::string& url, const rt::Function&) {
-    std::string why = platform::system::Browser::refusalReason(url);
-    rt::traceHere("Cannot open URL." + (why.empty() ? std::string() : " " + why));
+namespace {
+
+// Engine time after which postToURL closes its loader, reply or not.
+constexpr double POST_TO_URL_CLOSE_MS = 500;
+
+// The completion event a web callback gets: the loader is its target, so the
+// reply is event.target.data.
+rt::Dynamic urlCompleteEvent(platform::system::URLLoader& loader) {
+    auto event = rt::AnonObject::make();
+    event->set("type", "complete");
+    event->set("target", rt::Dynamic(loader.selfRef<platform::system::URLLoader>()));
+    event->set("currentTarget", event->get("target"));
+    return rt::Dynamic(event);
 }
 
-void Script::postToURL(const std::string& url, const rt::Dynamic&, const rt::Function& onComplete) {
-    visitURL(url, onComplete);
+rt::Ref<platform::system::URLLoader> startURLRequest(const platform::system::URLRequest& request,
+                                                     const rt::Function& onComplete) {
+    rt::Function callback = onComplete;
+    if (!callback)
+        callback = rt::Function([](const rt::Args& a) {
+            Script::defaultURLHandler(a.empty() ? rt::Dynamic() : a[0]);
+            return rt::Dynamic();
+        });
+    auto loader = std::make_shared<platform::system::URLLoader>();
+    loader->onComplete = [callback](platform::system::URLLoader& l) { callback({urlCompleteEvent(l)}); };
+    loader->load(request);
+    return loader;
+}
+
+}  // namespace
+
+// Replies come back on the main thread at the start of a later frame; a
+// request that fails after it started calls nothing.
+void Script::visitURL(const std::string& url, const rt::Function& onComplete) {
+    try {
+        startURLRequest({url, "GET", std::nullopt}, onComplete);
+    } catch (const rt::TextError&) {
+        rt::traceHere("Cannot open URL.");
+    }
+}
+
+void Script::postToURL(const std::string& url, const rt::Dynamic& data, const rt::Function& onComplete) {
+    try {
+        std::optional<std::string> body;
+        if (!data.isNull()) body = data.toText();
+        auto loader = startURLRequest({url, "POST", body}, onComplete);
+        runLater(
+            POST_TO_URL_CLOSE_MS,
+            rt::Function([loader](const rt::Args&) {
+                loader->close();
+                return rt::Dynamic();
+            }),
+            rt::Dynamic());
+    } catch (const rt::TextError&) {
+        rt::traceHere("Cannot open URL.");
+    }
 }
 
 void Script::defaultURLHandler(const rt::Dynamic& event) {
-    rt::Dynamic target = event.isObject() ? rt::getProperty(event, "target") : rt::Dynamic();
+    rt::Dynamic target = rt::getProperty(event, "target");
     rt::Dynamic data = target.isNull() ? rt::Dynamic() : rt::getProperty(target, "data");
     rt::traceHere("Visited URL: " + rt::toText(data));
 }

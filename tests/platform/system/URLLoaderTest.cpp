@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/system/LoopbackHttpServer.h"
+#include "platform/system/URLLoader.h"
+#include "runtime/TextError.h"
+
+using platform::system::URLLoader;
+using platform::system::URLRequest;
+
+namespace {
+
+// Hands over replies until the condition holds or a few seconds pass.
+bool urlLoaderWaitFor(const std::function<bool()>& done, int ms = 5000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        URLLoader::deliverCompletions();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+struct UrlLoadOutcome {
+    std::shared_ptr<URLLoader> loader = std::make_shared<URLLoader>();
+    int completed = 0;
+    int failed = 0;
+    std::string why;
+    UrlLoadOutcome() {
+        loader->onComplete = [this](URLLoader&) { ++completed; };
+        loader->onError = [this](URLLoader&, const std::string& w) {
+            ++failed;
+            why = w;
+        };
+    }
+    bool settled() const { return completed + failed > 0; }
+};
+
+LoopbackHttpServer::Reply urlLoaderEchoRequest(const LoopbackHttpServer::Request& r) {
+    if (r.path == "/missing") return {404, "no", 0};
+    if (r.path == "/slow") return {200, "late", 3000};
+    if (r.path == "/big") return {200, std::string(2000, 'b'), 0};
+    return {200, r.method + " " + r.path + " [" + r.body + "]", 0};
+}
+
+}  // namespace
+
+TEST(URLLoaderTest, GetAndPostReachTheServerAndHandBackTheReply) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    const struct {
+        const char* method;
+        std::optional<std::string> data;
+        const char* reply;
+    } rows[] = {
+        {"GET", std::nullopt, "GET /page []"},
+        {"POST", std::string("name=Sk8&score=12"), "POST /page [name=Sk8&score=12]"},
+        {"POST", std::nullopt, "POST /page []"},
+    };
+    for (const auto& r : rows) {
+        UrlLoadOutcome out;
+        out.loader->load({server.url("/page"), r.method, r.data});
+        ASSERT_TRUE(urlLoaderWaitFor([&] { return out.settled(); })) << r.method;
+        EXPECT_EQ(out.completed, 1) << out.why;
+        EXPECT_EQ(out.loader->data, r.reply);
+        EXPECT_EQ(out.loader->status, 200);
+    }
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    // A POST without data still says it carries an empty body.
+    EXPECT_NE(seen[2].headers.find("Content-Length: 0"), std::string::npos);
+    EXPECT_EQ(URLLoader::pendingCount(), 0);
+}
+
+TEST(URLLoaderTest, OnlyHttpAndHttpsAddressesAreLoaded) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    std::string port = std::to_string(LoopbackHttpServer::closedPort());
+    for (const std::string& url : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1:" + port + "/"),
+                                   std::string("gopher://127.0.0.1/"), std::string(""),
+                                   std::string("127.0.0.1/page"), server.url("/a b"), server.url("/a\nb")}) {
+        UrlLoadOutcome out;
+        EXPECT_THROW(out.loader->load({url}), rt::TextError) << url;
+        EXPECT_FALSE(out.loader->loading());
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(URLLoader::pendingCount(), 0);
+}
+
+TEST(URLLoaderTest, FailuresCallOnlyTheErrorHandlerAndLimitsAreTraced) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    const struct {
+        const char* what;
+        std::string url;
+        std::size_t maxBytes;
+        long timeoutMs;
+        const char* trace;  // "" for a failure that is not traced
+    } rows[] = {
+        {"refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/", 1000, 5000, ""},
+        {"error status", server.url("/missing"), 1000, 5000, ""},
+        {"oversized", server.url("/big"), 1999, 5000, "the reply is larger than 1999 bytes"},
+        {"too slow", server.url("/slow"), 1000, 300, "no complete reply within 300 ms"},
+    };
+    for (const auto& r : rows) {
+        UrlLoadOutcome out;
+        out.loader->maxBytes = r.maxBytes;
+        out.loader->timeoutMs = r.timeoutMs;
+        out.loader->load({r.url});
+        testing::internal::CaptureStdout();
+        bool settled = urlLoaderWaitFor([&] { return out.settled(); });
+        std::string traced = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(settled) << r.what;
+        EXPECT_EQ(out.completed, 0) << r.what;
+        EXPECT_EQ(out.failed, 1) << r.what;
+        if (*r.trace)
+            EXPECT_NE(traced.find(std::string("Abandoned the request to ") + r.url + ": " + r.trace),
+                      std::string::npos)
+                << r.what << ": " << traced;
+        else
+            EXPECT_EQ(traced, "") << r.what;
+    }
+    // Exactly at the bound is still a reply.
+    UrlLoadOutcome fits;
+    fits.loader->maxBytes = 2000;
+    fits.loader->load({server.url("/big")});
+    ASSERT_TRUE(urlLoaderWaitFor([&] { return fits.settled(); }));
+    EXPECT_EQ(fits.loader->data.size(), 2000u);
+}
+
+TEST(URLLoaderTest, AClosedLoaderCallsNothingAndCanLoadAgain) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    UrlLoadOutcome out;
+    out.loader->load({server.url("/slow")});
+    EXPECT_TRUE(out.loader->loading());
+    EXPECT_EQ(URLLoader::pendingCount(), 1);
+    out.loader->close();
+    EXPECT_FALSE(out.loader->loading());
+    EXPECT_EQ(URLLoader::pendingCount(), 0);
+    out.loader->load({server.url("/again")});
+    ASSERT_TRUE(urlLoaderWaitFor([&] { return out.settled(); }));
+    EXPECT_EQ(out.loader->data, "GET /again []");
+    // The abandoned request never completes afterwards.
+    urlLoaderWaitFor([] { return false; }, 200);
+    EXPECT_EQ(out.completed, 1);
+    EXPECT_EQ(out.failed, 0);
+}
+
+TEST(URLLoaderTest, ADecodedBodyBecomesContentAndADecodeFailureIsAnError) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    UrlLoadOutcome good, bad;
+    good.loader->decode = [](const std::string& body) { return rt::Dynamic(static_cast<int>(body.size())); };
+    bad.loader->decode = [](const std::string&) -> rt::Dynamic { throw std::runtime_error("not a picture"); };
+    good.loader->load({server.url("/x")});
+    bad.loader->load({server.url("/x")});
+    ASSERT_TRUE(urlLoaderWaitFor([&] { return good.settled() && bad.settled(); }));
+    EXPECT_EQ(good.loader->content.toInt(), 9);  // "GET /x []"
+    EXPECT_EQ(bad.completed, 0);
+    EXPECT_EQ(bad.why, "not a picture");
+}
