@@ -17,16 +17,8 @@ mkdir -p "$work/game"
 cp -r "$(dirname "$exe")/sample/." "$work/game/"
 cp "$exe" "$work/game/program"
 
-{
-    printf '30 keyDown 32\n33 keyUp 32\n240 keyDown 32\n243 keyUp 32\n330 keyDown 32\n333 keyUp 32\n'
-    for ((f = 450; f + 400 < frames; f += 400)); do
-        printf '%d keyDown 32\n%d keyUp 32\n' $f $((f + 3))                    # on the board
-        printf '%d keyDown 69\n%d keyUp 69\n' $((f + 40)) $((f + 43))          # push
-        printf '%d keyDown 39\n%d keyUp 39\n' $((f + 90)) $((f + 200))         # a circle
-        printf '%d keyDown 32\n%d keyUp 32\n' $((f + 240)) $((f + 270))        # crouch and jump
-        printf '%d keyDown 32\n%d keyUp 32\n' $((f + 285)) $((f + 320))        # caught in the air
-    done
-} >"$work/input"
+source "$(dirname "$0")/ride_input.bash"
+bench_ride_input "$frames" >"$work/input"
 
 start=$(date +%s.%N)
 WG_INPUT_SCRIPT="$work/input" "$work/game/program" --headless --frames "$frames" --storage "$work/storage" \

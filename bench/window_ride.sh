@@ -32,16 +32,8 @@ trap cleanup EXIT
 
 cc -O2 -shared -fPIC "$here/present_clock.c" -o "$work/present_clock.so" -ldl
 
-{
-    printf '30 keyDown 32\n33 keyUp 32\n240 keyDown 32\n243 keyUp 32\n330 keyDown 32\n333 keyUp 32\n'
-    for ((f = 450; f + 400 < frames; f += 400)); do
-        printf '%d keyDown 32\n%d keyUp 32\n' $f $((f + 3))                    # on the board
-        printf '%d keyDown 69\n%d keyUp 69\n' $((f + 40)) $((f + 43))          # push
-        printf '%d keyDown 39\n%d keyUp 39\n' $((f + 90)) $((f + 200))         # a circle
-        printf '%d keyDown 32\n%d keyUp 32\n' $((f + 240)) $((f + 270))        # crouch and jump
-        printf '%d keyDown 32\n%d keyUp 32\n' $((f + 285)) $((f + 320))        # caught in the air
-    done
-} >"$work/input"
+source "$(dirname "$0")/ride_input.bash"
+bench_ride_input "$frames" >"$work/input"
 
 taskset -c "$xcore" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
 xpid=$!
