@@ -10,6 +10,18 @@
 
 using com::brevant::Engine;
 
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define WG_SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WG_SOAK_UNDER_ASAN 1
+#endif
+#endif
+#ifndef WG_SOAK_UNDER_ASAN
+#define WG_SOAK_UNDER_ASAN 0
+#endif
+
 namespace {
 
 long residentKiB() {
@@ -43,7 +55,7 @@ TEST(EngineSoak, ThousandSceneSwitchesKeepMemoryFlat) {
     ASSERT_EQ(reached, SWITCHES) << "every switch lands in the scene it asked for";
     ASSERT_GT(afterTenth, 0);
     std::printf("resident memory: %ld KiB after 10 switches, %ld KiB after %d\n", afterTenth, afterLast, SWITCHES);
-#if defined(__SANITIZE_ADDRESS__)
+#if WG_SOAK_UNDER_ASAN
     // The sanitizer holds freed memory in quarantine, so resident size says
     // nothing here; this build looks for bad accesses instead.
     GTEST_SKIP() << "resident memory is not comparable under AddressSanitizer";
