@@ -99,10 +99,11 @@ Image SpriteArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
         int kind = (f % 6) / 2;
         bool sw = f % 2 == 1, keyboard = f >= 6;
         uint32_t c = kind == 0 ? 0xFFB8B4AC : kind == 1 ? 0xFF4E9A3A : 0xFFC8A46A;
-        im.polygon({24, 6, 40, 14, 24, 22, 8, 14}, c);
-        if (kind == 2) im.polygon({24, 6, 40, 14, 40, 10, 24, 2}, shade(c, 0.7));
-        im.label(3, 23, keyboard ? "KEY" : "PAD", 1, INK);
-        if (sw) im.label(36, 23, "SW", 1, ACCENT);
+        // The tile sits at the top right so that both words read at the menus' size.
+        im.polygon({35, 2, 47, 8, 35, 14, 23, 8}, c);
+        if (kind == 2) im.polygon({35, 2, 47, 8, 47, 5, 35, -1}, shade(c, 0.7));
+        im.label(1, 18, keyboard ? "KEY" : "PAD", 2, INK);
+        if (sw) im.label(1, 1, "SW", 2, ACCENT);
         break;
     }
     case 104: {
@@ -117,7 +118,7 @@ Image SpriteArt::frame(const SpriteSpec& s, const AnimationSpec& a, int f) {
             uint32_t c = k < f ? (k < 8 ? 0xFF4CC84C : 0xFFE04848) : DIM;
             im.rect(6 + k * 7, 30 - k * 2, 5, 4 + k * 2, c);
         }
-        if (f == 8) im.label(64, 4, "TOP", 1, ACCENT);
+        if (f == 8) im.label(6, 4, "TOP", 2, ACCENT);
         break;
     }
     case 108: {
