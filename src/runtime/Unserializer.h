@@ -23,7 +23,9 @@ class Unserializer {
 public:
     // Plain reads only numbers, texts, arrays, anonymous objects and maps: no
     // class, enum or back-reference records, so text from a file can never
-    // create objects by name or a cyclic graph.
+    // create objects by name. Full reads back-references to values already
+    // complete, never into a value still being read: shared values are freed
+    // by reference counting, which cannot free a value that holds itself.
     enum class Mode { Full, Plain };
 
     // Gives the class registered under a dotted name, or null.
@@ -90,11 +92,15 @@ private:
     Dynamic readError();
     Dynamic readValue(char letter);
 
+    class OpenValue;
+
     Mode mode;
     ClassResolver resolver;
     EnumResolver enumResolver;
     int depth = 0;
     bool sawReference = false;
+    // Cache numbers of the values still being read, innermost last.
+    std::vector<int> openValues;
     int64_t nullRunTotal = 0;
 };
 
