@@ -19,6 +19,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "TestTempDir.h"
 
 using com::brevant::Engine;
 using com::brevant::graphics::G;
@@ -259,7 +260,8 @@ TEST_F(GTest, FontFallsBackToTheDefaultAndNullIsIgnored) {
 }
 
 TEST_F(GTest, AMissingDefaultFontFileStopsTheStartNamingIt) {
-    const std::string dir = ::testing::TempDir() + "/gtest-font-" + std::to_string(::getpid());
+    TestTempDir tmp("gtest-font");
+    const std::string dir = tmp.str();
     FileSystem::createDirectory(dir + "/assets/graphics");
     FileSystem::writeText(dir + "/" + G::DEFAULT_FONT_DESCRIPTION,
                           FileSystem::readText(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo/" + G::DEFAULT_FONT_DESCRIPTION));
@@ -270,7 +272,6 @@ TEST_F(GTest, AMissingDefaultFontFileStopsTheStartNamingIt) {
     } catch (const rt::TextError& e) {
         EXPECT_NE(std::string(e.what()).find(G::DEFAULT_FONT_IMAGE), std::string::npos) << e.what();
     }
-    FileSystem::deleteFile(dir + "/" + G::DEFAULT_FONT_DESCRIPTION);
 }
 
 // The default font's text lands where it is asked to, pixel for pixel.
