@@ -14,11 +14,11 @@
 #include "runtime/StringMap.h"
 #include "runtime/TextError.h"
 
-#include <ctime>
-
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <locale.h>
 
@@ -195,16 +195,35 @@ Dynamic Unserializer::readStringRef() {
     return scache[n];
 }
 
+// Caches a value whose contents follow and marks it open until they are read,
+// so no reference inside it can point back at it.
+class Unserializer::OpenValue {
+public:
+    OpenValue(Unserializer& reader, Dynamic value) : reader(reader) {
+        reader.cache.push_back(std::move(value));
+        reader.openValues.push_back(static_cast<int>(reader.cache.size()) - 1);
+    }
+    ~OpenValue() { reader.openValues.pop_back(); }
+    OpenValue(const OpenValue&) = delete;
+    OpenValue& operator=(const OpenValue&) = delete;
+
+private:
+    Unserializer& reader;
+};
+
 Dynamic Unserializer::readRef() {
+    int at = pos - 1;
     int n = readDigits();
     if (n < 0 || n >= static_cast<int>(cache.size())) throw TextError("Invalid reference");
+    if (std::find(openValues.begin(), openValues.end(), n) != openValues.end())
+        throw TextError("Invalid reference at position " + std::to_string(at) + ": a value cannot hold itself");
     sawReference = true;
     return cache[n];
 }
 
 Dynamic Unserializer::readArray() {
     auto a = Array::make();
-    cache.push_back(Dynamic(a));
+    OpenValue open(*this, Dynamic(a));
     auto& items = a->items();
     while (true) {
         char c = peek();
@@ -242,7 +261,7 @@ void Unserializer::readFields(const std::function<void(const std::string&, const
 
 Dynamic Unserializer::readAnon() {
     auto o = AnonObject::make();
-    cache.push_back(Dynamic(o));
+    OpenValue open(*this, Dynamic(o));
     readFields([&](const std::string& k, const Dynamic& v) { o->set(k, v); });
     return Dynamic(o);
 }
@@ -263,7 +282,7 @@ Dynamic Unserializer::readInstance() {
     const Class* cls = resolveClass(name);
     Ref<Object> o = cls ? cls->createEmpty() : nullptr;
     if (!o) throw TextError("Class not found " + name);
-    cache.push_back(Dynamic(o));
+    OpenValue open(*this, Dynamic(o));
     readFields([&](const std::string& k, const Dynamic& v) { setField(o, k, v); });
     return Dynamic(o);
 }
@@ -277,7 +296,7 @@ Dynamic Unserializer::readCustom() {
     if (!o) throw TextError("Class not found " + name);
     auto custom = dynamic_cast<CustomSerialized*>(o.get());
     if (!custom) throw TextError("Invalid custom data");
-    cache.push_back(Dynamic(o));
+    OpenValue open(*this, Dynamic(o));
     custom->kelUnserialize(*this);
     if (next() != 'g') throw TextError("Invalid custom data");
     return Dynamic(o);
@@ -317,7 +336,7 @@ Dynamic Unserializer::readEnumType() {
 
 Dynamic Unserializer::readList() {
     auto a = Array::make();
-    cache.push_back(Dynamic(a));
+    OpenValue open(*this, Dynamic(a));
     while (peek() != 'h') a->push(unserialize());
     ++pos;
     return Dynamic(a);
@@ -325,7 +344,7 @@ Dynamic Unserializer::readList() {
 
 Dynamic Unserializer::readStringMap() {
     auto m = StringMap::make();
-    cache.push_back(Dynamic(m));
+    OpenValue open(*this, Dynamic(m));
     while (peek() != 'h') {
         std::string key = textOf(unserialize());
         m->set(key, unserialize());
@@ -336,7 +355,7 @@ Dynamic Unserializer::readStringMap() {
 
 Dynamic Unserializer::readObjectMap() {
     auto m = ObjectMap::make();
-    cache.push_back(Dynamic(m));
+    OpenValue open(*this, Dynamic(m));
     while (peek() != 'h') {
         Dynamic key = unserialize();
         m->set(key, unserialize());
@@ -347,7 +366,7 @@ Dynamic Unserializer::readObjectMap() {
 
 Dynamic Unserializer::readIntMap() {
     auto m = IntMap::make();
-    cache.push_back(Dynamic(m));
+    OpenValue open(*this, Dynamic(m));
     char c = next();
     while (c == ':') {
         int key = readDigits();

@@ -30,9 +30,12 @@ public:
 
     // Plain reads only numbers, texts, arrays, anonymous objects and maps: no
     // class, enum or back-reference records, so text from a file can never
-    // create objects by name or a cyclic graph. NoReferences reads class and
-    // enum records too, but still no back-references (stores: a shared or
-    // cyclic graph there could only come from a damaged file).
+    // create objects by name. Full reads back-references to values already
+    // complete, never into a value still being read: shared values are freed
+    // by reference counting, which cannot free a value that holds itself.
+    // NoReferences reads class and enum records too, but no back-references
+    // at all (stores: a shared or cyclic graph there could only come from a
+    // damaged file).
     enum class Mode { Full, Plain, NoReferences };
 
     // Gives the class registered under a dotted name, or null.
@@ -99,11 +102,15 @@ private:
     Dynamic readError();
     Dynamic readValue(char letter);
 
+    class OpenValue;
+
     Mode mode;
     ClassResolver resolver;
     EnumResolver enumResolver;
     int depth = 0;
     bool sawReference = false;
+    // Cache numbers of the values still being read, innermost last.
+    std::vector<int> openValues;
     int64_t nullRunTotal = 0;
 };
 

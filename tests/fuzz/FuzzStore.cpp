@@ -1,10 +1,12 @@
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "platform/system/SharedObject.h"
 #include "runtime/AnonObject.h"
@@ -13,11 +15,16 @@
 using platform::system::SharedObject;
 
 // A store file as the next start finds it: read, and when it was readable,
-// written back the way the game saves.
+// written back the way the game saves. The folder is kept in memory where
+// the system offers it: every save is synced, which on a disk would cost
+// more than all the rest of an input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/wg-fuzz-store-XXXXXX";
-        return std::string(::mkdtemp(pattern));
+        std::error_code ec;
+        bool memory = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
+        std::string pattern = std::string(memory ? "/dev/shm" : "/tmp") + "/wg-fuzz-store-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return pattern;
     }();
     static const bool removedAtExit = std::atexit([] { std::filesystem::remove_all(dir); }) == 0;
     (void)removedAtExit;

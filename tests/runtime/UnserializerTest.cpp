@@ -174,6 +174,33 @@ TEST(Unserializer, SharedValuesAreNeverSpelledOutAsText) {
     EXPECT_NO_THROW(rt::Unserializer::run(dag + "br40zhh"));
 }
 
+// A value holding itself could never be freed, so a reference into a value
+// still being read is refused; references to finished values still share.
+TEST(Unserializer, ReferencesNeverPointIntoTheValueBeingRead) {
+    const char* cyclic[] = {
+        "ar0h",              // an array holding itself
+        "au1000000r0h",      // the same after a long run of nulls
+        "aar0hh",            // an inner array holding the outer one
+        "oy1:ar0g",          // an object's field
+        "aoy1:ar0gh",        // an object's field holding the array around it
+        "lr0h",              // a list
+        "by1:ar0h",          // a string-keyed map's value
+        "Mr0zh",             // an object-keyed map's key
+        "q:1r0h",            // an integer-keyed map's value
+    };
+    for (const char* text : cyclic) {
+        std::string error = errorOf(text);
+        EXPECT_EQ(error.rfind("Invalid reference at position ", 0), 0u) << text << ": " << error;
+        EXPECT_NE(error.find("a value cannot hold itself"), std::string::npos) << text << ": " << error;
+    }
+
+    auto shared = rt::Unserializer::run("aahr1h").array();
+    ASSERT_EQ(shared->length(), 2);
+    EXPECT_EQ(shared->get(0).identity(), shared->get(1).identity());
+    auto fields = rt::Unserializer::run("aoy1:xi1gr1h").array();
+    EXPECT_EQ(fields->get(0).identity(), fields->get(1).identity());
+}
+
 TEST(Unserializer, NullResolverFindsNoClass) {
     rt::Unserializer u("cy14:tests.Anythingg");
     u.setResolver(nullptr);

@@ -5,6 +5,7 @@
 
 #include "runtime/TextError.h"
 #include "runtime/Xml.h"
+#include "TestTempDir.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ TEST(XmlTest, DoctypeAndEntityDeclarationsAreIgnored) {
 TEST(XmlTest, ParseFileReportsMissingFile) {
     EXPECT_EQ(xmlErrorOf([] { rt::Xml::parseFile("/nonexistent/dir/scene-1.xml"); }),
               "/nonexistent/dir/scene-1.xml: cannot read the file");
-    std::string path = ::testing::TempDir() + "xmltest.xml";
+    TestTempDir tmp("xmltest");
+    std::string path = (tmp / "xmltest.xml").string();
     {
         std::ofstream(path) << "<root><x/></root>";
     }
     rt::Xml doc = rt::Xml::parseFile(path);
     EXPECT_EQ(doc.firstElement().name(), "root");
     EXPECT_EQ(doc.fileName(), path);
-    std::remove(path.c_str());
 }
 
 } // namespace

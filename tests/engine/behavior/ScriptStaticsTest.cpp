@@ -17,6 +17,7 @@
 #include "platform/system/SharedObject.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
+#include "TestTempDir.h"
 
 using com::brevant::Engine;
 using com::brevant::behavior::Script;
@@ -223,15 +224,13 @@ TEST_F(ScriptStaticsTest, SoundOnTheNullDevice) {
 
 class ScriptSavingTest : public ScriptStaticsTest {
 protected:
-    std::string dir = (std::filesystem::temp_directory_path() / ("script-saving-" + std::to_string(::getpid()))).string();
+    TestTempDir tmp{"script-saving"};
+    std::string dir = tmp.str();
     void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         platform::system::SharedObject::setStorageDirectory(dir);
     }
     void TearDown() override {
         platform::system::SharedObject::setStorageDirectory("");
-        std::filesystem::remove_all(dir);
     }
     static rt::Function recorder(std::vector<bool>& into) {
         return rt::Function([&into](const rt::Args& a) {

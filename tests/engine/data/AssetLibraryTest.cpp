@@ -29,6 +29,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/Serializer.h"
+#include "TestTempDir.h"
 #include "runtime/TextError.h"
 
 using platform::system::AssetType;
@@ -41,16 +42,12 @@ namespace fs = std::filesystem;
 class AssetLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("assets-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets");
     }
     void TearDown() override {
         platform::system::System::setArgs({});
         platform::system::Timer::stopAll();
         platform::system::FrameClock::useRealClock();
-        fs::remove_all(dir_);
     }
 
     void writeFile(const std::string& name, const std::string& text) {
@@ -64,7 +61,8 @@ protected:
     }
     std::shared_ptr<DefaultAssetLibrary> library() { return std::make_shared<DefaultAssetLibrary>(dir_.string()); }
 
-    fs::path dir_;
+    TestTempDir tmp_{"assets"};
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(AssetLibraryTest, ExistsRulesByKind) {

@@ -14,6 +14,7 @@
 #include "platform/system/FileSystem.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
+#include "TestTempDir.h"
 
 using platform::media::BitmapData;
 using platform::system::FileSystem;
@@ -26,14 +27,11 @@ class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = FileSystem::workingDirectory();
-        char tmpl[] = "/tmp/wg-datafiles-XXXXXX";
-        root_ = mkdtemp(tmpl);
         fs::create_directories(root_ + "/assets/data");
         FileSystem::setWorkingDirectory(root_);
     }
     void TearDown() override {
         FileSystem::setWorkingDirectory(previous_);
-        fs::remove_all(root_);
     }
     void put(const std::string& rel, const std::string& bytes) {
         fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
@@ -50,7 +48,8 @@ protected:
             return rt::Dynamic();
         });
     }
-    std::string previous_, root_;
+    TestTempDir tmp_{"wg-datafiles"};
+    std::string previous_, root_ = tmp_.str();
 };
 
 std::string dataCaptured(const std::function<void()>& run) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/graphics/G.h"
 #include "com/brevant/graphics/GraphicsClasses.h"
+#include "com/brevant/graphics/fonts/BitmapFont.h"
 #include "com/brevant/models/Font.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/BitmapData.h"
@@ -14,7 +17,9 @@
 #include <unistd.h>
 #include "platform/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "TestTempDir.h"
 
 using com::brevant::Engine;
 using com::brevant::graphics::G;
@@ -255,7 +260,8 @@ TEST_F(GTest, FontFallsBackToTheDefaultAndNullIsIgnored) {
 }
 
 TEST_F(GTest, AMissingDefaultFontFileStopsTheStartNamingIt) {
-    const std::string dir = ::testing::TempDir() + "/gtest-font-" + std::to_string(::getpid());
+    TestTempDir tmp("gtest-font");
+    const std::string dir = tmp.str();
     FileSystem::createDirectory(dir + "/assets/graphics");
     FileSystem::writeText(dir + "/" + G::DEFAULT_FONT_DESCRIPTION,
                           FileSystem::readText(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo/" + G::DEFAULT_FONT_DESCRIPTION));
@@ -266,7 +272,6 @@ TEST_F(GTest, AMissingDefaultFontFileStopsTheStartNamingIt) {
     } catch (const rt::TextError& e) {
         EXPECT_NE(std::string(e.what()).find(G::DEFAULT_FONT_IMAGE), std::string::npos) << e.what();
     }
-    FileSystem::deleteFile(dir + "/" + G::DEFAULT_FONT_DESCRIPTION);
 }
 
 // The default font's text lands where it is asked to, pixel for pixel.
@@ -288,6 +293,40 @@ TEST_F(GTest, TextWithTheDefaultFontMatchesTheExpectedPicture) {
     // "H" starts at the pen and nothing is drawn left of or above it.
     EXPECT_NE(p->getPixel32(2, 3), 0u);
     for (int y = 0; y < 12; ++y) EXPECT_EQ(p->getPixel32(1, y), 0u);
+}
+
+// A script's scale, position or font settings may be any number: the pen and
+// the glyphs stay within the font's reach instead of converting out of range.
+TEST_F(GTest, AbsurdScriptValuesDrawTextWithinReach) {
+    using com::brevant::graphics::fonts::BitmapFont;
+    const double absurd[] = {1e30, -1e30, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             2147483647.0, -2147483648.0};
+    auto expectWithinReach = [&](double v) {
+        ASSERT_FALSE(g->drawData.empty()) << v;
+        for (std::size_t i = 0; i < g->drawData.size(); i += 9)
+            for (std::size_t k : {i, i + 1, i + 3}) {
+                EXPECT_TRUE(std::isfinite(g->drawData[k])) << v << " at " << k;
+                EXPECT_LE(std::abs(g->drawData[k]), BitmapFont::REACH) << v << " at " << k;
+            }
+        picture();
+    };
+    auto font = g->defaultFont;
+    for (double v : absurd) {
+        g->scaleX = v;
+        g->scaleY = -v;
+        g->drawString("Hi", 1, 1);
+        expectWithinReach(v);
+        g->scaleX = g->scaleY = 1;
+        g->drawString("Hi", v, -v);
+        expectWithinReach(v);
+        font->fontScale = v;
+        font->letterSpacing = rt::intPart(v);
+        g->drawString("Hi", 1, 1);
+        expectWithinReach(v);
+        font->fontScale = 1;
+        font->letterSpacing = 0;
+    }
 }
 
 }  // namespace

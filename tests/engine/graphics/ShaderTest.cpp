@@ -31,6 +31,7 @@
 #include "platform/media/BitmapData.h"
 #include "platform/system/FileSystem.h"
 #include "runtime/Reflect.h"
+#include "TestTempDir.h"
 
 using com::brevant::Engine;
 using namespace com::brevant::graphics::shaders;
@@ -237,7 +238,8 @@ TEST_F(ShaderTest, ASecondEffectOnItsOwnReplacesTheFirst) {
 }
 
 TEST_F(ShaderTest, BrokenProgramsTraceAndLeaveThePictureAlone) {
-    const std::string dir = testing::TempDir() + "/shader-data";
+    TestTempDir tmp("shader-data");
+    const std::string dir = tmp.str();
     std::filesystem::create_directories(dir + "/assets/data");
     platform::system::FileSystem::writeText(dir + "/assets/data/empty.frag", "");
     platform::system::FileSystem::writeText(

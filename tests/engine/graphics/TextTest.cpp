@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +15,10 @@
 #include "com/brevant/graphics/fonts/Label.h"
 #include "com/brevant/graphics/fonts/TextAlign.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 #include "runtime/Xml.h"
@@ -300,6 +306,74 @@ TEST(FixedGridText, AbsurdSizesGiveAPictureNothingOrAClearError) {
     }
     GridFont huge(gridImage(), BIG, BIG, GridFont::TEXT_SET10, 10);
     EXPECT_THROW(huge.getCharacter("A"), rt::TextError);
+}
+
+// Every kind of absurd number a script can hand the text drawing.
+const double kAbsurdTextValues[] = {1e30, -1e30, std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                    2147483647.0, -2147483648.0};
+
+// Each glyph's x, y and scale in draw data are finite and within the reach.
+void expectGlyphsWithinReach(const GlyphFont::DrawData& data, double value) {
+    ASSERT_EQ(data.size() % 9, 0u);
+    for (std::size_t i = 0; i < data.size(); i += 9)
+        for (std::size_t k : {i, i + 1, i + 3}) {
+            EXPECT_TRUE(std::isfinite(data[k])) << value << " at " << k;
+            EXPECT_LE(std::abs(data[k]), GlyphFont::REACH) << value << " at " << k;
+        }
+}
+
+// Glyphs 16384 pixels on a side with offsets of 16384 either way.
+rt::Ref<GlyphFont> hugeGlyphFont() {
+    std::ifstream in(std::string(WG_TEST_DIR) + "/engine/graphics/fixtures/font-huge-glyphs.fnt");
+    std::string description((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto font = std::make_shared<GlyphFont>();
+    font->loadAngelCode(BitmapData::create(64, 16, true, 0xFFFFFFFF), rt::Xml::parse(description));
+    return font;
+}
+
+TEST(AbsurdTextValues, GlyphMapAndFixedGridFontsDrawWithinReach) {
+    com::brevant::graphics::registerGraphicsClasses();
+    auto huge = hugeGlyphFont();
+    ASSERT_EQ(huge->get_numLetters(), 4);
+    for (double v : kAbsurdTextValues) {
+        GlyphFont::DrawData data;
+        huge->render(data, "Ag \xC3\xA9", 0xFFFFFF, 1, rt::intPart(v), rt::intPart(-v), rt::intPart(v), v);
+        EXPECT_EQ(data.size(), 4u * 9u) << v;
+        expectGlyphsWithinReach(data, v);
+        auto shape = std::make_shared<platform::display::Shape>();
+        huge->drawText(*shape->graphics(), data);
+        BitmapData::create(32, 16, true, 0)->draw(*shape);
+
+        // The fixed-grid font takes its spacings by name: a picture, nothing or
+        // an error naming the size, never a wrapped size.
+        auto grid = std::make_shared<GridFont>(gridImage(), CW, CH, GridFont::TEXT_SET10, 10, SP, SP);
+        try {
+            rt::callMethod(grid, "setText", {rt::Dynamic("AB\nA"), rt::Dynamic(true), rt::Dynamic(v), rt::Dynamic(-v),
+                                             rt::Dynamic("center"), rt::Dynamic(false)});
+            if (auto picture = grid->bitmap()->bitmapData) {
+                EXPECT_GT(picture->width(), 0) << v;
+            }
+        } catch (const rt::TextError& e) {
+            EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << v << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(LabelTest, AbsurdScriptValuesDrawWithinReach) {
+    for (double v : kAbsurdTextValues) {
+        auto label = std::make_shared<Label>(hugeGlyphFont());
+        for (const char* name : {"fontScale", "letterSpacing", "lineSpacing", "padding"})
+            rt::setField(label, name, rt::Dynamic(v));
+        label->set_multiLine(true);
+        label->set_outline(true);
+        label->set_shadow(true);
+        label->setWidth(rt::intPart(v));
+        label->set_text("Ag\nA");
+        label->updateBitmapData();
+        expectGlyphsWithinReach(label->_drawData, v);
+        drawn(*label, 16, 16);
+    }
 }
 
 }  // namespace

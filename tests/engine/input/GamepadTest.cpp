@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "InputFixture.h"
+#include "TestTempDir.h"
 #include "com/brevant/JoystickButton.h"
 #include "platform/display/Stage.h"
 #include "platform/system/FileSystem.h"
@@ -142,14 +142,14 @@ protected:
     void SetUp() override {
         GamepadTest::SetUp();
         previous_ = platform::system::SharedObject::storageDirectory();
-        dir_ = ::testing::TempDir() + "gamepad-store-" + std::to_string(::getpid());
-        platform::system::SharedObject::setStorageDirectory(dir_);
+        platform::system::SharedObject::setStorageDirectory(dir_.str());
     }
     void TearDown() override {
         platform::system::SharedObject::setStorageDirectory(previous_);
         GamepadTest::TearDown();
     }
-    std::string previous_, dir_;
+    std::string previous_;
+    TestTempDir dir_{"gamepad-store"};
 };
 
 TEST_F(GamepadStoreTest, SavedMappingReloadsToTheSameControls) {
@@ -178,7 +178,7 @@ TEST_F(GamepadStoreTest, UnsavedOrUnsafeNamesChangeNothing) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Invalid joystick configuration name: ../escape"), std::string::npos);
     EXPECT_EQ(Input::_joyControlMap->get("0, 3"), rt::Dynamic("Key C"));
-    EXPECT_FALSE(platform::system::FileSystem::exists(dir_ + "/../escape.sol"));
+    EXPECT_FALSE(platform::system::FileSystem::exists(dir_.str() + "/../escape.sol"));
 }
 
 TEST_F(GamepadStoreTest, RestoredHatWithUnknownDirectionGivesNoButton) {

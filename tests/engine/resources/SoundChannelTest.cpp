@@ -11,6 +11,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ValueTraits.h"
+#include "TestTempDir.h"
 
 using com::brevant::Engine;
 using com::brevant::models::Sound;
@@ -148,7 +149,8 @@ TEST_F(SoundChannelTest, TheThirtyThirdConcurrentPlayFindsNoChannel) {
 
 TEST_F(SoundChannelTest, AMusicStreamIsClosedWhenItsPlaybackStops) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "wg-resources-music";
+    TestTempDir tmp("wg-resources-music");
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "assets/music");
     fs::copy_file(std::string(WG_TEST_DIR) + "/platform/media/fixtures/tone-22050-mono.ogg",
                   dir / "assets/music/sound-7.ogg", fs::copy_options::overwrite_existing);
@@ -168,7 +170,6 @@ TEST_F(SoundChannelTest, AMusicStreamIsClosedWhenItsPlaybackStops) {
     EXPECT_FALSE(stream->play()) << "the stopped stream was closed";
     first->stopSound();
     platform::system::FileSystem::setWorkingDirectory(previous);
-    fs::remove_all(dir);
 }
 
 }  // namespace

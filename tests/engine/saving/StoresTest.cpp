@@ -9,6 +9,7 @@
 #include "platform/system/SharedObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/StringMap.h"
+#include "TestTempDir.h"
 
 namespace fs = std::filesystem;
 using com::brevant::utils::Utils;
@@ -19,17 +20,12 @@ namespace {
 class Stores : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("wg-stores-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         SharedObject::setStorageDirectory(dir.string());
         rt::registerClass<AttributeSaving>();
         rt::registerClass<Utils>();
     }
     void TearDown() override {
         SharedObject::setStorageDirectory("");
-        fs::remove_all(dir);
     }
     std::string fileText(const std::string& store) {
         std::ifstream in(dir / (store + ".sol"), std::ios::binary);
@@ -40,7 +36,8 @@ protected:
     void writeFile(const std::string& store, const std::string& text) {
         std::ofstream(dir / (store + ".sol"), std::ios::binary) << text;
     }
-    fs::path dir;
+    TestTempDir tmp{"wg-stores"};
+    fs::path dir = tmp.path();
 };
 
 TEST_F(Stores, SaveDataWritesTheStoreAndKeepsEarlierTags) {

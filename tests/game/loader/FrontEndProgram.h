@@ -35,6 +35,7 @@
 #include "runtime/StringMap.h"
 #include "scripts/GameClasses.h"
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
+#include "TestTempDir.h"
 
 // The real program, headless, in this process, on a private copy of the
 // generated sample data with its own storage folder. Tests and benchmarks
@@ -53,10 +54,8 @@ public:
 
     // The private copy and storage folder; call before start().
     void prepare() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("wg-frontend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(root);
+        rootTmp = std::make_unique<TestTempDir>("wg-frontend");
+        root = rootTmp->path();
         std::filesystem::create_directories(root / "storage");
         std::filesystem::copy(std::string(WG_BINARY_DIR) + "/sample", root / "game",
                               std::filesystem::copy_options::recursive);
@@ -66,7 +65,8 @@ public:
 
     void cleanUp() {
         stop();
-        std::filesystem::remove_all(root);
+        platform::system::SharedObject::setStorageDirectory("");
+        rootTmp.reset();
     }
 
     // A data file of the copy, replaced (lists are written without a final line break).
@@ -221,6 +221,7 @@ public:
     rt::Dynamic game(const std::string& name) const { return Script::getGameAttribute(name); }
     static rt::Dynamic stored(const char* key, const char* store) { return AttributeSaving::loadData(key, store); }
 
+    std::unique_ptr<TestTempDir> rootTmp;
     std::filesystem::path root;
     std::string storage;
     std::shared_ptr<Engine> engine;

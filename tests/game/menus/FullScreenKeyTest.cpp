@@ -13,6 +13,7 @@
 #include "runtime/StringMap.h"
 #include "scripts/GameClasses.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
+#include "TestTempDir.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ protected:
         scripts::registerGameClasses();
         engine->gameAttributes = rt::StringMap::make();
         Script::engine = engine;
-        dir = std::filesystem::temp_directory_path() / ("fullscreen-key-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         SharedObject::setStorageDirectory(dir.string());
         key = std::make_shared<scripts::Design_65_65_FullSCREEN>();
         Script::setGameAttribute("FULL_SCREEN", true);
@@ -42,7 +40,7 @@ protected:
     void TearDown() override {
         key.reset();
         Script::resetStatics();
-        std::filesystem::remove_all(dir);
+        SharedObject::setStorageDirectory("");
         ActorFixture::TearDown();
     }
     // The records as the map select leaves them after loading.
@@ -57,7 +55,8 @@ protected:
     }
     bool stored(const char* tag) { return AttributeSaving::checkData(tag, "game"); }
 
-    std::filesystem::path dir;
+    TestTempDir dirTmp{"fullscreen-key"};
+    std::filesystem::path dir = dirTmp.path();
     std::shared_ptr<scripts::Design_65_65_FullSCREEN> key;
 };
 

@@ -32,6 +32,7 @@
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "scripts/GameClasses.h"
+#include "TestTempDir.h"
 
 // The real game started headless inside this process on the generated sample
 // data, with stores in a fresh folder and the game attributes the loading
@@ -50,11 +51,6 @@ protected:
         using platform::backend::Application;
         Engine::resetStatics();
         previousDir = platform::system::FileSystem::workingDirectory();
-        storage = std::filesystem::temp_directory_path() /
-                  ("wg-screens-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(storage);
-        std::filesystem::create_directories(storage);
         platform::system::SharedObject::setStorageDirectory(storage.string());
         platform::system::FileSystem::setWorkingDirectory(sampleDir());
         com::brevant::registerEngineClasses();
@@ -89,6 +85,8 @@ protected:
 
     void TearDown() override {
         using platform::backend::Application;
+        // Later tests' saves must not recreate this fixture's folder.
+        platform::system::SharedObject::setStorageDirectory("");
         if (!engine) return;
         ::testing::internal::CaptureStdout();
         for (const auto& [control, keys] : Input::getControlMap()->entries())
@@ -101,7 +99,6 @@ protected:
         platform::system::FileSystem::setWorkingDirectory(previousDir);
         Engine::resetStatics();
         ::testing::internal::GetCapturedStdout();
-        std::filesystem::remove_all(storage);
     }
 
     void setGame(const std::string& name, const rt::Dynamic& value) { engine->setGameAttribute(name, value); }
@@ -181,6 +178,7 @@ protected:
 
     std::shared_ptr<Engine> engine;
     std::string traces;
-    std::filesystem::path storage;
+    TestTempDir storageTmp{"wg-screens"};
+    std::filesystem::path storage = storageTmp.path();
     std::string previousDir;
 };

@@ -18,6 +18,7 @@
 #include "runtime/StringMap.h"
 #include "scripts/GameClasses.h"
 #include "scripts/scene/Design_40_40_testmap.h"
+#include "TestTempDir.h"
 
 namespace {
 
@@ -44,9 +45,6 @@ protected:
         engine->layers->set(0, layer);
         Engine::engine = engine;
         Script::engine = engine;
-        root = fs::temp_directory_path() / ("wg-mappictures-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "assets/data");
         previous = platform::system::FileSystem::workingDirectory();
         platform::system::FileSystem::setWorkingDirectory(root.string());
@@ -54,7 +52,6 @@ protected:
     }
     void TearDown() override {
         platform::system::FileSystem::setWorkingDirectory(previous);
-        fs::remove_all(root);
         Script::resetStatics();
         ActorFixture::TearDown();
     }
@@ -105,7 +102,8 @@ protected:
     }
 
     std::shared_ptr<RegularLayer> layer;
-    fs::path root;
+    TestTempDir rootTmp{"wg-mappictures"};
+    fs::path root = rootTmp.path();
     std::string previous, traces;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/system/FileSystem.h"
 #include "DataUtils.h"
 #include "scripts/scoring/MapTable.h"
+#include "TestTempDir.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ protected:
     void SetUp() override {
         RiderFixture::SetUp();
         previousDir = FileSystem::workingDirectory();
-        dir = std::filesystem::temp_directory_path() / ("wg-masks-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "assets/data/maptext/map7");
         std::filesystem::create_directories(dir / "assets/data/map7/mask");
         FileSystem::setWorkingDirectory(dir.string());
@@ -51,7 +50,6 @@ protected:
     void TearDown() override {
         RiderFixture::TearDown();
         FileSystem::setWorkingDirectory(previousDir);
-        std::filesystem::remove_all(dir);
     }
 
     void file(const std::string& suffix, const std::vector<std::string>& lines, bool finalBreak = false) {
@@ -133,7 +131,8 @@ protected:
     double mk(const char* a) { return num("NEWMASK", a); }
 
     std::string previousDir;
-    std::filesystem::path dir;
+    TestTempDir dirTmp{"wg-masks"};
+    std::filesystem::path dir = dirTmp.path();
     std::shared_ptr<RegularLayer> layers[2];
     rt::Ref<rt::Array> maskNumbers, anchors;
 };

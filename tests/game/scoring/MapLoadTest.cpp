@@ -16,6 +16,7 @@
 #include "scripts/GameClasses.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 #include "scripts/scoring/MapTable.h"
+#include "TestTempDir.h"
 
 namespace {
 
@@ -84,9 +85,6 @@ protected:
         engine->gameAttributes = rt::StringMap::make();
         Script::engine = engine;
         previousDir = FileSystem::workingDirectory();
-        dir = std::filesystem::temp_directory_path() / ("map-load-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         FileSystem::setWorkingDirectory(dir.string());
         Script::setGameAttribute("Scene_Width", 10);
         Script::setGameAttribute("Scene_Height", 2);
@@ -98,7 +96,6 @@ protected:
     void TearDown() override {
         select.reset();
         FileSystem::setWorkingDirectory(previousDir);
-        std::filesystem::remove_all(dir);
         Script::resetStatics();
         ActorFixture::TearDown();
     }
@@ -138,7 +135,8 @@ protected:
     }
 
     std::string previousDir;
-    std::filesystem::path dir;
+    TestTempDir dirTmp{"map-load"};
+    std::filesystem::path dir = dirTmp.path();
     std::shared_ptr<scripts::Design_113_113_DemoLevel> select;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/system/SharedObject.h"
 #include "runtime/Array.h"
 #include "scripts/GameClasses.h"
+#include "TestTempDir.h"
 
 // The real program on the game's own data, headless in this process, entered
 // into the map select with a store folder of its own. The loading scene's
@@ -26,9 +27,6 @@ protected:
     static constexpr int MAP_SELECT = 5;
 
     void SetUp() override {
-        storage = std::filesystem::temp_directory_path() / ("map-select-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(storage);
-        std::filesystem::create_directories(storage);
         scripts::registerGameClasses();
         // A fresh game model: its record lists are the engine's, changed in place.
         com::brevant::Data::reset();
@@ -44,7 +42,6 @@ protected:
         com::brevant::Data::reset();
         com::brevant::models::GameModel::instance = nullptr;
         platform::system::SharedObject::setStorageDirectory("");
-        std::filesystem::remove_all(storage);
     }
 
     // Enters the map select and lets it settle; the traces of its start are kept.
@@ -96,7 +93,8 @@ protected:
         return a;
     }
 
-    std::filesystem::path storage;
+    TestTempDir storageTmp{"map-select"};
+    std::filesystem::path storage = storageTmp.path();
     std::unique_ptr<HeadlessSample> sample;
     std::string traces;
 };

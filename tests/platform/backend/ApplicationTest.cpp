@@ -19,6 +19,7 @@
 #include "platform/system/FrameClock.h"
 #include "platform/system/Timer.h"
 #include "runtime/TextError.h"
+#include "TestTempDir.h"
 
 using platform::backend::Application;
 using platform::backend::LaunchOptions;
@@ -159,7 +160,8 @@ TEST_F(ApplicationTest, FullScreenTakesTheDisplaySize) {
 }
 
 TEST_F(ApplicationTest, ScreenshotIsWrittenAsPngWhereverTheProgramMoves) {
-    auto dir = std::filesystem::temp_directory_path() / ("app-test-" + std::to_string(::getpid()));
+    TestTempDir tmp("app-test");
+    const std::filesystem::path& dir = tmp.path();
     std::filesystem::create_directories(dir / "elsewhere");
     auto saved = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -171,7 +173,6 @@ TEST_F(ApplicationTest, ScreenshotIsWrittenAsPngWhereverTheProgramMoves) {
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ApplicationTest, ErrorsEscapeAfterTheWindowIsClosed) {

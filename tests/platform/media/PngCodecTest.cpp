@@ -11,6 +11,7 @@
 #include "platform/media/BitmapData.h"
 #include "platform/media/PngCodec.h"
 #include "platform/media/LibpngWriter.h"
+#include "TestTempDir.h"
 
 using platform::media::BitmapData;
 using platform::media::PngCodec;
@@ -104,8 +105,8 @@ TEST(PngCodecTest, BadInputGivesErrorNamingTheFile) {
 
 TEST(PngCodecTest, FilesReadAndWrite) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("png_codec_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TestTempDir tmp("png-codec-test");
+    const fs::path& dir = tmp.path();
     std::string path = (dir / "a.png").string();
     BitmapData img(4, 2, true, 0x12345678);
     PngCodec::encodeFile(img, path);
@@ -118,5 +119,4 @@ TEST(PngCodecTest, FilesReadAndWrite) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
     }
-    fs::remove_all(dir);
 }

@@ -12,6 +12,7 @@
 #include "platform/media/Sound.h"
 #include "platform/media/VorbisDecoder.h"
 #include "platform/media/WavReader.h"
+#include "TestTempDir.h"
 
 using namespace platform::media;
 namespace fs = std::filesystem;
@@ -76,20 +77,16 @@ std::string soundErrorOf(const Bytes& bytes) {
     return "";
 }
 
-class TempDir {
+class SoundTempDir {
 public:
-    TempDir() : path_(fs::temp_directory_path() / ("sound-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
     std::string write(const std::string& name, const Bytes& bytes) const {
-        std::string p = (path_ / name).string();
+        std::string p = (dir_ / name).string();
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
 
 private:
-    fs::path path_;
+    TestTempDir dir_{"sound-test"};
 };
 
 std::string loadError(const std::string& path, bool streaming) {
@@ -189,7 +186,7 @@ TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
     EXPECT_TRUE(stream->isStreaming());
     EXPECT_NEAR(stream->length(), 200.0, 1e-9);
 
-    TempDir dir;
+    SoundTempDir dir;
     Bytes pcm(8000 * 2, 0);  // one second of 8 kHz 16-bit mono
     std::string wav = dir.write("one.wav", riff({fmtChunk(1, 1, 8000, 16), dataChunk(pcm)}));
     auto s = Sound::load(wav, true);  // WAV never streams
@@ -198,7 +195,7 @@ TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
 }
 
 TEST(SoundLoadTest, MissingOrCorruptFilesThrowNamingTheFile) {
-    TempDir dir;
+    SoundTempDir dir;
     std::ifstream in(kToneFile, std::ios::binary);
     Bytes tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Bytes headOnly(tone.begin(), tone.begin() + 60);

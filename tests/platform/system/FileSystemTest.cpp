@@ -12,6 +12,7 @@
 
 #include "platform/system/FileSystem.h"
 #include "runtime/TextError.h"
+#include "TestTempDir.h"
 
 using platform::system::FileSystem;
 
@@ -19,15 +20,10 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("fs-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
     std::string path(const std::string& name) const { return (root_ / name).string(); }
 
-    std::filesystem::path root_;
+    TestTempDir tmp_{"fs-test"};
+    std::filesystem::path root_ = tmp_.path();
 };
 
 std::string fileErrorOf(const std::function<void()>& f) {

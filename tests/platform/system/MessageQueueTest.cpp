@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
@@ -75,8 +79,15 @@ TEST(ThreadTest, AnErrorInAThreadEndsOnlyThatThread) {
 }
 
 TEST(ThreadTest, ReleasingARunningThreadDoesNotWaitForIt) {
-    auto forever = std::make_shared<MessageQueue>();
-    auto t = Thread::create([forever] { forever->pop(true); });
-    t.reset();  // must return although the thread still waits
-    forever->add("wake");
+    auto waiting = std::make_shared<MessageQueue>();
+    auto done = std::make_shared<MessageQueue>();
+    auto t = Thread::create([waiting, done] { done->add(waiting->pop(true)); });
+    // Released from another thread, so a release that waited is reported, not hung on.
+    auto released = std::async(std::launch::async, [&t] { t.reset(); });
+    EXPECT_EQ(released.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "releasing the handle waited for the thread";
+    EXPECT_TRUE(done->pop(false).isNull()) << "the thread still waits";
+    waiting->add("wake");
+    EXPECT_EQ(done->pop(true).stringValue(), "wake") << "the released thread runs to its end";
+    released.wait();
 }

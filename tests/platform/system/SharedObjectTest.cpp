@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include "TestTempDir.h"
 
 namespace {
 
@@ -28,14 +29,9 @@ using platform::system::SharedObject;
 class SharedObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/wg-store-XXXXXX";
-        dir = ::mkdtemp(pattern);
         SharedObject::setStorageDirectory(dir);
     }
-    void TearDown() override {
-        SharedObject::setStorageDirectory("");
-        fs::remove_all(dir);
-    }
+    void TearDown() override { SharedObject::setStorageDirectory(""); }
     std::string file(const std::string& name) const { return dir + "//" + name + ".sol"; }
     void put(const std::string& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
     std::string read(const std::string& path) const {
@@ -51,7 +47,8 @@ protected:
         return names;
     }
 
-    std::string dir;
+    TestTempDir tmp{"wg-store"};
+    std::string dir = tmp.str();
 };
 
 TEST_F(SharedObjectTest, NewStoreFlushesItsDataObjectAsOneLine) {

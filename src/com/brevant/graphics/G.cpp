@@ -11,6 +11,7 @@
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
 namespace com::brevant::graphics {
@@ -164,7 +165,8 @@ void G::drawString(const std::string& text, double px, double py) {
     drawData.clear();
     rt::Ref<fonts::BitmapFont> glyphs = bitmapFontOf(font);
     if (!glyphs || !graphics) return;
-    glyphs->render(drawData, text, 0, alpha, static_cast<int>(std::trunc(sx)), static_cast<int>(std::trunc(sy)),
+    // A script's scale or position may be anything: the pen saturates.
+    glyphs->render(drawData, text, 0, alpha, rt::intPart(sx), rt::intPart(sy),
                    font->letterSpacing, font->fontScale, rt::Dynamic(), false);
     glyphs->drawText(*graphics, drawData);
 }

@@ -305,22 +305,28 @@ rt::Ref<FontSymbol> BitmapFont::glyph(int code) const {
     return it == _glyphs.end() ? nullptr : it->second;
 }
 
+double BitmapFont::withinReach(double v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, -REACH, REACH);
+}
+
 void BitmapFont::render(DrawData& drawData, const std::string& text, int color, double alpha, int x, int y,
                         int letterSpacing, double fontScale, const rt::Dynamic&, bool useColor) {
-    _point.setTo(x, y);
+    _point.setTo(withinReach(x), withinReach(y));
+    fontScale = withinReach(fontScale);
     const double red = useColor ? ((color >> 16) & 255) / 255.0 : 1;
     const double green = useColor ? ((color >> 8) & 255) / 255.0 : 1;
     const double blue = useColor ? (color & 255) / 255.0 : 1;
     for (int code : codesOf(text, nullptr)) {
         rt::Ref<FontSymbol> g = glyph(code);
         if (!g) continue;
-        drawData.push_back(g->xoffset * fontScale + _point.x);
-        drawData.push_back(g->yoffset * fontScale + _point.y);
+        drawData.push_back(withinReach(g->xoffset * fontScale + _point.x));
+        drawData.push_back(withinReach(g->yoffset * fontScale + _point.y));
         drawData.push_back(g->tileID);
         if (!skipFlags) {
             drawData.insert(drawData.end(), {fontScale, 0.0, red, green, blue, alpha});
         }
-        _point.x += g->xadvance * fontScale + letterSpacing;
+        _point.x = withinReach(_point.x + g->xadvance * fontScale + letterSpacing);
     }
 }
 

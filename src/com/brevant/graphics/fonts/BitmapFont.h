@@ -32,6 +32,13 @@ public:
 
     static void describe(rt::ClassBuilder<BitmapFont>& c);
 
+    // Scripts may ask for any position, scale or spacing: text is laid out
+    // within this reach of the origin, far beyond any picture, so no sum
+    // overflows and no conversion to int is out of range.
+    static constexpr double REACH = 1 << 24;
+    // v limited to the reach; NaN gives 0.
+    static double withinReach(double v);
+
     virtual rt::Ref<BitmapFont> loadPixelizer(const Image& image, const std::string& letters);
     // description is the parsed document (or any node) holding the "font" elements;
     // source names it in the trace of a glyph skipped for a number out of range.

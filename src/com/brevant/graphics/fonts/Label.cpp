@@ -38,14 +38,8 @@ std::string withoutTrailingSpace(std::string s) {
 }
 
 // Scripts may set any int or number; the layout keeps positions and sizes
-// within this reach of the origin, far beyond any picture, so no sum
-// overflows.
-constexpr double kReach = 1 << 24;
-
-int within(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -kReach, kReach));
-}
+// within the font's reach, so no sum overflows.
+int within(double v) { return static_cast<int>(BitmapFont::withinReach(v)); }
 
 int magnitude(int v) { return v == INT_MIN ? INT_MAX : std::abs(v); }
 
