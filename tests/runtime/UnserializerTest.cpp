@@ -189,7 +189,7 @@ TEST(Unserializer, ReferencesNeverPointIntoTheValueBeingRead) {
         "q:1r0h",            // an integer-keyed map's value
     };
     for (const char* text : cyclic) {
-        std::string error = errorOf(text);
+        std::string error = unserializeErrorOf(text);
         EXPECT_EQ(error.rfind("Invalid reference at position ", 0), 0u) << text << ": " << error;
         EXPECT_NE(error.find("a value cannot hold itself"), std::string::npos) << text << ": " << error;
     }
