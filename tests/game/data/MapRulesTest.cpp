@@ -47,7 +47,9 @@ TEST_F(MapRulesTest, SlopingRailsFollowTheGroundBeneathThem) {
             seen.insert(static_cast<int>(num("RAIL", "_CurrentTileIDRAIL")));
             double top = num("RAIL", "_HEIGHTCollision");
             ASSERT_EQ(top - num("GROUND", "_GROUND"), num("RAIL", "_RAILHEIGHT")) << "at " << x << ", " << y;
-            if (!std::isnan(last)) ASSERT_LE(std::fabs(top - last), 1) << "a step in the rail at " << x << ", " << y;
+            if (!std::isnan(last)) {
+                ASSERT_LE(std::fabs(top - last), 1) << "a step in the rail at " << x << ", " << y;
+            }
             last = top;
         }
         EXPECT_EQ(seen, r.pieces);
@@ -84,9 +86,12 @@ TEST_F(MapRulesTest, TheBowlsCornersJoinItsWallsWithoutASeam) {
         for (int x = x0; x < x1; x += 2) {
             at(x, y);
             row.push_back(num("GROUND", "_GROUND"));
-            if (row.size() > 1) ASSERT_LE(std::fabs(row.back() - row[row.size() - 2]), 1) << "at " << x << ", " << y;
-            if (!previousRow.empty())
+            if (row.size() > 1) {
+                ASSERT_LE(std::fabs(row.back() - row[row.size() - 2]), 1) << "at " << x << ", " << y;
+            }
+            if (!previousRow.empty()) {
                 ASSERT_LE(std::fabs(row.back() - previousRow[row.size() - 1]), 1) << "at " << x << ", " << y;
+            }
         }
         previousRow = row;
     }

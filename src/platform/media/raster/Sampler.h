@@ -127,7 +127,6 @@ struct Sampler {
     int interiorQuadsOver(uint32_t* dst, int n, int64_t& u, int64_t& v, uint32_t alpha256) const {
         if (n < 4 || stride > 16384 || maxY >= 16384) return 0;
         const __m128i zero = _mm_setzero_si128();
-        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
         const __m128i low8 = _mm_set1_epi32(0xFF);
         const __m128i alpha = _mm_set1_epi16(short(alpha256));
         // (x, y) pairs of 16-bit lanes times (1, stride): the pixel index.
@@ -167,16 +166,7 @@ struct Sampler {
             // scale256: floor(c * alpha / 256), exact at alpha 256 too.
             s01 = _mm_srli_epi16(_mm_mullo_epi16(s01, alpha), 8);
             s23 = _mm_srli_epi16(_mm_mullo_epi16(s23, alpha), 8);
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF) {
-                __m128i out = _mm_packus_epi16(overOpaque(s01, _mm_unpacklo_epi8(d, zero)),
-                                               overOpaque(s23, _mm_unpackhi_epi8(d, zero)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-                continue;
-            }
-            alignas(16) uint32_t sp[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(sp), _mm_packus_epi16(s01, s23));
-            for (int k = 0; k < 4; ++k) put(dst[i + k], sp[k], 256);
+            quadOver(dst + i, s01, s23);
         }
         u += i * du;
         v += i * dv;
@@ -243,7 +233,6 @@ struct Sampler {
         const __m128i half = _mm_set1_epi16(128);
         const __m128i full = _mm_set1_epi16(256);
         const __m128i alpha = _mm_set1_epi16(short(alpha256));
-        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
         auto pair = [&](int64_t ua, int64_t ub) {
             // Left and right columns of two pixels, then their across weights.
             __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + (ua >> 16)));
@@ -262,16 +251,7 @@ struct Sampler {
             __m128i s23 = pair(uu + 2 * du, uu + 3 * du);
             __m128i packed = _mm_packus_epi16(s01, s23);
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(packed, zero)) == 0xFFFF) continue;
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF) {
-                __m128i out = _mm_packus_epi16(overOpaque(s01, _mm_unpacklo_epi8(d, zero)),
-                                               overOpaque(s23, _mm_unpackhi_epi8(d, zero)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-                continue;
-            }
-            alignas(16) uint32_t sp[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(sp), packed);
-            for (int k = 0; k < 4; ++k) put(dst[i + k], sp[k], 256);
+            quadOver(dst + i, s01, s23);
         }
         return i;
     }
@@ -338,6 +318,25 @@ struct Sampler {
         return bilinearAt(u, v);
 #endif
     }
+
+#ifdef __SSE2__
+    // Four source pixels (two to a 16-bit-lane register) over dst: all at once
+    // where dst is opaque, else one by one.
+    [[gnu::always_inline]] static void quadOver(uint32_t* dst, __m128i s01, __m128i s23) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF) {
+            __m128i out = _mm_packus_epi16(overOpaque(s01, _mm_unpacklo_epi8(d, zero)),
+                                           overOpaque(s23, _mm_unpackhi_epi8(d, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+            return;
+        }
+        alignas(16) uint32_t sp[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sp), _mm_packus_epi16(s01, s23));
+        for (int k = 0; k < 4; ++k) put(dst[k], sp[k], 256);
+    }
+#endif
 
     [[gnu::always_inline]] static void put(uint32_t& d, uint32_t sp, uint32_t alpha256) {
         if (alpha256 != 256) sp = scale256(sp, alpha256);
