@@ -232,5 +232,21 @@ inline constexpr AttributeRef TextFlipAngle{"TRICKS", "_TextFlipAngle"};
 inline constexpr AttributeRef TextDirection{"TRICKS", "_TextDirection"};
 }  // namespace tricks
 
+// Read or written by the menus and the loading screen.
+namespace input {
+inline constexpr AttributeRef zoomstate{"INPUT", "_zoomstate"};
+}  // namespace input
+namespace anim {
+inline constexpr AttributeRef InstImgAnimFrame{"ANIM", "_InstImgAnimFrame"};
+}  // namespace anim
+namespace animcreate {
+inline constexpr AttributeRef CHOOSELOOK{"ANIM_Create", "_CHOOSELOOK"};
+inline constexpr AttributeRef CLOTHSTATE{"ANIM_Create", "_CLOTHSTATE"};
+}  // namespace animcreate
+namespace padcursor {
+inline constexpr AttributeRef InputSetupCOUNTER{"ActorEvents_116", "_InputSetupCOUNTER"};
+inline constexpr AttributeRef listButtonState{"ActorEvents_116", "_listButtonState"};
+}  // namespace padcursor
+
 }  // namespace attr
 }  // namespace scripts

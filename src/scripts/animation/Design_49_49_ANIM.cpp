@@ -8,6 +8,8 @@
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -34,7 +36,7 @@ Design_49_49_ANIM::Instance instanceOf(const Design_49_49_ANIM::Image& picture) 
 }
 
 double settingsEntry(int index) {
-    auto list = Script::getGameAttribute("GameSETTINGS").array();
+    auto list = Script::getGameAttribute(gameattr::GameSETTINGS).array();
     if (!list || index >= list->length()) return 0;
     return rt::toNumber(list->get(index));
 }
@@ -82,11 +84,11 @@ rt::Ref<rt::Array> Design_49_49_ANIM::groundNames(const std::string& prefix) {
     return list;
 }
 
-bool Design_49_49_ANIM::goofy() { return gameFlag("GOOFY"); }
+bool Design_49_49_ANIM::goofy() { return gameFlag(gameattr::GOOFY); }
 
 void Design_49_49_ANIM::init() {
-    Script::setGameAttribute("GOOFY", rt::Dynamic(rt::Dynamic(settingsEntry(9)).toInt() != 0));
-    set("_PlayerSCALE", _PlayerSCALE, settingsEntry(7));
+    Script::setGameAttribute(gameattr::GOOFY, rt::Dynamic(rt::Dynamic(settingsEntry(tuning::STANCE)).toInt() != 0));
+    set("_PlayerSCALE", _PlayerSCALE, settingsEntry(tuning::SKATER_SCALE));
     set("_PLAYEROFFSETX", _PLAYEROFFSETX, _PlayerSCALE * 0.01 * 40);
     set("_PLAYEROFFSETY", _PLAYEROFFSETY, _PlayerSCALE * 0.01 * 63);
     set("_ActorSTATE", _ActorSTATE, std::string("ride"));
@@ -122,7 +124,7 @@ void Design_49_49_ANIM::onUpdate(double, const rt::Dynamic&) {
 
 void Design_49_49_ANIM::project(double x, double y) {
     set("_HEIGHT", _HEIGHT, num(attr::physic::HEIGHT));
-    set("_POSX", _POSX, (x - y) + gameNumber("Scene_Height") * 32);
+    set("_POSX", _POSX, (x - y) + gameNumber(gameattr::Scene_Height) * 32);
     set("_POSY", _POSY, (x + y) * 0.5 - _HEIGHT);
     bool g = goofy();
     double offset = (!flag(attr::grind::isGrinding) && g) ? 40 : 33;
@@ -148,7 +150,7 @@ void Design_49_49_ANIM::board(double x, double y) {
     else if (a == "_a3") set("_boardYOffset", _boardYOffset, 0.0);
     set("_boardIMGPOSY", _boardIMGPOSY, (x + y) * 0.5 - num(attr::tricks::StartHeight) - _boardYOffset);
     set("_CurrentBOARD", _CurrentBOARD, _txtboardFLIP + _txtboardANGLE + _txtboardDIR);
-    set("_imgAnimBoard", _imgAnimBoard, frameOf("MAP_BoardAnim", _CurrentBOARD));
+    set("_imgAnimBoard", _imgAnimBoard, frameOf(gameattr::MAP_BoardAnim, _CurrentBOARD));
     set("_InstImgBoard", _InstImgBoard, instanceOf(_imgAnimBoard));
     bool g = goofy();
     _InstImgBoard->scaleX = g ? -1.3 : 1.3;
@@ -409,17 +411,17 @@ void Design_49_49_ANIM::showFrame() {
         if (_InstImgAnimFrame) Script::removeImage(_InstImgAnimFrame);
         set("_AttachIMG", _AttachIMG, false);
     }
-    const char* map = "MAP_ALLAnim";
+    const char* map = gameattr::MAP_ALLAnim;
     const char* label = "normal";
     if (flag(attr::physic::isBAILING)) {
         label = "bailing";
     } else if (flag(attr::physic::BAILEND)) {
         label = "bailend";
     } else if (_GroundSTATE == "grind") {
-        map = "MAP_GrindAnim";
+        map = gameattr::MAP_GrindAnim;
         label = "grind";
     } else if (_SWITCHSTANCE) {
-        map = "MAP_ALLAnim_SWITCH";
+        map = gameattr::MAP_ALLAnim_SWITCH;
         label = "switch";
     }
     set("_debugcheckMAP", _debugcheckMAP, std::string(label));

@@ -1,6 +1,7 @@
 #include "scripts/hud/ActorEvents_101.h"
 
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -26,7 +27,7 @@ void ActorEvents_101::rule() {
         return;
     }
     show();
-    double base = gameFlag("KEYBOARD") ? 6 : 0;
+    double base = gameFlag(gameattr::KEYBOARD) ? 6 : 0;
     double kind = 4;
     if (_TransTYPE == "none" && _CurrentRAIL == -1) kind = _CurrentTileSET == 28 ? 2 : 0;
     frame(base + kind + (_SWITCH ? 1 : 0));

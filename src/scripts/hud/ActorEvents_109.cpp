@@ -4,6 +4,7 @@
 #include "runtime/Convert.h"
 #include "scripts/GameLists.h"
 #include "scripts/scoring/Design_111_111_GAP.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -27,8 +28,8 @@ void ActorEvents_109::rule() {
         double map = Design_111_111_GAP::mapNumber();
         // Groups of four: the target reached, the target still open, open with points earned.
         double group = 0;
-        if (GameLists::gameListItem("LIST_TARGET", map).toFlag()) {
-            rt::Dynamic pts = GameLists::gameListItem("LIST_PTS", map);
+        if (GameLists::gameListItem(gameattr::LIST_TARGET, map).toFlag()) {
+            rt::Dynamic pts = GameLists::gameListItem(gameattr::LIST_PTS, map);
             group = !pts.isNull() && rt::toNumber(pts) > 0 ? 8 : 4;
         }
         frame(_RandomChallenge + group);

@@ -5,6 +5,7 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -51,7 +52,7 @@ void ActorEvents_36::rule() {
     Actor* a = body();
     if (!a) return;
     // The map plane seen from its corner: x runs down-right, y down-left, height up.
-    double h = gameNumber("Scene_Height") * 32;
+    double h = gameNumber(gameattr::Scene_Height) * 32;
     a->setX((_POSX - _POSY) + h - 20);
     a->setY((_POSX + _POSY) / 2 - _POSZ - 30);
 
@@ -68,7 +69,7 @@ void ActorEvents_36::rule() {
 
     double direction = _DIRECTION;
     if (_DISPLAYBOARD) {
-        grow(gameFlag("GOOFY") ? -1.5 : 1.5, 1.5);
+        grow(gameFlag(gameattr::GOOFY) ? -1.5 : 1.5, 1.5);
         direction = _BOARDDIR;
     } else {
         grow(1.5, 1.5);

@@ -2,6 +2,7 @@
 
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -28,7 +29,7 @@ void ActorEvents_96::rule() {
     show();
     bool heel = t == "heel" || t == "varialheel" || t == "inward";
     // Flips on the left and heels on the right for a regular stance; goofy mirrors both.
-    bool left = heel == gameFlag("GOOFY");
+    bool left = heel == gameFlag(gameattr::GOOFY);
     frame(heel ? 1 : 0);
     if (Actor* a = body()) a->setX(left ? 50 : 120);
 }

@@ -4,6 +4,7 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/Array.h"
 #include "runtime/Convert.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -61,7 +62,7 @@ void HudSheet::toTop() {
     if (body()) body()->moveToTop();
 }
 
-void HudSheet::stanceGrowth() { grow(gameFlag("GOOFY") ? -0.75 : 0.75, 0.75); }
+void HudSheet::stanceGrowth() { grow(gameFlag(gameattr::GOOFY) ? -0.75 : 0.75, 0.75); }
 
 void HudSheet::grow(double x, double y) {
     if (body()) body()->growTo(x, y, 0, rt::Dynamic("linear"));

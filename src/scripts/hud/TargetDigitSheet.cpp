@@ -3,6 +3,7 @@
 #include "runtime/Convert.h"
 #include "scripts/GameLists.h"
 #include "scripts/scoring/Design_111_111_GAP.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -22,10 +23,10 @@ void TargetDigitSheet::rule() {
     double map = Design_111_111_GAP::mapNumber();
     double count = 0;
     if (_TIMERisON) {
-        rt::Dynamic target = GameLists::gameListItem("LIST_TARGET", map);
-        count = target.toFlag() ? rt::toNumber(target) : rt::toNumber(GameLists::gameListItem("LIST_HIGHSCORE", map));
+        rt::Dynamic target = GameLists::gameListItem(gameattr::LIST_TARGET, map);
+        count = target.toFlag() ? rt::toNumber(target) : rt::toNumber(GameLists::gameListItem(gameattr::LIST_HIGHSCORE, map));
     } else if (_ONSPOT) {
-        count = rt::toNumber(GameLists::gameListItem("LIST_HIGHSCORE", map));
+        count = rt::toNumber(GameLists::gameListItem(gameattr::LIST_HIGHSCORE, map));
     } else {
         hide();
         return;

@@ -11,6 +11,9 @@
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "scripts/movement/Angles.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -37,9 +40,9 @@ void Design_1_1_INPUT::init() {
     _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE_TEXT;
     _BUMPERState = 1;
     _imgInstSpawner = com::brevant::graphics::BitmapWrapper::fromImage(DataUtils::getImageData("BG_Tile.png"));
-    _Zoom1 = setting(25);
-    _Zoom2 = setting(26);
-    _Zoom3 = setting(27);
+    _Zoom1 = setting(tuning::ZOOM1);
+    _Zoom2 = setting(tuning::ZOOM1 + 1);
+    _Zoom3 = setting(tuning::ZOOM1 + 2);
     _ZoomNumber = 1;
     _zoomstate = _Zoom2;
     setEngineZoom(_zoomstate);
@@ -107,15 +110,15 @@ void Design_1_1_INPUT::controls() {
     _RAnalogUp = pressure("Key1");
     trickChoice();
     trickMemory();
-    if (isKeyReleased("Key Z")) tell("SOUND", "_customEvent_skip");
+    if (isKeyReleased("Key Z")) tell("SOUND", msg::SKIP);
     actionState();
     bumpers();
     speedChoices();
 }
 
 void Design_1_1_INPUT::trickChoice() {
-    bool keyboard = gameFlag("KEYBOARD");
-    bool goofy = gameFlag("GOOFY");
+    bool keyboard = gameFlag(gameattr::KEYBOARD);
+    bool goofy = gameFlag(gameattr::GOOFY);
     bool down2, up2Left, up2Right, downRight, down, up, left, right;
     if (keyboard) {
         down2 = isKeyDown("Key4") && isKeyDown("Key2");
@@ -198,7 +201,7 @@ void Design_1_1_INPUT::actionState() {
 
 void Design_1_1_INPUT::bumpers() {
     if (flag(attr::grind::isGrinding)) return;
-    if (gameFlag("KEYBOARD") && isKeyReleased("Key S")) _BUMPERState = 1;
+    if (gameFlag(gameattr::KEYBOARD) && isKeyReleased("Key S")) _BUMPERState = 1;
     else if (isKeyDown("Key A") && isKeyDown("Key D")) _BUMPERState = 1;
     else if (isKeyPressed("Key A") && !flag(attr::physic::MANUAL)) _BUMPERState = 2;
     else if (isKeyPressed("Key D") && !flag(attr::physic::MANUAL)) _BUMPERState = 3;
@@ -222,11 +225,11 @@ void Design_1_1_INPUT::_customEvent_ghost() {
         return;
     }
     if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) return;
-    tell("SOUND", "_customEvent_clearfx");
-    tell("PHYSIC", "_customEvent_clear");
-    tell("SPEED", "_customEvent_clear");
-    tell("TRICKS", "_customEvent_clear");
-    tell("SOUND", "_customEvent_hypeoff");
+    tell("SOUND", msg::CLEARFX);
+    tell("PHYSIC", msg::CLEAR);
+    tell("SPEED", msg::CLEAR);
+    tell("TRICKS", msg::CLEAR);
+    tell("SOUND", msg::HYPEOFF);
     if (_GhostIMGPOSX != 0) showMarker();
     _INPUTState = 0;
     _BUMPERState = 1;
@@ -262,7 +265,7 @@ void Design_1_1_INPUT::freeRoam() {
         if (_GhostSpeed < 0) _GhostSpeed = 0;
     }
     if (isKeyReleased("Space")) _customEvent_ghost();
-    if (isKeyReleased("Key Z")) tell("SOUND", "_customEvent_skip");
+    if (isKeyReleased("Key Z")) tell("SOUND", msg::SKIP);
     if (isKeyReleased("Key Q")) write(attr::turn::SWITCHSTANCE, !flag(attr::turn::SWITCHSTANCE));
     storeOrRespawn();
     if (body()) body()->setVelocity(_GhostDirection, _GhostSpeed);

@@ -5,6 +5,7 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/AttributeRefs.h"
 
 namespace scripts {
 
@@ -36,8 +37,9 @@ void ActorEvents_172::onUpdate() {
         for (int i = 0; loaders && i < loaders->length(); ++i) {
             auto a = loaders->get(i).objectAs<Actor>();
             if (!a) continue;
-            _LoadingCHOOSELOOK = flagOf(a->getValue("ANIM_Create", "_CHOOSELOOK"));
-            _CLOTHSTATE = numberOf(a->getValue("ANIM_Create", "_CLOTHSTATE"));
+            const AttributeRef &look = attr::animcreate::CHOOSELOOK, &cloth = attr::animcreate::CLOTHSTATE;
+            _LoadingCHOOSELOOK = flagOf(a->getValue(look.behavior, look.field));
+            _CLOTHSTATE = numberOf(a->getValue(cloth.behavior, cloth.field));
         }
         follow(_LoadingCHOOSELOOK);
     } else if (scene == "Menu") {

@@ -11,6 +11,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "scripts/loader/LookPictures.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -42,14 +43,14 @@ Design_53_53_ANIMCreate::Design_53_53_ANIMCreate(rt::Ref<rt::Object> owner) : Ac
 void Design_53_53_ANIMCreate::forwardMessage(const std::string&) {}
 
 void Design_53_53_ANIMCreate::init() {
-    Script::setGameAttribute("KEYBOARD", false);
-    Script::setGameAttribute("FULL_SCREEN", true);
+    Script::setGameAttribute(gameattr::KEYBOARD, false);
+    Script::setGameAttribute(gameattr::FULL_SCREEN, true);
     if (auto* a = dynamic_cast<Actor*>(actor.get())) a->disableActorDrawing();
-    Script::setGameAttribute("Scene_Width", 100);
-    Script::setGameAttribute("Scene_Height", 60);
+    Script::setGameAttribute(gameattr::Scene_Width, 100);
+    Script::setGameAttribute(gameattr::Scene_Height, 60);
     // Every skater behaviour reads the tuning list; with none configured it reads an empty one.
     if (!_listtestCheck) set("_listtestCheck", _listtestCheck, rt::Array::make());
-    Script::setGameAttribute("GameSETTINGS", _listtestCheck);
+    Script::setGameAttribute(gameattr::GameSETTINGS, _listtestCheck);
     restoreSettings();
 
     Script::stopAllSounds();
@@ -100,7 +101,7 @@ void Design_53_53_ANIMCreate::restoreSettings() {
         rt::Dynamic goofy = AttributeSaving::loadData("goofy", "settings");
         // Only a stored number 1 means goofy; 0 leaves the data's stance alone.
         if (goofy.isNumber() && goofy.toNumber() == 1) {
-            Script::setGameAttribute("GOOFY", true);
+            Script::setGameAttribute(gameattr::GOOFY, true);
             _listtestCheck->set(9, 1);
         }
     }

@@ -9,6 +9,7 @@
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/menus/ScreenSheet.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -49,12 +50,12 @@ void Design_53_53_ANIMCreate::spaceKey(bool, bool released) {
 }
 
 void Design_53_53_ANIMCreate::enterKey(bool, bool released) {
-    if (released && Script::getGameAttribute("KEYBOARD").toFlag() && _CHECKBOX) playOnWithoutSaving();
+    if (released && Script::getGameAttribute(gameattr::KEYBOARD).toFlag() && _CHECKBOX) playOnWithoutSaving();
 }
 
 void Design_53_53_ANIMCreate::keyboardKey(bool, bool released) {
     if (!released || _WAIT) return;
-    Script::setGameAttribute("KEYBOARD", true);
+    Script::setGameAttribute(gameattr::KEYBOARD, true);
     if (!_CONTROLLERDONE && !_NOSAVE) saveTest(300);
 }
 
@@ -75,7 +76,7 @@ void Design_53_53_ANIMCreate::firstConfirmation() {
     set("_1stTIME", _1stTIME, true);
     set("_ControllerPOS", _ControllerPOS, rt::parseFloat(_gamepadinput.substr(0, 1)));
     std::string pad = rt::Dynamic(_ControllerPOS).toText();
-    auto custom = Script::getGameAttribute("CustomController").array();
+    auto custom = Script::getGameAttribute(gameattr::CustomController).array();
     bool useMap = true;
     if (AttributeSaving::checkData("custom", "controller")) {
         set("_CustomConttroler", _CustomConttroler, AttributeSaving::loadData("custom", "controller").array());
@@ -97,7 +98,7 @@ void Design_53_53_ANIMCreate::saveTest(int noticeX) {
         return;
     }
     set("_txtnosaveresult", _txtnosaveresult, _txtnosaveresult + " + noapp");
-    bool keyboard = Script::getGameAttribute("KEYBOARD").toFlag();
+    bool keyboard = Script::getGameAttribute(gameattr::KEYBOARD).toFlag();
     set("_ImgInstNoSave", _ImgInstNoSave,
         BitmapWrapper::fromImage(DataUtils::getImageData(keyboard ? "menu/intro/k_nosave.png" : "menu/intro/nosave.png")));
     Script::attachImageToLayer(_ImgInstNoSave, 0, "0", noticeX, 200, 1);
@@ -108,7 +109,7 @@ void Design_53_53_ANIMCreate::saveTest(int noticeX) {
 void Design_53_53_ANIMCreate::playOnWithoutSaving() {
     set("_CHECKBOX", _CHECKBOX, false);
     Script::bringImageToBack(_ImgInstNoSave);
-    Script::setGameAttribute("NOSAVE", true);
+    Script::setGameAttribute(gameattr::NOSAVE, true);
     screenDone();
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/StringMap.h"
 #include "scripts/TextLines.h"
 #include "scripts/loader/LookPictures.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -120,10 +121,10 @@ public:
         s.frameIndex_.reset();
     }
 
-    static constexpr const char* ALL = "MAP_ALLAnim";
-    static constexpr const char* SWITCH = "MAP_ALLAnim_SWITCH";
-    static constexpr const char* GRIND = "MAP_GrindAnim";
-    static constexpr const char* BOARD = "MAP_BoardAnim";
+    static constexpr const char* ALL = gameattr::MAP_ALLAnim;
+    static constexpr const char* SWITCH = gameattr::MAP_ALLAnim_SWITCH;
+    static constexpr const char* GRIND = gameattr::MAP_GrindAnim;
+    static constexpr const char* BOARD = gameattr::MAP_BoardAnim;
 
 private:
     // Traces a sheet smaller than its grid once: its outer frames come out empty.

@@ -7,6 +7,8 @@
 #include "com/brevant/graphics/G.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/StringMap.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -40,7 +42,7 @@ double moved(double selector, const int (&table)[5]) {
 void SceneEvents_14::init() {
     set("_txtGOOFY", _txtGOOFY, std::string(gameFlag("GOOFY") ? "GOOFY" : "REGULAR"));
     _imgInstintroBG = instance(LookPictures::read("menu/intro/intro.png"));
-    _imgInstmenu = instance(gameFlag("NOSAVE") ? "menu/menu_nosave.png" : "menu/menu.png");
+    _imgInstmenu = instance(gameFlag(gameattr::NOSAVE) ? "menu/menu_nosave.png" : "menu/menu.png");
     _imgInstcreate = instance("menu/intro/create.png");
     set("_imgInstSkin", _imgInstSkin, instance(LookPictures::read("menu/sk8er.png")));
     Script::fadeImageTo(_imgInstintroBG, 0.55, 0.1, rt::Dynamic());
@@ -87,7 +89,7 @@ void SceneEvents_14::pUp() {
 }
 
 void SceneEvents_14::enterUp() {
-    if (!gameFlag("KEYBOARD")) return;
+    if (!gameFlag(gameattr::KEYBOARD)) return;
     if (_CHANGESK8ER) {
         confirm();
     } else if (!_WAIT) {
@@ -100,7 +102,7 @@ void SceneEvents_14::stanceQ() {
 }
 
 void SceneEvents_14::stanceS() {
-    if (_CHANGESK8ER && gameFlag("KEYBOARD")) toggleStance();
+    if (_CHANGESK8ER && gameFlag(gameattr::KEYBOARD)) toggleStance();
 }
 
 void SceneEvents_14::leave() {
@@ -147,7 +149,7 @@ void SceneEvents_14::menuChoice() {
     if (_Selector == 0) {
         switchWithFades(5, 0.1, 0.1);
     } else if (_Selector == 1) {
-        if (!gameFlag("NOSAVE")) openCreator();
+        if (!gameFlag(gameattr::NOSAVE)) openCreator();
     } else if (_Selector == 2) {
         switchWithFades(13, 0.1, 0.1);
     } else if (_Selector == 3) {
@@ -158,9 +160,9 @@ void SceneEvents_14::menuChoice() {
 }
 
 void SceneEvents_14::toggleStance() {
-    bool goofy = !gameFlag("GOOFY");
-    Script::setGameAttribute("GOOFY", goofy);
-    if (auto settings = Script::getGameAttribute("GameSETTINGS").array()) settings->set(9, goofy ? 1 : 0);
+    bool goofy = !gameFlag(gameattr::GOOFY);
+    Script::setGameAttribute(gameattr::GOOFY, goofy);
+    if (auto settings = Script::getGameAttribute(gameattr::GameSETTINGS).array()) settings->set(tuning::STANCE, goofy ? 1 : 0);
     set("_txtGOOFY", _txtGOOFY, std::string(goofy ? "GOOFY" : "REGULAR"));
 }
 

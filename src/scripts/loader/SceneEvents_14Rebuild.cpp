@@ -7,6 +7,7 @@
 #include "runtime/StringMap.h"
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/loader/SceneEvents_14.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -34,7 +35,7 @@ SceneEvents_14::Image SceneEvents_14::rewrite(const std::string& path, unsigned 
 }
 
 void SceneEvents_14::_customEvent_create() {
-    AttributeSaving::saveData("goofy", gameFlag("GOOFY") ? 1 : 0, "settings");
+    AttributeSaving::saveData("goofy", gameFlag(gameattr::GOOFY) ? 1 : 0, "settings");
     for (const char* name : {FrameSheets::ALL, FrameSheets::SWITCH, FrameSheets::BOARD, FrameSheets::GRIND}) {
         // Whoever still holds the old map sees it empty; the rebuild fills new ones.
         if (auto old = Script::getGameAttribute(name).stringMap())

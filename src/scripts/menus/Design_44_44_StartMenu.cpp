@@ -8,6 +8,9 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/TuningIndex.h"
+#include "scripts/AttributeRefs.h"
 
 namespace scripts {
 
@@ -109,7 +112,7 @@ void Design_44_44_StartMenu::choose() {
 }
 
 void Design_44_44_StartMenu::chooseWithEnter() {
-    if (!gameFlag("KEYBOARD") || !paused()) return;
+    if (!gameFlag(gameattr::KEYBOARD) || !paused()) return;
     if (Script::isKeyDown(TUNING_CHORD[0]) && Script::isKeyDown(TUNING_CHORD[1])) {
         // A paused engine would carry its pause into the editor and back into play.
         resume();
@@ -128,15 +131,15 @@ void Design_44_44_StartMenu::leaveFor(int row) {
     // reached would stand still.
     resume();
     switchWithFades(ROW_SCENE[row], FADE_OUT, FADE_IN);
-    if (row == 1 || row == 3) Script::setGameAttribute("isPLAYING", true);
+    if (row == 1 || row == 3) Script::setGameAttribute(gameattr::isPLAYING, true);
     Script::stopAllSounds();
     set("_getmusic", _getmusic, DataUtils::getSoundData("sound/menu"));
     Script::loopSoundOnChannel(rt::Dynamic(rt::Ref<rt::Object>(_getmusic)), 1);
-    Script::setVolumeForChannel(gameListNumber("GameSETTINGS", 8) / 100, 1);
+    Script::setVolumeForChannel(gameListNumber(gameattr::GameSETTINGS, tuning::MUSIC_VOLUME) / 100, 1);
     auto players = Script::getActorsOfType(Script::getActorType(0)).array();
     for (int i = 0; players && i < players->length(); ++i) {
         auto a = players->get(i).objectAs<Actor>();
-        if (a && !a->dead && !a->recycled) a->setValue("INPUT", "_zoomstate", 1);
+        if (a && !a->dead && !a->recycled) a->setValue(attr::input::zoomstate.behavior, attr::input::zoomstate.field, 1);
     }
     set("_zoomstate", _zoomstate, 1.0);
     if (com::brevant::Engine* e = theEngine()) e->setZoom(_zoomstate);

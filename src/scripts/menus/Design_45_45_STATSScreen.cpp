@@ -5,6 +5,7 @@
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/TextLines.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -38,7 +39,7 @@ void Design_45_45_STATSScreen::init() {
     set("_defaultListMASTER", _defaultListMASTER, TextLines::list(_gettext));
     // A working copy: cancelling leaves the game's list as it was.
     auto copy = rt::Array::make();
-    if (auto tuning = Script::getGameAttribute("GameSETTINGS").array())
+    if (auto tuning = Script::getGameAttribute(gameattr::GameSETTINGS).array())
         for (int i = 0; i < tuning->length(); ++i) copy->push(tuning->get(i));
     set("_ShowListMASTER", _ShowListMASTER, copy);
 
@@ -79,7 +80,7 @@ void Design_45_45_STATSScreen::stepValue(double delta, bool snap) {
 }
 
 void Design_45_45_STATSScreen::save() {
-    Script::setGameAttribute("GameSETTINGS", _ShowListMASTER);
+    Script::setGameAttribute(gameattr::GameSETTINGS, _ShowListMASTER);
     switchWithFades(PLAY_SCENE, MENU_FADE, MENU_FADE);
 }
 

@@ -5,6 +5,8 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/AttributeRefs.h"
 
 namespace scripts {
 
@@ -28,17 +30,17 @@ void Design_65_65_FullSCREEN::init() {
 void Design_65_65_FullSCREEN::keyPressed() {
     Script::toggleFullScreen();
     // The flag alternates with each press; it is not compared with the window.
-    if (Script::getGameAttribute("FULL_SCREEN").toFlag()) {
-        Script::setGameAttribute("FULL_SCREEN", false);
+    if (Script::getGameAttribute(gameattr::FULL_SCREEN).toFlag()) {
+        Script::setGameAttribute(gameattr::FULL_SCREEN, false);
     } else {
-        Script::setGameAttribute("FULL_SCREEN", true);
+        Script::setGameAttribute(gameattr::FULL_SCREEN, true);
         ProgressRecords::saveAll();
     }
     auto players = Script::getActorsOfType(Script::getActorType(0)).array();
     for (int i = 0; players && i < players->length(); ++i) {
         auto a = players->get(i).objectAs<Actor>();
         if (!a || a->dead || a->recycled) continue;
-        _zoomstate = a->getValue("INPUT", "_zoomstate").toNumber();
+        _zoomstate = a->getValue(attr::input::zoomstate.behavior, attr::input::zoomstate.field).toNumber();
         propertyChanged("_zoomstate", _zoomstate);
     }
     if (com::brevant::Engine* e = theEngine()) e->setZoom(_zoomstate);

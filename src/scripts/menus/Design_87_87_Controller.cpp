@@ -11,6 +11,8 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "scripts/TextLines.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/AttributeRefs.h"
 
 namespace scripts {
 
@@ -45,7 +47,7 @@ const char* const Design_87_87_Controller::CONTROLS[SLOTS] = {
     "Key2",   "Key1",  "Key3",  "Key4",     "Key C", "KeySHIFT", "Key T", "Key Z"};
 
 void Design_87_87_Controller::init() {
-    Script::setGameAttribute("CustomController", rt::Array::make());
+    Script::setGameAttribute(gameattr::CustomController, rt::Array::make());
     set("_gamepadinput", _gamepadinput, std::string("none"));
     Script::createRecycledActorOnLayer(Script::getActorType(CURSOR_TYPE), 0, 0, 0, "1");
     set("_imgInstcomplete0", _imgInstcomplete0, instance("menu/controller/complete0.png"));
@@ -117,8 +119,9 @@ void Design_87_87_Controller::everyStep() {
     for (int i = 0; cursors && i < cursors->length(); ++i) {
         auto a = cursors->get(i).objectAs<Actor>();
         if (!a || a->dead || a->recycled) continue;
-        a->setValue("ActorEvents_116", "_InputSetupCOUNTER", _InputSetupCOUNTER);
-        a->setValue("ActorEvents_116", "_listButtonState", _listButtonState);
+        const AttributeRef &counter = attr::padcursor::InputSetupCOUNTER, &buttons = attr::padcursor::listButtonState;
+        a->setValue(counter.behavior, counter.field, _InputSetupCOUNTER);
+        a->setValue(buttons.behavior, buttons.field, _listButtonState);
     }
 }
 
@@ -245,8 +248,8 @@ void Design_87_87_Controller::leaveAndSave() {
         return;
     }
     switchWithFades(LOADING_SCENE, MENU_FADE, MENU_FADE);
-    if (!gameFlag("NOSAVE")) saveFields("controller", {{"custom", _SavedController}});
-    Script::setGameAttribute("CustomController", _SavedController);
+    if (!gameFlag(gameattr::NOSAVE)) saveFields("controller", {{"custom", _SavedController}});
+    Script::setGameAttribute(gameattr::CustomController, _SavedController);
 }
 
 void Design_87_87_Controller::onDraw(com::brevant::graphics::G& g) {

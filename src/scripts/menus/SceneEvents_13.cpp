@@ -5,6 +5,7 @@
 
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -28,8 +29,8 @@ std::string SceneEvents_13::pictureFile(const std::string& id, bool keyboard, bo
 }
 
 void SceneEvents_13::init() {
-    bool keyboard = gameFlag("KEYBOARD");
-    bool goofy = gameFlag("GOOFY");
+    bool keyboard = gameFlag(gameattr::KEYBOARD);
+    bool goofy = gameFlag(gameattr::GOOFY);
     struct Slot {
         const char* field;
         const char* id;

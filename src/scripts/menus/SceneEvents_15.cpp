@@ -9,6 +9,8 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -16,17 +18,13 @@ namespace {
 using com::brevant::behavior::Script;
 
 constexpr int SETTINGS_LAST_ROW = 5;
-constexpr int MUSIC = 8;
-constexpr int STANCE = 9;
-constexpr int SOUND = 16;
-constexpr int ZOOM1 = 25;
 constexpr int SAMPLE_SOUND = 135;
 
-rt::Ref<rt::Array> tuning() { return Script::getGameAttribute("GameSETTINGS").array(); }
+rt::Ref<rt::Array> settingsTuningList() { return Script::getGameAttribute(gameattr::GameSETTINGS).array(); }
 
 // Writes entry i of the tuning list, lengthening it when needed.
 void setTuning(int index, const rt::Dynamic& value) {
-    if (auto list = tuning()) list->set(index, value);
+    if (auto list = settingsTuningList()) list->set(index, value);
 }
 
 // Empties the list held under the name in place, then stores a new one with the values.
@@ -42,13 +40,13 @@ void SceneEvents_15::init() {
     set("_imgInstintroBG", _imgInstintroBG, instance("menu/intro/intro.png"));
     Script::fadeImageTo(_imgInstintroBG, 0.55, 0.1, rt::Dynamic());
     Script::attachImageToLayer(_imgInstintroBG, 0, "0", 0, 0, Script::BACK);
-    set("_MusicVolume", _MusicVolume, gameListNumber("GameSETTINGS", MUSIC));
-    set("_SoundVolume", _SoundVolume, gameListNumber("GameSETTINGS", SOUND));
-    set("_NUMzoom1", _NUMzoom1, gameListNumber("GameSETTINGS", ZOOM1));
-    set("_NUMzoom2", _NUMzoom2, gameListNumber("GameSETTINGS", ZOOM1 + 1));
-    set("_NUMzoom3", _NUMzoom3, gameListNumber("GameSETTINGS", ZOOM1 + 2));
+    set("_MusicVolume", _MusicVolume, gameListNumber(gameattr::GameSETTINGS, tuning::MUSIC_VOLUME));
+    set("_SoundVolume", _SoundVolume, gameListNumber(gameattr::GameSETTINGS, tuning::SOUND_VOLUME));
+    set("_NUMzoom1", _NUMzoom1, gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1));
+    set("_NUMzoom2", _NUMzoom2, gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1 + 1));
+    set("_NUMzoom3", _NUMzoom3, gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1 + 2));
     set("_imgInstYesNo", _imgInstYesNo, instance(variant("menu/setting/yesno.png")));
-    std::string page = gameFlag("NOSAVE") ? "menu/setting/settings_nosave.png" : "menu/setting/settings.png";
+    std::string page = gameFlag(gameattr::NOSAVE) ? "menu/setting/settings_nosave.png" : "menu/setting/settings.png";
     Script::attachImageToLayer(instance(variant(page)), 0, "0", 0, 0, Script::FRONT);
 
     using T = SceneEvents_15;
@@ -90,9 +88,9 @@ void SceneEvents_15::moveUp() {
 }
 
 void SceneEvents_15::stepZoom(int direction) {
-    set("_NUMzoom1", _NUMzoom1, gameListNumber("GameSETTINGS", ZOOM1));
-    set("_NUMzoom2", _NUMzoom2, gameListNumber("GameSETTINGS", ZOOM1 + 1));
-    set("_NUMzoom3", _NUMzoom3, gameListNumber("GameSETTINGS", ZOOM1 + 2));
+    set("_NUMzoom1", _NUMzoom1, gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1));
+    set("_NUMzoom2", _NUMzoom2, gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1 + 1));
+    set("_NUMzoom3", _NUMzoom3, gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1 + 2));
     std::pair<const char*, double*> presets[] = {{"_NUMzoom1", &_NUMzoom1}, {"_NUMzoom2", &_NUMzoom2},
                                                  {"_NUMzoom3", &_NUMzoom3}};
     if (_zoomselector != 0 && _zoomselector != 1 && _zoomselector != 2) return;
@@ -107,11 +105,11 @@ void SceneEvents_15::stepZoom(int direction) {
         if (v > 1.51) v = 0.5;
     }
     set(presets[k].first, *presets[k].second, v);
-    setTuning(ZOOM1 + k, v);
+    setTuning(tuning::ZOOM1 + k, v);
 }
 
 void SceneEvents_15::askSave() {
-    if (gameFlag("NOSAVE")) return;
+    if (gameFlag(gameattr::NOSAVE)) return;
     set("_SAVED", _SAVED, true);
     showPrompt();
 }
@@ -144,20 +142,20 @@ void SceneEvents_15::confirm() {
 
 void SceneEvents_15::actOnRow() {
     if (_selector == 0) {
-        bool goofy = !gameFlag("GOOFY");
-        Script::setGameAttribute("GOOFY", goofy);
-        setTuning(STANCE, goofy ? 1 : 0);
+        bool goofy = !gameFlag(gameattr::GOOFY);
+        Script::setGameAttribute(gameattr::GOOFY, goofy);
+        setTuning(tuning::STANCE, goofy ? 1 : 0);
     } else if (_selector == 1) {
         set("_MusicVolume", _MusicVolume, _MusicVolume + 10);
         if (_MusicVolume > 100) set("_MusicVolume", _MusicVolume, 0.0);
         Script::setVolumeForChannel(_MusicVolume / 100, 1);
-        setTuning(MUSIC, _MusicVolume);
+        setTuning(tuning::MUSIC_VOLUME, _MusicVolume);
     } else if (_selector == 2) {
         set("_SoundVolume", _SoundVolume, _SoundVolume + 10);
         if (_SoundVolume > 100) set("_SoundVolume", _SoundVolume, 0.0);
         Script::setVolumeForChannel(_SoundVolume / 100, 2);
         Script::playSoundOnChannel(Script::getSound(SAMPLE_SOUND), 2);
-        setTuning(SOUND, _SoundVolume);
+        setTuning(tuning::SOUND_VOLUME, _SoundVolume);
     } else if (_selector == 3) {
         set("_ZOOM", _ZOOM, true);
     } else if (_selector == 4) {
@@ -172,28 +170,28 @@ void SceneEvents_15::actOnRow() {
 void SceneEvents_15::saveSettings() {
     // One write per store: a save interrupted half way must not leave a
     // stance from this save beside volumes from the last.
-    saveFields("settings", {{"goofy", rt::Dynamic(gameFlag("GOOFY") ? 1 : 0)},
+    saveFields("settings", {{"goofy", rt::Dynamic(gameFlag(gameattr::GOOFY) ? 1 : 0)},
                             {"sound", _SoundVolume},
                             {"music", _MusicVolume},
-                            {"zoom1", gameListNumber("GameSETTINGS", ZOOM1)},
-                            {"zoom2", gameListNumber("GameSETTINGS", ZOOM1 + 1)},
-                            {"zoom3", gameListNumber("GameSETTINGS", ZOOM1 + 2)}});
+                            {"zoom1", gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1)},
+                            {"zoom2", gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1 + 1)},
+                            {"zoom3", gameListNumber(gameattr::GameSETTINGS, tuning::ZOOM1 + 2)}});
     // High scores not loaded in this run are the data's empty list: never written over the stored ones.
     ProgressRecords::save({"score"});
 }
 
 void SceneEvents_15::resetProgression() {
-    Script::setGameAttribute("isPLAYING", false);
+    Script::setGameAttribute(gameattr::isPLAYING, false);
     hidePrompt();
     set("_RESET", _RESET, false);
-    replaceList("LIST_HIGHSCORE", 10, 0);
-    replaceList("LIST_BOOLGAP", 100, 0);
-    replaceList("LIST_PTS", 10, 0);
-    replaceList("LIST_TARGET", 10, 0);
-    replaceList("LIST_TRICKGAP", 100, "aceg");
-    replaceList("LIST_MAP_PTS", 10, 0);
-    replaceList("LIST_MapUnlockState", 10, 0, 1);
-    Script::setGameAttribute("PTS", 0);
+    replaceList(gameattr::LIST_HIGHSCORE, 10, 0);
+    replaceList(gameattr::LIST_BOOLGAP, 100, 0);
+    replaceList(gameattr::LIST_PTS, 10, 0);
+    replaceList(gameattr::LIST_TARGET, 10, 0);
+    replaceList(gameattr::LIST_TRICKGAP, 100, "aceg");
+    replaceList(gameattr::LIST_MAP_PTS, 10, 0);
+    replaceList(gameattr::LIST_MapUnlockState, 10, 0, 1);
+    Script::setGameAttribute(gameattr::PTS, 0);
     ProgressRecords::save({"score", "gap", "pts", "target", "ptsgap", "trickgap", "gamepts", "lock"});
 }
 
@@ -210,9 +208,9 @@ void SceneEvents_15::goBack() {
     } else if (_SAVED) {
         set("_SAVED", _SAVED, false);
         hidePrompt();
-    } else if (gameFlag("isPLAYING")) {
+    } else if (gameFlag(gameattr::isPLAYING)) {
         switchWithFades(PLAY_SCENE, MENU_FADE, MENU_FADE);
-        Script::setGameAttribute("isPLAYING", false);
+        Script::setGameAttribute(gameattr::isPLAYING, false);
     } else {
         switchWithFades(MENU_SCENE, MENU_FADE, MENU_FADE);
     }
@@ -230,19 +228,19 @@ void SceneEvents_15::onDraw(com::brevant::graphics::G& g) {
         g.fillRect(370, (_selector < 4 ? 260 : 320) + 30 * _selector, 10, 10);
     }
     auto entry = [](int i) {
-        auto list = tuning();
+        auto list = settingsTuningList();
         return list && i < list->length() ? list->get(i).toText() : std::string("null");
     };
     g.drawString("STANCE", 400, 250);
     g.drawString(gameFlag("GOOFY") ? "GOOFY" : "REGULAR", 600, 250);
     g.drawString("MUSIC VOLUME", 400, 280);
-    g.drawString(entry(MUSIC), 600, 280);
+    g.drawString(entry(tuning::MUSIC_VOLUME), 600, 280);
     g.drawString("SOUND VOLUME", 400, 310);
-    g.drawString(entry(SOUND), 600, 310);
+    g.drawString(entry(tuning::SOUND_VOLUME), 600, 310);
     g.drawString("ZOOM", 400, 340);
-    g.drawString(entry(ZOOM1), 600, 340);
-    g.drawString(entry(ZOOM1 + 1), 650, 340);
-    g.drawString(entry(ZOOM1 + 2), 700, 340);
+    g.drawString(entry(tuning::ZOOM1), 600, 340);
+    g.drawString(entry(tuning::ZOOM1 + 1), 650, 340);
+    g.drawString(entry(tuning::ZOOM1 + 2), 700, 340);
     g.drawString("RESET Progression", 400, 430);
     g.drawString("EXIT GAME", 400, 460);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripts/menus/ScreenSheet.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -41,12 +42,12 @@ public:
 
 private:
     // The twins of each pair: the first control acts in gamepad mode, the second in keyboard mode.
-    void confirmPad() { if (!gameFlag("KEYBOARD")) confirm(); }
-    void confirmKeys() { if (gameFlag("KEYBOARD")) confirm(); }
-    void goBackPad() { if (!gameFlag("KEYBOARD")) goBack(); }
-    void goBackKeys() { if (gameFlag("KEYBOARD")) goBack(); }
-    void askSavePad() { if (!gameFlag("KEYBOARD")) askSave(); }
-    void askSaveKeys() { if (gameFlag("KEYBOARD")) askSave(); }
+    void confirmPad() { if (!gameFlag(gameattr::KEYBOARD)) confirm(); }
+    void confirmKeys() { if (gameFlag(gameattr::KEYBOARD)) confirm(); }
+    void goBackPad() { if (!gameFlag(gameattr::KEYBOARD)) goBack(); }
+    void goBackKeys() { if (gameFlag(gameattr::KEYBOARD)) goBack(); }
+    void askSavePad() { if (!gameFlag(gameattr::KEYBOARD)) askSave(); }
+    void askSaveKeys() { if (gameFlag(gameattr::KEYBOARD)) askSave(); }
 
     void stepZoom(int direction);
     void actOnRow();

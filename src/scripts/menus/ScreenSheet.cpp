@@ -9,6 +9,7 @@
 #include "runtime/Array.h"
 #include "runtime/TextError.h"
 #include "runtime/Trace.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -29,7 +30,7 @@ double ScreenSheet::gameListNumber(const char* name, int index) {
 }
 
 std::string ScreenSheet::variant(const std::string& path) {
-    if (!gameFlag("KEYBOARD")) return path;
+    if (!gameFlag(gameattr::KEYBOARD)) return path;
     std::size_t slash = path.rfind('/');
     std::size_t at = slash == std::string::npos ? 0 : slash + 1;
     return path.substr(0, at) + "k_" + path.substr(at);

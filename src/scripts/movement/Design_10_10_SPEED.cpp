@@ -3,6 +3,9 @@
 
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -16,16 +19,16 @@ Design_10_10_SPEED::Design_10_10_SPEED(rt::Ref<rt::Object> owner) : PlayerScript
 
 void Design_10_10_SPEED::init() {
     _OnSpotSTATE = _PUSHtextState = _SLOWtextState = _textSLOW = NONE_TEXT;
-    _friction = setting(1);
-    _airfriction = setting(3);
-    _grindfriction = setting(4);
-    _landfriction = setting(5);
-    _MAXSPEED = setting(10);
-    _PUSHVariable = setting(11);
-    _SPEEDLIMIT = setting(12);
-    _TurnSlowdown = setting(40);
-    _TransSpeedPhysic = setting(21);
-    _jumpslowdown = setting(22);
+    _friction = setting(tuning::FRICTION);
+    _airfriction = setting(tuning::AIR_FRICTION);
+    _grindfriction = setting(tuning::GRIND_FRICTION);
+    _landfriction = setting(tuning::LAND_FRICTION);
+    _MAXSPEED = setting(tuning::MAX_SPEED);
+    _PUSHVariable = setting(tuning::PUSH_GAIN);
+    _SPEEDLIMIT = setting(tuning::SPEED_LIMIT);
+    _TurnSlowdown = setting(tuning::TURN_SLOWDOWN);
+    _TransSpeedPhysic = setting(tuning::TRANS_SPEED);
+    _jumpslowdown = setting(tuning::JUMP_SLOWDOWN);
     everyStep(&Design_10_10_SPEED::step);
 }
 
@@ -81,7 +84,7 @@ void Design_10_10_SPEED::onSpot() {
             _OnSpotTIMER = 0;
         }
     } else if (_OnSpotSTATE == "onspot") {
-        if (_TransTYPE != NONE_TEXT) tell("INPUT", "_customEvent_ghost");
+        if (_TransTYPE != NONE_TEXT) tell("INPUT", msg::GHOST);
         if (_InputSTATE == 11 || _InputSTATE == 13) {
             _OnSpotSTATE = "ondeck";
             write(attr::turn::NOLLIE, false);
@@ -117,7 +120,7 @@ void Design_10_10_SPEED::pushCycle() {
             _ButtonWait = false;
             _PUSHtextState = "push";
             _PUSHTimer = 0;
-            tell("SOUND", "_customEvent_push");
+            tell("SOUND", msg::PUSH);
         }
     } else if (_PUSHtextState == "push") {
         _PUSHTimer += 1;
@@ -148,7 +151,7 @@ void Design_10_10_SPEED::pushCycle() {
                 _PUSHTimer = 20;
             } else {
                 _PUSHtextState = "push";
-                tell("SOUND", "_customEvent_push");
+                tell("SOUND", msg::PUSH);
                 _PUSHTimer = 0;
             }
             _ButtonWait = false;
@@ -179,18 +182,18 @@ void Design_10_10_SPEED::pushCycle() {
 void Design_10_10_SPEED::slowing() {
     auto slowEnd = [this](const char* backSide) {
         _textSLOW = "slow_end";
-        tell("SOUND", "_customEvent_slow_end");
+        tell("SOUND", msg::SLOW_END);
         _SLOWtextState = _SLOWtextState == backSide ? "bslowend" : "fslowend";
     };
     if (_isGrounded && _SPEED > 0 && _InputSTATE == 2 && _textSLOW == NONE_TEXT && !_PUSHALL) {
         endManual();
-        bool goofy = gameFlag("GOOFY");
+        bool goofy = gameFlag(gameattr::GOOFY);
         double p = goofy == _SWITCHSTANCE ? _RightPressure : _LeftPressure;
         _SLOWtextState = p > 0 ? "bslow" : "fslow";
         _SLOWALL = true;
         _textSLOW = "slow_start";
-        tell("SOUND", _SLOWtextState == "fslow" && _PUSHtextState == NONE_TEXT ? "_customEvent_slow_start_fs"
-                                                                          : "_customEvent_slow_start_bs");
+        tell("SOUND", _SLOWtextState == "fslow" && _PUSHtextState == NONE_TEXT ? msg::SLOW_START_FS
+                                                                          : msg::SLOW_START_BS);
     }
     const bool letGo = _InputSTATE == 12 || _InputSTATE == 0;
     if (_textSLOW == "slow_start") {
@@ -219,7 +222,7 @@ void Design_10_10_SPEED::slowing() {
             _textSLOW = "slow_start";
             bool back = _SLOWtextState == "bslowend";
             _SLOWtextState = back ? "bslow" : "fslow";
-            tell("SOUND", back ? "_customEvent_slow_start_bs" : "_customEvent_slow_start_fs");
+            tell("SOUND", back ? msg::SLOW_START_BS : msg::SLOW_START_FS);
         }
     }
     if (!_isGrounded && _SLOWALL) {

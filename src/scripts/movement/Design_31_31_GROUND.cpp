@@ -4,6 +4,8 @@
 
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -18,8 +20,8 @@ Design_31_31_GROUND::Design_31_31_GROUND(rt::Ref<rt::Object> owner) : PlayerScri
 void Design_31_31_GROUND::init() {
     _GroundState = "flat";
     _TransTYPE = "none";
-    _SceneWidth = gameNumber("Scene_Width");
-    _SceneHeight = gameNumber("Scene_Height");
+    _SceneWidth = gameNumber(gameattr::Scene_Width);
+    _SceneHeight = gameNumber(gameattr::Scene_Height);
     everyStep(&Design_31_31_GROUND::step);
 }
 
@@ -30,12 +32,12 @@ void Design_31_31_GROUND::step() {
     _PlayerInTilePOSX = x / 32 - _PlayerPOSX;
     _PlayerInTilePOSY = y / 32 - _PlayerPOSY;
     const double i = std::trunc(_PlayerPOSX + _PlayerPOSY * _SceneWidth);
-    _CurrentTileSET = gameListNumber("MAP_TileSET", i);
-    _CurrentTileID = gameListNumber("MAP_TileID", i);
-    _FrontTileSET = gameListNumber("MAP_TileSET", i + 1);
-    _DownTileSET = gameListNumber("MAP_TileSET", i + _SceneWidth);
-    _BackTileSET = gameListNumber("MAP_TileSET", i - 1);
-    _UpTileSET = gameListNumber("MAP_TileSET", i - _SceneWidth);
+    _CurrentTileSET = gameListNumber(gameattr::MAP_TileSET, i);
+    _CurrentTileID = gameListNumber(gameattr::MAP_TileID, i);
+    _FrontTileSET = gameListNumber(gameattr::MAP_TileSET, i + 1);
+    _DownTileSET = gameListNumber(gameattr::MAP_TileSET, i + _SceneWidth);
+    _BackTileSET = gameListNumber(gameattr::MAP_TileSET, i - 1);
+    _UpTileSET = gameListNumber(gameattr::MAP_TileSET, i - _SceneWidth);
     _GroundState = 28 < _CurrentTileSET && _CurrentTileSET < 50 ? "trans" : "flat";
     tileKind();
     const double X = _PlayerInTilePOSX, Y = _PlayerInTilePOSY, L = _CurrentTileID;
@@ -101,11 +103,11 @@ void Design_31_31_GROUND::mapEdge() {
         else return;
     }
     if (!flag(attr::input::GHOST)) {
-        tell("PHYSIC", "_customEvent_bail");
+        tell("PHYSIC", msg::BAIL);
         write(attr::physic::txtBAILType, "map edge");
     }
-    tell("PHYSIC", "_customEvent_dir");
-    tell("GRIND", "_customEvent_clear");
+    tell("PHYSIC", msg::DIR);
+    tell("GRIND", msg::CLEAR);
     write(attr::speed::SPEED, 0);
 }
 

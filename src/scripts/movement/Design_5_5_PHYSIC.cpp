@@ -7,6 +7,9 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/movement/Angles.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -23,13 +26,13 @@ void Design_5_5_PHYSIC::init() {
         body()->makeAlwaysSimulate();
         body()->disableActorDrawing();
     }
-    _GravityTime = setting(0);
-    _FallTimeLand = setting(2);
-    _JumpRiseTime = setting(30);
-    _JumpHangTime = setting(31);
-    _HeightINCRhang = setting(33);
-    _TransBOOSTNUM = setting(23);
-    _HeightINCRjump = setting(53);
+    _GravityTime = setting(tuning::GRAVITY);
+    _FallTimeLand = setting(tuning::FALL_TIME_LAND);
+    _JumpRiseTime = setting(tuning::JUMP_RISE_TIME);
+    _JumpHangTime = setting(tuning::JUMP_HANG_TIME);
+    _HeightINCRhang = setting(tuning::HANG_HEIGHT_GAIN);
+    _TransBOOSTNUM = setting(tuning::TRANS_BOOST);
+    _HeightINCRjump = setting(tuning::JUMP_HEIGHT_GAIN);
     _MANUALtext = _JUMPtextSTATE = _LANDtext = _grindOUTtext = _grindOUTMEM = NONE_TEXT;
     _isGrounded = true;
     _motionspeed = 10;
@@ -42,7 +45,7 @@ void Design_5_5_PHYSIC::init() {
 void Design_5_5_PHYSIC::_customEvent_bail() {
     if (_isBAILING || _BAILEND) return;
     _isBAILING = true;
-    tell("TRICKS", "_customEvent_clear");
+    tell("TRICKS", msg::CLEAR);
 }
 
 void Design_5_5_PHYSIC::_customEvent_bailgrind() { snapToLastTile(); }
@@ -51,7 +54,7 @@ void Design_5_5_PHYSIC::_customEvent_bailrail() {
     if (_isBAILING || _BAILEND) return;
     _isBAILING = true;
     snapToLastTile();
-    tell("TRICKS", "_customEvent_clear");
+    tell("TRICKS", msg::CLEAR);
     _customEvent_dir();
 }
 
@@ -86,7 +89,7 @@ void Design_5_5_PHYSIC::_customEvent_dir() {
 
 void Design_5_5_PHYSIC::_customEvent_jump() {
     const double d = _DIRECTION;
-    tell("GAP", "_customEvent_jump");
+    tell("GAP", msg::JUMP);
     if (_TransTYPE != NONE_TEXT) {
         _startTRANSTYPE = _TransTYPE;
         _startGroundJump = std::floor((_GROUND + 15) * 0.0625) * 16;
@@ -115,7 +118,7 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         write(attr::grind::canGRIND, false);
         write(attr::grind::isGrinding, false);
         write(attr::grind::GrindTIMER, 0);
-        tell("GRIND", "_customEvent_nollie");
+        tell("GRIND", msg::NOLLIE);
         write(attr::grind::FAKIEFIFTY, false);
         write(attr::grind::GRIND180, false);
         if (flag(attr::grind::STUCK)) {
@@ -126,7 +129,7 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         } else {
             if (_grindOUTtext == "left") write(attr::turn::DIRECTION, d - 20);
             else if (_grindOUTtext == "right") write(attr::turn::DIRECTION, d + 20);
-            else if (_grindOUTtext == NONE_TEXT) tell("GRIND", "_customEvent_rotref");
+            else if (_grindOUTtext == NONE_TEXT) tell("GRIND", msg::ROTREF);
             double speed = num(attr::speed::SPEED);
             if (speed < 10) write(attr::speed::SPEED, speed + 5);
         }
@@ -135,7 +138,7 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         _grindOUTtext = _grindOUTMEM;
     }
     write(attr::sound::DuckingTIME, _DuckingTIME);
-    tell("SOUND", "_customEvent_jump");
+    tell("SOUND", msg::JUMP);
     _JUMPtextSTATE = "jump";
     _DUCKING = false;
     _isGrounded = false;
@@ -175,7 +178,7 @@ void Design_5_5_PHYSIC::step() {
     }
     _PLAYERPOSX = std::floor(actorX() * 0.03125);
     _PLAYERPOSY = std::floor(actorY() * 0.03125);
-    _TILECurrent = _PLAYERPOSX + _PLAYERPOSY * gameNumber("Scene_Width");
+    _TILECurrent = _PLAYERPOSX + _PLAYERPOSY * gameNumber(gameattr::Scene_Width);
     bailDirection();
     if (!_isBAILING || _BAILAIR) tileMemory();
     grassTest();
@@ -212,13 +215,13 @@ void Design_5_5_PHYSIC::moveCameraToSkater() const {
     com::brevant::Engine* e = theEngine();
     if (!e || !body()) return;
     double cx = body()->getXCenter(), cy = body()->getYCenter();
-    double x = cx - cy + 32 * gameNumber("Scene_Height");
+    double x = cx - cy + 32 * gameNumber(gameattr::Scene_Height);
     double y = std::floor((cx + cy) * 0.5) - std::floor(_HEIGHT);
     e->moveCamera(x, y);
 }
 
 void Design_5_5_PHYSIC::snapToLastTile() {
-    double w = gameNumber("Scene_Width");
+    double w = gameNumber(gameattr::Scene_Width);
     // Without a map width there is no tile to go back to.
     if (!body() || !(w > 0)) return;
     double row = std::floor(_TILELast / w);
@@ -239,7 +242,7 @@ void Design_5_5_PHYSIC::bailDirection() {
     else if (d <= 292.5) code = 6;
     else if (d <= 337.5) code = 7;
     else code = 0;
-    if (gameFlag("GOOFY")) {
+    if (gameFlag(gameattr::GOOFY)) {
         // Mirrored about the line of 45 and 225 degrees: the screen's vertical.
         static const int mirror[8] = {2, 1, 0, 7, 6, 5, 4, 3};
         code = mirror[code];
@@ -262,7 +265,7 @@ void Design_5_5_PHYSIC::tileMemory() {
 void Design_5_5_PHYSIC::grassTest() {
     if (_TileSETID != 28 || _ONSPOT || !(_HEIGHT - 5 < _GROUND && _GROUND < _HEIGHT + 5)) return;
     if (_BAILCHECK) {
-        tell("INPUT", "_customEvent_ghost");
+        tell("INPUT", msg::GHOST);
         _isBAILING = _BAILAIR = _BAILEND = false;
     } else if (!_BAILEND) {
         write(attr::anim::BAILENDFrame, 0);
@@ -270,12 +273,12 @@ void Design_5_5_PHYSIC::grassTest() {
         _BAILAIR = false;
         _txtBAILType = "grass";
     }
-    tell("TIMER", "_customEvent_turnoff");
-    tell("TRICKS", "_customEvent_clear");
+    tell("TIMER", msg::TURNOFF);
+    tell("TRICKS", msg::CLEAR);
 }
 
 double Design_5_5_PHYSIC::flatGroundOfLastTile() const {
-    return -16 * gameListNumber("MAP_TileID", std::trunc(_TILELast));
+    return -16 * gameListNumber(gameattr::MAP_TileID, std::trunc(_TILELast));
 }
 
 void Design_5_5_PHYSIC::wallWhileBailing() {
@@ -284,9 +287,9 @@ void Design_5_5_PHYSIC::wallWhileBailing() {
     _txtBAILType = "bail into wall";
     snapToLastTile();
     _SPEED = 0;
-    tell("SPEED", "_customEvent_clear");
-    tell("ANIM", "_customEvent_clear");
-    tell("TRICKS", "_customEvent_clear");
+    tell("SPEED", msg::CLEAR);
+    tell("ANIM", msg::CLEAR);
+    tell("TRICKS", msg::CLEAR);
     _GROUND = flatGroundOfLastTile();
     _customEvent_dir();
 }
@@ -324,14 +327,14 @@ void Design_5_5_PHYSIC::lyingPhase() {
     write(attr::speed::OnSpotSTATE, "onspot");
     write(attr::speed::OnSpotTIMER, 0);
     _SPEED = 0;
-    tell("SPEED", "_customEvent_clear");
+    tell("SPEED", msg::CLEAR);
     _customEvent_clear();
 }
 
 void Design_5_5_PHYSIC::wallWhileLying() {
     if (_REBAIL) {
         _REBAIL = _isBAILING = _BAILAIR = _BAILEND = false;
-        tell("INPUT", "_customEvent_ghost");
+        tell("INPUT", msg::GHOST);
         _customEvent_clear();
     } else {
         _REBAIL = true;
@@ -339,7 +342,7 @@ void Design_5_5_PHYSIC::wallWhileLying() {
     _txtBAILType = "bail end wall";
     snapToLastTile();
     _SPEED = 0;
-    tell("SPEED", "_customEvent_clear");
+    tell("SPEED", msg::CLEAR);
     _GROUND = flatGroundOfLastTile();
     _customEvent_dir();
 }
@@ -365,7 +368,7 @@ void Design_5_5_PHYSIC::bailInTheAir() {
             _txtBAILSpeed = "stop";
             _BAILTimerMAX = 40;
         }
-        tell("SOUND", "_customEvent_bail");
+        tell("SOUND", msg::BAIL);
         return;
     }
     _gravity += _GravityTime;
@@ -378,9 +381,9 @@ void Design_5_5_PHYSIC::wallWhileRiding() {
     _txtBAILType = "wall";
     snapToLastTile();
     _SPEED = 0;
-    tell("SPEED", "_customEvent_clear");
-    tell("ANIM", "_customEvent_clear");
-    tell("TRICKS", "_customEvent_clear");
+    tell("SPEED", msg::CLEAR);
+    tell("ANIM", msg::CLEAR);
+    tell("TRICKS", msg::CLEAR);
     _GROUND = flatGroundOfLastTile();
     _customEvent_clear();
     _customEvent_dir();
@@ -388,8 +391,8 @@ void Design_5_5_PHYSIC::wallWhileRiding() {
 
 void Design_5_5_PHYSIC::dropOff() {
     _DROPPING = true;
-    if (!_MANUAL) tell("TIMER", "_customEvent_drop");
-    if (!_FAKIEDROP) tell("TURN", "_customEvent_drop");
+    if (!_MANUAL) tell("TIMER", msg::DROP);
+    if (!_FAKIEDROP) tell("TURN", msg::DROP);
     _FAKIEDROP = false;
     _isGrounded = false;
     _HEIGHT += 10;
@@ -413,7 +416,7 @@ void Design_5_5_PHYSIC::crouchAndTakeOff() {
     }
     if (_INPUTState == 11 && canTakeOff()) {
         _customEvent_jump();
-        tell("TIMER", "_customEvent_jump");
+        tell("TIMER", msg::JUMP);
     }
 }
 
@@ -496,7 +499,7 @@ void Design_5_5_PHYSIC::landing() {
     write(attr::grind::GRIND180, false);
     write(attr::grind::GrindFALL, false);
     write(attr::grind::canGRIND, false);
-    tell("SOUND", "_customEvent_land");
+    tell("SOUND", msg::LAND);
     write(attr::input::INPUTState, 0);
     _DuckingTIME = _INPUTDuckingTIME = _JumpRiseCounter = _JumpHangCounter = 0;
     write(attr::anim::duckTIMER, 0);
@@ -515,7 +518,7 @@ void Design_5_5_PHYSIC::manualStart() {
     write(attr::anim::TURNAnimNUM, 0);
     _MANUAL = true;
     _canMANUAL = false;
-    tell("TIMER", "_customEvent_manual");
+    tell("TIMER", msg::MANUAL);
     if (_BUMPERState == 2) {
         bool switched = flag(attr::turn::SWITCHSTANCE);
         if (switched && flag(attr::turn::NOLLIE)) {
@@ -542,13 +545,13 @@ void Design_5_5_PHYSIC::landingPhase() {
     if (_LANDtext == NONE_TEXT && !_MANUAL) {
         write(attr::turn::landbool, true);
         _LANDtext = "land";
-        tell("GAP", "_customEvent_land");
-        tell("TIMER", "_customEvent_preland");
+        tell("GAP", msg::LAND);
+        tell("TIMER", msg::PRELAND);
     } else if (_MANUAL) {
         write(attr::turn::landbool, true);
         _land = false;
-        tell("GAP", "_customEvent_land");
-        tell("TIMER", "_customEvent_preland");
+        tell("GAP", msg::LAND);
+        tell("TIMER", msg::PRELAND);
     }
     if (_LANDtext == "land") {
         _LANDTimer += 1;
@@ -560,7 +563,7 @@ void Design_5_5_PHYSIC::landingPhase() {
         _FALLtime = 0;
         _LANDTimer += 1;
         if (_LANDTimer > 20) {
-            tell("TIMER", "_customEvent_land");
+            tell("TIMER", msg::LAND);
             _land = false;
             _LANDtext = NONE_TEXT;
             _LANDTimer = 0;

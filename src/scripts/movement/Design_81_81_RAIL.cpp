@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -26,11 +28,11 @@ void Design_81_81_RAIL::step() {
     _PlayerInTILEPOSX = x / 32 - _PlayerPOSX;
     _PlayerInTILEPOSY = y / 32 - _PlayerPOSY;
     auto probe = [this](const char* list) {
-        return gameListNumber(list, std::trunc(_PlayerPOSX + gameNumber("Scene_Width") * _PlayerPOSY));
+        return gameListNumber(list, std::trunc(_PlayerPOSX + gameNumber(gameattr::Scene_Width) * _PlayerPOSY));
     };
-    _CurrentTileIDRAIL = probe("MAP_TileID_RAIL");
-    _CurrentTileID = probe("MAP_TileID");
-    _CurrentTileSET = probe("MAP_TileSET");
+    _CurrentTileIDRAIL = probe(gameattr::MAP_TileID_RAIL);
+    _CurrentTileID = probe(gameattr::MAP_TileID);
+    _CurrentTileSET = probe(gameattr::MAP_TileSET);
     if (_CurrentTileIDRAIL == -1) {
         if (_RAILANGLE != -1) {
             _RAILANGLE = -1;
@@ -43,8 +45,8 @@ void Design_81_81_RAIL::step() {
         if (!flag(attr::grind::isGrinding) && !flag(attr::input::GHOST) && !_BAIL && height.isNumber() &&
             height.toNumber() < _HEIGHTCollision) {
             _BAIL = true;
-            tell("PHYSIC", "_customEvent_bailrail");
-            tell("SPEED", "_customEvent_clear");
+            tell("PHYSIC", msg::BAILRAIL);
+            tell("SPEED", msg::CLEAR);
             write(attr::physic::txtBAILType, "height rail");
         }
     }

@@ -1,6 +1,7 @@
 #include "scripts/movement/Design_85_85_BAIL.h"
 
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -23,13 +24,13 @@ void Design_85_85_BAIL::_customEvent_bail() {
         _testtxt = "check bail";
         _CHECKBAIL = false;
         _CheckBailTIMER = 0;
-        tell("INPUT", "_customEvent_ghost");
-        tell("SPEED", "_customEvent_clear");
+        tell("INPUT", msg::GHOST);
+        tell("SPEED", msg::CLEAR);
     } else if (!_isBAILING) {
         _testtxt = "not bailing";
         _isBAILING = true;
-        tell("SPEED", "_customEvent_clear");
-        tell("TRICKS", "_customEvent_clear");
+        tell("SPEED", msg::CLEAR);
+        tell("TRICKS", msg::CLEAR);
         write(attr::input::BUMPERState, 1);
         _BAILTRIGGER = true;
         startShakingScreen(0.01, 0.1);
@@ -38,7 +39,7 @@ void Design_85_85_BAIL::_customEvent_bail() {
             write(attr::speed::SLOWtextState, "none");
         }
     }
-    tell("TIMER", "_customEvent_bail");
+    tell("TIMER", msg::BAIL);
 }
 
 void Design_85_85_BAIL::step() {

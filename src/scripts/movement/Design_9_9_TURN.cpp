@@ -5,6 +5,9 @@
 
 #include "runtime/ClassBuilder.h"
 #include "scripts/movement/Angles.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -24,13 +27,13 @@ void swapSide(std::string& side) {
 Design_9_9_TURN::Design_9_9_TURN(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_9_9_TURN::init() {
-    _maxSpeed = setting(10);
-    _TransPHYSIC = setting(20);
-    _TurnSpeed = setting(41);
-    _minTurnSpeed = setting(42);
-    _RotationMOD = setting(44);
-    _RotationMODAIR = setting(45);
-    _BailAngleRATIO = setting(43);
+    _maxSpeed = setting(tuning::MAX_SPEED);
+    _TransPHYSIC = setting(tuning::TRANS_PHYSIC);
+    _TurnSpeed = setting(tuning::TURN_SPEED);
+    _minTurnSpeed = setting(tuning::MIN_TURN_SPEED);
+    _RotationMOD = setting(tuning::ROTATION_MOD);
+    _RotationMODAIR = setting(tuning::ROTATION_MOD_AIR);
+    _BailAngleRATIO = setting(tuning::BAIL_ANGLE_RATIO);
     _txtBAILSide = "front";
     _listPhysTurnAngle = rt::Array::make();
     for (int a : {20, 160, 200, 340, 70, 110, 250, 290}) _listPhysTurnAngle->push(a);
@@ -149,7 +152,7 @@ void Design_9_9_TURN::stanceControls() {
 void Design_9_9_TURN::steer() {
     if (!_isGrounded || (_SLOWALL && _SLOWtextState != "slow_end")) return;
     double t = _TurnRatio;
-    if (flag(attr::input::FASTROT)) t = setting(52) * _TurnRatio;
+    if (flag(attr::input::FASTROT)) t = setting(tuning::FAST_ROTATION) * _TurnRatio;
     if (_LeftPressure > 0) _DIRECTION -= t * _LeftPressure;
     else if (_RightPressure > 0) _DIRECTION += t * _RightPressure;
 }
@@ -264,7 +267,7 @@ void Design_9_9_TURN::landingCheck() {
         windowsHold(rampCase);
     }
     if (!_CANLAND) {
-        tell("PHYSIC", "_customEvent_bail");
+        tell("PHYSIC", msg::BAIL);
         write(attr::physic::txtBAILType, "Bad Angle");
         return;
     }
@@ -337,7 +340,7 @@ void Design_9_9_TURN::stanceAfterBackwardsLanding() {
 
 void Design_9_9_TURN::airAndDisplay() {
     double& r = _ROTATION;
-    const bool goofy = gameFlag("GOOFY");
+    const bool goofy = gameFlag(gameattr::GOOFY);
     if (!_isGrounded) {
         if (!_dircheck) {
             _dircheck = true;

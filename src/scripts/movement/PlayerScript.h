@@ -5,6 +5,7 @@
 #include "com/brevant/behavior/ActorScript.h"
 #include "runtime/Dynamic.h"
 #include "scripts/AttributeRefs.h"
+#include "scripts/GameAttributes.h"
 
 namespace com::brevant::models {
 class Actor;
@@ -42,7 +43,7 @@ protected:
     // Item of a list-valued game attribute as a number; 0 outside the list.
     static double gameListNumber(const char* name, double index);
     // Item n of the tuning list "GameSETTINGS".
-    static double setting(int index) { return gameListNumber("GameSETTINGS", index); }
+    static double setting(int index) { return gameListNumber(gameattr::GameSETTINGS, index); }
 
     // The pressure of a named control, 0 to 1.
     static double pressure(const char* control);

@@ -5,13 +5,14 @@
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
 #include "scripts/TextLines.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
 namespace {
 using com::brevant::behavior::Script;
 
-std::string testmapMapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
+std::string testmapMapName() { return Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(); }
 }  // namespace
 
 void Design_40_40_testmap::init() {

@@ -15,6 +15,7 @@
 #include "runtime/Trace.h"
 #include "scripts/TextLines.h"
 #include "scripts/scoring/MapTable.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -51,7 +52,7 @@ double runCount(const rt::Dynamic& line) {
     return std::isfinite(n) && n > 0 ? n : 0;
 }
 
-std::string maskMapName() { return Script::getGameAttribute("MAP_CHOOSER").toText(); }
+std::string maskMapName() { return Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(); }
 
 rt::Ref<rt::Array> maskGameList(const char* name) {
     auto list = Script::getGameAttribute(name).array();
@@ -76,7 +77,7 @@ void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref
     auto table = maskGameList(gameAttribute);
     table->clear();
     // Entries past the map are never read; a run count beyond it is cut there.
-    double width = gameNumber("Scene_Width"), height = gameNumber("Scene_Height");
+    double width = gameNumber(gameattr::Scene_Width), height = gameNumber(gameattr::Scene_Height);
     double room = width >= 1 && height >= 1 && width * height < MOST_CELLS ? width * height : MOST_CELLS;
     double total = 0;
     bool cut = false;
@@ -101,11 +102,11 @@ void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref
 void Design_106_106_NEWMASK::init() {
     _GetListmask = readLines("_mask.txt");
     _GetListXmask = readLines("_xmask.txt");
-    expandInto("LIST_Mask_NUMBER", _GetListmask, _GetListXmask, "_xmask.txt");
+    expandInto(gameattr::LIST_Mask_NUMBER, _GetListmask, _GetListXmask, "_xmask.txt");
     _LOOPMASK = 0;
     _GetListanchor = readLines("_anchor.txt");
     _GetListXanchor = readLines("_xanchor.txt");
-    expandInto("LIST_Mask_ANCHOR", _GetListanchor, _GetListXanchor, "_xanchor.txt");
+    expandInto(gameattr::LIST_Mask_ANCHOR, _GetListanchor, _GetListXanchor, "_xanchor.txt");
     _LOOPMASK = 0;
     _ListXPOS = rt::Array::make();
     _ListYPOS = rt::Array::make();
@@ -129,10 +130,10 @@ void Design_106_106_NEWMASK::init() {
 }
 
 void Design_106_106_NEWMASK::anchorPass() {
-    double width = gameNumber("Scene_Width");
-    double height = gameNumber("Scene_Height");
-    auto anchors = maskGameList("LIST_Mask_ANCHOR");
-    auto levels = Script::getGameAttribute("MAP_TileID").array();
+    double width = gameNumber(gameattr::Scene_Width);
+    double height = gameNumber(gameattr::Scene_Height);
+    auto anchors = maskGameList(gameattr::LIST_Mask_ANCHOR);
+    auto levels = Script::getGameAttribute(gameattr::MAP_TileID).array();
     int n = anchors->length();
     // Rows come from dividing by the width: without a usable width no cell has a place.
     if (!(width >= 1) || !std::isfinite(width)) {
@@ -170,10 +171,10 @@ void Design_106_106_NEWMASK::onUpdate(double, const rt::Dynamic&) {
     double y = body() ? body()->getY() : 0;
     _PlayerPOSX = rt::intPart(std::floor(x * 0.03125));
     _PlayerPOSY = rt::intPart(std::floor(y * 0.03125));
-    _ISOPOSX = gameNumber("Scene_Height") * 32 + (_PlayerPOSX * 32 - _PlayerPOSY * 32);
+    _ISOPOSX = gameNumber(gameattr::Scene_Height) * 32 + (_PlayerPOSX * 32 - _PlayerPOSY * 32);
     _ISOPOSY = (_PlayerPOSX * 32 + _PlayerPOSY * 32) * 0.5 - _GROUND;
-    double cell = static_cast<double>(rt::intPart(gameNumber("Scene_Width") * _PlayerPOSY + _PlayerPOSX));
-    rt::Dynamic entry = item(Script::getGameAttribute("LIST_Mask_NUMBER").array(), cell);
+    double cell = static_cast<double>(rt::intPart(gameNumber(gameattr::Scene_Width) * _PlayerPOSY + _PlayerPOSX));
+    rt::Dynamic entry = item(Script::getGameAttribute(gameattr::LIST_Mask_NUMBER).array(), cell);
     // Off the table there is no scenery to show.
     _MASKNUMBER = entry.isNull() ? -1 : rt::toNumber(entry);
     if (_MASKNUMBER != _lastMASKNUMBER && !_IMGLAG) {

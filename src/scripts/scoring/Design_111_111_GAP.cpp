@@ -8,6 +8,8 @@
 #include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -56,14 +58,14 @@ void Design_111_111_GAP::init() {
 double Design_111_111_GAP::cellGapNumber() const {
     double col = std::floor(actorX() / 32);
     double row = std::floor(actorY() / 32);
-    double index = gameNumber("Scene_Width") * row + col;
+    double index = gameNumber(gameattr::Scene_Width) * row + col;
     if (!std::isfinite(index) || index < 0) return 0;
-    return gameListNumber("LIST_Gap_NUMBER", std::trunc(index));
+    return gameListNumber(gameattr::LIST_Gap_NUMBER, std::trunc(index));
 }
 
 // The digit at position 3 of "mapN"; a name too short or not a digit there counts as map 0.
 double Design_111_111_GAP::mapNumber() {
-    std::string chooser = Script::getGameAttribute("MAP_CHOOSER").toText();
+    std::string chooser = Script::getGameAttribute(gameattr::MAP_CHOOSER).toText();
     if (chooser.size() < 4 || chooser[3] < '0' || chooser[3] > '9') return 0;
     return chooser[3] - '0';
 }
@@ -118,19 +120,19 @@ void Design_111_111_GAP::judge() {
         _IconTIMER = 0;
         _NUMGapNumber = k;
         int i = judgedIndex();
-        auto states = gameList("LIST_BOOLGAP");
+        auto states = gameList(gameattr::LIST_BOOLGAP);
         rt::Dynamic s = states && i >= 0 && i < states->length() ? states->get(i) : rt::Dynamic();
         int state = s.isNull() ? 0 : static_cast<int>(s.toNumber());
         if (state == 0 || state == 1) {
             _txtLANDEDGAP = state == 0 ? "found" : "land";
             _customEvent_img();
             if (states && i >= 0) states->set(i, 2);
-            tell("TIMER", "_customEvent_recheck");
+            tell("TIMER", msg::RECHECK);
         } else {
             _txtLANDEDGAP = "none";
             _customEvent_img();
         }
-        auto tasks = gameList("LIST_TRICKGAP");
+        auto tasks = gameList(gameattr::LIST_TRICKGAP);
         _TrickGapTXT = tasks && i >= 0 && i < tasks->length() ? tasks->get(i).toText() : std::string();
         auto j = static_cast<size_t>(_TrickAsterix);
         char open = static_cast<char>('a' + 2 * j);
@@ -186,14 +188,14 @@ void Design_111_111_GAP::_customEvent_img() {
 
 void Design_111_111_GAP::_customEvent_pts() {
     int m = static_cast<int>(mapNumber());
-    if (auto points = gameList("LIST_MAP_PTS")) {
+    if (auto points = gameList(gameattr::LIST_MAP_PTS)) {
         double had = m < points->length() ? points->get(m).toNumber() : 0;
         points->set(m, (std::isfinite(had) ? had : 0) + 1);
     }
     int i = judgedIndex();
-    auto tasks = gameList("LIST_TRICKGAP");
+    auto tasks = gameList(gameattr::LIST_TRICKGAP);
     if (tasks && i >= 0) tasks->set(i, _TrickGapTXT);
-    Script::setGameAttribute("PTS", gameNumber("PTS") + 1);
+    Script::setGameAttribute(gameattr::PTS, gameNumber(gameattr::PTS) + 1);
     _PTSisATTACH = true;
     if (auto plus = instance(_imgInstGapPlus)) Script::attachImageToHUD(plus, 390, 630);
 }

@@ -9,6 +9,7 @@
 #include "runtime/ClassBuilder.h"
 #include "scripts/scoring/ProgressRecords.h"
 #include "scripts/TextLines.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -49,7 +50,7 @@ void Design_113_113_DemoLevel::save(std::initializer_list<const char*> tags) { P
 
 int Design_113_113_DemoLevel::gapIndex() const { return rt::intPart(_SelectorGAP + _SelectorY * MAP_GAPS); }
 
-double Design_113_113_DemoLevel::gapState() const { return std::trunc(gameListNumber("LIST_BOOLGAP", gapIndex())); }
+double Design_113_113_DemoLevel::gapState() const { return std::trunc(gameListNumber(gameattr::LIST_BOOLGAP, gapIndex())); }
 
 double Design_113_113_DemoLevel::price() const {
     int m = rt::intPart(_SelectorY);
@@ -67,7 +68,7 @@ void Design_113_113_DemoLevel::init() {
     if (auto end = asInstance(_ImgInstEndGame)) end->alpha = 0;
     attach(held(instance(variant("menu/over/map.png"))), "0", 0, 0, true);
     set("_MaxMAP", _MaxMAP, MAP_COUNT);
-    Script::setGameAttribute("MAP_CHOOSER", "map0");
+    Script::setGameAttribute(gameattr::MAP_CHOOSER, "map0");
     set("_imgShowMap", _imgShowMap, rt::Dynamic(rt::Ref<rt::Object>(picture("map0/thumb.png"))));
     set("_instShowIMG", _instShowIMG, held(instance(_imgShowMap.objectAs<platform::media::BitmapData>())));
     attach(_instShowIMG, "0", 250, 150);
@@ -94,7 +95,7 @@ void Design_113_113_DemoLevel::onUpdate() {
     if (s == 0) set("_txtGAPSTATE", _txtGAPSTATE, std::string("LOCKED"));
     if (s == 1) set("_txtGAPSTATE", _txtGAPSTATE, std::string("UNLOCKED"));
     if (s == 2) set("_txtGAPSTATE", _txtGAPSTATE, std::string("LANDED"));
-    set("_TXTTrickGap", _TXTTrickGap, gameListText("LIST_TRICKGAP", rt::intPart(_SelectorY * MAP_GAPS + _SelectorGAP)));
+    set("_TXTTrickGap", _TXTTrickGap, gameListText(gameattr::LIST_TRICKGAP, rt::intPart(_SelectorY * MAP_GAPS + _SelectorGAP)));
 
     if (Script::isKeyReleased("Key Q") && _txtboxstate == "none" && _txtoverlaystate != "unlock") toggleBrowser();
     if (_SHOWOVER) {
@@ -114,7 +115,7 @@ void Design_113_113_DemoLevel::onUpdate() {
         confirm();
         return;
     }
-    if (Script::isKeyReleased("Key W") || (Script::isKeyReleased("Backspace") && gameFlag("KEYBOARD"))) back();
+    if (Script::isKeyReleased("Key W") || (Script::isKeyReleased("Backspace") && gameFlag(gameattr::KEYBOARD))) back();
 }
 
 void Design_113_113_DemoLevel::toggleBrowser() {
@@ -155,10 +156,10 @@ void Design_113_113_DemoLevel::toggleBrowser() {
 
 void Design_113_113_DemoLevel::confirm() {
     if (_txtboxstate == "unlock") {
-        auto unlocked = Script::getGameAttribute("LIST_MapUnlockState").array();
+        auto unlocked = Script::getGameAttribute(gameattr::LIST_MapUnlockState).array();
         int m = rt::intPart(_SelectorY);
         if (unlocked && m >= 0) unlocked->set(m, 1);
-        Script::setGameAttribute("PTS", Script::getGameAttribute("PTS").toNumber() - price());
+        Script::setGameAttribute(gameattr::PTS, Script::getGameAttribute(gameattr::PTS).toNumber() - price());
         save({"lock", "gamepts"});
         set("_txtboxstate", _txtboxstate, std::string("none"));
         remove(_ImgInstUnlock);
@@ -168,7 +169,7 @@ void Design_113_113_DemoLevel::confirm() {
         return;
     }
     if (_txtoverlaystate == "unlock") {
-        if (Script::getGameAttribute("PTS").toNumber() >= price()) {
+        if (Script::getGameAttribute(gameattr::PTS).toNumber() >= price()) {
             attach(_ImgInstSelectpts, "1", 400, 250);
             set("_txtboxstate", _txtboxstate, std::string("unlock"));
         } else {
@@ -178,7 +179,7 @@ void Design_113_113_DemoLevel::confirm() {
         return;
     }
     _customEvent_play();
-    if (gameFlag("isPLAYING")) Script::setGameAttribute("isPLAYING", false);
+    if (gameFlag(gameattr::isPLAYING)) Script::setGameAttribute(gameattr::isPLAYING, false);
 }
 
 void Design_113_113_DemoLevel::back() {
@@ -192,8 +193,8 @@ void Design_113_113_DemoLevel::back() {
         remove(_ImgInstSelectnopts);
         return;
     }
-    if (gameFlag("isPLAYING")) {
-        Script::setGameAttribute("isPLAYING", false);
+    if (gameFlag(gameattr::isPLAYING)) {
+        Script::setGameAttribute(gameattr::isPLAYING, false);
         switchWithFades(PLAY_SCENE, LEAVE_FADE, LEAVE_FADE);
         return;
     }
@@ -226,7 +227,7 @@ void Design_113_113_DemoLevel::_customEvent_img() {
     if (_txtoverlaystate == "show") remove(_ImgInstShow);
     if (_txtoverlaystate == "select") remove(_ImgInstShowSelect);
     if (_txtoverlaystate == "unlock") remove(_ImgInstUnlock);
-    if (gameListNumber("LIST_MapUnlockState", rt::intPart(_SelectorY)) == 1) {
+    if (gameListNumber(gameattr::LIST_MapUnlockState, rt::intPart(_SelectorY)) == 1) {
         if (_txtoverlaystate == "select") {
             attach(_ImgInstShowSelect, "1", 245, 145);
         } else {

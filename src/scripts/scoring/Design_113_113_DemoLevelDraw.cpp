@@ -6,6 +6,7 @@
 #include "runtime/Convert.h"
 #include "scripts/GameLists.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -22,7 +23,7 @@ void Design_113_113_DemoLevel::drawScreen(com::brevant::graphics::G& g) {
     g.setFont(Script::getFont(FONT).objectAs<com::brevant::models::Font>());
     int m = rt::intPart(_SelectorY);
 
-    rt::Dynamic points = Script::getGameAttribute("PTS");
+    rt::Dynamic points = Script::getGameAttribute(gameattr::PTS);
     double p = points.toNumber();
     g.drawString(points.toText(), p < 10 ? 370 : p < 100 ? 350 : 330, 90);
 
@@ -36,10 +37,10 @@ void Design_113_113_DemoLevel::drawScreen(com::brevant::graphics::G& g) {
     }
     if (!_SHOWOVER) return;
 
-    g.drawString(GameLists::gameListItem("LIST_HIGHSCORE", m).toText(), 520, 605);
+    g.drawString(GameLists::gameListItem(gameattr::LIST_HIGHSCORE, m).toText(), 520, 605);
     g.drawString(rt::floatToText(_SelectorGAP + 1), 393, 520);
     g.drawString(_txtGAPSTATE, 465, 520);
-    rt::Dynamic target = GameLists::gameListItem("LIST_TARGET", m);
+    rt::Dynamic target = GameLists::gameListItem(gameattr::LIST_TARGET, m);
     if (!target.isNull() && target.toNumber() > 0) g.drawString(target.toText(), 500, 565);
     if (_txtGAPSTATE == "LOCKED") return;
 

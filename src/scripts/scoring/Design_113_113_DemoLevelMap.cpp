@@ -15,6 +15,7 @@
 #include "scripts/GameConstants.h"
 #include "scripts/TextLines.h"
 #include "scripts/scoring/MapTable.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -33,10 +34,10 @@ struct TableFiles {
 };
 // In the order the tables are filled.
 constexpr TableFiles TABLES[] = {
-    {"MAP_TileSET", "_set.txt", "_xset.txt"},
-    {"MAP_TileID", "_id.txt", "_xid.txt"},
-    {"MAP_TileID_RAIL", "_rail.txt", "_xrail.txt"},
-    {"LIST_Gap_NUMBER", "_gap.txt", "_xgap.txt"},
+    {gameattr::MAP_TileSET, "_set.txt", "_xset.txt"},
+    {gameattr::MAP_TileID, "_id.txt", "_xid.txt"},
+    {gameattr::MAP_TileID_RAIL, "_rail.txt", "_xrail.txt"},
+    {gameattr::LIST_Gap_NUMBER, "_gap.txt", "_xgap.txt"},
 };
 
 double mapSide(const char* attribute, double fallback) {
@@ -64,7 +65,7 @@ bool Design_113_113_DemoLevel::readMapFiles(long long cells, std::vector<std::ve
     };
     std::map<std::string, std::vector<std::string>> linesOf;
     for (const File& f : files) {
-        std::string map = Script::getGameAttribute("MAP_CHOOSER").toText();
+        std::string map = Script::getGameAttribute(gameattr::MAP_CHOOSER).toText();
         _gettext = DataUtils::getTextData(MapTable::path(map, f.suffix));
         propertyChanged("_gettext", _gettext);
         auto lines = TextLines::split(_gettext);
@@ -74,7 +75,7 @@ bool Design_113_113_DemoLevel::readMapFiles(long long cells, std::vector<std::ve
         propertyChanged(f.field, list);
         linesOf[f.suffix] = std::move(lines);
     }
-    std::string map = Script::getGameAttribute("MAP_CHOOSER").toText();
+    std::string map = Script::getGameAttribute(gameattr::MAP_CHOOSER).toText();
     bool fits = true;
     tables.assign(std::size(TABLES), {});
     for (std::size_t t = 0; t < std::size(TABLES); ++t) {
@@ -92,14 +93,14 @@ bool Design_113_113_DemoLevel::readMapFiles(long long cells, std::vector<std::ve
 void Design_113_113_DemoLevel::_customEvent_play() {
     Script::stopAllSounds();
     if (!(_SelectorY < _MaxMAP)) return;
-    rt::Dynamic before = Script::getGameAttribute("MAP_CHOOSER");
+    rt::Dynamic before = Script::getGameAttribute(gameattr::MAP_CHOOSER);
     std::string map = "map" + rt::floatToText(_SelectorY);
-    Script::setGameAttribute("MAP_CHOOSER", map);
-    long long cells = static_cast<long long>(mapSide("Scene_Width", MAP_WIDTH) * mapSide("Scene_Height", MAP_HEIGHT));
+    Script::setGameAttribute(gameattr::MAP_CHOOSER, map);
+    long long cells = static_cast<long long>(mapSide(gameattr::Scene_Width, MAP_WIDTH) * mapSide(gameattr::Scene_Height, MAP_HEIGHT));
     std::vector<std::vector<std::string>> tables;
     if (!readMapFiles(cells, tables)) {
         // The tables still hold the map played before; the name goes back with them.
-        Script::setGameAttribute("MAP_CHOOSER", before);
+        Script::setGameAttribute(gameattr::MAP_CHOOSER, before);
         rt::traceHere("ERROR: Map " + map + " cannot be played: its tables do not fit the map.");
         return;
     }

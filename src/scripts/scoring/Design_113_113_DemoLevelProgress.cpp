@@ -10,6 +10,7 @@
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 #include "scripts/GameConstants.h"
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -24,11 +25,11 @@ constexpr const char* ALL_TASKS_DONE = "bdfh";
 rt::Ref<rt::Array> defaults(const char* attribute, int maps) {
     auto list = rt::Array::make();
     std::string name = attribute;
-    if (name == "LIST_TRICKGAP") {
+    if (name == gameattr::LIST_TRICKGAP) {
         for (int i = 0; i < TASK_STRINGS; ++i) list->push(NO_TASK_DONE);
-    } else if (name == "LIST_BOOLGAP") {
+    } else if (name == gameattr::LIST_BOOLGAP) {
         for (int i = 0; i < maps * GAPS_PER_MAP; ++i) list->push(0);
-    } else if (name == "LIST_MapUnlockState") {
+    } else if (name == gameattr::LIST_MapUnlockState) {
         list->push(1);
         for (int i = 1; i < maps; ++i) list->push(0);
     } else {
@@ -59,12 +60,12 @@ void Design_113_113_DemoLevel::loadRecords() {
         Script::setGameAttribute(attribute, defaults(attribute, maps));
     }
     if (firstVisit && AttributeSaving::checkData("gamepts", GAME_STORE))
-        Script::setGameAttribute("PTS", AttributeSaving::loadData("gamepts", GAME_STORE));
+        Script::setGameAttribute(gameattr::PTS, AttributeSaving::loadData("gamepts", GAME_STORE));
 }
 
 void Design_113_113_DemoLevel::applyEarnedUnlocks() {
-    auto earned = Script::getGameAttribute("LIST_PTS").array();
-    auto states = Script::getGameAttribute("LIST_BOOLGAP").array();
+    auto earned = Script::getGameAttribute(gameattr::LIST_PTS).array();
+    auto states = Script::getGameAttribute(gameattr::LIST_BOOLGAP).array();
     if (!earned || !states) return;
     bool changed = false;
     for (int n = 0; n < rt::intPart(_MaxMAP); ++n) {
@@ -92,7 +93,7 @@ void Design_113_113_DemoLevel::applyEarnedUnlocks() {
 
 void Design_113_113_DemoLevel::checkEndOfGame() {
     set("_targetNumber", _targetNumber, 0.0);
-    auto tasks = Script::getGameAttribute("LIST_TRICKGAP").array();
+    auto tasks = Script::getGameAttribute(gameattr::LIST_TRICKGAP).array();
     for (int k = 0; k < GAPS_PER_MAP; ++k) {
         int i = rt::intPart(_targetNumber);
         if (tasks && i < tasks->length() && tasks->get(i).toText() == ALL_TASKS_DONE)

@@ -9,6 +9,9 @@
 #include "runtime/Reflect.h"
 #include "scripts/GameLists.h"
 #include "scripts/TextLines.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -40,15 +43,15 @@ std::string dataText(const char* path) {
 Design_96_96_TIMER::Design_96_96_TIMER(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_96_96_TIMER::init() {
-    _DefaultTrickTimer = setting(6);
+    _DefaultTrickTimer = setting(tuning::TRICK_TIMER);
     _startTrick = "ollie";
     _RotSIDE = "no";
     _ChallengeSTATE = NONE_TEXT;
-    std::string chooser = game("MAP_CHOOSER").isNull() ? std::string() : game("MAP_CHOOSER").toText();
+    std::string chooser = game(gameattr::MAP_CHOOSER).isNull() ? std::string() : game(gameattr::MAP_CHOOSER).toText();
     _MapNumber = rt::toNumber(rt::Dynamic(chooser.size() > 3 ? chooser.substr(3, 1) : std::string()));
     _ListForceRun = TextLines::list(dataText("text/gap.txt"));
     if (int m = map(); m >= 0) {
-        if (rt::intPart(gameListNumber("LIST_TARGET", m)) == 0) {
+        if (rt::intPart(gameListNumber(gameattr::LIST_TARGET, m)) == 0) {
             tierCount(m);
             nextTarget(m);
         }
@@ -99,7 +102,7 @@ void Design_96_96_TIMER::startOrStop() {
     if (!isKeyReleased("KeySHIFT") || flag(attr::input::GHOST)) return;
     if (_TIMERisON) {
         _TIMERisON = false;
-        tell("SOUND", "_customEvent_hypeoff");
+        tell("SOUND", msg::HYPEOFF);
         return;
     }
     startRun();
@@ -111,7 +114,7 @@ void Design_96_96_TIMER::startRun() {
     _TURNOFF = false;
     _TIMERisON = true;
     resetMove();
-    tell("SOUND", "_customEvent_hypeon");
+    tell("SOUND", msg::HYPEON);
 }
 
 void Design_96_96_TIMER::recogniseMove() {
@@ -178,7 +181,7 @@ void Design_96_96_TIMER::resetMove() {
 
 void Design_96_96_TIMER::_customEvent_turnoff() {
     _TIMERisON = false;
-    tell("SOUND", "_customEvent_hypeoff");
+    tell("SOUND", msg::HYPEOFF);
     resetMove();
     _LASTChallengeCounter = _ChallengeCOUNTER;
     _NUMFroceRun = 0;
@@ -254,7 +257,7 @@ void Design_96_96_TIMER::judge() {
     _customEvent_incr();
 }
 
-bool Design_96_96_TIMER::forcedRuns() const { return rt::intPart(setting(28)) == 1; }
+bool Design_96_96_TIMER::forcedRuns() const { return rt::intPart(setting(tuning::FIXED_CHALLENGES)) == 1; }
 
 double Design_96_96_TIMER::forcedLine(double index) const {
     int i = rt::intPart(index);
@@ -272,7 +275,7 @@ int Design_96_96_TIMER::map() const {
 namespace {
 
 int gapState(int map, double k) {
-    return rt::intPart(rt::toNumber(GameLists::gameListItem("LIST_BOOLGAP", rt::intPart(k + map * GAPS_PER_MAP))));
+    return rt::intPart(rt::toNumber(GameLists::gameListItem(gameattr::LIST_BOOLGAP, rt::intPart(k + map * GAPS_PER_MAP))));
 }
 
 // Writes one element of a list-valued game attribute; a write past the end grows the list.
@@ -285,7 +288,7 @@ void setGameListItem(const char* name, int index, const rt::Dynamic& value) {
 void Design_96_96_TIMER::tierCount(int m) {
     for (int pass = 0; pass < GAPS_PER_MAP; ++pass) {
         if (gapState(m, _TargetFETCH) == 0) {
-            _TargetFETCH += gameListNumber("LIST_PTS", m);
+            _TargetFETCH += gameListNumber(gameattr::LIST_PTS, m);
             return;
         }
         _TargetFETCH += 1;
@@ -293,13 +296,13 @@ void Design_96_96_TIMER::tierCount(int m) {
 }
 
 void Design_96_96_TIMER::nextTarget(int m) {
-    int tier = _TargetFETCH < 2 ? 46 : _TargetFETCH < 5 ? 47 : _TargetFETCH < 8 ? 48 : _TargetFETCH < 10 ? 49 : 0;
-    if (tier == 0) {
-        setGameListItem("LIST_TARGET", m, 0);
+    int tier = _TargetFETCH < 2 ? 0 : _TargetFETCH < 5 ? 1 : _TargetFETCH < 8 ? 2 : _TargetFETCH < 10 ? 3 : -1;
+    if (tier < 0) {
+        setGameListItem(gameattr::LIST_TARGET, m, 0);
         _ADDLOCKED = true;
         return;
     }
-    setGameListItem("LIST_TARGET", m, GameLists::gameListItem("GameSETTINGS", tier));
+    setGameListItem(gameattr::LIST_TARGET, m, GameLists::gameListItem(gameattr::GameSETTINGS, tuning::TARGET_TIER1 + tier));
 }
 
 void Design_96_96_TIMER::openGapCount(int m) {
@@ -309,7 +312,7 @@ void Design_96_96_TIMER::openGapCount(int m) {
     }
     if (_TargetCheck == GAPS_PER_MAP) {
         _ADDLOCKED = true;
-        setGameListItem("LIST_TARGET", m, 0);
+        setGameListItem(gameattr::LIST_TARGET, m, 0);
     }
 }
 
@@ -317,13 +320,13 @@ void Design_96_96_TIMER::_customEvent_incr() {
     _ChallengeCOUNTER += 1;
     int m = map();
     if (m < 0) return;
-    double best = gameListNumber("LIST_HIGHSCORE", m);
-    if (_ChallengeCOUNTER > best) setGameListItem("LIST_HIGHSCORE", m, best + 1);
+    double best = gameListNumber(gameattr::LIST_HIGHSCORE, m);
+    if (_ChallengeCOUNTER > best) setGameListItem(gameattr::LIST_HIGHSCORE, m, best + 1);
     if (!_ADDLOCKED) {
-        double target = gameListNumber("LIST_TARGET", m) - 1;
-        setGameListItem("LIST_TARGET", m, target);
+        double target = gameListNumber(gameattr::LIST_TARGET, m) - 1;
+        setGameListItem(gameattr::LIST_TARGET, m, target);
         if (target < 1) {
-            setGameListItem("LIST_PTS", m, gameListNumber("LIST_PTS", m) + 1);
+            setGameListItem(gameattr::LIST_PTS, m, gameListNumber(gameattr::LIST_PTS, m) + 1);
             _TargetFETCH = 0;
             tierCount(m);
             nextTarget(m);

@@ -9,6 +9,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Trace.h"
+#include "scripts/GameAttributes.h"
 
 namespace scripts {
 
@@ -18,9 +19,9 @@ using platform::system::SharedObject;
 
 
 constexpr const char* RECORDS[][2] = {
-    {"lock", "LIST_MapUnlockState"}, {"ptsgap", "LIST_MAP_PTS"}, {"target", "LIST_TARGET"},
-    {"gap", "LIST_BOOLGAP"},         {"trickgap", "LIST_TRICKGAP"}, {"score", "LIST_HIGHSCORE"},
-    {"pts", "LIST_PTS"},             {"gamepts", "PTS"},
+    {"lock", gameattr::LIST_MapUnlockState}, {"ptsgap", gameattr::LIST_MAP_PTS}, {"target", gameattr::LIST_TARGET},
+    {"gap", gameattr::LIST_BOOLGAP},         {"trickgap", gameattr::LIST_TRICKGAP}, {"score", gameattr::LIST_HIGHSCORE},
+    {"pts", gameattr::LIST_PTS},             {"gamepts", gameattr::PTS},
 };
 
 bool filledList(const char* name) {
@@ -35,10 +36,10 @@ const char* ProgressRecords::attributeOf(const char* tag) {
     return nullptr;
 }
 
-bool ProgressRecords::loaded() { return filledList("LIST_BOOLGAP") && filledList("LIST_TRICKGAP"); }
+bool ProgressRecords::loaded() { return filledList(gameattr::LIST_BOOLGAP) && filledList(gameattr::LIST_TRICKGAP); }
 
 bool ProgressRecords::save(std::initializer_list<const char*> tags) {
-    if (Script::getGameAttribute("NOSAVE").toFlag() || !loaded()) return false;
+    if (Script::getGameAttribute(gameattr::NOSAVE).toFlag() || !loaded()) return false;
     try {
         // The store is read afresh, so records saved by others and tags of no record stay as they are.
         auto so = SharedObject::getLocal(GAME_STORE);

@@ -12,6 +12,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/StringMap.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -93,8 +94,8 @@ bool Design_50_50_SOUND::onRailCell() const {
 
 void Design_50_50_SOUND::init() {
     stopAllSounds();
-    _VOLbeat = setting(16);
-    _VOLmusic = setting(8);
+    _VOLbeat = setting(tuning::SOUND_VOLUME);
+    _VOLmusic = setting(tuning::MUSIC_VOLUME);
     for (int channel : EFFECT_CHANNELS) setVolumeForChannel(_VOLbeat / 100, channel);
     setVolumeForChannel(_VOLmusic / 100, MUSIC);
     _MUSIC01 = DataUtils::getSoundData("sound/music_1");

@@ -8,6 +8,8 @@
 #include "com/brevant/models/Actor.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -170,9 +172,9 @@ void Design_57_57_GRIND::step() {
     if (!GrindFALL) set("_BUMPERState", BUMPERState, num(input::BUMPERState));
     set("_DIRECTION", DIRECTION, num(turn::DIRECTION));
     set("_SWITCHSTANCE", SWITCHSTANCE, flag(turn::SWITCHSTANCE));
-    double width = gameNumber("Scene_Width");
-    auto kinds = game("MAP_TileSET").array();
-    locate(game("MAP_TileID").array(), game("MAP_TileID_RAIL").array(), width);
+    double width = gameNumber(gameattr::Scene_Width);
+    auto kinds = game(gameattr::MAP_TileSET).array();
+    locate(game(gameattr::MAP_TileID).array(), game(gameattr::MAP_TileID_RAIL).array(), width);
     set("_txtPossibleSIDE", txtPossibleSIDE, "none");
     if (!isGrinding && !flag(physic::isGrounded)) {
         findEdge(kinds, width);
@@ -436,7 +438,7 @@ void Design_57_57_GRIND::drop(bool push) {
     set("_TRICKGrind", TRICKGrind, "none");
     set("_GrindFALL", GrindFALL, true);
     set("_FAKIEFIFTY", FAKIEFIFTY, false);
-    tell("TURN", "_customEvent_drop");
+    tell("TURN", msg::DROP);
     if (!push || !body()) return;
     // Off the ledge, back to the low side it was ground from.
     if (txtSIDEcheck == "back") body()->setX(actorX() + 15);
@@ -446,9 +448,9 @@ void Design_57_57_GRIND::drop(bool push) {
 }
 
 void Design_57_57_GRIND::bail(const char* cause, bool turnAbout) {
-    tell("PHYSIC", "_customEvent_bail");
-    tell("PHYSIC", "_customEvent_bailgrind");
-    if (turnAbout) tell("PHYSIC", "_customEvent_dir");
+    tell("PHYSIC", msg::BAIL);
+    tell("PHYSIC", msg::BAILGRIND);
+    if (turnAbout) tell("PHYSIC", msg::DIR);
     write(physic::txtBAILType, cause);
     _customEvent_clear();
 }
@@ -541,11 +543,11 @@ void Design_57_57_GRIND::_customEvent_grind() {
 bool Design_57_57_GRIND::badGrind() {
     if (text(attr::tricks::CURRENTTrick) == "none") return false;
     if (flag(attr::tricks::CATCH) && flag(attr::tricks::CATCHFLIP)) return false;
-    tell("PHYSIC", "_customEvent_bail");
+    tell("PHYSIC", msg::BAIL);
     write(physic::txtBAILType, "Bad Grind");
     _customEvent_clear();
-    tell("ANIM", "_customEvent_clear");
-    tell("TRICKS", "_customEvent_clear");
+    tell("ANIM", msg::CLEAR);
+    tell("TRICKS", msg::CLEAR);
     return true;
 }
 
@@ -666,7 +668,7 @@ void Design_57_57_GRIND::finishNaming() {
         else if (TRICKGrind == "crook") set("_TRICKGrind", TRICKGrind, "willy");
         else if (TRICKGrind == "overcrook") set("_TRICKGrind", TRICKGrind, "sucy");
     }
-    if (gameFlag("GOOFY")) {
+    if (gameFlag(gameattr::GOOFY)) {
         set("_txtBSFS", txtBSFS, txtBSFS == "bs" ? "fs" : "bs");
         // The goofy rider's frames are the regular ones mirrored across the diagonal.
         const std::string& s = txtSIDEcheck;
@@ -754,7 +756,7 @@ void Design_57_57_GRIND::_customEvent_clear() {
 
 // The goofy rider's reference angles turn by half a turn.
 void Design_57_57_GRIND::_customEvent_rotref() {
-    if (!gameFlag("GOOFY")) return;
+    if (!gameFlag(gameattr::GOOFY)) return;
     static const std::pair<double, double> MAP[] = {{-90, 90},  {270, 90}, {-270, -90}, {90, 270},  {180, 0},
                                                     {-180, 0},  {-360, -180}, {0, 180}, {360, 180}};
     for (auto [from, to] : MAP)

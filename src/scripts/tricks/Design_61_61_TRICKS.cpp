@@ -4,6 +4,8 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "scripts/GameMessages.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -36,8 +38,8 @@ bool inCatchWindow(double r, double c) {
 Design_61_61_TRICKS::Design_61_61_TRICKS(rt::Ref<rt::Object> owner) : TrickScript(std::move(owner)) {}
 
 void Design_61_61_TRICKS::init() {
-    set("_FlipAngleSPD", FlipAngleSPD, setting(50));
-    set("_TransBoostVAR", TransBoostVAR, setting(51));
+    set("_FlipAngleSPD", FlipAngleSPD, setting(tuning::FLIP_ANGLE_SPEED));
+    set("_TransBoostVAR", TransBoostVAR, setting(tuning::TRANS_BOOST_VAR));
     everyStep(&Design_61_61_TRICKS::step);
 }
 
@@ -132,11 +134,11 @@ void Design_61_61_TRICKS::takeOff() {
 // heelflips ignore) and flip speed.
 void Design_61_61_TRICKS::readTuning() {
     bool spins = CURRENTTrick != "flip" && CURRENTTrick != "heel";
-    int b = 120;
-    if (RotationSTATE == "fast" && spins) b = 60;
-    else if (RotationSTATE == "slow" && spins) b = 90;
-    if (FlipSpeedSTATE == "slow") b += 10;
-    else if (FlipSpeedSTATE != "fast") b += 20;
+    int b = tuning::TRICKS_NO_ROTATION;
+    if (RotationSTATE == "fast" && spins) b = tuning::TRICKS_FAST_ROTATION;
+    else if (RotationSTATE == "slow" && spins) b = tuning::TRICKS_SLOW_ROTATION;
+    if (FlipSpeedSTATE == "slow") b += tuning::TRICK_SET_ROWS;
+    else if (FlipSpeedSTATE != "fast") b += 2 * tuning::TRICK_SET_ROWS;
     set("_hangINCR", hangINCR, setting(b));
     set("_FLIPSPDMOD", FLIPSPDMOD, setting(b + 1) / 1000);
     set("_HeightDECR", HeightDECR, setting(b + 2));
@@ -242,18 +244,18 @@ void Design_61_61_TRICKS::judge() {
         write(input::FlipSpeedSTATE, "none");
         if (!CATCH) badCatch("Bad Catch Angle");
         else if (!CATCHFLIP) badCatch("Bad Catch Flip");
-        else tell("SOUND", "_customEvent_catch");
+        else tell("SOUND", msg::CATCH);
     }
     std::optional<double> ground = numberOf(attr::ground::GROUND);
     if (ground && *ground > StartHeight + 5) set("_BailTooLowCounter", BailTooLowCounter, BailTooLowCounter + 1);
 }
 
 void Design_61_61_TRICKS::badCatch(const char* cause) {
-    tell("PHYSIC", "_customEvent_bail");
+    tell("PHYSIC", msg::BAIL);
     write(physic::BAILAIR, true);
     write(physic::txtBAILType, cause);
     _customEvent_clear();
-    tell("GRIND", "_customEvent_clear");
+    tell("GRIND", msg::CLEAR);
 }
 
 void Design_61_61_TRICKS::landingAndGrind() {

@@ -18,6 +18,7 @@
 #include "platform/system/System.h"
 #include "runtime/Array.h"
 #include "runtime/Trace.h"
+#include "scripts/AttributeRefs.h"
 
 namespace scripts {
 
@@ -179,7 +180,8 @@ void traceState(const Probe& p, Actor& player) {
         line += std::string(" ") + f.name + "=" + shown;
     }
     // Where the skater's picture lies in the frame that is shown.
-    auto picture = player.getValue("ANIM", "_InstImgAnimFrame").objectAs<platform::display::DisplayObject>();
+    const AttributeRef& frame = attr::anim::InstImgAnimFrame;
+    auto picture = player.getValue(frame.behavior, frame.field).objectAs<platform::display::DisplayObject>();
     auto stage = Engine::stage;
     if (picture && stage && picture->parent()) {
         auto box = picture->getBounds(stage.get());

@@ -12,6 +12,11 @@
 #include "platform/media/BitmapData.h"
 #include "platform/media/PngCodec.h"
 #include "scripts/animation/Design_49_49_ANIM.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -70,7 +75,7 @@ protected:
             layers[id] = RegularLayer::create(id, id ? "Skater" : "Map", 1 - id, 1, 1, 1, "NORMAL");
             engine->layers->set(id, layers[id]);
         }
-        for (const char* m : {"MAP_ALLAnim", "MAP_ALLAnim_SWITCH", "MAP_GrindAnim", "MAP_BoardAnim"})
+        for (const char* m : {gameattr::MAP_ALLAnim, gameattr::MAP_ALLAnim_SWITCH, gameattr::MAP_GrindAnim, gameattr::MAP_BoardAnim})
             setGame(m, rt::StringMap::make());
         settings->set(7, 100);
     }
@@ -177,11 +182,11 @@ TEST_F(AnimTest, StartTakesScaleAndStanceFromTheSettings) {
                           Case{100, rt::Dynamic(), 40, 63, false}}) {
         settings->set(7, c.scale);
         settings->set(9, c.stance);
-        setGame("GOOFY", !c.goofy);
+        setGame(gameattr::GOOFY, !c.goofy);
         makePlayer(x0, y0, {"ANIM"});
         EXPECT_EQ(num("ANIM", "_PLAYEROFFSETX"), c.offsetX);
         EXPECT_EQ(num("ANIM", "_PLAYEROFFSETY"), c.offsetY);
-        EXPECT_EQ(engine->getGameAttribute("GOOFY").toFlag(), c.goofy);
+        EXPECT_EQ(engine->getGameAttribute(gameattr::GOOFY).toFlag(), c.goofy);
         EXPECT_EQ(text("ANIM", "_ActorSTATE"), "ride");
     }
     // A value the game data gives the state is overridden by the start.
@@ -204,13 +209,13 @@ TEST_F(AnimTest, ClearDropsTheBoardImageOnce) {
     auto board = anim()._InstImgBoard;
     ASSERT_TRUE(board);
     EXPECT_EQ(board->parent().get(), static_cast<platform::display::DisplayObjectContainer*>(layers[0].get()));
-    say("ANIM", "_customEvent_clear");
+    say("ANIM", msg::CLEAR);
     EXPECT_FALSE(flag("ANIM", "_DISPLAYBOARD"));
     EXPECT_FALSE(flag("ANIM", "_IMGBoardIsATTACH"));
     EXPECT_EQ(num("ANIM", "_boardYOffset"), 0);
     EXPECT_EQ(board->parent(), nullptr);
     EXPECT_EQ(anim()._InstImgBoard, board);
-    say("ANIM", "_customEvent_clear");
+    say("ANIM", msg::CLEAR);
     say("ANIM", "_customEvent_nothing");
     EXPECT_EQ(layers[0]->numChildren(), 0);
 }
@@ -257,14 +262,14 @@ TEST_F(AnimTest, OneFrameImageStaysOnTheLayerBehindItsOtherContent) {
     EXPECT_EQ(layers[1]->numChildren(), 2);
     EXPECT_EQ(layers[1]->getChildIndex(anim()._InstImgAnimFrame), 0);
     // The frame shown is the one the map holds under this step's key.
-    auto frame = picture("MAP_ALLAnim", "flat_none_ridenoriding0dir0");
+    auto frame = picture(gameattr::MAP_ALLAnim, "flat_none_ridenoriding0dir0");
     step();
     ASSERT_EQ(key(), "flat_none_ridenoriding0dir0");
     EXPECT_EQ(anim()._imgAnimFrame, frame);
     EXPECT_EQ(anim()._InstImgAnimFrame->img->bitmapData, frame);
     EXPECT_EQ(anim()._InstImgAnimFrame->alpha, 1);
     // In free roam the frame is half transparent from its first step.
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     step();
     EXPECT_EQ(key(), "flat_none_ghost0dir" + text("ANIM", "_DIRECTIONDISPLAY"));
     EXPECT_EQ(anim()._InstImgAnimFrame->alpha, 0.5);
@@ -461,7 +466,7 @@ TEST_F(AnimTest, BoardFlipsAsAnImageOfItsOwn) {
             set("TRICKS", "_TextDirection", "_dir17");
             set("TRICKS", "_StartHeight", 12);
             set("ANIM", "_DISPLAYBOARD", true);
-            auto pic = picture("MAP_BoardAnim", std::string("flip3") + c.angle + "_dir17");
+            auto pic = picture(gameattr::MAP_BoardAnim, std::string("flip3") + c.angle + "_dir17");
             once();
             EXPECT_EQ(text("ANIM", "_CurrentBOARD"), std::string("flip3") + c.angle + "_dir17");
             EXPECT_EQ(num("ANIM", "_boardIMGPOSY"), 38 - c.lift);

@@ -1,6 +1,9 @@
 // The challenge counter's and the map count's digits, the random-challenge
 // sign and the trick timer gauge.
 #include "game/hud/HudFixture.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -21,9 +24,9 @@ protected:
     }
     void lists(std::initializer_list<rt::Dynamic> target, std::initializer_list<rt::Dynamic> high,
                std::initializer_list<rt::Dynamic> pts = {}) {
-        setGame("LIST_TARGET", rt::Array::make(target));
-        setGame("LIST_HIGHSCORE", rt::Array::make(high));
-        setGame("LIST_PTS", rt::Array::make(pts));
+        setGame(gameattr::LIST_TARGET, rt::Array::make(target));
+        setGame(gameattr::LIST_HIGHSCORE, rt::Array::make(high));
+        setGame(gameattr::LIST_PTS, rt::Array::make(pts));
     }
     // The digit shown, -1 when the actor is hidden.
     int digit(int type) { return shown(type) ? frameOf(type) : -1; }
@@ -78,7 +81,7 @@ TEST_F(CounterTest, ChallengeCounterDigits) {
 TEST_F(CounterTest, MapCountDigits) {
     held();
     makeAll();
-    setGame("MAP_CHOOSER", "map1");
+    setGame(gameattr::MAP_CHOOSER, "map1");
     struct Case {
         bool on, spot;
         std::initializer_list<rt::Dynamic> target, high;
@@ -163,7 +166,7 @@ TEST_F(CounterTest, ARealRun) {
     EXPECT_EQ(digit(111), 0);
     EXPECT_EQ(digit(113), -1);
     EXPECT_EQ(frameOf(109), static_cast<int>(num("TIMER", "_RandomChallenge")) + 4) << "the target is still open";
-    int target = static_cast<int>(Script::getGameAttribute("LIST_TARGET").array()->get(0).toNumber());
+    int target = static_cast<int>(Script::getGameAttribute(gameattr::LIST_TARGET).array()->get(0).toNumber());
     ASSERT_GT(target, 0);
     EXPECT_EQ(digit(185), target % 10);
     frames(25);

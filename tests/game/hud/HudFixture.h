@@ -15,6 +15,9 @@
 #include "platform/system/Assets.h"
 #include "platform/system/FileSystem.h"
 #include "runtime/IntMap.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 // The player actor (type 0) with the real riding, trick and timer behaviours,
 // and display actors of the given types carrying their real sheets and the
@@ -40,10 +43,10 @@ protected:
                                                                nullptr, 1, true, true, true)));
         engine->actorsOfType = rt::IntMap::make();
         engine->hudLayer = std::make_shared<platform::display::Sprite>();
-        setGame("MAP_CHOOSER", "map0");
-        setGame("LIST_TARGET", rt::Array::make());
-        setGame("LIST_HIGHSCORE", rt::Array::make());
-        setGame("LIST_PTS", rt::Array::make());
+        setGame(gameattr::MAP_CHOOSER, "map0");
+        setGame(gameattr::LIST_TARGET, rt::Array::make());
+        setGame(gameattr::LIST_HIGHSCORE, rt::Array::make());
+        setGame(gameattr::LIST_PTS, rt::Array::make());
     }
 
     void TearDown() override {

@@ -5,6 +5,9 @@
 
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorManager.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -152,7 +155,7 @@ TEST_F(HudSheetTest, ASwitchedOffSheetFreezes) {
 // size, mirrored for a goofy skater as the scene starts.
 TEST_F(HudSheetTest, StanceGrowthMirrorsForGoofy) {
     for (bool goofy : {false, true}) {
-        setGame("GOOFY", goofy);
+        setGame(gameattr::GOOFY, goofy);
         for (int t : {71, 73, 94, 96}) {
             auto a = hud(t);
             EXPECT_DOUBLE_EQ(a->realScaleX, goofy ? -0.75 : 0.75) << t;

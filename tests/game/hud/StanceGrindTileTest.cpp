@@ -1,5 +1,10 @@
 // The stance arrow, the grind exit sign and the free-roam tile indicator.
 #include "game/hud/HudFixture.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 #include <tuple>
 
@@ -101,7 +106,7 @@ TEST_F(StanceGrindTileTest, FreeRoamTileFrames) {
         {false, "none", 27, 0, true, 5},   {false, "", 27, -1, false, 4},
     };
     for (const Case& c : cases) {
-        setGame("KEYBOARD", c.keyboard);
+        setGame(gameattr::KEYBOARD, c.keyboard);
         set("GROUND", "_TransTYPE", c.trans);
         set("GROUND", "_CurrentTileSET", c.tileSet);
         set("RAIL", "_CurrentTileIDRAIL", c.rail);
@@ -125,7 +130,7 @@ TEST_F(StanceGrindTileTest, FreeRoamOverTheMap) {
         frames(2);
         EXPECT_FALSE(shown(101));
         EXPECT_TRUE(shown(105));
-        say("INPUT", "_customEvent_ghost");
+        say("INPUT", msg::GHOST);
         ASSERT_TRUE(flag("INPUT", "_GHOST"));
         frames(2);
         EXPECT_TRUE(shown(101));

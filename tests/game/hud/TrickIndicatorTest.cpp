@@ -4,6 +4,9 @@
 
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "scripts/hud/ActorEvents_71.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -69,7 +72,7 @@ TEST_F(TrickIndicatorTest, FramesByTrickFamilyAndSpeed) {
 TEST_F(TrickIndicatorTest, FlipIconSideFollowsTheStance) {
     for (bool goofy : {false, true}) {
         SCOPED_TRACE(goofy ? "goofy" : "regular");
-        setGame("GOOFY", goofy);
+        setGame(gameattr::GOOFY, goofy);
         held();
         huds.clear();
         order.clear();

@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "game/movement/RiderFixture.h"
+#include "scripts/GameMessages.h"
+
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -22,7 +25,7 @@ TEST_F(FreeRoamTest, EnteringClearsTheRideAndTakesTheHeading) {
     set("TURN", "_NOLLIE", true);
     set("PHYSIC", "_HEIGHT", 20);
     set("PHYSIC", "_jump", true);
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     ASSERT_TRUE(ghost());
     EXPECT_EQ(num("INPUT", "_GhostDirection"), 270);
     EXPECT_FALSE(flag("TURN", "_NOLLIE"));
@@ -36,7 +39,7 @@ TEST_F(FreeRoamTest, EnteringClearsTheRideAndTakesTheHeading) {
 
 TEST_F(FreeRoamTest, NoEntryDuringABail) {
     set("PHYSIC", "_isBAILING", true);
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     EXPECT_FALSE(ghost());
     EXPECT_EQ(num("SPEED", "_SPEED"), 10);
 }
@@ -51,7 +54,7 @@ TEST_F(FreeRoamTest, LeavingIsRefusedOnRampsRailsAndGrass) {
         cell(28, 15, c.kind, 0, c.rail);
         makePlayer(900, 500);
         step();
-        say("INPUT", "_customEvent_ghost");
+        say("INPUT", msg::GHOST);
         ASSERT_TRUE(ghost());
         tap("Space");
         EXPECT_EQ(ghost(), !c.leaves) << c.kind << " " << c.rail;
@@ -71,7 +74,7 @@ TEST_F(FreeRoamTest, KeyGEntersOnlyWhenPressedOnTheGroundAndNotPaused) {
 
 TEST_F(FreeRoamTest, StoreWinsOverRespawnOnFlatGroundAndIsRefusedOnARamp) {
     steps(11);  // the first spawn point: where the player was created
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     set("INPUT", "_GhostDirection", 90);
     step({"+Key E"});
     steps(40);
@@ -102,12 +105,12 @@ TEST_F(FreeRoamTest, StoreWinsOverRespawnOnFlatGroundAndIsRefusedOnARamp) {
 TEST_F(FreeRoamTest, BailKeeperTimesItsOwnBail) {
     makePlayer(900, 500, {"INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "GRIND", "TRICKS", "RAIL", "BAIL", "TURN"});
     set("BAIL", "_txtBailType", "wall");
-    say("BAIL", "_customEvent_bail");
+    say("BAIL", msg::BAIL);
     EXPECT_TRUE(flag("BAIL", "_isBAILING"));
     EXPECT_EQ(text("BAIL", "_testtxt"), "not bailing");
     EXPECT_EQ(engine->shakeTimer, 100);
     set("BAIL", "_testtxt", "x");
-    say("BAIL", "_customEvent_bail");
+    say("BAIL", msg::BAIL);
     EXPECT_EQ(text("BAIL", "_testtxt"), "x");  // a running bail is not restarted
     step();
     EXPECT_EQ(text("BAIL", "_1stBAILtext"), "wall");
@@ -119,9 +122,9 @@ TEST_F(FreeRoamTest, BailKeeperTimesItsOwnBail) {
     EXPECT_EQ(n, 61);
     EXPECT_EQ(text("BAIL", "_1stBAILtext"), "none");
     // In free roam the event only stops the free-roam point.
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     set("INPUT", "_GhostSpeed", 30);
-    say("BAIL", "_customEvent_bail");
+    say("BAIL", msg::BAIL);
     EXPECT_EQ(num("INPUT", "_GhostSpeed"), 0);
     EXPECT_EQ(text("BAIL", "_testtxt"), "ghost");
     EXPECT_FALSE(flag("BAIL", "_isBAILING"));

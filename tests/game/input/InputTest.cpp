@@ -3,6 +3,11 @@
 
 #include "game/movement/RiderFixture.h"
 #include "platform/events/JoystickEvent.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -48,7 +53,7 @@ TEST_F(InputTest, KeyboardTrickChoiceFollowsRulesAndStance) {
         {{"Key3"}, true, "flip"},
     };
     for (const Case& c : cases) {
-        setGame("GOOFY", c.goofy);
+        setGame(gameattr::GOOFY, c.goofy);
         set("INPUT", "_TrickSTATE", "none");
         for (const char* k : c.keys) Input::simulateKeyPress(k);
         step();
@@ -211,7 +216,7 @@ TEST_F(InputTest, ZoomGlidesToEachPresetInTurn) {
 }
 
 TEST_F(InputTest, FreeRoamTurnsAndDrivesThePoint) {
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     ASSERT_TRUE(flag("INPUT", "_GHOST"));
     // Full pressure turns 3 degrees a step; the ends of the range snap instead of wrapping.
     set("INPUT", "_GhostDirection", 1);
@@ -250,7 +255,7 @@ TEST_F(InputTest, FirstSpawnPointAndRespawnInFreeRoam) {
     steps(11);
     EXPECT_EQ(n("_GhostMEMPOSX"), 180);
     EXPECT_EQ(n("_GhostMEMPOSY"), 500);
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     set("INPUT", "_GhostDirection", 0);
     Input::simulateKeyPress("Key E");
     steps(60);
@@ -267,7 +272,7 @@ TEST_F(InputTest, FirstSpawnPointAndRespawnInFreeRoam) {
 // Stick play: two directions need more than 0.5 each, one alone more than 0.8.
 TEST_F(InputTest, StickTrickChoiceThresholds) {
     using platform::events::JoystickEvent;
-    setGame("KEYBOARD", false);
+    setGame(gameattr::KEYBOARD, false);
     Input::mapJoystickButton("0, +axis 1", "Key4");
     Input::mapJoystickButton("0, -axis 0", "Key2");
     struct Case {
@@ -299,7 +304,7 @@ TEST_F(InputTest, DisabledInputDoesNothingButStillStoresTheFirstSpawnPoint) {
 
 TEST_F(InputTest, MissingZoomPresetsLeaveTheEngineZoomAndTrace) {
     settings = rt::Array::make({0, 0});
-    setGame("GameSETTINGS", settings);
+    setGame(gameattr::GameSETTINGS, settings);
     engine->zoomMultiplier = 1.25;
     makePlayer(180, 500, {"INPUT"});
     EXPECT_EQ(n("_Zoom2"), 0);
@@ -311,7 +316,7 @@ TEST_F(InputTest, MissingZoomPresetsLeaveTheEngineZoomAndTrace) {
 
 TEST_F(InputTest, TrickMemoryRestsInFreeRoam) {
     set("INPUT", "_TrickSTATE", "heel");
-    say("INPUT", "_customEvent_ghost");
+    say("INPUT", msg::GHOST);
     tap("Key T");
     EXPECT_FALSE(flag("INPUT", "_MEMORY"));
     EXPECT_EQ(in("_TrickSTATE"), "heel");

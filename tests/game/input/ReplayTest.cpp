@@ -1,6 +1,9 @@
 #include <cmath>
 
 #include "game/movement/RiderFixture.h"
+#include "scripts/GameMessages.h"
+
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -16,7 +19,7 @@ protected:
 TEST_F(ReplayTest, RecordsOneRowPerStepAfterTheStart) {
     ride();
     steps(2);
-    say(R, "_customEvent_start");
+    say(R, msg::START);
     EXPECT_TRUE(flag(R, "REPLAY_ON"));
     auto start = get(R, "List_STARTING").array();
     ASSERT_EQ(start->length(), 4);
@@ -32,7 +35,7 @@ TEST_F(ReplayTest, RecordsOneRowPerStepAfterTheStart) {
     EXPECT_GT(get(R, "List_LTpressure").array()->get(2).toNumber(), 0);
 
     // A second start begins again from scratch.
-    say(R, "_customEvent_start");
+    say(R, msg::START);
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(get(R, "List_STARTING").array()->length(), 4);
 }
@@ -40,7 +43,7 @@ TEST_F(ReplayTest, RecordsOneRowPerStepAfterTheStart) {
 // Free roam stops the recording in the first step, which still keeps its row.
 TEST_F(ReplayTest, GhostModeStopsAfterOneRow) {
     ride();
-    say(R, "_customEvent_start");
+    say(R, msg::START);
     set("INPUT", "_GHOST", true);
     step();
     EXPECT_FALSE(flag(R, "REPLAY_ON"));

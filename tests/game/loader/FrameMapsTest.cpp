@@ -4,6 +4,9 @@
 #include "runtime/StringMap.h"
 #include "scripts/TextLines.h"
 #include "scripts/loader/FrameSheets.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -33,7 +36,7 @@ TEST_F(FrameMapsTest, LoadsEveryMapAndGoesOnToTheMenu) {
         double before = l->_NUMLOADING;
         frames(1);
         if (l->_NUMLOADING != before) entryFrames.push_back(f);
-        if (map("MAP_GrindAnim") && map("MAP_GrindAnim")->size() > 0) extraFrame = f;
+        if (map(gameattr::MAP_GrindAnim) && map(gameattr::MAP_GrindAnim)->size() > 0) extraFrame = f;
     }
     ASSERT_EQ(entryFrames.size(), 2u);
     // At least 150 ms (about ten frames of 15.4 ms) between entries and before the rest.
@@ -42,30 +45,30 @@ TEST_F(FrameMapsTest, LoadsEveryMapAndGoesOnToTheMenu) {
     EXPECT_EQ(l->_NUMLOADING, 2);
     EXPECT_FALSE(l->_BIGLOADING);
 
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowBdir5"), marker(1, 1, 5));
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowCdir31"), marker(2, 0, 31));
-    EXPECT_EQ(frame("MAP_ALLAnim_SWITCH", "rowBdir5"), marker(3, 1, 5));
-    EXPECT_EQ(frame("MAP_ALLAnim_SWITCH", "rowCdir0"), marker(4, 0, 0));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowBdir5"), marker(1, 1, 5));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowCdir31"), marker(2, 0, 31));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim_SWITCH, "rowBdir5"), marker(3, 1, 5));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim_SWITCH, "rowCdir0"), marker(4, 0, 0));
     // A row in both lists: the switch map keeps the later sheet's frame, the regular map its own.
-    EXPECT_EQ(frame("MAP_ALLAnim_SWITCH", "rowAdir7"), marker(5, 0, 7));
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowAdir7"), marker(1, 0, 7));
-    EXPECT_EQ(frame("MAP_GrindAnim", "grind_none_a_bdir0"), marker(6, 0, 0));
-    EXPECT_EQ(frame("MAP_GrindAnim", "grind_none_c_edir0"), marker(6, 1, 2));
-    EXPECT_EQ(map("MAP_GrindAnim")->size(), 6);
-    EXPECT_EQ(frame("MAP_BoardAnim", "flip3_a6_dir31"), marker(8, 6, 3));
-    EXPECT_EQ(frame("MAP_BoardAnim", "flip19_a0_dir0"), marker(7, 0, 19));
-    EXPECT_EQ(map("MAP_BoardAnim")->size(), 32 * 140);
-    EXPECT_EQ(frame("MAP_ALLAnim", "bailrowdir7"), marker(9, 0, 7));
-    EXPECT_FALSE(map("MAP_ALLAnim")->exists("bailrowdir8"));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim_SWITCH, "rowAdir7"), marker(5, 0, 7));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowAdir7"), marker(1, 0, 7));
+    EXPECT_EQ(frame(gameattr::MAP_GrindAnim, "grind_none_a_bdir0"), marker(6, 0, 0));
+    EXPECT_EQ(frame(gameattr::MAP_GrindAnim, "grind_none_c_edir0"), marker(6, 1, 2));
+    EXPECT_EQ(map(gameattr::MAP_GrindAnim)->size(), 6);
+    EXPECT_EQ(frame(gameattr::MAP_BoardAnim, "flip3_a6_dir31"), marker(8, 6, 3));
+    EXPECT_EQ(frame(gameattr::MAP_BoardAnim, "flip19_a0_dir0"), marker(7, 0, 19));
+    EXPECT_EQ(map(gameattr::MAP_BoardAnim)->size(), 32 * 140);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "bailrowdir7"), marker(9, 0, 7));
+    EXPECT_FALSE(map(gameattr::MAP_ALLAnim)->exists("bailrowdir8"));
     // The empty last line of the bail list: keys made of "dir" alone, cut from outside the sheet.
-    ASSERT_TRUE(map("MAP_ALLAnim")->exists("dir0"));
-    EXPECT_EQ(map("MAP_ALLAnim")->get("dir0").objectAs<BitmapData>()->width(), 1);
-    EXPECT_EQ(map("MAP_ALLAnim")->size(), 3 * 32 + 2 * 8);
+    ASSERT_TRUE(map(gameattr::MAP_ALLAnim)->exists("dir0"));
+    EXPECT_EQ(map(gameattr::MAP_ALLAnim)->get("dir0").objectAs<BitmapData>()->width(), 1);
+    EXPECT_EQ(map(gameattr::MAP_ALLAnim)->size(), 3 * 32 + 2 * 8);
     // Frames are 75 x 75 copies of their cell.
-    EXPECT_EQ(map("MAP_ALLAnim")->get("rowAdir0").objectAs<BitmapData>()->width(), 75);
+    EXPECT_EQ(map(gameattr::MAP_ALLAnim)->get("rowAdir0").objectAs<BitmapData>()->width(), 75);
 
     EXPECT_TRUE(runUntilScene(14, 100));
-    EXPECT_EQ(map("MAP_ALLAnim")->size(), 3 * 32 + 2 * 8);
+    EXPECT_EQ(map(gameattr::MAP_ALLAnim)->size(), 3 * 32 + 2 * 8);
 }
 
 // A missing row list or sheet names its file and the loading goes on.
@@ -85,9 +88,9 @@ TEST_F(FrameMapsTest, MissingAndShortFilesAreTracedAndSkipped) {
     EXPECT_NE(out.find("anim/s1.png"), std::string::npos);
     EXPECT_NE(out.find("anim/r1.png is 2400x75 pixels"), std::string::npos) << out;
     // The missing list still gives one row, named "", from the second sheets.
-    EXPECT_EQ(frame("MAP_ALLAnim", "dir3"), marker(2, 0, 3));
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowAdir3"), marker(1, 0, 3));
-    EXPECT_EQ(map("MAP_ALLAnim")->get("rowBdir3").objectAs<BitmapData>()->width(), 1);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "dir3"), marker(2, 0, 3));
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowAdir3"), marker(1, 0, 3));
+    EXPECT_EQ(map(gameattr::MAP_ALLAnim)->get("rowBdir3").objectAs<BitmapData>()->width(), 1);
 }
 
 // Two grind lists of a few kilobytes once asked for a frame per pair of lines,

@@ -4,6 +4,9 @@
 #include "DataUtils.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "platform/display/Stage.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -95,7 +98,7 @@ TEST_F(IntroTest, TheFirstGamepadUsedIsBound) {
         EXPECT_TRUE(l->_WAIT);
         EXPECT_FALSE(attached(l->_imgInststart));
         EXPECT_TRUE(loadingBegins());
-        EXPECT_FALSE(game("NOSAVE").toFlag());
+        EXPECT_FALSE(game(gameattr::NOSAVE).toFlag());
         stop();
     }
 }
@@ -138,7 +141,7 @@ TEST_F(IntroTest, WhichMapIsBound) {
         SCOPED_TRACE(c.name);
         if (c.stored) AttributeSaving::saveData("custom", list(24, ", 9"), "controller");
         start();
-        Script::setGameAttribute("CustomController", list(c.runLength, ", 8"));
+        Script::setGameAttribute(gameattr::CustomController, list(c.runLength, ", 8"));
         press(0, 0);
         auto l = loader();
         ASSERT_TRUE(l->_1stTIME);
@@ -224,7 +227,7 @@ TEST_F(IntroTest, FailedSaveTest) {
         EXPECT_EQ(l->_ImgInstNoSave->get_imgY(), 200);
         EXPECT_EQ(quitAsked, c.outcome == QUITS);
         EXPECT_EQ(l->_CHECKBOX, c.outcome == WAITS);
-        EXPECT_EQ(game("NOSAVE").toFlag(), c.outcome == PLAYS_ON);
+        EXPECT_EQ(game(gameattr::NOSAVE).toFlag(), c.outcome == PLAYS_ON);
         EXPECT_EQ(attached(l->_imgInststart), c.outcome != PLAYS_ON);
         if (c.outcome == PLAYS_ON) {
             // The notice goes behind the intro picture, and the loading runs to the menu.
@@ -232,7 +235,7 @@ TEST_F(IntroTest, FailedSaveTest) {
             ASSERT_TRUE(layer);
             EXPECT_EQ(layer->getChildIndex(l->_ImgInstNoSave), 0);
             EXPECT_TRUE(runUntilScene(14));
-            EXPECT_TRUE(game("NOSAVE").toFlag());
+            EXPECT_TRUE(game(gameattr::NOSAVE).toFlag());
         } else {
             frames(20);
             EXPECT_EQ(l->_NUMLOADING, 0);

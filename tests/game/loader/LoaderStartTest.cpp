@@ -2,6 +2,9 @@
 
 #include "com/brevant/models/SoundChannel.h"
 #include "scripts/loader/LookPictures.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -14,13 +17,13 @@ TEST_F(LoaderStartTest, FirstStartWritesTheDefaults) {
     start();
     auto l = loader();
     ASSERT_TRUE(l);
-    EXPECT_FALSE(game("KEYBOARD").toFlag());
-    EXPECT_TRUE(game("FULL_SCREEN").toFlag());
-    EXPECT_EQ(game("Scene_Width").toNumber(), 100);
-    EXPECT_EQ(game("Scene_Height").toNumber(), 60);
-    EXPECT_EQ(game("GameSETTINGS").array(), l->_listtestCheck);
+    EXPECT_FALSE(game(gameattr::KEYBOARD).toFlag());
+    EXPECT_TRUE(game(gameattr::FULL_SCREEN).toFlag());
+    EXPECT_EQ(game(gameattr::Scene_Width).toNumber(), 100);
+    EXPECT_EQ(game(gameattr::Scene_Height).toNumber(), 60);
+    EXPECT_EQ(game(gameattr::GameSETTINGS).array(), l->_listtestCheck);
     EXPECT_GE(l->_listtestCheck->length(), 148);
-    EXPECT_FALSE(game("GOOFY").toFlag());
+    EXPECT_FALSE(game(gameattr::GOOFY).toFlag());
     const char* keys[] = {"skin", "hat", "shirt", "pants", "shoes", "deck"};
     const int colours[] = {0xE1A989, 0x583806, 0xE1E6E3, 0x6BA4E6, 0x252525, 0xD5AD2F};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(stored(keys[i], "color").toNumber(), colours[i]) << keys[i];
@@ -67,15 +70,15 @@ TEST_F(LoaderStartTest, StoredSettings) {
         SCOPED_TRACE(c.goofy.toText());
         AttributeSaving::saveData("goofy", c.goofy, "settings");
         start();
-        EXPECT_EQ(game("GOOFY").toFlag(), c.isGoofy);
-        EXPECT_EQ(game("GameSETTINGS").array()->get(9).toNumber(), c.isGoofy ? 1 : 0);
+        EXPECT_EQ(game(gameattr::GOOFY).toFlag(), c.isGoofy);
+        EXPECT_EQ(game(gameattr::GameSETTINGS).array()->get(9).toNumber(), c.isGoofy ? 1 : 0);
         stop();
     }
 
     AttributeSaving::saveData("sound", 35, "settings");
     AttributeSaving::saveData("zoom1", 0.5, "settings");
     start();
-    auto settings = game("GameSETTINGS").array();
+    auto settings = game(gameattr::GameSETTINGS).array();
     EXPECT_EQ(settings->get(16).toNumber(), 35);
     EXPECT_EQ(settings->get(25).toNumber(), 0.5);
     EXPECT_TRUE(settings->get(8).isNull());

@@ -2,6 +2,9 @@
 
 #include "scripts/loader/LookPictures.h"
 #include "scripts/loader/SceneEvents_14.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -67,7 +70,7 @@ TEST_F(MenuCreatorTest, SelectorMoves) {
 // Entries lead to their scenes; the creator stays shut while saving does not work.
 TEST_F(MenuCreatorTest, EntriesAndNoSave) {
     toMenu();
-    Script::setGameAttribute("NOSAVE", true);
+    Script::setGameAttribute(gameattr::NOSAVE, true);
     openCreator();
     EXPECT_FALSE(menu()->_CHANGESK8ER);
     tap(DOWN);  // settings
@@ -111,13 +114,13 @@ TEST_F(MenuCreatorTest, CreatorControls) {
     auto icon = icons->get(0).objectAs<com::brevant::models::Actor>();
     EXPECT_EQ(icon->getCurrentFrame(), 1);
 
-    EXPECT_FALSE(game("GOOFY").toFlag());
+    EXPECT_FALSE(game(gameattr::GOOFY).toFlag());
     tap(KEY_Q);
-    EXPECT_TRUE(game("GOOFY").toFlag());
-    EXPECT_EQ(game("GameSETTINGS").array()->get(9).toNumber(), 1);
+    EXPECT_TRUE(game(gameattr::GOOFY).toFlag());
+    EXPECT_EQ(game(gameattr::GameSETTINGS).array()->get(9).toNumber(), 1);
     EXPECT_EQ(m->_txtGOOFY, "GOOFY");
     tap(KEY_S);  // the gamepad was chosen: S does nothing
-    EXPECT_TRUE(game("GOOFY").toFlag());
+    EXPECT_TRUE(game(gameattr::GOOFY).toFlag());
 
     // Leaving drops the colours but keeps the stance.
     tap(KEY_W);
@@ -126,7 +129,7 @@ TEST_F(MenuCreatorTest, CreatorControls) {
     frames(2);
     EXPECT_FALSE(menu()->_CHANGESK8ER);
     EXPECT_EQ(menu()->_Selector, 0);
-    EXPECT_TRUE(game("GOOFY").toFlag());
+    EXPECT_TRUE(game(gameattr::GOOFY).toFlag());
     EXPECT_EQ(stored("skin", "color").toNumber(), 0xE1A989);
 }
 
@@ -153,12 +156,12 @@ TEST_F(MenuCreatorTest, ConfirmRecoloursAndRebuilds) {
     EXPECT_EQ(stored("pos", "color").array()->get(0).toNumber(), 1);
     EXPECT_EQ(stored("goofy", "settings").toNumber(), 0);
     // The frames now carry the new skin; the game's own sheets are untouched.
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowBdir5", 10, 10), OPAQUE | 0x976A46);
-    EXPECT_EQ(frame("MAP_ALLAnim_SWITCH", "rowAdir1", 10, 10), OPAQUE | 0x976A46);
-    EXPECT_EQ(frame("MAP_GrindAnim", "grind_none_a_bdir0", 10, 10), OPAQUE | 0x976A46);
-    EXPECT_EQ(frame("MAP_ALLAnim", "bailrowdir3", 10, 10), OPAQUE | 0x976A46);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowBdir5", 10, 10), OPAQUE | 0x976A46);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim_SWITCH, "rowAdir1", 10, 10), OPAQUE | 0x976A46);
+    EXPECT_EQ(frame(gameattr::MAP_GrindAnim, "grind_none_a_bdir0", 10, 10), OPAQUE | 0x976A46);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "bailrowdir3", 10, 10), OPAQUE | 0x976A46);
     // Boards change only in the deck colour: their skin-coloured cells stay.
-    EXPECT_EQ(frame("MAP_BoardAnim", "flip0_a0_dir0", 10, 10), OPAQUE | 0xE1A989);
+    EXPECT_EQ(frame(gameattr::MAP_BoardAnim, "flip0_a0_dir0", 10, 10), OPAQUE | 0xE1A989);
     auto own = platform::media::BitmapData::fromPngFile(dataPath("anim/r1.png"));
     EXPECT_EQ(own->getPixel32(10, 10), OPAQUE | 0xE1A989);
     EXPECT_TRUE(std::filesystem::exists(storage + "/looks/anim/r1.png"));
@@ -169,7 +172,7 @@ TEST_F(MenuCreatorTest, ConfirmRecoloursAndRebuilds) {
     openCreator();
     tap(RIGHT);  // skin position 2
     confirm();
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowBdir5", 10, 10), OPAQUE | 0x654018);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowBdir5", 10, 10), OPAQUE | 0x654018);
     EXPECT_EQ(stored("skin", "color").toNumber(), 0x654018);
 }
 
@@ -201,7 +204,7 @@ TEST_F(MenuCreatorTest, UnwritablePicturesFolder) {
     EXPECT_TRUE(back);
     EXPECT_NE(out.find("ERROR: "), std::string::npos);
     EXPECT_EQ(LookPictures::colorsOf("menu/sk8er.png")[0], 0xE1A989);
-    EXPECT_EQ(frame("MAP_ALLAnim", "rowBdir5", 10, 10), OPAQUE | 0x976A46);
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowBdir5", 10, 10), OPAQUE | 0x976A46);
 }
 
 }  // namespace

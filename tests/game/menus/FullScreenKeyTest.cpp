@@ -14,6 +14,9 @@
 #include "scripts/GameClasses.h"
 #include "scripts/menus/Design_65_65_FullSCREEN.h"
 #include "TestTempDir.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -30,11 +33,11 @@ protected:
         Script::engine = engine;
         SharedObject::setStorageDirectory(dir.string());
         key = std::make_shared<scripts::Design_65_65_FullSCREEN>();
-        Script::setGameAttribute("FULL_SCREEN", true);
-        Script::setGameAttribute("NOSAVE", false);
-        Script::setGameAttribute("PTS", 7);
-        for (const char* n : {"LIST_BOOLGAP", "LIST_TRICKGAP", "LIST_MAP_PTS", "LIST_HIGHSCORE", "LIST_PTS",
-                              "LIST_TARGET"})
+        Script::setGameAttribute(gameattr::FULL_SCREEN, true);
+        Script::setGameAttribute(gameattr::NOSAVE, false);
+        Script::setGameAttribute(gameattr::PTS, 7);
+        for (const char* n : {gameattr::LIST_BOOLGAP, gameattr::LIST_TRICKGAP, gameattr::LIST_MAP_PTS, gameattr::LIST_HIGHSCORE, gameattr::LIST_PTS,
+                              gameattr::LIST_TARGET})
             Script::setGameAttribute(n, rt::Array::make());
     }
     void TearDown() override {
@@ -45,8 +48,8 @@ protected:
     }
     // The records as the map select leaves them after loading.
     void loadRecords() {
-        Script::setGameAttribute("LIST_BOOLGAP", rt::Array::make({rt::Dynamic(1), rt::Dynamic(0)}));
-        Script::setGameAttribute("LIST_TRICKGAP", rt::Array::make({rt::Dynamic("bdfh"), rt::Dynamic("aceg")}));
+        Script::setGameAttribute(gameattr::LIST_BOOLGAP, rt::Array::make({rt::Dynamic(1), rt::Dynamic(0)}));
+        Script::setGameAttribute(gameattr::LIST_TRICKGAP, rt::Array::make({rt::Dynamic("bdfh"), rt::Dynamic("aceg")}));
     }
     std::string press() {
         ::testing::internal::CaptureStdout();
@@ -65,10 +68,10 @@ protected:
 TEST_F(FullScreenKeyTest, OnlyTheReturnToFullScreenSaves) {
     loadRecords();
     press();
-    EXPECT_FALSE(Script::getGameAttribute("FULL_SCREEN").toFlag());
+    EXPECT_FALSE(Script::getGameAttribute(gameattr::FULL_SCREEN).toFlag());
     EXPECT_FALSE(stored("gap"));
     press();
-    EXPECT_TRUE(Script::getGameAttribute("FULL_SCREEN").toFlag());
+    EXPECT_TRUE(Script::getGameAttribute(gameattr::FULL_SCREEN).toFlag());
     for (const char* tag : {"gap", "trickgap", "ptsgap", "gamepts", "score", "pts", "target"})
         EXPECT_TRUE(stored(tag)) << tag;
     EXPECT_EQ(AttributeSaving::loadData("gamepts", "game").toNumber(), 7);
@@ -80,16 +83,16 @@ TEST_F(FullScreenKeyTest, OnlyTheReturnToFullScreenSaves) {
 // anything written while the save test failed.
 TEST_F(FullScreenKeyTest, NothingSavedWithoutLoadedRecordsOrWithNoSave) {
     AttributeSaving::saveData("gap", rt::Array::make({rt::Dynamic(2)}), "game");
-    Script::setGameAttribute("FULL_SCREEN", false);
+    Script::setGameAttribute(gameattr::FULL_SCREEN, false);
     press();
     EXPECT_EQ(AttributeSaving::loadData("gap", "game").array()->length(), 1);
     EXPECT_FALSE(stored("trickgap"));
 
     loadRecords();
-    Script::setGameAttribute("NOSAVE", true);
-    Script::setGameAttribute("FULL_SCREEN", false);
+    Script::setGameAttribute(gameattr::NOSAVE, true);
+    Script::setGameAttribute(gameattr::FULL_SCREEN, false);
     press();
-    EXPECT_TRUE(Script::getGameAttribute("FULL_SCREEN").toFlag());
+    EXPECT_TRUE(Script::getGameAttribute(gameattr::FULL_SCREEN).toFlag());
     EXPECT_FALSE(stored("trickgap"));
 }
 
@@ -115,7 +118,7 @@ TEST_F(FullScreenKeyPlayTest, RestoresThePlayersZoomAndUnpausesOnArrival) {
     step({"+Key M"});
     // The player's zoom as it stood in that step (his zoom cycle glides on).
     EXPECT_NEAR(engine->zoomMultiplier, 1.3, 0.05);
-    EXPECT_FALSE(game("FULL_SCREEN").toFlag());
+    EXPECT_FALSE(game(gameattr::FULL_SCREEN).toFlag());
     step({"-Key M"});
 
     engine->pause();

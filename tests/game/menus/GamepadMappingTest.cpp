@@ -10,6 +10,9 @@
 #include "runtime/StringMap.h"
 #include "scripts/menus/ActorEvents_116.h"
 #include "scripts/menus/Design_87_87_Controller.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -79,7 +82,7 @@ protected:
 
 TEST_F(GamepadMappingTest, OpensWithEverySlotMissing) {
     EXPECT_EQ(pad->_gamepadinput, "none");
-    EXPECT_EQ(game("CustomController").array()->length(), 0);
+    EXPECT_EQ(game(gameattr::CustomController).array()->length(), 0);
     EXPECT_EQ(pad->_InputSetupLIST->get(7).toText(), "START");
     for (int k = 0; k < 24; ++k) {
         EXPECT_TRUE(pad->_SavedController->get(k).isInt());
@@ -119,7 +122,7 @@ TEST_F(GamepadMappingTest, MapsAllSlotsAndSaves) {
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->length(), 24);
     EXPECT_EQ(saved->get(23).toText(), ", 23");
-    EXPECT_EQ(game("CustomController").array(), pad->_SavedController);
+    EXPECT_EQ(game(gameattr::CustomController).array(), pad->_SavedController);
     ASSERT_TRUE(reach(LOADING)) << traces;
 }
 
@@ -178,16 +181,16 @@ TEST_F(GamepadMappingTest, NothingAssignedLeavesWithoutSaving) {
     tap("Key P");
     ASSERT_TRUE(reach(LOADING)) << traces;
     EXPECT_FALSE(AttributeSaving::checkData("custom", "controller"));
-    EXPECT_EQ(game("CustomController").array()->length(), 0);
+    EXPECT_EQ(game(gameattr::CustomController).array()->length(), 0);
 }
 
 // With saving off the store is not written, but the mapping holds for the run.
 TEST_F(GamepadMappingTest, NoSaveKeepsTheMappingForTheRun) {
-    setGame("NOSAVE", true);
+    setGame(gameattr::NOSAVE, true);
     assignAll();
     tap("Key P");
     EXPECT_FALSE(AttributeSaving::checkData("custom", "controller"));
-    EXPECT_EQ(game("CustomController").array()->length(), 24);
+    EXPECT_EQ(game(gameattr::CustomController).array()->length(), 24);
 }
 
 // A list that binds one input twice is refused whole: nothing saved, nothing kept, no switch.
@@ -198,7 +201,7 @@ TEST_F(GamepadMappingTest, DuplicateBindingIsRefused) {
     tap("Key P");
     EXPECT_TRUE(traced("The gamepad mapping was not saved")) << traces;
     EXPECT_FALSE(AttributeSaving::checkData("custom", "controller"));
-    EXPECT_EQ(game("CustomController").array()->length(), 0);
+    EXPECT_EQ(game(gameattr::CustomController).array()->length(), 0);
     frames(30);
     EXPECT_EQ(sceneID(), MAPPING);
 }

@@ -7,6 +7,9 @@
 #include "game/menus/ScreenFixture.h"
 #include "scripts/menus/SceneEvents_13.h"
 #include "scripts/menus/SceneEvents_16.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -126,16 +129,16 @@ TEST_F(HelpPagesTest, BackReturnsToThePageThenLeaves) {
 
 // The layout and stance are read once on entry.
 TEST_F(HelpPagesTest, VariantChosenOnEntry) {
-    setGame("KEYBOARD", true);
-    setGame("GOOFY", true);
+    setGame(gameattr::KEYBOARD, true);
+    setGame(gameattr::GOOFY, true);
     open();
-    setGame("KEYBOARD", false);
+    setGame(gameattr::KEYBOARD, false);
     tap("Space");
     frames(70);
     EXPECT_GT(colours(*shot("help_keys_goofy_0a")), 4u);
     EXPECT_EQ(help->_0a->img->bitmapData->getPixel(0, 0),
               scripts::ScreenSheet::picture("menu/how/kg_0a.png")->getPixel(0, 0));
-    setGame("GOOFY", false);
+    setGame(gameattr::GOOFY, false);
     open();
     frames(70);
     shot("help_pad_0");

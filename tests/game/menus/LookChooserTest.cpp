@@ -5,6 +5,9 @@
 #include "com/brevant/models/Actor.h"
 #include "game/menus/ScreenFixture.h"
 #include "scripts/loader/SceneEvents_14.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -30,7 +33,7 @@ protected:
 // On the menu the icon shows only while the creator is open, on the frame of
 // the selected look item, and follows the item round past the last one.
 TEST_F(LookChooserTest, FollowsTheCreatorOnTheMenu) {
-    setGame("KEYBOARD", false);
+    setGame(gameattr::KEYBOARD, false);
     enter(LOOK_MENU);
     auto menu = sheet<SceneEvents_14>("SceneEvents_14");
     ASSERT_TRUE(menu);

@@ -9,6 +9,9 @@
 #include "com/brevant/models/SoundChannel.h"
 #include "game/menus/ScreenFixture.h"
 #include "scripts/menus/Design_44_44_StartMenu.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -22,10 +25,10 @@ protected:
         ScreenFixture::SetUp();
         if (!engine) return;
         // Records as the map select leaves them.
-        setGame("LIST_BOOLGAP", rt::Array::make({rt::Dynamic(1), rt::Dynamic(0)}));
-        setGame("LIST_TRICKGAP", rt::Array::make({rt::Dynamic("bdfh")}));
-        setGame("PTS", 12);
-        setGame("isPLAYING", false);
+        setGame(gameattr::LIST_BOOLGAP, rt::Array::make({rt::Dynamic(1), rt::Dynamic(0)}));
+        setGame(gameattr::LIST_TRICKGAP, rt::Array::make({rt::Dynamic("bdfh")}));
+        setGame(gameattr::PTS, 12);
+        setGame(gameattr::isPLAYING, false);
         enter(PLAY);
         menu = sheet<Design_44_44_StartMenu>("StartMenu");
         ASSERT_TRUE(menu);
@@ -62,13 +65,13 @@ TEST_F(PauseMenuTest, PausingShowsRowZeroAndSavesProgress) {
 // With the save test failed, or before the records were loaded in this run,
 // a pause writes nothing.
 TEST_F(PauseMenuTest, NoSaveOrUnloadedRecordsWriteNothing) {
-    setGame("NOSAVE", true);
+    setGame(gameattr::NOSAVE, true);
     tap("Key P");
     EXPECT_TRUE(paused());
     EXPECT_FALSE(stored("gap"));
     tap("Key P");
-    setGame("NOSAVE", false);
-    setGame("LIST_BOOLGAP", rt::Array::make());
+    setGame(gameattr::NOSAVE, false);
+    setGame(gameattr::LIST_BOOLGAP, rt::Array::make());
     tap("Key P");
     EXPECT_TRUE(paused());
     EXPECT_FALSE(stored("gap"));
@@ -123,7 +126,7 @@ TEST_F(PauseMenuTest, EveryWayOutArrivesUnpaused) {
     };
     for (Way w : {Way{1, 5, true}, Way{2, 14, false}, Way{3, 15, true}}) {
         SCOPED_TRACE(w.row);
-        setGame("isPLAYING", false);
+        setGame(gameattr::isPLAYING, false);
         if (sceneID() != PLAY) enter(PLAY);
         menu = sheet<Design_44_44_StartMenu>("StartMenu");
         engine->setZoom(1.5);
@@ -131,7 +134,7 @@ TEST_F(PauseMenuTest, EveryWayOutArrivesUnpaused) {
         for (int i = 0; i < w.row; ++i) tap("down");
         tap("Space");
         EXPECT_FALSE(paused());
-        EXPECT_EQ(game("isPLAYING").toFlag(), w.playing);
+        EXPECT_EQ(game(gameattr::isPLAYING).toFlag(), w.playing);
         EXPECT_EQ(menu->_zoomstate, 1);
         EXPECT_EQ(engine->zoomMultiplier, 1);
         auto music = engine->channels->get(1).objectAs<com::brevant::models::SoundChannel>();
@@ -143,12 +146,12 @@ TEST_F(PauseMenuTest, EveryWayOutArrivesUnpaused) {
 }
 
 TEST_F(PauseMenuTest, EnterChordOpensTheTuningEditorInKeyboardModeOnly) {
-    setGame("KEYBOARD", false);
+    setGame(gameattr::KEYBOARD, false);
     tap("Key P");
     tap("down");
     tap("KeyEnter");
     EXPECT_TRUE(paused()) << "Enter is ignored outside keyboard mode";
-    setGame("KEYBOARD", true);
+    setGame(gameattr::KEYBOARD, true);
     std::string first = std::string("+") + Design_44_44_StartMenu::TUNING_CHORD[0];
     std::string second = std::string("+") + Design_44_44_StartMenu::TUNING_CHORD[1];
     step({first.c_str()});
@@ -156,7 +159,7 @@ TEST_F(PauseMenuTest, EnterChordOpensTheTuningEditorInKeyboardModeOnly) {
     step({"+KeyEnter"});
     step({"-KeyEnter"});
     EXPECT_FALSE(paused());
-    EXPECT_FALSE(game("isPLAYING").toFlag()) << "the editor is no row: isPLAYING stays";
+    EXPECT_FALSE(game(gameattr::isPLAYING).toFlag()) << "the editor is no row: isPLAYING stays";
     ASSERT_TRUE(reach(3)) << traces;
     EXPECT_FALSE(paused());
 }
@@ -166,7 +169,7 @@ TEST_F(PauseMenuTest, EnterWithoutTheChordChoosesTheRow) {
     tap("down");
     tap("KeyEnter");
     EXPECT_FALSE(paused());
-    EXPECT_TRUE(game("isPLAYING").toFlag());
+    EXPECT_TRUE(game(gameattr::isPLAYING).toFlag());
     ASSERT_TRUE(reach(5)) << traces;
 }
 

@@ -33,6 +33,9 @@
 #include "runtime/Reflect.h"
 #include "scripts/GameClasses.h"
 #include "TestTempDir.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 // The real game started headless inside this process on the generated sample
 // data, with stores in a fresh folder and the game attributes the loading
@@ -77,10 +80,10 @@ protected:
         tuning->set(25, 0.7);
         tuning->set(26, 1.0);
         tuning->set(27, 1.3);
-        setGame("GameSETTINGS", tuning);
-        setGame("KEYBOARD", true);
-        setGame("GOOFY", false);
-        setGame("NOSAVE", false);
+        setGame(gameattr::GameSETTINGS, tuning);
+        setGame(gameattr::KEYBOARD, true);
+        setGame(gameattr::GOOFY, false);
+        setGame(gameattr::NOSAVE, false);
     }
 
     void TearDown() override {

@@ -8,6 +8,9 @@
 #include "game/menus/ScreenFixture.h"
 #include "runtime/StringMap.h"
 #include "scripts/menus/ScreenSheet.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -95,10 +98,10 @@ TEST_F(ScreenSheetTest, EdgesPairsAndTheEnabledGuard) {
 }
 
 TEST_F(ScreenSheetTest, KeyboardVariantAndSceneSwitch) {
-    setGame("KEYBOARD", true);
+    setGame(gameattr::KEYBOARD, true);
     EXPECT_EQ(scripts::ScreenSheet::variant("menu/feedback.png"), "menu/k_feedback.png");
     EXPECT_EQ(scripts::ScreenSheet::variant("x.png"), "k_x.png");
-    setGame("KEYBOARD", false);
+    setGame(gameattr::KEYBOARD, false);
     EXPECT_EQ(scripts::ScreenSheet::variant("menu/feedback.png"), "menu/feedback.png");
 
     ::testing::internal::CaptureStdout();

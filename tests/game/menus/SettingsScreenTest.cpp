@@ -9,6 +9,9 @@
 #include "com/brevant/models/SoundChannel.h"
 #include "game/menus/ScreenFixture.h"
 #include "scripts/menus/SceneEvents_15.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -21,7 +24,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         if (!engine) return;
-        setGame("isPLAYING", false);
+        setGame(gameattr::isPLAYING, false);
         open();
     }
     void TearDown() override {
@@ -39,7 +42,7 @@ protected:
     void select(int row) {
         while (screen->_selector != row) tap("down");
     }
-    std::string entry(int i) { return game("GameSETTINGS").array()->get(i).toText(); }
+    std::string entry(int i) { return game(gameattr::GameSETTINGS).array()->get(i).toText(); }
     rt::Ref<com::brevant::models::SoundChannel> channel(int n) {
         return engine->channels->get(n).objectAs<com::brevant::models::SoundChannel>();
     }
@@ -69,7 +72,7 @@ TEST_F(SettingsScreenTest, VolumeSteps) {
     EXPECT_DOUBLE_EQ(channel(1)->volume, 0);
     EXPECT_FALSE(channel(2)->currentClip) << "the music step plays nothing";
 
-    game("GameSETTINGS").array()->set(16, 95);
+    game(gameattr::GameSETTINGS).array()->set(16, 95);
     open();
     select(2);
     confirm();
@@ -85,7 +88,7 @@ TEST_F(SettingsScreenTest, VolumeSteps) {
 // and wraps to 0.5; down from 1.5 skips 0.5, since the tenth subtraction
 // lands just below it.
 TEST_F(SettingsScreenTest, ZoomPresetsStepAndWrap) {
-    auto tuning = game("GameSETTINGS").array();
+    auto tuning = game(gameattr::GameSETTINGS).array();
     tuning->set(25, 0.5);
     tuning->set(26, 1.0);
     select(3);
@@ -139,15 +142,15 @@ TEST_F(SettingsScreenTest, LayoutDecidesWhichTwinActs) {
     };
     for (Case c : {Case{true, "KeyEnter", "Space", "Key S", "Key E"}, Case{false, "Space", "KeyEnter", "Key E", "Key S"}}) {
         SCOPED_TRACE(c.keyboard);
-        setGame("KEYBOARD", c.keyboard);
-        setGame("GOOFY", false);
+        setGame(gameattr::KEYBOARD, c.keyboard);
+        setGame(gameattr::GOOFY, false);
         open();
         tap(c.ignoredConfirm);
-        EXPECT_FALSE(game("GOOFY").toFlag());
+        EXPECT_FALSE(game(gameattr::GOOFY).toFlag());
         step({(std::string("+") + c.confirm).c_str()});
-        EXPECT_FALSE(game("GOOFY").toFlag()) << "confirm acts when the control comes up";
+        EXPECT_FALSE(game(gameattr::GOOFY).toFlag()) << "confirm acts when the control comes up";
         step({(std::string("-") + c.confirm).c_str()});
-        EXPECT_TRUE(game("GOOFY").toFlag());
+        EXPECT_TRUE(game(gameattr::GOOFY).toFlag());
         EXPECT_EQ(entry(9), "1");
         tap(c.ignoredSave);
         EXPECT_FALSE(screen->_SAVED);
@@ -160,9 +163,9 @@ TEST_F(SettingsScreenTest, LayoutDecidesWhichTwinActs) {
 // integer 1, and the high scores once they were loaded in this run; leaving
 // without it writes nothing.
 TEST_F(SettingsScreenTest, SaveWritesTheSettingsStore) {
-    setGame("LIST_HIGHSCORE", rt::Array::make({rt::Dynamic(300)}));
-    setGame("LIST_BOOLGAP", rt::Array::make({rt::Dynamic(0)}));
-    setGame("LIST_TRICKGAP", rt::Array::make({rt::Dynamic("aceg")}));
+    setGame(gameattr::LIST_HIGHSCORE, rt::Array::make({rt::Dynamic(300)}));
+    setGame(gameattr::LIST_BOOLGAP, rt::Array::make({rt::Dynamic(0)}));
+    setGame(gameattr::LIST_TRICKGAP, rt::Array::make({rt::Dynamic("aceg")}));
     confirm();  // goofy
     select(1);
     confirm();  // music 60
@@ -180,7 +183,7 @@ TEST_F(SettingsScreenTest, SaveWritesTheSettingsStore) {
     EXPECT_DOUBLE_EQ(AttributeSaving::loadData("zoom3", "settings").toNumber(), 1.3);
     EXPECT_EQ(AttributeSaving::loadData("score", "game").array()->get(0).toNumber(), 300);
 
-    setGame("NOSAVE", true);
+    setGame(gameattr::NOSAVE, true);
     tap("Key S");
     EXPECT_FALSE(screen->_SAVED) << "no save prompt while stores cannot be written";
 }
@@ -189,7 +192,7 @@ TEST_F(SettingsScreenTest, SaveWritesTheSettingsStore) {
 // data's empty list: a save keeps the stored ones.
 TEST_F(SettingsScreenTest, SaveKeepsStoredScoresThatWereNotLoaded) {
     AttributeSaving::saveData("score", rt::Array::make({rt::Dynamic(900)}), "game");
-    setGame("LIST_HIGHSCORE", rt::Array::make());
+    setGame(gameattr::LIST_HIGHSCORE, rt::Array::make());
     tap("Key S");
     confirm();
     EXPECT_EQ(AttributeSaving::loadData("music", "settings").toNumber(), 50);
@@ -201,22 +204,22 @@ TEST_F(SettingsScreenTest, SaveKeepsStoredScoresThatWereNotLoaded) {
 
 TEST_F(SettingsScreenTest, ResetProgression) {
     auto old = rt::Array::make({rt::Dynamic(5), rt::Dynamic(6)});
-    setGame("LIST_PTS", old);
-    setGame("PTS", 40);
-    setGame("isPLAYING", true);
+    setGame(gameattr::LIST_PTS, old);
+    setGame(gameattr::PTS, 40);
+    setGame(gameattr::isPLAYING, true);
     select(4);
     confirm();
     confirm();
     EXPECT_FALSE(screen->_RESET);
     EXPECT_EQ(old->length(), 0) << "holders of the old list see it emptied";
-    EXPECT_EQ(game("LIST_PTS").array()->length(), 10);
-    EXPECT_EQ(game("LIST_BOOLGAP").array()->length(), 100);
-    EXPECT_EQ(game("LIST_TRICKGAP").array()->get(99).toText(), "aceg");
-    auto unlock = game("LIST_MapUnlockState").array();
+    EXPECT_EQ(game(gameattr::LIST_PTS).array()->length(), 10);
+    EXPECT_EQ(game(gameattr::LIST_BOOLGAP).array()->length(), 100);
+    EXPECT_EQ(game(gameattr::LIST_TRICKGAP).array()->get(99).toText(), "aceg");
+    auto unlock = game(gameattr::LIST_MapUnlockState).array();
     ASSERT_EQ(unlock->length(), 10);
     EXPECT_EQ(unlock->get(0).toInt(), 1);
     EXPECT_EQ(unlock->get(1).toInt(), 0);
-    EXPECT_EQ(game("PTS").toInt(), 0);
+    EXPECT_EQ(game(gameattr::PTS).toInt(), 0);
     for (const char* tag : {"score", "gap", "pts", "target", "ptsgap", "trickgap", "gamepts", "lock"})
         EXPECT_TRUE(AttributeSaving::checkData(tag, "game")) << tag;
     // The reset cleared isPLAYING: leaving goes to the main menu, not back to play.
@@ -225,11 +228,11 @@ TEST_F(SettingsScreenTest, ResetProgression) {
 }
 
 TEST_F(SettingsScreenTest, ResetWithNoSaveKeepsTheStore) {
-    setGame("NOSAVE", true);
+    setGame(gameattr::NOSAVE, true);
     select(4);
     confirm();
     confirm();
-    EXPECT_EQ(game("LIST_HIGHSCORE").array()->length(), 10);
+    EXPECT_EQ(game(gameattr::LIST_HIGHSCORE).array()->length(), 10);
     EXPECT_FALSE(AttributeSaving::checkData("score", "game"));
 }
 
@@ -249,10 +252,10 @@ TEST_F(SettingsScreenTest, BackUnwindsStackedFlags) {
 }
 
 TEST_F(SettingsScreenTest, LeavingGoesBackToPlayWhenOpenedFromPlay) {
-    setGame("isPLAYING", true);
+    setGame(gameattr::isPLAYING, true);
     open();
     back();
-    EXPECT_FALSE(game("isPLAYING").toFlag());
+    EXPECT_FALSE(game(gameattr::isPLAYING).toFlag());
     ASSERT_TRUE(reach(0)) << traces;
 }
 

@@ -6,6 +6,9 @@
 
 #include "game/menus/ScreenFixture.h"
 #include "scripts/menus/Design_45_45_STATSScreen.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -19,7 +22,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         if (!engine) return;
-        auto tuning = game("GameSETTINGS").array();
+        auto tuning = game(gameattr::GameSETTINGS).array();
         tuning->set(0, 0.12);
         tuning->set(1, 0.005);
         tuning->set(2, 0.02);
@@ -54,8 +57,8 @@ TEST_F(TuningEditorTest, OpensOnAFreshCopyWithLabelsAndDefaults) {
     EXPECT_EQ(editor->_list1stMENU->get(14).toText(), "TRICK9");
     EXPECT_GE(editor->_textListMASTER->length(), 150);
     EXPECT_GE(editor->_defaultListMASTER->length(), 150);
-    EXPECT_NE(editor->_ShowListMASTER, game("GameSETTINGS").array());
-    EXPECT_EQ(editor->_ShowListMASTER->length(), game("GameSETTINGS").array()->length());
+    EXPECT_NE(editor->_ShowListMASTER, game(gameattr::GameSETTINGS).array());
+    EXPECT_EQ(editor->_ShowListMASTER->length(), game(gameattr::GameSETTINGS).array()->length());
 }
 
 // Pages and rows wrap; entering another page keeps the row; release does nothing.
@@ -142,12 +145,12 @@ TEST_F(TuningEditorTest, StepToggleAndReset) {
 }
 
 TEST_F(TuningEditorTest, SaveStoresTheCopyCancelKeepsTheList) {
-    auto original = game("GameSETTINGS").array();
+    auto original = game(gameattr::GameSETTINGS).array();
     edit(0);
     press("KeySHIFT");
     press("Key G");
     ASSERT_TRUE(reach(TUNING_PLAY)) << traces;
-    EXPECT_EQ(game("GameSETTINGS").array(), original);
+    EXPECT_EQ(game(gameattr::GameSETTINGS).array(), original);
     EXPECT_DOUBLE_EQ(original->get(0).toNumber(), 0.12);
 
     enter(EDITOR);
@@ -156,7 +159,7 @@ TEST_F(TuningEditorTest, SaveStoresTheCopyCancelKeepsTheList) {
     press("KeySHIFT");
     press("Key P");
     press("Key P");
-    EXPECT_DOUBLE_EQ(game("GameSETTINGS").array()->get(0).toNumber(), 1.12);
+    EXPECT_DOUBLE_EQ(game(gameattr::GameSETTINGS).array()->get(0).toNumber(), 1.12);
     ASSERT_TRUE(reach(TUNING_PLAY)) << traces;
     int switches = 0;
     for (std::size_t at = traces.find("Switching to scene 0"); at != std::string::npos;

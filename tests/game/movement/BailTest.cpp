@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "game/movement/SteadyRiderFixture.h"
+#include "scripts/GameMessages.h"
+
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -138,7 +141,7 @@ TEST_F(BailTest, LyingPhaseLengthFollowsTheSpeedClass) {
     };
     for (Case c : {Case{33.01, "fast", 80}, Case{33, "med", 70}, Case{7.5, "slow", 50}, Case{7, "stop", 40}}) {
         ride(900, 500, c.speed, 90);
-        say("PHYSIC", "_customEvent_bail");
+        say("PHYSIC", msg::BAIL);
         set("SPEED", "_SPEED", c.speed);
         step();
         EXPECT_EQ(text("PHYSIC", "_txtBAILSpeed"), c.cls) << c.speed;

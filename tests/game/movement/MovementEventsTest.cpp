@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "game/movement/RiderFixture.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -51,7 +56,7 @@ TEST_F(MovementEventsTest, TakeOffFactors) {
         set("PHYSIC", "_GROUND", c.ground);
         set("PHYSIC", "_TransDirectionRATIO", c.ratio);
         set("PHYSIC", "_isGrounded", true);
-        say("PHYSIC", "_customEvent_jump");
+        say("PHYSIC", msg::JUMP);
         EXPECT_EQ(phys("_SpeedRatio"), c.speedRatio) << c.speed;
         EXPECT_EQ(phys("_DuckingTIME"), c.duckingTime) << c.ducking << " manual " << c.manual;
         EXPECT_EQ(phys("_startGroundJump"), c.startGround) << c.ramp;
@@ -74,7 +79,7 @@ TEST_F(MovementEventsTest, JumpingOutOfANoseManualSetsTheNollie) {
         set("TURN", "_SWITCHSTANCE", c.switched);
         set("PHYSIC", "_MANUAL", true);
         set("PHYSIC", "_MANUALtext", c.manual);
-        say("PHYSIC", "_customEvent_jump");
+        say("PHYSIC", msg::JUMP);
         EXPECT_EQ(flag("TURN", "_NOLLIE"), c.after) << c.manual << c.nollie << c.switched;
         EXPECT_EQ(text("PHYSIC", "_MANUALtext"), "none");
         EXPECT_EQ(num("INPUT", "_BUMPERState"), 1);
@@ -88,24 +93,24 @@ TEST_F(MovementEventsTest, SnapsToTheLastTileAndReversesOnce) {
     for (Case c : {Case{523, 752, 176}, Case{0, 16, 16}}) {
         set("PHYSIC", "_TILELast", c.tile);
         set("PHYSIC", "_isBAILING", true);
-        say("PHYSIC", "_customEvent_bailgrind");  // snaps even during a bail
+        say("PHYSIC", msg::BAILGRIND);  // snaps even during a bail
         EXPECT_EQ(player->getX(), c.x);
         EXPECT_EQ(player->getY(), c.y);
         EXPECT_TRUE(flag("PHYSIC", "_isBAILING"));
     }
     set("PHYSIC", "_DIRECTION", 30);
-    say("PHYSIC", "_customEvent_dir");
-    say("PHYSIC", "_customEvent_dir");
+    say("PHYSIC", msg::DIR);
+    say("PHYSIC", msg::DIR);
     EXPECT_EQ(num("TURN", "_DIRECTION"), 210);
     // A reversal of a heading above 180 stays within one turn instead of being reset by TURN.
     set("PHYSIC", "_DIRECTION", 300);
-    say("PHYSIC", "_customEvent_dir");
+    say("PHYSIC", msg::DIR);
     EXPECT_EQ(num("TURN", "_DIRECTION"), 120);
     // No new rail bail while lying after a bail: no snap, no turn.
     set("PHYSIC", "_isBAILING", false);
     set("PHYSIC", "_BAILEND", true);
     set("PHYSIC", "_TILELast", 1000);
-    say("PHYSIC", "_customEvent_bailrail");
+    say("PHYSIC", msg::BAILRAIL);
     EXPECT_EQ(player->getX(), 16);
     EXPECT_EQ(num("TURN", "_DIRECTION"), 120);
 }
@@ -118,7 +123,7 @@ TEST_F(MovementEventsTest, ClearPutsTheSkaterBackOnTheGroundEvenInMidAir) {
     steps(10);
     ASSERT_FALSE(flag("PHYSIC", "_isGrounded"));
     ASSERT_GT(phys("_HEIGHT"), 10);
-    say("PHYSIC", "_customEvent_clear");
+    say("PHYSIC", msg::CLEAR);
     EXPECT_TRUE(flag("PHYSIC", "_isGrounded"));
     EXPECT_EQ(phys("_HEIGHT"), phys("_GROUND"));
     EXPECT_FALSE(flag("PHYSIC", "_jump"));
@@ -172,7 +177,7 @@ TEST_F(MovementEventsTest, BailDirectionOctants) {
     };
     for (Case c : {Case{22.5, false, 0}, Case{22.6, false, 1}, Case{360, false, 0}, Case{370, false, 0},
                    Case{-90, false, 6}, Case{-90, true, 4}, Case{45, true, 1}, Case{180, true, 6}}) {
-        setGame("GOOFY", c.goofy);
+        setGame(gameattr::GOOFY, c.goofy);
         set("TURN", "_DIRECTION", c.direction);
         player->disableBehavior("TURN");
         step();
@@ -185,7 +190,7 @@ TEST_F(MovementEventsTest, LyingPhaseWallsAndEdges) {
     set("SPEED", "_SPEED", 20);
     set("TURN", "_DIRECTION", 0);
     steps(3);
-    say("PHYSIC", "_customEvent_bail");
+    say("PHYSIC", msg::BAIL);
     step();
     ASSERT_TRUE(flag("PHYSIC", "_BAILEND"));
     double column = std::floor(player->getX() / 32);
@@ -216,7 +221,7 @@ TEST_F(MovementEventsTest, SlidingOffAnEdgeWhileLyingFallsAgain) {
     set("SPEED", "_SPEED", 20);
     set("TURN", "_DIRECTION", 0);
     steps(2);
-    say("PHYSIC", "_customEvent_bail");
+    say("PHYSIC", msg::BAIL);
     int n = 0;
     while (!flag("PHYSIC", "_BAILENDDROP") && n < 100) {
         step();

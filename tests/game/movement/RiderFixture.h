@@ -23,6 +23,9 @@
 #include "platform/system/FileSystem.h"
 #include "scripts/GameClasses.h"
 #include "scripts/scoring/MapTable.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 // A player actor on a 100 x 60 map of flat level-0 ground, carrying the real
 // riding behaviours in the game data's order, with the controls defined and
@@ -63,11 +66,11 @@ protected:
                  {30, 15},  {31, 10},   {33, 0.5}, {40, 0.05}, {41, 4},   {42, 2},   {43, 40}, {44, 6},
                  {45, 1},   {52, 2},    {53, 1.5}})
             settings->set(i, v);
-        setGame("GameSETTINGS", settings);
-        setGame("Scene_Width", W);
-        setGame("Scene_Height", H);
-        setGame("GOOFY", false);
-        setGame("KEYBOARD", true);
+        setGame(gameattr::GameSETTINGS, settings);
+        setGame(gameattr::Scene_Width, W);
+        setGame(gameattr::Scene_Height, H);
+        setGame(gameattr::GOOFY, false);
+        setGame(gameattr::KEYBOARD, true);
         tileSet = rt::Array::make();
         tileID = rt::Array::make();
         tileRail = rt::Array::make();
@@ -76,9 +79,9 @@ protected:
             tileID->push("0");
             tileRail->push("-1");
         }
-        setGame("MAP_TileSET", tileSet);
-        setGame("MAP_TileID", tileID);
-        setGame("MAP_TileID_RAIL", tileRail);
+        setGame(gameattr::MAP_TileSET, tileSet);
+        setGame(gameattr::MAP_TileID, tileID);
+        setGame(gameattr::MAP_TileID_RAIL, tileRail);
     }
 
     void TearDown() override {

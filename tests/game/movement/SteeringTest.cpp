@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "game/movement/RiderFixture.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -218,7 +221,7 @@ TEST_F(SteeringTest, DisplayDirectionIndex) {
         {true, -400, false, false, 28, -4},
     };
     for (const Case& c : cases) {
-        setGame("GOOFY", c.goofy);
+        setGame(gameattr::GOOFY, c.goofy);
         set("TURN", "_isFAKIE", c.fakie);
         set("TURN", "_FakieTIMER", -1000);
         set("PHYSIC", "_isGrounded", !c.airborne);

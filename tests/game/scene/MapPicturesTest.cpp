@@ -19,6 +19,9 @@
 #include "scripts/GameClasses.h"
 #include "scripts/scene/Design_40_40_testmap.h"
 #include "TestTempDir.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -48,7 +51,7 @@ protected:
         fs::create_directories(root / "assets/data");
         previous = platform::system::FileSystem::workingDirectory();
         platform::system::FileSystem::setWorkingDirectory(root.string());
-        engine->setGameAttribute("MAP_CHOOSER", "map3");
+        engine->setGameAttribute(gameattr::MAP_CHOOSER, "map3");
     }
     void TearDown() override {
         platform::system::FileSystem::setWorkingDirectory(previous);

@@ -4,6 +4,9 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "game/menus/ScreenFixture.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -16,9 +19,9 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         if (!engine) return;
-        settings = game("GameSETTINGS").array();
+        settings = game(gameattr::GameSETTINGS).array();
         settings->set(7, 100);
-        setGame("MAP_CHOOSER", "map0");
+        setGame(gameattr::MAP_CHOOSER, "map0");
     }
     // Live actors of a type.
     std::vector<std::shared_ptr<Actor>> live(int type) {

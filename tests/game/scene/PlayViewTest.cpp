@@ -9,6 +9,9 @@
 #include "scripts/TextLines.h"
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -27,15 +30,15 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         if (!engine) return;
-        auto s = game("GameSETTINGS").array();
+        auto s = game(gameattr::GameSETTINGS).array();
         for (auto [i, v] : std::initializer_list<std::pair<int, double>>{
                  {0, 0.12}, {1, 0.02}, {2, 0.5},  {3, 0.02},  {4, 0.03}, {5, 0},   {6, 600}, {7, 100},
                  {10, 30},  {11, 0.3}, {12, 40},  {20, 1.5},  {21, 0.2}, {22, 0.05}, {23, 1}, {30, 15},
                  {31, 10},  {33, 0.5}, {40, 0.05}, {41, 4},   {42, 2},   {43, 40}, {44, 6},   {45, 1},
                  {52, 2},   {53, 1.5}})
             s->set(i, v);
-        setGame("Scene_Width", 100);
-        setGame("Scene_Height", 60);
+        setGame(gameattr::Scene_Width, 100);
+        setGame(gameattr::Scene_Height, 60);
         // Four facings of the riding, ramp, airborne and bail frames keep the maps small.
         auto all = FrameSheets::gameMap(FrameSheets::ALL);
         auto masters = scripts::TextLines::list(DataUtils::getTextData("animtext/master.txt"));

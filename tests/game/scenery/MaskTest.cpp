@@ -17,6 +17,9 @@
 #include "DataUtils.h"
 #include "scripts/scoring/MapTable.h"
 #include "TestTempDir.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -41,11 +44,11 @@ protected:
             layers[id] = RegularLayer::create(id, id ? "Skater" : "Map", 1 - id, 1, 1, 100, "NORMAL");
             engine->layers->set(id, layers[id]);
         }
-        setGame("MAP_CHOOSER", "map7");
+        setGame(gameattr::MAP_CHOOSER, "map7");
         maskNumbers = rt::Array::make({"stale"});
         anchors = rt::Array::make();
-        setGame("LIST_Mask_NUMBER", maskNumbers);
-        setGame("LIST_Mask_ANCHOR", anchors);
+        setGame(gameattr::LIST_Mask_NUMBER, maskNumbers);
+        setGame(gameattr::LIST_Mask_ANCHOR, anchors);
     }
     void TearDown() override {
         RiderFixture::TearDown();
@@ -293,7 +296,7 @@ TEST_F(MaskTest, StartLoadsTheMapsTablesAnchorsAndPictures) {
     tileID->set(1999, "-2");
     masks({"0", "1", "1", "1", "1", "1", "1", "1"});
     rider(170, 70);
-    EXPECT_EQ(maskNumbers, engine->getGameAttribute("LIST_Mask_NUMBER").array()) << "the list is kept, not replaced";
+    EXPECT_EQ(maskNumbers, engine->getGameAttribute(gameattr::LIST_Mask_NUMBER).array()) << "the list is kept, not replaced";
     ASSERT_EQ(maskNumbers->length(), W * H);
     for (int i : {0, 129, 132, 5999}) EXPECT_EQ(maskNumbers->get(i).toText(), "-1") << i;
     for (int i : {130, 131}) EXPECT_EQ(maskNumbers->get(i).toText(), "3") << i;
@@ -344,7 +347,7 @@ TEST_F(MaskTest, BrokenMaskFilesAreTracedAndTheStartGoesOn) {
     EXPECT_EQ(shown().size(), 1u) << "every cell calls for mask 2, anchored at the top-left cell";
 
     // Without a map width the anchor pass cannot tell rows apart: no anchors, a trace, no failure.
-    setGame("Scene_Width", 0);
+    setGame(gameattr::Scene_Width, 0);
     traces.clear();
     rider(170, 70);
     EXPECT_EQ(get("NEWMASK", "_ListXPOS").array()->get(2).toNumber(), -1);
@@ -358,7 +361,7 @@ TEST_F(MaskTest, SampleMasksLieOverTheSceneryTheyShow) {
     FileSystem::setWorkingDirectory(WG_BINARY_DIR);
     for (const char* map : {"map0", "map1"}) {
         SCOPED_TRACE(map);
-        setGame("MAP_CHOOSER", map);
+        setGame(gameattr::MAP_CHOOSER, map);
         std::vector<std::string> levels;
         ASSERT_EQ(scripts::MapTable::read(map, "_id.txt", "_xid.txt", W * H, levels), "");
         for (int i = 0; i < W * H; ++i) tileID->set(i, levels[i]);
@@ -419,7 +422,7 @@ TEST_F(MaskTest, SampleMasksLieOverTheSceneryTheyShow) {
 // behind, a trench's near edge on his own layer until he jumps above it.
 TEST_F(MaskTest, SampleMap0HasAMaskOfEveryType) {
     FileSystem::setWorkingDirectory(WG_BINARY_DIR);
-    setGame("MAP_CHOOSER", "map0");
+    setGame(gameattr::MAP_CHOOSER, "map0");
     std::vector<std::string> levels;
     ASSERT_EQ(scripts::MapTable::read("map0", "_id.txt", "_xid.txt", W * H, levels), "");
     for (int i = 0; i < W * H; ++i) tileID->set(i, levels[i]);

@@ -2,6 +2,11 @@
 #include <vector>
 
 #include "game/movement/RiderFixture.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -16,8 +21,8 @@ protected:
         RiderFixture::SetUp();
         gaps = rt::Array::make();
         for (int i = 0; i < W * H; ++i) gaps->push("-1");
-        setGame("LIST_Gap_NUMBER", gaps);
-        setGame("MAP_CHOOSER", "map2");
+        setGame(gameattr::LIST_Gap_NUMBER, gaps);
+        setGame(gameattr::MAP_CHOOSER, "map2");
         states = rt::Array::make();
         tasks = rt::Array::make();
         for (int i = 0; i < 100; ++i) {
@@ -26,10 +31,10 @@ protected:
         }
         mapPoints = rt::Array::make();
         for (int i = 0; i < 10; ++i) mapPoints->push(0);
-        setGame("LIST_BOOLGAP", states);
-        setGame("LIST_TRICKGAP", tasks);
-        setGame("LIST_MAP_PTS", mapPoints);
-        setGame("PTS", 5);
+        setGame(gameattr::LIST_BOOLGAP, states);
+        setGame(gameattr::LIST_TRICKGAP, tasks);
+        setGame(gameattr::LIST_MAP_PTS, mapPoints);
+        setGame(gameattr::PTS, 5);
     }
 
     void zone(int col, int number) { gaps->set(ROW * W + col, std::to_string(number)); }
@@ -43,14 +48,14 @@ protected:
     }
     void takeOff(const std::string& trick = "none") {
         set("INPUT", "_TrickSTATE", trick);
-        say("GAP", "_customEvent_jump");
+        say("GAP", msg::JUMP);
     }
     void touchDown(int col) {
         moveTo(col);
         step();
-        say("GAP", "_customEvent_land");
+        say("GAP", msg::LAND);
     }
-    double gamePts() { return engine->getGameAttribute("PTS").toNumber(); }
+    double gamePts() { return engine->getGameAttribute(gameattr::PTS).toNumber(); }
 
     rt::Ref<rt::Array> gaps, states, tasks, mapPoints;
 };
@@ -88,7 +93,7 @@ TEST_F(GapTest, ALandingStandingSixtyOneStepsIsJudgedIntoTheRecords) {
         states->set(i, c.stateBefore);
         tasks->set(i, c.tasksBefore);
         mapPoints->set(2, 0);
-        setGame("PTS", 5);
+        setGame(gameattr::PTS, 5);
         ride();
         takeOff(c.trick);
         EXPECT_TRUE(flag("GAP", "_JUMPACTIVE"));
@@ -205,10 +210,10 @@ TEST_F(GapTest, TakeOffUsesTheSampledZoneAndTheLastTakeOffsTrick) {
     EXPECT_EQ(text("GAP", "_startTrick"), "kickflip");
     EXPECT_EQ(num("GAP", "_startROT"), 10);
     set("TURN", "_ROTATION", 280);
-    say("GAP", "_customEvent_land");
+    say("GAP", msg::LAND);
     EXPECT_EQ(text("GAP", "_RotSIDE"), "no");
     set("TURN", "_ROTATION", -281);
-    say("GAP", "_customEvent_land");
+    say("GAP", msg::LAND);
     EXPECT_EQ(text("GAP", "_RotSIDE"), "tresix");
     while (flag("GAP", "_TIMER")) step();
     EXPECT_EQ(num("GAP", "_TrickAsterix"), 3);

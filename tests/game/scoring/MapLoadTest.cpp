@@ -17,6 +17,9 @@
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
 #include "scripts/scoring/MapTable.h"
 #include "TestTempDir.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -86,9 +89,9 @@ protected:
         Script::engine = engine;
         previousDir = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(dir.string());
-        Script::setGameAttribute("Scene_Width", 10);
-        Script::setGameAttribute("Scene_Height", 2);
-        for (const char* t : {"MAP_TileSET", "MAP_TileID", "MAP_TileID_RAIL"})
+        Script::setGameAttribute(gameattr::Scene_Width, 10);
+        Script::setGameAttribute(gameattr::Scene_Height, 2);
+        for (const char* t : {gameattr::MAP_TileSET, gameattr::MAP_TileID, gameattr::MAP_TileID_RAIL})
             Script::setGameAttribute(t, rt::Array::make());
         select = std::make_shared<scripts::Design_113_113_DemoLevel>();
         select->fillNameMapFromClass();
@@ -144,21 +147,21 @@ TEST_F(MapLoadTest, AnyLineEndGivesTheSameTablesAndPlayFollowsAfterAPause) {
     for (const char* eol : {"\r\n", "\n", "\r"}) {
         map("map2", eol);
         engine->tasks = rt::Array::make();
-        auto heldBefore = table("MAP_TileID");
+        auto heldBefore = table(gameattr::MAP_TileID);
         EXPECT_EQ(play(2), "") << "no trace expected";
-        EXPECT_EQ(Script::getGameAttribute("MAP_CHOOSER").toText(), "map2");
-        auto set = texts("MAP_TileSET");
+        EXPECT_EQ(Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(), "map2");
+        auto set = texts(gameattr::MAP_TileSET);
         ASSERT_EQ(set.size(), 20u);
         EXPECT_EQ(set[2], "27");
         EXPECT_EQ(set[3], "0");
-        auto id = texts("MAP_TileID");
+        auto id = texts(gameattr::MAP_TileID);
         EXPECT_EQ(id[4], "2");
         EXPECT_EQ(id[5], "0");
-        EXPECT_EQ(texts("MAP_TileID_RAIL")[19], "6");
-        auto gaps = texts("LIST_Gap_NUMBER");
+        EXPECT_EQ(texts(gameattr::MAP_TileID_RAIL)[19], "6");
+        auto gaps = texts(gameattr::LIST_Gap_NUMBER);
         ASSERT_EQ(gaps.size(), 20u) << "a missing table is made";
         EXPECT_EQ(gaps[0], "4");
-        EXPECT_EQ(table("MAP_TileID"), heldBefore) << "the list is refilled, never replaced";
+        EXPECT_EQ(table(gameattr::MAP_TileID), heldBefore) << "the list is refilled, never replaced";
         EXPECT_EQ(select->_LOOPITEM, 0);
         ASSERT_TRUE(select->_MAPxRAIL);
         EXPECT_EQ(select->_MAPxRAIL->length(), 2);
@@ -174,23 +177,23 @@ TEST_F(MapLoadTest, LoadingAgainReplacesTheContentsAndTheSelectorNamesTheMap) {
     map("map2", "\n");
     map("map3", "\n", 31, 7);
     play(2);
-    auto held = table("MAP_TileSET");
+    auto held = table(gameattr::MAP_TileSET);
     play(2);
-    EXPECT_EQ(texts("MAP_TileSET").size(), 20u);
+    EXPECT_EQ(texts(gameattr::MAP_TileSET).size(), 20u);
     play(3);
-    EXPECT_EQ(Script::getGameAttribute("MAP_CHOOSER").toText(), "map3");
+    EXPECT_EQ(Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(), "map3");
     EXPECT_EQ(held->get(0).toText(), "31");
     EXPECT_EQ(held->length(), 20);
-    EXPECT_EQ(texts("LIST_Gap_NUMBER")[0], "7");
+    EXPECT_EQ(texts(gameattr::LIST_Gap_NUMBER)[0], "7");
 }
 
 TEST_F(MapLoadTest, ASelectorPastTheMapsOnlyStopsTheSounds) {
     map("map0", "\n");
-    Script::setGameAttribute("MAP_CHOOSER", "map0");
+    Script::setGameAttribute(gameattr::MAP_CHOOSER, "map0");
     for (double s : {10.0, 11.0}) {
         EXPECT_EQ(play(s), "");
-        EXPECT_EQ(Script::getGameAttribute("MAP_CHOOSER").toText(), "map0");
-        EXPECT_TRUE(texts("MAP_TileSET").empty());
+        EXPECT_EQ(Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(), "map0");
+        EXPECT_TRUE(texts(gameattr::MAP_TileSET).empty());
         EXPECT_EQ(engine->tasks->length(), 0);
     }
 }
@@ -217,9 +220,9 @@ TEST_F(MapLoadTest, ATableThatDoesNotFitTheMapIsAnErrorAndNothingChanges) {
         std::string out = play(2);
         EXPECT_NE(out.find("ERROR: Map table assets/data/maptext/" + std::string(c.says)), std::string::npos) << out;
         EXPECT_NE(out.find("Map map2 cannot be played"), std::string::npos) << out;
-        EXPECT_EQ(Script::getGameAttribute("MAP_CHOOSER").toText(), "map1");
-        EXPECT_EQ(texts("MAP_TileSET")[0], "27");
-        EXPECT_EQ(texts("LIST_Gap_NUMBER")[0], "4");
+        EXPECT_EQ(Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(), "map1");
+        EXPECT_EQ(texts(gameattr::MAP_TileSET)[0], "27");
+        EXPECT_EQ(texts(gameattr::LIST_Gap_NUMBER)[0], "4");
         EXPECT_EQ(engine->tasks->length(), 0);
     }
     std::filesystem::remove(dir / "assets/data/maptext/map2/map2_id.txt");

@@ -7,6 +7,9 @@
 #include "game/scoring/MapSelectFixture.h"
 #include "platform/media/PngCodec.h"
 #include "scripts/scoring/Design_113_113_DemoLevel.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -47,7 +50,7 @@ protected:
 TEST_F(MapSelectDrawingTest, PointsStepLeftWithEachDigit) {
     ASSERT_TRUE(enter());
     for (auto [points, x] : std::vector<std::pair<int, int>>{{9, 370}, {10, 350}, {99, 350}, {100, 330}}) {
-        Script::setGameAttribute("PTS", points);
+        Script::setGameAttribute(gameattr::PTS, points);
         auto calls = draw();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls[0], "text " + std::to_string(points) + " " + std::to_string(x) + ",90");
@@ -71,8 +74,8 @@ TEST_F(MapSelectDrawingTest, ClosedBrowserDrawsPointsMarksAndThePrice) {
 // task marks; an open gap's tasks are grey while open and green once done.
 TEST_F(MapSelectDrawingTest, GapTextsAndTaskMarks) {
     ASSERT_TRUE(enter());
-    gameList("LIST_HIGHSCORE")->set(0, 7);
-    gameList("LIST_TARGET")->set(0, 3);
+    gameList(gameattr::LIST_HIGHSCORE)->set(0, 7);
+    gameList(gameattr::LIST_TARGET)->set(0, 3);
     tap("Key Q");
     tap("Key T");
     auto calls = draw();
@@ -80,9 +83,9 @@ TEST_F(MapSelectDrawingTest, GapTextsAndTaskMarks) {
         EXPECT_TRUE(has(calls, c)) << c;
     EXPECT_EQ(calls.size(), 7u);
 
-    gameList("LIST_TARGET")->set(0, 0);
-    gameList("LIST_BOOLGAP")->set(1, 1);
-    gameList("LIST_TRICKGAP")->set(1, "bcfg");
+    gameList(gameattr::LIST_TARGET)->set(0, 0);
+    gameList(gameattr::LIST_BOOLGAP)->set(1, 1);
+    gameList(gameattr::LIST_TRICKGAP)->set(1, "bcfg");
     frames(2);
     calls = draw();
     EXPECT_FALSE(has(calls, "text 0 500,565")) << "no target running";
@@ -99,10 +102,10 @@ TEST_F(MapSelectDrawingTest, GapTextsAndTaskMarks) {
 // picture with the task colours in it, kept beside the build for a person to look at.
 TEST_F(MapSelectDrawingTest, TheScreenShowsTheGapAndItsTasks) {
     ASSERT_TRUE(enter());
-    Script::setGameAttribute("PTS", 120);
-    gameList("LIST_BOOLGAP")->set(2, 2);
-    gameList("LIST_TRICKGAP")->set(2, "bcfg");
-    gameList("LIST_HIGHSCORE")->set(0, 14);
+    Script::setGameAttribute(gameattr::PTS, 120);
+    gameList(gameattr::LIST_BOOLGAP)->set(2, 2);
+    gameList(gameattr::LIST_TRICKGAP)->set(2, "bcfg");
+    gameList(gameattr::LIST_HIGHSCORE)->set(0, 14);
     tap("Key Q");
     tap("Key T");
     tap("Key T");

@@ -17,6 +17,9 @@
 #include "runtime/Array.h"
 #include "scripts/GameClasses.h"
 #include "TestTempDir.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 // The real program on the game's own data, headless in this process, entered
 // into the map select with a store folder of its own. The loading scene's
@@ -33,9 +36,9 @@ protected:
         com::brevant::models::GameModel::instance = nullptr;
         sample = std::make_unique<HeadlessSample>(WG_BINARY_DIR);
         platform::system::SharedObject::setStorageDirectory(storage.string());
-        Script::setGameAttribute("Scene_Width", 100);
-        Script::setGameAttribute("Scene_Height", 60);
-        Script::setGameAttribute("KEYBOARD", true);
+        Script::setGameAttribute(gameattr::Scene_Width, 100);
+        Script::setGameAttribute(gameattr::Scene_Height, 60);
+        Script::setGameAttribute(gameattr::KEYBOARD, true);
     }
     void TearDown() override {
         sample.reset();

@@ -2,6 +2,11 @@
 
 #include "AttributeSaving.h"
 #include "game/scoring/MapSelectFixture.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -11,7 +16,7 @@ using MapSelectTest = MapSelectFixture;
 // picture; Q opens the browser on gap 0, which is locked: panel 1 only.
 TEST_F(MapSelectTest, FirstVisitShowsMapZeroAndItsLockedFirstGap) {
     ASSERT_TRUE(enter());
-    EXPECT_EQ(Script::getGameAttribute("MAP_CHOOSER").toText(), "map0");
+    EXPECT_EQ(Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(), "map0");
     EXPECT_EQ(get("_txtoverlaystate").toText(), "show");
     EXPECT_EQ(get("_txtboxstate").toText(), "none");
     EXPECT_TRUE(shown("_ImgInstShow"));
@@ -44,7 +49,7 @@ TEST_F(MapSelectTest, FirstVisitShowsMapZeroAndItsLockedFirstGap) {
 // landed picture (ten on), each with the task panel.
 TEST_F(MapSelectTest, TheBrowserWrapsAndShowsEachGapsPicture) {
     ASSERT_TRUE(enter());
-    auto states = gameList("LIST_BOOLGAP");
+    auto states = gameList(gameattr::LIST_BOOLGAP);
     states->set(9, 1);
     states->set(4, 2);
     tap("Key Q");
@@ -72,12 +77,12 @@ TEST_F(MapSelectTest, ConfirmLoadsTheSelectedMapAndGoesToPlay) {
     for (int map : {0, 1}) {
         ASSERT_TRUE(enter());
         put("_SelectorY", map);
-        Script::setGameAttribute("isPLAYING", true);
+        Script::setGameAttribute(gameattr::isPLAYING, true);
         tap("Key Q");
         tap("Space");
-        EXPECT_FALSE(Script::getGameAttribute("isPLAYING").toFlag());
-        EXPECT_EQ(Script::getGameAttribute("MAP_CHOOSER").toText(), "map" + std::to_string(map));
-        for (const char* t : {"MAP_TileSET", "MAP_TileID", "MAP_TileID_RAIL", "LIST_Gap_NUMBER"}) {
+        EXPECT_FALSE(Script::getGameAttribute(gameattr::isPLAYING).toFlag());
+        EXPECT_EQ(Script::getGameAttribute(gameattr::MAP_CHOOSER).toText(), "map" + std::to_string(map));
+        for (const char* t : {gameattr::MAP_TileSET, gameattr::MAP_TileID, gameattr::MAP_TileID_RAIL, gameattr::LIST_Gap_NUMBER}) {
             ASSERT_TRUE(gameList(t)) << t;
             EXPECT_EQ(gameList(t)->length(), 6000) << t;
         }
@@ -91,7 +96,7 @@ TEST_F(MapSelectTest, ConfirmLoadsTheSelectedMapAndGoesToPlay) {
 TEST_F(MapSelectTest, BackClosesABoxFirstThenLeaves) {
     ASSERT_TRUE(enter());
     put("_SelectorY", 1);
-    Script::sayToScene("DemoLevel", "_customEvent_img", rt::Dynamic());
+    Script::sayToScene("DemoLevel", msg::IMG, rt::Dynamic());
     tap("Key P");
     EXPECT_EQ(get("_txtboxstate").toText(), "lock") << "not enough points for map 1";
     EXPECT_TRUE(shown("_ImgInstSelectnopts"));
@@ -105,9 +110,9 @@ TEST_F(MapSelectTest, BackClosesABoxFirstThenLeaves) {
     EXPECT_TRUE(reaches(14));
 
     ASSERT_TRUE(enter());
-    Script::setGameAttribute("isPLAYING", true);
+    Script::setGameAttribute(gameattr::isPLAYING, true);
     tap("Key W");
-    EXPECT_FALSE(Script::getGameAttribute("isPLAYING").toFlag());
+    EXPECT_FALSE(Script::getGameAttribute(gameattr::isPLAYING).toFlag());
     EXPECT_TRUE(reaches(0));
 }
 
@@ -115,9 +120,9 @@ TEST_F(MapSelectTest, BackClosesABoxFirstThenLeaves) {
 // none; the purchase is saved at once.
 TEST_F(MapSelectTest, BuyingALockedMapSpendsItsPriceAndSaves) {
     ASSERT_TRUE(enter());
-    Script::setGameAttribute("PTS", 40);
+    Script::setGameAttribute(gameattr::PTS, 40);
     put("_SelectorY", 1);
-    Script::sayToScene("DemoLevel", "_customEvent_img", rt::Dynamic());
+    Script::sayToScene("DemoLevel", msg::IMG, rt::Dynamic());
     EXPECT_EQ(get("_txtoverlaystate").toText(), "unlock");
     EXPECT_TRUE(shown("_ImgInstUnlock"));
     tap("Space");
@@ -128,12 +133,12 @@ TEST_F(MapSelectTest, BuyingALockedMapSpendsItsPriceAndSaves) {
     EXPECT_EQ(get("_txtoverlaystate").toText(), "show");
     EXPECT_FALSE(shown("_ImgInstSelectpts"));
     EXPECT_TRUE(shown("_ImgInstShow"));
-    EXPECT_EQ(gameList("LIST_MapUnlockState")->get(1).toNumber(), 1);
-    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 0);
+    EXPECT_EQ(gameList(gameattr::LIST_MapUnlockState)->get(1).toNumber(), 1);
+    EXPECT_EQ(Script::getGameAttribute(gameattr::PTS).toNumber(), 0);
     EXPECT_EQ(AttributeSaving::loadData("gamepts", "game").toNumber(), 0);
     EXPECT_EQ(AttributeSaving::loadData("lock", "game").array()->get(1).toNumber(), 1);
     // An unlocked map shows the play picture when asked again.
-    Script::sayToScene("DemoLevel", "_customEvent_img", rt::Dynamic());
+    Script::sayToScene("DemoLevel", msg::IMG, rt::Dynamic());
     EXPECT_EQ(get("_txtoverlaystate").toText(), "show");
 }
 

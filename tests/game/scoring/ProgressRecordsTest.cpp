@@ -6,6 +6,9 @@
 #include "game/scoring/MapSelectFixture.h"
 #include "platform/system/SharedObject.h"
 #include "scripts/scoring/ProgressRecords.h"
+#include "scripts/GameAttributes.h"
+
+namespace gameattr = scripts::gameattr;
 
 namespace {
 
@@ -25,22 +28,22 @@ protected:
     // The states of one map's ten gaps as digits.
     std::string gapsOf(int map) {
         std::string s;
-        for (int g = 0; g < 10; ++g) s += gameList("LIST_BOOLGAP")->get(map * 10 + g).toText();
+        for (int g = 0; g < 10; ++g) s += gameList(gameattr::LIST_BOOLGAP)->get(map * 10 + g).toText();
         return s;
     }
 };
 
 TEST_F(ProgressRecordsTest, WithoutAStoreEveryRecordGetsItsDefault) {
-    Script::setGameAttribute("PTS", 3);
+    Script::setGameAttribute(gameattr::PTS, 3);
     ASSERT_TRUE(enter());
     struct Row {
         const char* attribute;
         int length;
         const char* first;
         const char* second;
-    } rows[] = {{"LIST_MapUnlockState", 10, "1", "0"}, {"LIST_MAP_PTS", 10, "0", "0"}, {"LIST_TARGET", 10, "0", "0"},
-                {"LIST_BOOLGAP", 100, "0", "0"},      {"LIST_TRICKGAP", 100, "aceg", "aceg"},
-                {"LIST_HIGHSCORE", 10, "0", "0"},     {"LIST_PTS", 10, "0", "0"}};
+    } rows[] = {{gameattr::LIST_MapUnlockState, 10, "1", "0"}, {gameattr::LIST_MAP_PTS, 10, "0", "0"}, {gameattr::LIST_TARGET, 10, "0", "0"},
+                {gameattr::LIST_BOOLGAP, 100, "0", "0"},      {gameattr::LIST_TRICKGAP, 100, "aceg", "aceg"},
+                {gameattr::LIST_HIGHSCORE, 10, "0", "0"},     {gameattr::LIST_PTS, 10, "0", "0"}};
     for (const Row& r : rows) {
         auto list = gameList(r.attribute);
         ASSERT_TRUE(list) << r.attribute;
@@ -48,7 +51,7 @@ TEST_F(ProgressRecordsTest, WithoutAStoreEveryRecordGetsItsDefault) {
         EXPECT_EQ(list->get(0).toText(), r.first) << r.attribute;
         EXPECT_EQ(list->get(r.length - 1).toText(), r.second) << r.attribute;
     }
-    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 3) << "no stored points: the run's own stay";
+    EXPECT_EQ(Script::getGameAttribute(gameattr::PTS).toNumber(), 3) << "no stored points: the run's own stay";
     EXPECT_FALSE(std::filesystem::exists(storeFile())) << "loading saves nothing";
     EXPECT_FALSE(get("_ENDGAME").toFlag());
 }
@@ -59,11 +62,11 @@ TEST_F(ProgressRecordsTest, StoredRecordsAreTakenAsTheyStand) {
     store("gamepts", 17);
     store("score", "not a list");
     ASSERT_TRUE(enter());
-    EXPECT_EQ(gameList("LIST_BOOLGAP")->length(), 2);
-    EXPECT_EQ(gameList("LIST_BOOLGAP")->get(0).toNumber(), 2);
-    EXPECT_EQ(gameList("LIST_TRICKGAP")->length(), 100);
-    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 17);
-    EXPECT_EQ(gameList("LIST_HIGHSCORE")->length(), 10);
+    EXPECT_EQ(gameList(gameattr::LIST_BOOLGAP)->length(), 2);
+    EXPECT_EQ(gameList(gameattr::LIST_BOOLGAP)->get(0).toNumber(), 2);
+    EXPECT_EQ(gameList(gameattr::LIST_TRICKGAP)->length(), 100);
+    EXPECT_EQ(Script::getGameAttribute(gameattr::PTS).toNumber(), 17);
+    EXPECT_EQ(gameList(gameattr::LIST_HIGHSCORE)->length(), 10);
     EXPECT_NE(traces.find("Progress record \"score\" of the store \"game\" is not a list"), std::string::npos)
         << traces;
 }
@@ -82,8 +85,8 @@ TEST_F(ProgressRecordsTest, EarnedUnlocksOpenTheLowestLockedGaps) {
     ASSERT_TRUE(enter());
     EXPECT_EQ(gapsOf(3), "1121100000");
     EXPECT_EQ(gapsOf(5), "1111111111");
-    EXPECT_EQ(gameList("LIST_PTS")->get(3).toNumber(), 0);
-    EXPECT_EQ(gameList("LIST_PTS")->get(5).toNumber(), 2);
+    EXPECT_EQ(gameList(gameattr::LIST_PTS)->get(3).toNumber(), 0);
+    EXPECT_EQ(gameList(gameattr::LIST_PTS)->get(5).toNumber(), 2);
     EXPECT_EQ(gapsOf(4), "0000000000");
     EXPECT_EQ(stored("gap").array()->get(33).toNumber(), 1);
     EXPECT_EQ(stored("pts").array()->get(5).toNumber(), 2);
@@ -97,7 +100,7 @@ TEST_F(ProgressRecordsTest, WithNoSaveTheUnlocksShowButTheFileStays) {
     earned->set(0, 1);
     store("pts", earned);
     std::string before = fileText();
-    Script::setGameAttribute("NOSAVE", true);
+    Script::setGameAttribute(gameattr::NOSAVE, true);
     ASSERT_TRUE(enter());
     EXPECT_EQ(gapsOf(0), "1000000000");
     EXPECT_EQ(fileText(), before);
@@ -109,7 +112,7 @@ TEST_F(ProgressRecordsTest, EveryTaskOfTheFirstMapEndsTheGame) {
         auto tasks = filled(100, "bdfh");
         if (!allDone) tasks->set(3, "bdfg");
         store("trickgap", tasks);
-        Script::setGameAttribute("LIST_TRICKGAP", rt::Array::make());
+        Script::setGameAttribute(gameattr::LIST_TRICKGAP, rt::Array::make());
         ASSERT_TRUE(enter());
         EXPECT_EQ(get("_ENDGAME").toFlag(), allDone);
         EXPECT_EQ(get("_targetNumber").toNumber(), allDone ? 10 : 3);
@@ -128,14 +131,14 @@ TEST_F(ProgressRecordsTest, EveryRecordComesBackInTheNextRun) {
         const char* attribute;
         rt::Dynamic value;
     } rows[] = {
-        {"lock", "LIST_MapUnlockState", rt::Array::make({rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(0)})},
-        {"ptsgap", "LIST_MAP_PTS", rt::Array::make({rt::Dynamic(4), rt::Dynamic(1)})},
-        {"target", "LIST_TARGET", rt::Array::make({rt::Dynamic(2), rt::Dynamic(0)})},
-        {"gap", "LIST_BOOLGAP", filled(100, 2)},
-        {"trickgap", "LIST_TRICKGAP", rt::Array::make({rt::Dynamic("bdeg"), rt::Dynamic("aceh")})},
-        {"score", "LIST_HIGHSCORE", rt::Array::make({rt::Dynamic(7), rt::Dynamic(3)})},
-        {"pts", "LIST_PTS", rt::Array::make({rt::Dynamic(2), rt::Dynamic(0)})},
-        {"gamepts", "PTS", rt::Dynamic(12)},
+        {"lock", gameattr::LIST_MapUnlockState, rt::Array::make({rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(0)})},
+        {"ptsgap", gameattr::LIST_MAP_PTS, rt::Array::make({rt::Dynamic(4), rt::Dynamic(1)})},
+        {"target", gameattr::LIST_TARGET, rt::Array::make({rt::Dynamic(2), rt::Dynamic(0)})},
+        {"gap", gameattr::LIST_BOOLGAP, filled(100, 2)},
+        {"trickgap", gameattr::LIST_TRICKGAP, rt::Array::make({rt::Dynamic("bdeg"), rt::Dynamic("aceh")})},
+        {"score", gameattr::LIST_HIGHSCORE, rt::Array::make({rt::Dynamic(7), rt::Dynamic(3)})},
+        {"pts", gameattr::LIST_PTS, rt::Array::make({rt::Dynamic(2), rt::Dynamic(0)})},
+        {"gamepts", gameattr::PTS, rt::Dynamic(12)},
     };
     for (const Row& r : rows) Script::setGameAttribute(r.attribute, r.value);
     EXPECT_TRUE(scripts::ProgressRecords::saveAll());
@@ -161,12 +164,12 @@ TEST_F(ProgressRecordsTest, EveryRecordComesBackInTheNextRun) {
 TEST_F(ProgressRecordsTest, ASecondVisitKeepsWhatPlayChanged) {
     store("gamepts", 5);
     ASSERT_TRUE(enter());
-    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 5);
-    Script::setGameAttribute("PTS", 9);
-    gameList("LIST_BOOLGAP")->set(7, 2);
+    EXPECT_EQ(Script::getGameAttribute(gameattr::PTS).toNumber(), 5);
+    Script::setGameAttribute(gameattr::PTS, 9);
+    gameList(gameattr::LIST_BOOLGAP)->set(7, 2);
     ASSERT_TRUE(enter());
-    EXPECT_EQ(Script::getGameAttribute("PTS").toNumber(), 9);
-    EXPECT_EQ(gameList("LIST_BOOLGAP")->get(7).toNumber(), 2);
+    EXPECT_EQ(Script::getGameAttribute(gameattr::PTS).toNumber(), 9);
+    EXPECT_EQ(gameList(gameattr::LIST_BOOLGAP)->get(7).toNumber(), 2);
 }
 
 // A store that cannot be read is set aside and traced; the records start
@@ -177,7 +180,7 @@ TEST_F(ProgressRecordsTest, AnUnreadableStoreIsKeptAsideNotOverwritten) {
     ASSERT_TRUE(enter());
     EXPECT_NE(traces.find("is unreadable"), std::string::npos) << traces;
     EXPECT_TRUE(std::filesystem::exists(storeFile() + ".corrupt"));
-    EXPECT_EQ(gameList("LIST_BOOLGAP")->length(), 100);
+    EXPECT_EQ(gameList(gameattr::LIST_BOOLGAP)->length(), 100);
     EXPECT_TRUE(scripts::ProgressRecords::saveAll());
     std::ifstream kept(storeFile() + ".corrupt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "o{gap\x01");
@@ -191,7 +194,7 @@ TEST_F(ProgressRecordsTest, SavingWaitsForTheLoadAndWritesTheRecordsTogether) {
     EXPECT_FALSE(scripts::ProgressRecords::saveAll());
     EXPECT_EQ(stored("gap").array()->get(0).toNumber(), 2);
     ASSERT_TRUE(enter());
-    gameList("LIST_HIGHSCORE")->set(0, 12);
+    gameList(gameattr::LIST_HIGHSCORE)->set(0, 12);
     traces.clear();
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(scripts::ProgressRecords::saveAll());

@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "game/movement/RiderFixture.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -15,8 +20,8 @@ protected:
         for (int i : {1, 3, 40}) settings->set(i, 0);
         settings->set(6, 50);
         for (int i = 0; i < 4; ++i) settings->set(46 + i, 3 + i);
-        setGame("MAP_CHOOSER", "map2");
-        for (const char* l : {"LIST_HIGHSCORE", "LIST_TARGET", "LIST_PTS", "LIST_BOOLGAP"}) {
+        setGame(gameattr::MAP_CHOOSER, "map2");
+        for (const char* l : {gameattr::LIST_HIGHSCORE, gameattr::LIST_TARGET, gameattr::LIST_PTS, gameattr::LIST_BOOLGAP}) {
             lists.push_back(rt::Array::make());
             setGame(l, lists.back());
         }
@@ -157,7 +162,7 @@ TEST_F(TimerTest, MovesAreRecognisedAfterBeingHeld) {
     // A manual begun on higher ground than the take-off counts after 16 steps.
     set("TIMER", "_startTileHEIGHT", 2);
     step();
-    say("TIMER", "_customEvent_manual");
+    say("TIMER", msg::MANUAL);
     ASSERT_TRUE(tf("_canMANUAL"));
     set("PHYSIC", "_MANUAL", true);
     steps(15);
@@ -205,7 +210,7 @@ TEST_F(TimerTest, AJumpOverHigherGroundIsFollowedLevelByLevel) {
     step();
     EXPECT_EQ(t("_CurrentTileHEIGHT"), 3);
     set("RAIL", "_CurrentTileIDRAIL", -1);
-    say("TIMER", "_customEvent_jump");
+    say("TIMER", msg::JUMP);
     EXPECT_EQ(t("_startTileHEIGHT"), 4);
     set("PHYSIC", "_isGrounded", false);
     set("GROUND", "_CurrentTileID", 2);  // over higher ground
@@ -250,7 +255,7 @@ TEST_F(TimerTest, PrelandNamesGapMoves) {
         set("TIMER", "_startTileHEIGHT", c.start);
         set("TIMER", "_CurrentTileHEIGHT", c.current);
         set("TIMER", "_ChallengeSTATE", c.before);
-        say("TIMER", "_customEvent_preland");
+        say("TIMER", msg::PRELAND);
         EXPECT_EQ(tt("_ChallengeSTATE"), c.after) << c.start << " " << c.current << " " << c.before;
         EXPECT_EQ(tf("_STATELOCK"), c.lock);
     }
@@ -297,7 +302,7 @@ TEST_F(TimerTest, LandingsRefillTheTimerAndJudgeTheChallenge) {
             set("TIMER", "_JUMPOVER", true);
             set("TIMER", "_GAPON", true);
             set("TIMER", "_STATELOCK", true);
-            say("TIMER", "_customEvent_land");
+            say("TIMER", msg::LAND);
             std::string what = std::to_string(c.challenge) + " " + c.state + " " + c.startTrick + " " + c.rot;
             EXPECT_EQ(t("_TrickTimer"), c.refilled ? 50 : 5) << what;
             EXPECT_EQ(t("_ChallengeCOUNTER"), c.completed ? 1 : 0) << what;
@@ -320,7 +325,7 @@ TEST_F(TimerTest, LandingsRefillTheTimerAndJudgeTheChallenge) {
     set("TIMER", "_RandomChallenge", 0);
     set("TIMER", "_ChallengeSTATE", "over");
     set("TIMER", "_GAPON", true);
-    say("TIMER", "_customEvent_land");
+    say("TIMER", msg::LAND);
     EXPECT_EQ(t("_TrickTimer"), 5);
     EXPECT_EQ(t("_RandomChallenge"), 0);
     EXPECT_EQ(tt("_ChallengeSTATE"), "none");
@@ -338,12 +343,12 @@ TEST_F(TimerTest, ForcedRunsFollowTheListThenGrindsForever) {
     for (int i = 0; i < 11; ++i) {
         set("TIMER", "_TIMERisON", true);
         set("TIMER", "_ChallengeSTATE", completes[static_cast<int>(t("_RandomChallenge"))]);
-        say("TIMER", "_customEvent_land");
+        say("TIMER", msg::LAND);
         seen.push_back(t("_RandomChallenge"));
     }
     EXPECT_EQ(seen, (std::vector<double>{3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2}));
     EXPECT_EQ(t("_ChallengeCOUNTER"), 11);
-    say("TIMER", "_customEvent_bail");
+    say("TIMER", msg::BAIL);
     EXPECT_FALSE(tf("_TIMERisON"));
     EXPECT_EQ(t("_NUMFroceRun"), 0);
     EXPECT_EQ(t("_LASTChallengeCounter"), 11);
@@ -388,11 +393,11 @@ TEST_F(TimerTest, CompletedChallengesRaiseTheHighScoreAndReachTargets) {
     lists[TARGET]->set(MAP, 4);
     makeRider();
     set("TIMER", "_ChallengeCOUNTER", 3);
-    say("TIMER", "_customEvent_incr");
+    say("TIMER", msg::INCR);
     EXPECT_EQ(rt::toNumber(item(HIGHSCORE, MAP)), 4);
     EXPECT_EQ(rt::toNumber(item(TARGET, MAP)), 3);
-    say("TIMER", "_customEvent_incr");
-    say("TIMER", "_customEvent_incr");
+    say("TIMER", msg::INCR);
+    say("TIMER", msg::INCR);
     EXPECT_EQ(t("_ChallengeCOUNTER"), 6);
     EXPECT_EQ(rt::toNumber(item(HIGHSCORE, MAP)), 6);
     EXPECT_EQ(rt::toNumber(item(TARGET, MAP)), 1);
@@ -400,7 +405,7 @@ TEST_F(TimerTest, CompletedChallengesRaiseTheHighScoreAndReachTargets) {
     // Target 1: the next challenge earns a credit and sets the next target, one tier up per credit.
     lists[TARGET]->set(MAP, 1);
     for (int k = 0; k < 4; ++k) lists[BOOLGAP]->set(MAP * 10 + k, 1);
-    say("TIMER", "_customEvent_incr");
+    say("TIMER", msg::INCR);
     EXPECT_EQ(rt::toNumber(item(PTS, MAP)), 1);
     EXPECT_EQ(t("_TargetFETCH"), 5);
     EXPECT_EQ(rt::toNumber(item(TARGET, MAP)), 5);
@@ -409,20 +414,20 @@ TEST_F(TimerTest, CompletedChallengesRaiseTheHighScoreAndReachTargets) {
     EXPECT_TRUE(item(TARGET, 1).isNull());
     // The last gap landed during the run: no more targets, only the score rises.
     for (int k = 0; k < 10; ++k) lists[BOOLGAP]->set(MAP * 10 + k, 2);
-    say("TIMER", "_customEvent_recheck");
+    say("TIMER", msg::RECHECK);
     EXPECT_TRUE(tf("_ADDLOCKED"));
     EXPECT_EQ(rt::toNumber(item(TARGET, MAP)), 0);
-    say("TIMER", "_customEvent_incr");
+    say("TIMER", msg::INCR);
     EXPECT_EQ(rt::toNumber(item(TARGET, MAP)), 0);
     EXPECT_EQ(rt::toNumber(item(PTS, MAP)), 1);
     EXPECT_EQ(rt::toNumber(item(HIGHSCORE, MAP)), 8);
 }
 
 TEST_F(TimerTest, AMapNameWithoutANumberTouchesNoRecords) {
-    setGame("MAP_CHOOSER", "menu");
+    setGame(gameattr::MAP_CHOOSER, "menu");
     makeRider();
     set("TIMER", "_ChallengeCOUNTER", 3);
-    say("TIMER", "_customEvent_incr");
+    say("TIMER", msg::INCR);
     EXPECT_EQ(t("_ChallengeCOUNTER"), 4);
     for (auto& l : lists) EXPECT_EQ(l->length(), 0);
 }

@@ -5,6 +5,9 @@
 
 #include "game/sound/SoundFixture.h"
 #include "platform/media/BitmapData.h"
+#include "scripts/GameMessages.h"
+
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -99,14 +102,14 @@ TEST_F(SoundTest, SkipsCycleTheTracksAndChallengeRunsPlayTheBeat) {
         bool musicOn;
     };
     const Case cases[] = {
-        {false, "_customEvent_skip", "sound/music_1", 1, 1, true},
-        {false, "_customEvent_skip", "sound/music_2", 2, 2, true},
-        {false, "_customEvent_skip", "", 0, 0, true},
-        {true, "_customEvent_hypeon", "", 0, 0, true},  // music off: the run stays silent
-        {true, "_customEvent_skip", "sound/beat_1", 1, 1, false},
-        {false, "_customEvent_hypeoff", "sound/music_1", 1, 1, true},
-        {false, "_customEvent_hypeon", "sound/beat_1", 1, 1, false},
-        {true, "_customEvent_skip", "sound/beat_2", 2, 2, false},
+        {false, msg::SKIP, "sound/music_1", 1, 1, true},
+        {false, msg::SKIP, "sound/music_2", 2, 2, true},
+        {false, msg::SKIP, "", 0, 0, true},
+        {true, msg::HYPEON, "", 0, 0, true},  // music off: the run stays silent
+        {true, msg::SKIP, "sound/beat_1", 1, 1, false},
+        {false, msg::HYPEOFF, "sound/music_1", 1, 1, true},
+        {false, msg::HYPEON, "sound/beat_1", 1, 1, false},
+        {true, msg::SKIP, "sound/beat_2", 2, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " -> " + c.plays);
@@ -120,20 +123,20 @@ TEST_F(SoundTest, SkipsCycleTheTracksAndChallengeRunsPlayTheBeat) {
         EXPECT_EQ(hudCount(), 1) << "the new icon replaces the old one";
     }
     // Hype off while the music version plays changes nothing; hype on while the beat plays restarts it.
-    say("SOUND", "_customEvent_hypeoff");
+    say("SOUND", msg::HYPEOFF);
     const void* before = playback(1);
-    say("SOUND", "_customEvent_hypeoff");
+    say("SOUND", msg::HYPEOFF);
     EXPECT_EQ(playback(1), before);
-    say("SOUND", "_customEvent_hypeon");
+    say("SOUND", msg::HYPEON);
     before = playback(1);
-    say("SOUND", "_customEvent_hypeon");
+    say("SOUND", msg::HYPEON);
     EXPECT_NE(playback(1), before);
     EXPECT_EQ(music(), "sound/beat_2");
 
     // A skip restarts the icon's time: two skips a second apart show the second for its whole time.
-    say("SOUND", "_customEvent_skip");
+    say("SOUND", msg::SKIP);
     run(100);
-    say("SOUND", "_customEvent_skip");
+    say("SOUND", msg::SKIP);
     run(240);
     EXPECT_EQ(hudCount(), 1);
     run(1);
@@ -202,7 +205,7 @@ TEST_F(SoundTest, RollingAndSteeringLoopsFollowTheSpeedTier) {
     // The push sound ends with the push.
     start(15);
     run();
-    say("SOUND", "_customEvent_push");
+    say("SOUND", msg::PUSH);
     EXPECT_EQ(playing(5), 135);
     set("SPEED", "_PUSHtextState", "push");
     run();
@@ -284,24 +287,24 @@ TEST_F(SoundTest, EventsPlayTheirSoundOnTheirChannel) {
         std::vector<int> stopped;
     };
     const Case cases[] = {
-        {22, "_customEvent_jump", 6, 170, {3, 4}},
-        {5, "_customEvent_jump", 6, 169, {3, 4}},
-        {22, "_customEvent_land", 6, 164, {3}},
-        {36, "_customEvent_land", 6, 165, {3}},
-        {22, "_customEvent_catch", 5, 167, {}},
-        {22, "_customEvent_push", 5, 136, {}},
-        {15, "_customEvent_push", 5, 135, {}},
-        {36, "_customEvent_push", 5, 138, {}},
-        {22, "_customEvent_slow_start_fs", 6, 140, {5}},
-        {5, "_customEvent_slow_start_bs", 6, 142, {5}},
-        {22, "_customEvent_slow_end", 6, 146, {}},
-        {36, "_customEvent_slow_end", 6, 147, {}},
+        {22, msg::JUMP, 6, 170, {3, 4}},
+        {5, msg::JUMP, 6, 169, {3, 4}},
+        {22, msg::LAND, 6, 164, {3}},
+        {36, msg::LAND, 6, 165, {3}},
+        {22, msg::CATCH, 5, 167, {}},
+        {22, msg::PUSH, 5, 136, {}},
+        {15, msg::PUSH, 5, 135, {}},
+        {36, msg::PUSH, 5, 138, {}},
+        {22, msg::SLOW_START_FS, 6, 140, {5}},
+        {5, msg::SLOW_START_BS, 6, 142, {5}},
+        {22, msg::SLOW_END, 6, 146, {}},
+        {36, msg::SLOW_END, 6, 147, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " at " + std::to_string(c.speed));
         start(c.speed);
         run();
-        say("SOUND", "_customEvent_push");  // something on channel 5 to stop
+        say("SOUND", msg::PUSH);  // something on channel 5 to stop
         say("SOUND", c.event);
         EXPECT_EQ(playing(c.channel), c.sound);
         EXPECT_FALSE(looping(c.channel));
@@ -312,21 +315,21 @@ TEST_F(SoundTest, EventsPlayTheirSoundOnTheirChannel) {
     start(22);
     set("PHYSIC", "_FALLtime", 7.5);
     run();
-    say("SOUND", "_customEvent_land");
+    say("SOUND", msg::LAND);
     EXPECT_DOUBLE_EQ(volume(6), 0.4);
     set("PHYSIC", "_FALLtime", 0);
     run();
-    say("SOUND", "_customEvent_land");
-    say("SOUND", "_customEvent_jump");
+    say("SOUND", msg::LAND);
+    say("SOUND", msg::JUMP);
     EXPECT_DOUBLE_EQ(volume(6), 0);
 
     // The end of a slow-down is silent at a speed of 2 or less, and still ends it.
     start(2);
     run();
-    say("SOUND", "_customEvent_slow_start_fs");
+    say("SOUND", msg::SLOW_START_FS);
     set("SPEED", "_textSLOW", "slow_start");
     run();
-    say("SOUND", "_customEvent_slow_end");
+    say("SOUND", msg::SLOW_END);
     EXPECT_NE(playing(6), 145);
     EXPECT_FALSE(sf("_SLOWisPlaying"));
 }
@@ -334,22 +337,22 @@ TEST_F(SoundTest, EventsPlayTheirSoundOnTheirChannel) {
 TEST_F(SoundTest, GuardsKeepOneCatchAndOneSlowDownSound) {
     start(22);
     run();
-    say("SOUND", "_customEvent_catch");
+    say("SOUND", msg::CATCH);
     const void* first = playback(5);
     run(15);
-    say("SOUND", "_customEvent_catch");  // 150 ms later: blocked
+    say("SOUND", msg::CATCH);  // 150 ms later: blocked
     EXPECT_EQ(playback(5), first);
     run(10);
-    say("SOUND", "_customEvent_catch");  // 250 ms after the first
+    say("SOUND", msg::CATCH);  // 250 ms after the first
     EXPECT_NE(playback(5), first);
     EXPECT_EQ(playing(5), 167);
 
     // A second slow-down start before its end plays nothing and leaves channel 5 alone.
     set("SPEED", "_textSLOW", "slow_start");
-    say("SOUND", "_customEvent_slow_start_fs");
-    say("SOUND", "_customEvent_push");
+    say("SOUND", msg::SLOW_START_FS);
+    say("SOUND", msg::PUSH);
     first = playback(6);
-    say("SOUND", "_customEvent_slow_start_bs");
+    say("SOUND", msg::SLOW_START_BS);
     EXPECT_EQ(playback(6), first);
     EXPECT_EQ(playing(5), 136);
 
@@ -357,7 +360,7 @@ TEST_F(SoundTest, GuardsKeepOneCatchAndOneSlowDownSound) {
     set("SPEED", "_textSLOW", "none");
     run();
     EXPECT_FALSE(sf("_SLOWisPlaying"));
-    say("SOUND", "_customEvent_slow_start_bs");
+    say("SOUND", msg::SLOW_START_BS);
     EXPECT_EQ(playing(6), 143);
 }
 
@@ -373,7 +376,7 @@ TEST_F(SoundTest, BailsSoundByTheirSpeed) {
         SCOPED_TRACE(c.speed);
         channel(8)->stopSound();
         set("PHYSIC", "_txtBAILSpeed", c.speed);
-        say("SOUND", "_customEvent_bail");
+        say("SOUND", msg::BAIL);
         EXPECT_EQ(text("SOUND", "_BailText"), c.speed);
         if (c.sounds.empty()) {
             EXPECT_EQ(playing(8), 0);
@@ -388,7 +391,7 @@ TEST_F(SoundTest, BailsSoundByTheirSpeed) {
     std::set<int> slow;
     set("PHYSIC", "_txtBAILSpeed", "slow");
     for (int i = 0; i < 40; ++i) {
-        say("SOUND", "_customEvent_bail");
+        say("SOUND", msg::BAIL);
         slow.insert(playing(8));
     }
     EXPECT_EQ(slow, (std::set<int>{179, 180}));
@@ -397,13 +400,13 @@ TEST_F(SoundTest, BailsSoundByTheirSpeed) {
 TEST_F(SoundTest, ClearAndGhostModeSilenceTheEffectsButNotTheMusic) {
     start(15);
     run();
-    say("SOUND", "_customEvent_slow_start_fs");
-    say("SOUND", "_customEvent_push");
+    say("SOUND", msg::SLOW_START_FS);
+    say("SOUND", msg::PUSH);
     set("PHYSIC", "_txtBAILSpeed", "fast");
-    say("SOUND", "_customEvent_bail");
+    say("SOUND", msg::BAIL);
     run();
     ASSERT_EQ(playing(3), 130);
-    say("SOUND", "_customEvent_clearfx");
+    say("SOUND", msg::CLEARFX);
     for (int c : {3, 4, 5, 6, 7, 8}) EXPECT_EQ(playing(c), 0) << "channel " << c;
     EXPECT_NE(music(), "");
     EXPECT_TRUE(sf("_LOOPisPlaying")) << "the flags stay";
@@ -414,7 +417,7 @@ TEST_F(SoundTest, ClearAndGhostModeSilenceTheEffectsButNotTheMusic) {
     start(15);
     run();
     set("INPUT", "_GHOST", true);
-    say("SOUND", "_customEvent_push");
+    say("SOUND", msg::PUSH);
     run();
     EXPECT_EQ(playing(5), 135) << "not yet moved on";
     run();

@@ -4,6 +4,11 @@
 #include "com/brevant/behavior/Script.h"
 #include "game/tricks/TrickFixture.h"
 #include "runtime/Class.h"
+#include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
+
+namespace gameattr = scripts::gameattr;
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -289,7 +294,7 @@ TEST_F(GrindTest, NamesTheGrindFromAngleBumperAndStance) {
                {"GRIND", "_ROTAlign", 77.0},
                {"GRIND", "_RAILTileSET", -1},
                {"TURN", "_DIRECTION", 10.0}});
-        say("GRIND", "_customEvent_grind");
+        say("GRIND", msg::GRIND);
         std::string name = c.name;
         EXPECT_EQ(t("_TRICKGrind"), name);
         EXPECT_EQ(f("_isGrinding"), name != "none");
@@ -312,7 +317,7 @@ TEST_F(GrindTest, SmithOnTheFirstBumperMovesTheInputsBumperToo) {
     held(100, 100, {});
     apply({{"GRIND", "_STUCK", true}, {"GRIND", "_txtGrindSlide", "smith"}, {"GRIND", "_ROTATION", 45.0},
            {"GRIND", "_BUMPERState", 1}, {"INPUT", "_BUMPERState", 1}, {"GRIND", "_txtSIDEcheck", "back"}});
-    say("GRIND", "_customEvent_grind");
+    say("GRIND", msg::GRIND);
     EXPECT_EQ(num("INPUT", "_BUMPERState"), 2);
     EXPECT_EQ(t("_TRICKGrind"), "feeble");
 }
@@ -334,11 +339,11 @@ TEST_F(GrindTest, GoofyStanceMirrorsTheSideAndTheApproach) {
         SCOPED_TRACE(c.side);
         TearDown();
         SetUp();
-        setGame("GOOFY", true);
+        setGame(gameattr::GOOFY, true);
         held(100, 100, {});
         apply({{"GRIND", "_txtGrindSlide", "grind"}, {"GRIND", "_ROTATION", c.turned ? 180.0 : 0.0},
                {"GRIND", "_BUMPERState", 1}, {"GRIND", "_txtBSFS", "bs"}, {"GRIND", "_txtSIDEcheck", c.side}});
-        say("GRIND", "_customEvent_grind");
+        say("GRIND", msg::GRIND);
         EXPECT_EQ(t("_alttxtSIDECHECK"), c.alt);
         EXPECT_EQ(t("_txtBSFS"), "fs");
         EXPECT_EQ(t("_GRINDText"), c.text);
@@ -350,7 +355,7 @@ TEST_F(GrindTest, AFakieFiftyIsKeyedInTheRegularStance) {
     apply({{"TURN", "_NOLLIE", true}, {"TURN", "_SWITCHSTANCE", true}, {"GRIND", "_SWITCHSTANCE", true},
            {"GRIND", "_txtGrindSlide", "grind"}, {"GRIND", "_BUMPERState", 1}, {"GRIND", "_txtBSFS", "fs"},
            {"GRIND", "_txtSIDEcheck", "up"}});
-    say("GRIND", "_customEvent_grind");
+    say("GRIND", msg::GRIND);
     EXPECT_TRUE(f("_FAKIEFIFTY"));
     EXPECT_FALSE(f("_SWITCHSTANCE"));
     EXPECT_EQ(t("_GRINDText"), "reg_flup_fs_fifty");
@@ -376,7 +381,7 @@ TEST_F(GrindTest, AGrindDuringAnUncaughtTrickIsABadGrind) {
                {"TRICKS", "_CATCHFLIP", c.catchFlip}, {"GRIND", "_canGRIND", true},
                {"GRIND", "_txtGrindSlide", "grind"}, {"GRIND", "_BUMPERState", 1},
                {"GRIND", "_txtSIDEcheck", "back"}, {"PHYSIC", "_FORCEDLAND", true}});
-        say("GRIND", "_customEvent_grind");
+        say("GRIND", msg::GRIND);
         EXPECT_FALSE(flag("PHYSIC", "_FORCEDLAND"));
         EXPECT_EQ(flag("PHYSIC", "_isBAILING"), c.bails);
         EXPECT_EQ(f("_isGrinding"), !c.bails);
@@ -575,7 +580,7 @@ TEST_F(GrindTest, ThePopOutOfAGrindSetsTheNollieByTheGrindsName) {
         held(100, 100, {});
         apply({{"GRIND", "_TRICKGrind", c.grind}, {"TURN", "_NOLLIE", c.nollie},
                {"TURN", "_SWITCHSTANCE", c.switchStance}});
-        say("GRIND", "_customEvent_nollie");
+        say("GRIND", msg::NOLLIE);
         EXPECT_EQ(flag("TURN", "_NOLLIE"), c.nollieAfter);
         EXPECT_EQ(flag("PHYSIC", "_FAKIEJUMP"), c.fakieJump);
         EXPECT_EQ(flag("PHYSIC", "_FAKIEJUMP2"), c.fakieJump2);
@@ -595,12 +600,12 @@ TEST_F(GrindTest, AGoofyRiderTurnsTheReferenceAngleByHalfATurn) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        setGame("GOOFY", c.goofy);
+        setGame(gameattr::GOOFY, c.goofy);
         held(100, 100, {});
         set("GRIND", "_ROTREF", c.from);
         std::vector<double> seen;
         for (int i = 0; i < 2; ++i) {
-            say("GRIND", "_customEvent_rotref");
+            say("GRIND", msg::ROTREF);
             seen.push_back(n("_ROTREF"));
         }
         EXPECT_EQ(seen, c.after) << c.from;
@@ -612,7 +617,7 @@ TEST_F(GrindTest, ClearEndsTheGrindAndHandsTheInputBack) {
     apply({{"GRIND", "_isGrinding", true}, {"GRIND", "_canGRIND", true}, {"GRIND", "_TRICKGrind", "crook"},
            {"GRIND", "_180GRIND", true}, {"GRIND", "_STUCK", true}, {"GRIND", "_GrindFALL", true},
            {"INPUT", "_BUMPERState", 3}, {"INPUT", "_INPUTState", 3}});
-    say("GRIND", "_customEvent_clear");
+    say("GRIND", msg::CLEAR);
     EXPECT_FALSE(f("_isGrinding"));
     EXPECT_FALSE(f("_canGRIND"));
     EXPECT_FALSE(f("_180GRIND"));
@@ -630,7 +635,7 @@ TEST_F(GrindTest, AHeadOnGrindStopsTheSkaterAsItStarts) {
         held(100, 100, {});
         apply({{"SPEED", "_SPEED", 12.0}, {"GRIND", "_STUCK", stuck}, {"GRIND", "_GrindMOVEX", 40.0},
                {"GRIND", "_GrindMOVEY", 50.0}});
-        say("GRIND", "_customEvent_pregrind");
+        say("GRIND", msg::PREGRIND);
         EXPECT_EQ(num("SPEED", "_SPEED"), stuck ? 0 : 12);
         EXPECT_EQ(player->getX(), 40);
         EXPECT_EQ(player->getY(), 50);

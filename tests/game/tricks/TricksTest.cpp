@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "game/tricks/TrickFixture.h"
+#include "scripts/GameMessages.h"
+
+namespace msg = scripts::msg;
 
 namespace {
 
@@ -423,7 +426,7 @@ TEST_F(TricksTest, BoardTooLowCountsAcrossJumps) {
     takeOff("shuv");
     steps(3);
     EXPECT_EQ(n("_BailTooLowCounter"), 3);
-    say("TRICKS", "_customEvent_clear");
+    say("TRICKS", msg::CLEAR);
     takeOff("shuv");
     step();
     EXPECT_EQ(n("_BailTooLowCounter"), 4);
