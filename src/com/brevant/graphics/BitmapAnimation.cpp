@@ -4,7 +4,6 @@
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/graphics/G.h"
-#include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/graphics/fonts/BitmapFont.h"
 #include "com/brevant/models/actor/Animation.h"
 #include "com/brevant/models/scene/layers/MakeDisplayed.h"
@@ -30,11 +29,8 @@ std::shared_ptr<BitmapAnimation> BitmapAnimation::create(std::shared_ptr<platfor
 BitmapAnimation::BitmapAnimation(std::shared_ptr<platform::media::BitmapData> sheet_, int numFrames_, int across_,
                                  int down_, rt::Ref<rt::Array> durations_, bool looping_,
                                  std::shared_ptr<models::actor::Animation> model_)
-    : model(std::move(model_)),
-      looping(looping_),
+    : FramedAnimation(std::move(durations_), numFrames_, looping_, std::move(model_)),
       sheet(std::move(sheet_)),
-      durations(std::move(durations_)),
-      numFrames(numFrames_),
       // A sheet without rows or columns is one frame of the whole image.
       across(across_ > 0 ? across_ : 1),
       down(down_ > 0 ? down_ : 1) {
@@ -50,35 +46,6 @@ BitmapAnimation::BitmapAnimation(std::shared_ptr<platform::media::BitmapData> sh
     finished = numFrames < 2;
     updateBitmap();
     needsUpdate = false;
-}
-
-void BitmapAnimation::update(double elapsed) {
-    int before = frameIndex;
-    if (model && looping) {
-        timer = model->sharedTimer;
-        frameIndex = model->sharedFrameIndex;
-    } else {
-        advanceFrame(elapsed, durations, numFrames, looping, timer, frameIndex, finished);
-    }
-    if (frameIndex != before) needsUpdate = true;
-}
-
-void BitmapAnimation::setFrame(int frame) {
-    if (frame < 0 || frame >= numFrames) frame = 0;
-    if (frame != frameIndex) {
-        frameIndex = frame;
-        needsUpdate = true;
-    }
-    finished = false;
-    timer = 0;
-    if (model) model->sharedFrameIndex = frame;
-}
-
-void BitmapAnimation::reset() {
-    timer = 0;
-    frameIndex = 0;
-    finished = false;
-    needsUpdate = true;
 }
 
 void BitmapAnimation::updateBitmap() {
@@ -117,22 +84,6 @@ void BitmapAnimation::draw(const std::shared_ptr<G>& g, double px, double py, do
     if (auto target = vectorGraphicsOf(g->canvas)) tiles->drawTiles(*target, g->data, fonts::BitmapFont::antialias(), flags);
 }
 
-void BitmapAnimation::setFrameDurations(int duration) {
-    if (!durations) return;
-    auto list = rt::Array::make();
-    for (int i = 0; i < durations->length(); ++i) list->push(duration);
-    durations = list;
-    individualDurations = true;
-}
-
-void BitmapAnimation::setFrameDuration(int frame, int duration) {
-    if (!individualDurations) {
-        durations = durations ? durations->copy() : rt::Array::make();
-        individualDurations = true;
-    }
-    if (frame >= 0 && frame < durations->length()) durations->set(frame, duration);
-}
-
 std::shared_ptr<platform::display::DisplayObject> BitmapAnimation::display() {
     return static_cast<platform::display::DisplayObject*>(this)->weak_from_this().lock();
 }
@@ -158,20 +109,8 @@ void BitmapAnimation::describe(rt::ClassBuilder<BitmapAnimation>& c) {
         .field("frameWidth", &A::frameWidth)
         .field("frameHeight", &A::frameHeight)
         .field("finished", &A::finished)
-        .field("needsUpdate", &A::needsUpdate)
-        .method("update", &A::update)
-        .method("getCurrentFrame", &A::getCurrentFrame)
-        .method("getNumFrames", &A::getNumFrames)
-        .method("setFrame", &A::setFrame)
-        .method("isFinished", &A::isFinished)
-        .method("needsBitmapUpdate", &A::needsBitmapUpdate)
-        .method("reset", &A::reset)
-        .method("updateBitmap", &A::updateBitmap)
-        .method("draw", &A::draw)
-        .method("getFrameDurations", &A::getFrameDurations)
-        .method("setFrameDurations", &A::setFrameDurations)
-        .method("setFrameDuration", &A::setFrameDuration)
-        .method("getCurrentImage", &A::getCurrentImage);
+        .field("needsUpdate", &A::needsUpdate);
+    describeMethods(c);
 }
 
 }  // namespace com::brevant::graphics

@@ -12,26 +12,6 @@ namespace com::brevant::graphics {
 
 using platform::display::Tilesheet;
 
-bool advanceFrame(double elapsed, const rt::Ref<rt::Array>& durations, int numFrames, bool looping, double& timer,
-                  int& frameIndex, bool& finished) {
-    timer += elapsed;
-    if (numFrames <= 0) return false;
-    double d = durations ? durations->get(frameIndex).toNumber() : 0;
-    if (!(timer > d)) return false;
-    timer -= d;
-    if (frameIndex + 1 < numFrames) {
-        ++frameIndex;
-        return true;
-    }
-    if (looping) {
-        bool changed = frameIndex != 0;
-        frameIndex = 0;
-        return changed;
-    }
-    finished = true;
-    return false;
-}
-
 rt::Ref<rt::Array> SheetAnimation::durationList(const std::vector<int>& durations) {
     auto list = rt::Array::make();
     for (int d : durations) list->push(d);
@@ -48,48 +28,16 @@ std::shared_ptr<SheetAnimation> SheetAnimation::create(platform::display::Tilesh
 SheetAnimation::SheetAnimation(platform::display::TilesheetPtr tilesheet_, rt::Ref<rt::Array> durations_,
                                int frameWidth_, int frameHeight_, bool looping_,
                                std::shared_ptr<models::actor::Animation> model_)
-    : looping(looping_),
+    : FramedAnimation(durations_, durations_ ? durations_->length() : 0, looping_, std::move(model_)),
       frameWidth(frameWidth_),
       frameHeight(frameHeight_),
-      tilesheet(std::move(tilesheet_)),
-      durations(std::move(durations_)),
-      model(std::move(model_)) {
+      tilesheet(std::move(tilesheet_)) {
     // Centred on the parent's origin.
     x = -frameWidth * 0.5 * Engine::SCALE;
     y = -frameHeight * 0.5 * Engine::SCALE;
-    numFrames = durations ? durations->length() : 0;
     data = {0, 0, 0, 1, 1, 1};
     updateBitmap();
     needsUpdate = false;
-}
-
-void SheetAnimation::update(double elapsed) {
-    int before = frameIndex;
-    if (model && looping) {
-        timer = model->sharedTimer;
-        frameIndex = model->sharedFrameIndex;
-    } else {
-        advanceFrame(elapsed, durations, numFrames, looping, timer, frameIndex, finished);
-    }
-    if (frameIndex != before) needsUpdate = true;
-}
-
-void SheetAnimation::setFrame(int frame) {
-    if (frame < 0 || frame >= numFrames) frame = 0;
-    if (frame != frameIndex) {
-        frameIndex = frame;
-        needsUpdate = true;
-    }
-    finished = false;
-    timer = 0;
-    if (model) model->sharedFrameIndex = frame;
-}
-
-void SheetAnimation::reset() {
-    timer = 0;
-    frameIndex = 0;
-    finished = false;
-    needsUpdate = true;
 }
 
 void SheetAnimation::updateBitmap() {
@@ -126,22 +74,6 @@ void SheetAnimation::draw(const std::shared_ptr<G>& g, double px, double py, dou
     if (!g || !g->graphics || !tilesheet || !tilesheet->hasTile(frameIndex)) return;
     tilesheet->drawTiles(*g->graphics, std::vector<double>(data.begin(), data.begin() + 5),
                          fonts::BitmapFont::antialias(), Tilesheet::TILE_ROTATION | Tilesheet::TILE_ALPHA);
-}
-
-void SheetAnimation::setFrameDurations(int duration) {
-    if (!durations) return;
-    auto list = rt::Array::make();
-    for (int i = 0; i < durations->length(); ++i) list->push(duration);
-    durations = list;
-    individualDurations = true;
-}
-
-void SheetAnimation::setFrameDuration(int frame, int duration) {
-    if (!individualDurations) {
-        durations = durations ? durations->copy() : rt::Array::make();
-        individualDurations = true;
-    }
-    if (frame >= 0 && frame < durations->length()) durations->set(frame, duration);
 }
 
 std::shared_ptr<platform::media::BitmapData> SheetAnimation::getCurrentImage() {
@@ -183,21 +115,8 @@ void SheetAnimation::describe(rt::ClassBuilder<SheetAnimation>& c) {
         .field("individualDurations", &A::individualDurations)
         .field("numFrames", &A::numFrames)
         .field("data", &A::data)
-        .field("model", &A::model)
-        .method("update", &A::update)
-        .method("getCurrentFrame", &A::getCurrentFrame)
-        .method("getNumFrames", &A::getNumFrames)
-        .method("setFrame", &A::setFrame)
-        .method("isFinished", &A::isFinished)
-        .method("needsBitmapUpdate", &A::needsBitmapUpdate)
-        .method("reset", &A::reset)
-        .method("updateBitmap", &A::updateBitmap)
-        .method("draw", &A::draw)
-        .method("getFrameDurations", &A::getFrameDurations)
-        .method("setFrameDurations", &A::setFrameDurations)
-        .method("setFrameDuration", &A::setFrameDuration)
-        .method("getCurrentImage", &A::getCurrentImage)
-        .method("getBitmap", &A::getBitmap);
+        .field("model", &A::model);
+    describeMethods(c).method("getBitmap", &A::getBitmap);
 }
 
 }  // namespace com::brevant::graphics
