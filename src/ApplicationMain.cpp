@@ -7,6 +7,7 @@
 #include "DefaultAssetLibrary.h"
 #include "DocumentClass.h"
 #include "Universal.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/LaunchOptions.h"
@@ -124,6 +125,7 @@ int ApplicationMain::run(int argc, char** argv, const std::function<void()>& reg
     try {
         Application::init(options);
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         if (registerGame) registerGame();
         rt::runStaticInitializers();
         main();

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
@@ -50,6 +51,7 @@ std::string sampleData(const char* file) { return std::string(WG_BINARY_DIR) + "
 
 TEST(AttributeRefsTest, EveryReferenceNamesADeclaredAttributeOfItsBehaviour) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     scripts::registerGameClasses();
     const std::string behaviorsFile = sampleData("behaviors.xml");
     if (!std::filesystem::is_regular_file(behaviorsFile)) GTEST_SKIP() << "no sample data in " << behaviorsFile;
@@ -83,6 +85,7 @@ TEST(AttributeRefsTest, EveryReferenceNamesADeclaredAttributeOfItsBehaviour) {
 // start) reads null; a message no behaviour handles does nothing.
 TEST(AttributeRefsTest, GameAttributesAreDeclaredAndMessagesHandled) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     scripts::registerGameClasses();
     const std::string gameFile = sampleData("game.xml"), behaviorsFile = sampleData("behaviors.xml");
     if (!std::filesystem::is_regular_file(gameFile)) GTEST_SKIP() << "no sample data in " << gameFile;

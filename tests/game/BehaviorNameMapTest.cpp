@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/behavior/Attribute.h"
 #include "com/brevant/behavior/Script.h"
@@ -61,6 +62,7 @@ rt::Ref<Script> makeScript(const rt::Class& cls, const std::string& type) {
 // default written by field name reads back the same through the display name.
 TEST(BehaviorNameMapTest, EveryDeclaredAttributeReachesItsFieldByBothNames) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     scripts::registerGameClasses();
     std::vector<fs::path> files = behaviorFiles();
     ASSERT_FALSE(files.empty());
@@ -108,6 +110,7 @@ TEST(BehaviorNameMapTest, EveryDeclaredAttributeReachesItsFieldByBothNames) {
 // An actor behaviour maps "Actor" to its owner field, as every behaviour class does.
 TEST(BehaviorNameMapTest, ActorBehavioursMapTheActorDisplayName) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     const rt::Class* cls = rt::findClass("com.brevant.behavior.ActorScript");
     ASSERT_TRUE(cls);
     rt::Ref<Script> script = makeScript(*cls, "actor");

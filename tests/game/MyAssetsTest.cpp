@@ -5,6 +5,7 @@
 
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Atlas.h"
@@ -31,6 +32,7 @@ protected:
         com::brevant::Engine::resetStatics();
         Input::resetStatics();
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         scripts::registerGameClasses();
         platform::system::Assets::unregisterAll();
         Data::reset();

@@ -1,6 +1,6 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/StageSettings.h"
-#include "Universal.h"
+#include "com/brevant/ScreenFittingRoot.h"
 
 #include <cmath>
 #include <limits>
@@ -562,7 +562,7 @@ void Engine::toggleFullscreen(bool forceLeave) {
         if (stage) stage->setDisplayState(platform::display::Stage::FULL_SCREEN_INTERACTIVE);
         if (root) {
             root->scaleX = root->scaleY = 1;
-            if (auto universal = std::dynamic_pointer_cast<Universal>(root)) universal->initScreen(true);
+            if (auto fitting = std::dynamic_pointer_cast<ScreenFittingRoot>(root)) fitting->fitFullScreen();
         }
     }
     if (root) {

@@ -1,9 +1,5 @@
 #include "com/brevant/EngineClasses.h"
 
-#include "ApplicationMain.h"
-#include "AttributeSaving.h"
-#include "DocumentClass.h"
-#include "Universal.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/ImageClasses.h"
 #include "com/brevant/InputClasses.h"
@@ -29,14 +25,10 @@ void registerEngineClasses() {
     models::registerActorClasses();
     behavior::registerBehaviorClasses();
     rt::registerClass<utils::Utils>();
-    rt::registerClass<AttributeSaving>();
     // Web callbacks read the reply from their event's target by name.
     rt::registerClass<platform::system::URLLoader>();
     graphics::registerGraphicsClasses();
     registerImageClasses();
-    Universal::registerClass();
-    DocumentClass::registerClass();
-    ApplicationMain::registerClass();
     // The engine's statics start at their declared values; the game's settings
     // initialise after the engine's classes, which never read them at this point.
     rt::addStaticInitializer([] { Engine::resetStatics(); });

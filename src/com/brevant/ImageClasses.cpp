@@ -1,8 +1,5 @@
 #include "com/brevant/ImageClasses.h"
 
-#include "DataUtils.h"
-#include "ExtraUtils.h"
-#include "FileSave.h"
 #include "com/brevant/graphics/BitmapAnimation.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "com/brevant/graphics/BlendModes.h"
@@ -17,9 +14,6 @@
 namespace com::brevant {
 
 void registerImageClasses() {
-    rt::registerClass<FileSave>();
-    rt::registerClass<DataUtils>();
-    rt::registerClass<ExtraUtils>();
     rt::registerClass<graphics::BitmapWrapper>();
     rt::registerClass<graphics::SheetAnimation>();
     rt::registerClass<graphics::BitmapAnimation>();

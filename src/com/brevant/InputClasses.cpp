@@ -1,6 +1,5 @@
 #include "com/brevant/InputClasses.h"
 
-#include "DefaultAssetLibrary.h"
 #include "com/brevant/AssetLoader.h"
 #include "com/brevant/Data.h"
 #include "com/brevant/event/BrevantEvent.h"
@@ -20,7 +19,6 @@ void registerInputClasses() {
     rt::registerClass<JoystickButton>();
     rt::registerClass<AssetLoader>();
     rt::registerClass<Data>();
-    rt::registerClass<DefaultAssetLibrary>();
     rt::registerClass<event::BrevantEvent>();
     rt::registerClass<event::EventMaster>();
     rt::registerClass<event::NativeListener>();

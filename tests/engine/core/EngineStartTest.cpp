@@ -7,6 +7,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/graphics/transitions/Transition.h"
 #include "com/brevant/Input.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/behavior/BehaviorInstance.h"
 #include "com/brevant/behavior/Script.h"
@@ -43,6 +44,7 @@ protected:
         previousDir_ = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
+        registerRootClasses();
     }
     void TearDown() override {
         platform::system::Assets::unregisterAll();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "com/brevant/Engine.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Class.h"
@@ -17,6 +18,7 @@ namespace {
 // without a start value in the reset fails here.
 TEST(EngineStaticsResetTest, ResetRestoresEveryWritableStatic) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     Engine::resetStatics();
     for (const char* className :
          {"com.brevant.Engine", "com.brevant.behavior.Script", "com.brevant.utils.Utils"}) {
@@ -55,6 +57,7 @@ namespace {
 // take the fields of whatever object is written; the sound wrapper is reachable too.
 TEST(EngineStaticsByNameTest, ScratchGeometryAndTheSoundWrapper) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     Engine::resetStatics();
     const rt::Class* script = rt::findClass("com.brevant.behavior.Script");
     const rt::Class* utils = rt::findClass("com.brevant.utils.Utils");

@@ -9,6 +9,7 @@
 #include "DataUtils.h"
 #include "ExtraUtils.h"
 #include "FileSave.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "platform/media/BitmapData.h"
 #include "platform/system/FileSystem.h"
@@ -215,6 +216,7 @@ TEST_F(DataFilesTest, ValueTestsAndSpecialText) {
 
 TEST_F(DataFilesTest, ReachableByName) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     put("assets/data/n.txt", "1\n2");
     auto cls = rt::findClass("DataUtils");
     ASSERT_TRUE(cls);

@@ -6,6 +6,7 @@
 #include "ApplicationMain.h"
 #include "Universal.h"
 #include "com/brevant/Engine.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/graphics/GraphicsClasses.h"
 #include "com/brevant/graphics/transitions/FadeInTransition.h"
@@ -39,6 +40,7 @@ protected:
         previousDir_ = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         com::brevant::graphics::registerGraphicsClasses();
         testing::internal::CaptureStdout();
         platform::backend::LaunchOptions o;

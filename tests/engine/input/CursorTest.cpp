@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/behavior/Script.h"
 #include "platform/backend/Application.h"
@@ -32,6 +33,7 @@ protected:
 // before the window opens holds once it is open.
 TEST_F(CursorTest, ShowAndHideSwitchTheBackendsCursor) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     const rt::Class* script = rt::findClass("com.brevant.behavior.Script");
     ASSERT_TRUE(script);
     Script::hideCursor();

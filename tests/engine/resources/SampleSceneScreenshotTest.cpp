@@ -5,6 +5,7 @@
 
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/Resource.h"
@@ -37,6 +38,7 @@ protected:
         previousDir_ = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         com::brevant::models::Resource::registerClasses();
         Data::reset();
         com::brevant::models::GameModel::instance = nullptr;

@@ -5,6 +5,7 @@
 
 #include "ApplicationMain.h"
 #include "com/brevant/Engine.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/models/Scene.h"
 #include "platform/backend/Application.h"
@@ -29,6 +30,7 @@ public:
         previousDir_ = platform::system::FileSystem::workingDirectory();
         platform::system::FileSystem::setWorkingDirectory(dataFolder);
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         platform::backend::LaunchOptions o;
         o.headless = true;
         o.frames = 1;

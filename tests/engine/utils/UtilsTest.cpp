@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/utils/Utils.h"
 #include "runtime/AnonObject.h"
@@ -17,6 +18,7 @@ namespace {
 // Helpers are reached by name with dynamic arguments, as the scripting layer calls them.
 rt::Dynamic utilsCall(const char* name, rt::Args args) {
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     return rt::callStatic(*rt::findClass("com.brevant.utils.Utils"), name, std::move(args));
 }
 

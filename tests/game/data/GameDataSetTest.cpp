@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/AnonObject.h"
@@ -76,6 +77,7 @@ class GameDataSetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         scripts::registerGameClasses();
     }
     void SetUp() override {

@@ -13,6 +13,7 @@
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/GameModel.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/behavior/Behavior.h"
@@ -136,6 +137,7 @@ public:
         previousDir = platform::system::FileSystem::workingDirectory();
         platform::system::FileSystem::setWorkingDirectory((root / "game").string());
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         scripts::registerGameClasses();
         platform::backend::LaunchOptions o;
         o.headless = true;

@@ -12,6 +12,7 @@
 
 #include "ApplicationMain.h"
 #include "com/brevant/Engine.h"
+#include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/behavior/Behavior.h"
@@ -57,6 +58,7 @@ protected:
         platform::system::SharedObject::setStorageDirectory(storage.string());
         platform::system::FileSystem::setWorkingDirectory(sampleDir());
         com::brevant::registerEngineClasses();
+        registerRootClasses();
         physics::registerPhysicsClasses();
         scripts::registerGameClasses();
         platform::backend::LaunchOptions o;
