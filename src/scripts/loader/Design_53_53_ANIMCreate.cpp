@@ -12,6 +12,7 @@
 #include "runtime/Trace.h"
 #include "scripts/loader/LookPictures.h"
 #include "scripts/GameAttributes.h"
+#include "scripts/TuningIndex.h"
 
 namespace scripts {
 
@@ -56,7 +57,7 @@ void Design_53_53_ANIMCreate::init() {
     Script::stopAllSounds();
     set("_getmusic", _getmusic, DataUtils::getSoundData("sound/intro_all"));
     Script::loopSoundOnChannel(rt::toDynamic(_getmusic), 1);
-    Script::setVolumeForChannel(rt::toNumber(_listtestCheck->get(8)) / 100, 1);
+    Script::setVolumeForChannel(rt::toNumber(_listtestCheck->get(tuning::MUSIC_VOLUME)) / 100, 1);
 
     set("_ColorVER", _ColorVER, 2);
     ensureColorSet();
@@ -102,12 +103,13 @@ void Design_53_53_ANIMCreate::restoreSettings() {
         // Only a stored number 1 means goofy; 0 leaves the data's stance alone.
         if (goofy.isNumber() && goofy.toNumber() == 1) {
             Script::setGameAttribute(gameattr::GOOFY, true);
-            _listtestCheck->set(9, 1);
+            _listtestCheck->set(tuning::STANCE, 1);
         }
     }
     if (AttributeSaving::checkData("sound", "settings")) {
-        const std::pair<int, const char*> stored[] = {{8, "music"}, {16, "sound"}, {25, "zoom1"}, {26, "zoom2"},
-                                                      {27, "zoom3"}};
+        const std::pair<int, const char*> stored[] = {{tuning::MUSIC_VOLUME, "music"}, {tuning::SOUND_VOLUME, "sound"},
+                                                      {tuning::ZOOM1, "zoom1"}, {tuning::ZOOM1 + 1, "zoom2"},
+                                                      {tuning::ZOOM1 + 2, "zoom3"}};
         for (auto [index, key] : stored) _listtestCheck->set(index, AttributeSaving::loadData(key, "settings"));
     }
 }
