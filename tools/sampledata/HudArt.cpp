@@ -66,17 +66,30 @@ void centredOutlined(Image& im, int cx, int y, const std::string& t, int scale, 
     outlined(im, cx - Image::textWidth(t, scale) / 2, y, t, scale, c);
 }
 
-// Stance: 0 regular, 1 nollie, 2 switch, 3 switch and nollie.
+// A letter on a dark badge at the icon's foot, larger than the menu lettering
+// once the HUD shows the icon at three quarters. The HUD mirrors the icons for
+// a goofy skater, so the goofy frames carry the letter mirrored in place: the
+// HUD's mirror turns it back.
+void letter(Image& im, int x, int y, const std::string& t, uint32_t c, bool goofy) {
+    constexpr int SCALE = 3;
+    Image mark(Image::textWidth(t, SCALE) + 4, 7 * SCALE + 4);
+    mark.roundRect(0, 0, mark.width(), mark.height(), 4, OUTLINE);
+    mark.text(2, 2, t, SCALE, c);
+    if (goofy) im.blit(mark.mirrored(), im.width() - x - mark.width(), y);
+    else im.blit(mark, x, y);
+}
+
+// Stance: 0 regular, 1 nollie, 2 switch, 3 switch and nollie; 4 to 7 the same for a goofy skater.
 void stance(Image& im, int f) {
-    bool sw = f >= 2, nollie = f % 2 == 1;
-    board(im, 20, 20, sw, sw ? AMBER : INK);
-    if (sw) outlined(im, 26, 29, "S", 2, AMBER);
+    bool sw = f % 4 >= 2, nollie = f % 2 == 1, goofy = f >= 4;
+    board(im, 20, 14, sw, sw ? AMBER : INK);
+    if (sw) letter(im, 21, 15, "S", AMBER, goofy);
     if (nollie) {
         // The nose lit: the pop comes off the front.
         double nose = sw ? 5 : 35;
-        im.disc(nose, 20, 5, OUTLINE);
-        im.disc(nose, 20, 4, GREEN);
-        outlined(im, 2, 29, "N", 2, GREEN);
+        im.disc(nose, 14, 5, OUTLINE);
+        im.disc(nose, 14, 4, GREEN);
+        letter(im, 0, 15, "N", GREEN, goofy);
     }
 }
 
@@ -92,15 +105,16 @@ void flipSpeed(Image& im, int f) {
     }
 }
 
-// Shove-it (0 to 2) and varial (3 to 5) marks below the board, each other speed, fast, slow.
+// Shove-it (0 to 2) and varial (3 to 5) marks below the board, each other
+// speed, fast, slow; 6 to 11 the same for a goofy skater.
 void rotation(Image& im, int f) {
-    bool varial = f >= 3;
+    bool varial = f % 6 >= 3, goofy = f >= 6;
     int speed = f % 3;
     uint32_t c = speed == 1 ? AMBER : speed == 2 ? COOL : INK;
     double w = speed == 1 ? 3 : 2;
     arcArrow(im, 20, 12, 17, 9, 0.15 * PI, 0.85 * PI, w + 2, OUTLINE);
     arcArrow(im, 20, 12, 17, 9, 0.15 * PI, 0.85 * PI, w, c);
-    if (varial) centredOutlined(im, 20, 26, "V", 2, c);
+    if (varial) letter(im, 11, 15, "V", c, goofy);
 }
 
 // The flip mark beside the cluster: the board seen end on, with the way it

@@ -40,7 +40,7 @@ void ActorEvents_73::rule() {
     if (_IconRotationON != 0)
         if (Actor* a = body()) a->setAngle((_DIRECTION + 135) * std::numbers::pi / 180);
     set("_NUMMOD", _NUMMOD, _SWITCHSTANCE ? 2 : 0);
-    frame(_NUMMOD + (_NOLLIE ? 1 : 0));
+    letteredFrame(_NUMMOD + (_NOLLIE ? 1 : 0), 4);
 }
 
 void ActorEvents_73::describe(rt::ClassBuilder<ActorEvents_73>& c) {

@@ -29,7 +29,7 @@ void ActorEvents_94::rule() {
     set("_FrameMOD", _FrameMOD, 0);
     if (t == "varial" || t == "varialheel" || t == "hardflip") set("_FrameMOD", _FrameMOD, 3);
     double speed = _RotationSTATE == "fast" ? 1 : _RotationSTATE == "slow" ? 2 : 0;
-    frame(_FrameMOD + speed);
+    letteredFrame(_FrameMOD + speed, 6);
 }
 
 void ActorEvents_94::describe(rt::ClassBuilder<ActorEvents_94>& c) {

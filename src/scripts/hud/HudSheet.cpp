@@ -50,6 +50,12 @@ void HudSheet::frame(double n) {
     if (body()) body()->setCurrentFrame(rt::intPart(n));
 }
 
+void HudSheet::letteredFrame(double n, int perStance) {
+    Actor* a = body();
+    bool mirrored = a && a->realScaleX < 0 && a->getNumFrames() >= 2 * perStance;
+    frame(n + (mirrored ? perStance : 0));
+}
+
 void HudSheet::animation(const std::string& name) {
     if (body()) body()->setAnimation(name);
 }

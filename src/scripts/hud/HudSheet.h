@@ -39,6 +39,9 @@ protected:
     void show();
     void hide();
     void frame(double n);
+    // Frame n of an icon sheet with lettering: its frames from `perStance` on
+    // carry the letters mirrored, for the goofy mirroring to turn them back.
+    void letteredFrame(double n, int perStance);
     void animation(const std::string& name);
     // Joins the heads-up display and goes in front of what is there.
     void anchor();

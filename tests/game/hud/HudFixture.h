@@ -62,9 +62,9 @@ protected:
         static const std::map<int, std::vector<std::pair<std::string, int>>> table = {
             {36, {{"shadow", 160}}},
             {71, {{"flipspeed", 4}}},
-            {73, {{"stance", 4}}},
+            {73, {{"stance", 8}}},
             {75, {{"left", 2}, {"right", 2}, {"none", 1}}},
-            {94, {{"shuv", 6}}},
+            {94, {{"shuv", 12}}},
             {96, {{"flip", 2}}},
             {101, {{"tile", 12}}},
             {103, {{"green", 3}, {"blue", 2}, {"red", 4}, {"yellow", 5}, {"empty", 1}}},

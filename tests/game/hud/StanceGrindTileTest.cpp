@@ -12,21 +12,26 @@ namespace {
 
 class StanceGrindTileTest : public HudFixture {};
 
+// A goofy skater's arrow is mirrored: it shows the frames whose letters are
+// drawn mirrored (from 4 on), so that the letters read the right way.
 TEST_F(StanceGrindTileTest, StanceArrowFrames) {
     held();
-    hud(73, 60, 490);
     struct Case {
         bool switchStance, nollie;
         int frame;
     } cases[] = {{false, false, 0}, {false, true, 1}, {true, false, 2}, {true, true, 3}};
-    for (const Case& c : cases) {
-        set("TURN", "_SWITCHSTANCE", c.switchStance);
-        set("TURN", "_NOLLIE", c.nollie);
-        set("TURN", "_DIRECTION", 77);
-        frame();
-        EXPECT_EQ(frameOf(73), c.frame) << c.switchStance << c.nollie;
-        EXPECT_EQ(sheet(73, "NUM_MOD").toNumber(), c.switchStance ? 2 : 0);
-        EXPECT_EQ(huds[73]->realAngle, 0) << "it turns only when the data asks";
+    for (bool goofy : {false, true}) {
+        setGame(gameattr::GOOFY, goofy);
+        hud(73, 60, 490);
+        for (const Case& c : cases) {
+            set("TURN", "_SWITCHSTANCE", c.switchStance);
+            set("TURN", "_NOLLIE", c.nollie);
+            set("TURN", "_DIRECTION", 77);
+            frame();
+            EXPECT_EQ(frameOf(73), c.frame + (goofy ? 4 : 0)) << c.switchStance << c.nollie << goofy;
+            EXPECT_EQ(sheet(73, "NUM_MOD").toNumber(), c.switchStance ? 2 : 0);
+            EXPECT_EQ(huds[73]->realAngle, 0) << "it turns only when the data asks";
+        }
     }
 }
 

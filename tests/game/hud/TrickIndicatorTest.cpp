@@ -68,7 +68,9 @@ TEST_F(TrickIndicatorTest, FramesByTrickFamilyAndSpeed) {
     }
 }
 
-// Regular: flips on the left (x 50), heels on the right (x 120); goofy the other way round, mirrored.
+// Regular: flips on the left (x 50), heels on the right (x 120); goofy the
+// other way round, mirrored, the varial mark from the frames whose letter is
+// drawn mirrored (from 6 on) so that it reads the right way.
 TEST_F(TrickIndicatorTest, FlipIconSideFollowsTheStance) {
     for (bool goofy : {false, true}) {
         SCOPED_TRACE(goofy ? "goofy" : "regular");
@@ -84,6 +86,8 @@ TEST_F(TrickIndicatorTest, FlipIconSideFollowsTheStance) {
         trick("heel");
         EXPECT_EQ(huds[96]->getX(), goofy ? 50 : 120);
         for (int t : {71, 94, 96}) EXPECT_DOUBLE_EQ(huds[t]->realScaleX, goofy ? -0.75 : 0.75);
+        trick("varial", "fast", "none");
+        EXPECT_EQ(frameOf(94), goofy ? 10 : 4);
     }
 }
 
