@@ -3,10 +3,10 @@
 #include "scripts/GameAttributes.h"
 #include "scripts/GameMessages.h"
 
+#include <tuple>
+
 namespace gameattr = scripts::gameattr;
 namespace msg = scripts::msg;
-
-#include <tuple>
 
 namespace {
 
