@@ -1,7 +1,8 @@
 #pragma once
 
-// The messages one behaviour sends another through tell, each named once
-// here: a misspelt message would reach no handler and do nothing.
+// The messages behaviours send one another through tell, each named once
+// here for the sender and the handler's registration alike: a misspelt
+// message would reach no handler and do nothing.
 
 namespace scripts::msg {
 

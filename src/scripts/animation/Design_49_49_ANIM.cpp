@@ -10,6 +10,7 @@
 #include "runtime/Convert.h"
 #include "scripts/GameAttributes.h"
 #include "scripts/TuningIndex.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -507,7 +508,7 @@ void Design_49_49_ANIM::describe(rt::ClassBuilder<Design_49_49_ANIM>& c) {
         .attribute("_BAILDirection", "BAIL_Direction", &T::_BAILDirection)
         .attribute("_BAILENDFrame", "BAILEND_Frame", &T::_BAILENDFrame)
         .attribute("_TURNAnimNUM", "TURN_AnimNUM", &T::_TURNAnimNUM)
-        .event("_customEvent_clear", &T::_customEvent_clear);
+        .event(msg::CLEAR, &T::_customEvent_clear);
 }
 
 }  // namespace scripts

@@ -1,6 +1,7 @@
 #include "scripts/input/Design_112_112_REPLAY.h"
 
 #include "runtime/ClassBuilder.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -71,8 +72,8 @@ void Design_112_112_REPLAY::describe(rt::ClassBuilder<Design_112_112_REPLAY>& c)
         .attribute("_ListRotationStat", "List_RotationStat", &T::_ListRotationStat)
         .attribute("_ListInputState", "List_InputState", &T::_ListInputState)
         .attribute("_ListSTARTING", "List_STARTING", &T::_ListSTARTING)
-        .event("_customEvent_start", &T::_customEvent_start)
-        .event("_customEvent_stop", &T::_customEvent_stop);
+        .event(msg::START, &T::_customEvent_start)
+        .event(msg::STOP, &T::_customEvent_stop);
 }
 
 }  // namespace scripts

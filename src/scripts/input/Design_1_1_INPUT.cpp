@@ -381,8 +381,8 @@ void Design_1_1_INPUT::describe(rt::ClassBuilder<Design_1_1_INPUT>& c) {
         .attribute("_REPLAYisSTART", "REPLAY_isSTART", &T::_REPLAYisSTART)
         .attribute("_FlipSpeedSTATE", "FlipSpeed_STATE", &T::_FlipSpeedSTATE)
         .attribute("_FlipSpeedMEMORY", "FlipSpeed_MEMORY", &T::_FlipSpeedMEMORY)
-        .event("_customEvent_ghost", &T::_customEvent_ghost)
-        .event("_customEvent_trick", &T::_customEvent_trick);
+        .event(msg::GHOST, &T::_customEvent_ghost)
+        .event(msg::TRICK, &T::_customEvent_trick);
 }
 
 }  // namespace scripts

@@ -13,6 +13,7 @@
 #include "scripts/loader/LookPictures.h"
 #include "scripts/GameAttributes.h"
 #include "scripts/TuningIndex.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -272,9 +273,9 @@ void Design_53_53_ANIMCreate::describe(rt::ClassBuilder<Design_53_53_ANIMCreate>
         .attribute("_listtestCheck", "list_testCheck", &T::_listtestCheck)
         .attribute("_ColorVER", "Color_VER", &T::_ColorVER)
         .attribute("_CHECKBOX", "CHECK_BOX", &T::_CHECKBOX)
-        .event("_customEvent_start", &T::_customEvent_start)
-        .event("_customEvent_extra", &T::_customEvent_extra)
-        .event("_customEvent_wait", &T::_customEvent_wait);
+        .event(msg::START, &T::_customEvent_start)
+        .event(msg::EXTRA, &T::_customEvent_extra)
+        .event(msg::WAIT, &T::_customEvent_wait);
 }
 
 }  // namespace scripts

@@ -8,6 +8,7 @@
 #include "scripts/loader/FrameSheets.h"
 #include "scripts/loader/SceneEvents_14.h"
 #include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -169,10 +170,10 @@ void SceneEvents_14::describe(rt::ClassBuilder<SceneEvents_14>& c) {
         .attribute("_ColorPosPANTS", "ColorPos_PANTS", &T::_ColorPosPANTS)
         .attribute("_ColorPosSHOES", "ColorPos_SHOES", &T::_ColorPosSHOES)
         .attribute("_ColorPosDECK", "ColorPos_DECK", &T::_ColorPosDECK)
-        .event("_customEvent_create", &T::_customEvent_create)
-        .event("_customEvent_extra", &T::_customEvent_extra)
-        .event("_customEvent_wait", &T::_customEvent_wait)
-        .event("_customEvent_swap", &T::_customEvent_swap);
+        .event(msg::CREATE, &T::_customEvent_create)
+        .event(msg::EXTRA, &T::_customEvent_extra)
+        .event(msg::WAIT, &T::_customEvent_wait)
+        .event(msg::SWAP, &T::_customEvent_swap);
 }
 
 }  // namespace scripts

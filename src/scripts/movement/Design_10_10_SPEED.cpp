@@ -332,7 +332,7 @@ void Design_10_10_SPEED::describe(rt::ClassBuilder<Design_10_10_SPEED>& c) {
         .attribute("_OnSpotTIMER", "OnSpot_TIMER", &T::_OnSpotTIMER)
         .attribute("_landfriction", "land_friction", &T::_landfriction)
         .attribute("_CurrentTILESET", "Current_TILESET", &T::_CurrentTILESET)
-        .event("_customEvent_clear", &T::_customEvent_clear);
+        .event(msg::CLEAR, &T::_customEvent_clear);
 }
 
 }  // namespace scripts

@@ -659,12 +659,12 @@ void Design_5_5_PHYSIC::describe(rt::ClassBuilder<Design_5_5_PHYSIC>& c) {
         .attribute("_FAKIEDROP", "FAKIE_DROP", &T::_FAKIEDROP)
         .attribute("_FAKIEJUMP", "FAKIE_JUMP", &T::_FAKIEJUMP)
         .attribute("_FAKIEJUMP2", "FAKIE_JUMP2", &T::_FAKIEJUMP2)
-        .event("_customEvent_bail", &T::_customEvent_bail)
-        .event("_customEvent_bailgrind", &T::_customEvent_bailgrind)
-        .event("_customEvent_bailrail", &T::_customEvent_bailrail)
-        .event("_customEvent_jump", &T::_customEvent_jump)
-        .event("_customEvent_clear", &T::_customEvent_clear)
-        .event("_customEvent_dir", &T::_customEvent_dir);
+        .event(msg::BAIL, &T::_customEvent_bail)
+        .event(msg::BAILGRIND, &T::_customEvent_bailgrind)
+        .event(msg::BAILRAIL, &T::_customEvent_bailrail)
+        .event(msg::JUMP, &T::_customEvent_jump)
+        .event(msg::CLEAR, &T::_customEvent_clear)
+        .event(msg::DIR, &T::_customEvent_dir);
 }
 
 }  // namespace scripts

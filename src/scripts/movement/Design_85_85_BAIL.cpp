@@ -78,7 +78,7 @@ void Design_85_85_BAIL::describe(rt::ClassBuilder<Design_85_85_BAIL>& c) {
         .attribute("_CHECKBAIL", "CHECK_BAIL", &T::_CHECKBAIL)
         .attribute("_CheckBailTIMER", "CheckBail_TIMER", &T::_CheckBailTIMER)
         .attribute("_testtxt", "test_txt", &T::_testtxt)
-        .event("_customEvent_bail", &T::_customEvent_bail);
+        .event(msg::BAIL, &T::_customEvent_bail);
 }
 
 }  // namespace scripts

@@ -446,7 +446,7 @@ void Design_9_9_TURN::describe(rt::ClassBuilder<Design_9_9_TURN>& c) {
         .attribute("_NUMChangeStance", "NUM_ChangeStance", &T::_NUMChangeStance)
         .attribute("_STUCKLAND", "STUCKLAND", &T::_STUCKLAND)
         .attribute("_SHADOWDirection", "SHADOW_Direction", &T::_SHADOWDirection)
-        .event("_customEvent_drop", &T::_customEvent_drop);
+        .event(msg::DROP, &T::_customEvent_drop);
 }
 
 }  // namespace scripts

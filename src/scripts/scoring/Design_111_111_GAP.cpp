@@ -252,10 +252,10 @@ void Design_111_111_GAP::describe(rt::ClassBuilder<Design_111_111_GAP>& c) {
         .attribute("_imgInstGapPlus", "imgInst_GapPlus", &T::_imgInstGapPlus)
         .attribute("_GAPNUMBERLAG", "GAP_NUMBER_LAG", &T::_GAPNUMBERLAG)
         .attribute("_NUMLAGincr", "NUM_LAG_incr", &T::_NUMLAGincr)
-        .event("_customEvent_img", &T::_customEvent_img)
-        .event("_customEvent_jump", &T::_customEvent_jump)
-        .event("_customEvent_land", &T::_customEvent_land)
-        .event("_customEvent_pts", &T::_customEvent_pts);
+        .event(msg::IMG, &T::_customEvent_img)
+        .event(msg::JUMP, &T::_customEvent_jump)
+        .event(msg::LAND, &T::_customEvent_land)
+        .event(msg::PTS, &T::_customEvent_pts);
 }
 
 }  // namespace scripts

@@ -10,6 +10,7 @@
 #include "scripts/scoring/ProgressRecords.h"
 #include "scripts/TextLines.h"
 #include "scripts/GameAttributes.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -317,9 +318,9 @@ void Design_113_113_DemoLevel::describe(rt::ClassBuilder<Design_113_113_DemoLeve
         .attribute("_MAPxANCHOR", "MAP_xANCHOR", &T::_MAPxANCHOR)
         .attribute("_MAPxMASK", "MAP_xMASK", &T::_MAPxMASK)
         .method("onPlayDelay", &T::onPlayDelay)
-        .event("_customEvent_check", &T::_customEvent_check)
-        .event("_customEvent_img", &T::_customEvent_img)
-        .event("_customEvent_play", &T::_customEvent_play);
+        .event(msg::CHECK, &T::_customEvent_check)
+        .event(msg::IMG, &T::_customEvent_img)
+        .event(msg::PLAY, &T::_customEvent_play);
 }
 
 }  // namespace scripts

@@ -383,15 +383,15 @@ void Design_96_96_TIMER::describe(rt::ClassBuilder<Design_96_96_TIMER>& c) {
         .attribute("_TIMERJumpON", "TIMER_JumpON", &T::_TIMERJumpON)
         .attribute("_ListForceRun", "List_ForceRun", &T::_ListForceRun)
         .attribute("_NUMFroceRun", "NUM_FroceRun", &T::_NUMFroceRun)
-        .event("_customEvent_turnoff", &T::_customEvent_turnoff)
-        .event("_customEvent_jump", &T::_customEvent_jump)
-        .event("_customEvent_manual", &T::_customEvent_manual)
-        .event("_customEvent_preland", &T::_customEvent_preland)
-        .event("_customEvent_land", &T::_customEvent_land)
-        .event("_customEvent_incr", &T::_customEvent_incr)
-        .event("_customEvent_recheck", &T::_customEvent_recheck)
-        .event("_customEvent_drop", &T::_customEvent_drop)
-        .event("_customEvent_bail", &T::_customEvent_bail);
+        .event(msg::TURNOFF, &T::_customEvent_turnoff)
+        .event(msg::JUMP, &T::_customEvent_jump)
+        .event(msg::MANUAL, &T::_customEvent_manual)
+        .event(msg::PRELAND, &T::_customEvent_preland)
+        .event(msg::LAND, &T::_customEvent_land)
+        .event(msg::INCR, &T::_customEvent_incr)
+        .event(msg::RECHECK, &T::_customEvent_recheck)
+        .event(msg::DROP, &T::_customEvent_drop)
+        .event(msg::BAIL, &T::_customEvent_bail);
 }
 
 }  // namespace scripts

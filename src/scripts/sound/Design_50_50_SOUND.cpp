@@ -13,6 +13,7 @@
 #include "runtime/Convert.h"
 #include "runtime/StringMap.h"
 #include "scripts/TuningIndex.h"
+#include "scripts/GameMessages.h"
 
 namespace scripts {
 
@@ -461,18 +462,18 @@ void Design_50_50_SOUND::describe(rt::ClassBuilder<Design_50_50_SOUND>& c) {
         .attribute("_imgInstIcon", "imgInst_Icon", &T::_imgInstIcon)
         .attribute("_TIMERIcon", "TIMER_Icon", &T::_TIMERIcon)
         .attribute("_RAILOUT", "RAIL_OUT", &T::_RAILOUT)
-        .event("_customEvent_push", &T::_customEvent_push)
-        .event("_customEvent_jump", &T::_customEvent_jump)
-        .event("_customEvent_catch", &T::_customEvent_catch)
-        .event("_customEvent_land", &T::_customEvent_land)
-        .event("_customEvent_slow_start_fs", &T::_customEvent_slow_start_fs)
-        .event("_customEvent_slow_start_bs", &T::_customEvent_slow_start_bs)
-        .event("_customEvent_slow_end", &T::_customEvent_slow_end)
-        .event("_customEvent_bail", &T::_customEvent_bail)
-        .event("_customEvent_clearfx", &T::_customEvent_clearfx)
-        .event("_customEvent_skip", &T::_customEvent_skip)
-        .event("_customEvent_hypeon", &T::_customEvent_hypeon)
-        .event("_customEvent_hypeoff", &T::_customEvent_hypeoff);
+        .event(msg::PUSH, &T::_customEvent_push)
+        .event(msg::JUMP, &T::_customEvent_jump)
+        .event(msg::CATCH, &T::_customEvent_catch)
+        .event(msg::LAND, &T::_customEvent_land)
+        .event(msg::SLOW_START_FS, &T::_customEvent_slow_start_fs)
+        .event(msg::SLOW_START_BS, &T::_customEvent_slow_start_bs)
+        .event(msg::SLOW_END, &T::_customEvent_slow_end)
+        .event(msg::BAIL, &T::_customEvent_bail)
+        .event(msg::CLEARFX, &T::_customEvent_clearfx)
+        .event(msg::SKIP, &T::_customEvent_skip)
+        .event(msg::HYPEON, &T::_customEvent_hypeon)
+        .event(msg::HYPEOFF, &T::_customEvent_hypeoff);
 }
 
 }  // namespace scripts

@@ -828,11 +828,11 @@ void Design_57_57_GRIND::describe(rt::ClassBuilder<Design_57_57_GRIND>& c) {
         .attribute("_GRIND2GRIND", "GRIND2GRIND", &T::GRIND2GRIND)
         .attribute("_txtAnimBSFS", "txt_Anim_BSFS", &T::txtAnimBSFS)
         .attribute("_txtRailSideHoriVert", "txt_RailSide_HoriVert", &T::txtRailSideHoriVert)
-        .event("_customEvent_grind", &T::_customEvent_grind)
-        .event("_customEvent_pregrind", &T::_customEvent_pregrind)
-        .event("_customEvent_nollie", &T::_customEvent_nollie)
-        .event("_customEvent_clear", &T::_customEvent_clear)
-        .event("_customEvent_rotref", &T::_customEvent_rotref);
+        .event(msg::GRIND, &T::_customEvent_grind)
+        .event(msg::PREGRIND, &T::_customEvent_pregrind)
+        .event(msg::NOLLIE, &T::_customEvent_nollie)
+        .event(msg::CLEAR, &T::_customEvent_clear)
+        .event(msg::ROTREF, &T::_customEvent_rotref);
 }
 
 }  // namespace scripts

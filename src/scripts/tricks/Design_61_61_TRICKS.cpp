@@ -355,7 +355,7 @@ void Design_61_61_TRICKS::describe(rt::ClassBuilder<Design_61_61_TRICKS>& c) {
         .attribute("_FallControlDECR", "FallControl_DECR", &T::FallControlDECR)
         .attribute("_TransBoostVAR", "TransBoost_VAR", &T::TransBoostVAR)
         .attribute("_CHECKGRIND", "CHECKGRIND", &T::CHECKGRIND)
-        .event("_customEvent_clear", &T::_customEvent_clear);
+        .event(msg::CLEAR, &T::_customEvent_clear);
 }
 
 }  // namespace scripts
