@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "com/brevant/Engine.h"
-#include "com/brevant/graphics/GraphicsClasses.h"
 #include "com/brevant/graphics/shaders/BlurShader.h"
 #include "com/brevant/graphics/shaders/CSBShader.h"
 #include "com/brevant/graphics/shaders/GrayscaleShader.h"
@@ -16,12 +15,9 @@
 #include "com/brevant/graphics/shaders/InvertShader.h"
 #include "com/brevant/graphics/shaders/SepiaShader.h"
 #include "com/brevant/graphics/shaders/TintShader.h"
+#include "engine/graphics/ShaderStage.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/gl/GlSurface.h"
 #include "platform/media/BitmapData.h"
-#include "runtime/Reflect.h"
 
 using com::brevant::Engine;
 using namespace com::brevant::graphics::shaders;
@@ -39,16 +35,6 @@ constexpr int PICTURE_H = 37;
 class FrameStepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::resetStatics();
-        com::brevant::graphics::registerGraphicsClasses();
-        if (!platform::gl::GlSurface::shared()) GTEST_SKIP() << "no OpenGL context can be made here";
-        Engine::SCALE = 1;
-        Engine::screenScaleX = Engine::screenScaleY = 1;
-        Engine::elapsedTime = 0;
-        stage = platform::display::Stage::create(PICTURE_W, PICTURE_H);
-        Engine::stage = stage;
-        Engine::engine = std::make_shared<Engine>();
-        Engine::engine->shaderLayer = std::make_shared<platform::display::Sprite>();
         picture = BitmapData::create(PICTURE_W, PICTURE_H, false, 0xFF000000u);
         uint32_t seed = 12345;
         for (int y = 0; y < PICTURE_H; ++y) {
@@ -62,22 +48,17 @@ protected:
                 picture->setPixel32(x, y, 0xFF000000u | c);
             }
         }
-        stage->addChild(std::make_shared<platform::display::Bitmap>(picture));
-        stage->addChild(Engine::engine->shaderLayer);
+        auto shown = std::make_shared<platform::display::Bitmap>(picture);
+        if (!shaders.open(PICTURE_W, PICTURE_H, shown)) GTEST_SKIP() << "no OpenGL context can be made here";
     }
     void TearDown() override {
         PostProcess::frameSteps = PostProcess::FrameSteps::OnSoftwareDrivers;
-        if (Engine::engine) Engine::engine->clearShaders();
-        Engine::resetStatics();
+        shaders.close();
     }
     // One frame as the engine and the window make it, through the given path.
     std::shared_ptr<BitmapData> frame(PostProcess::FrameSteps steps) {
         PostProcess::frameSteps = steps;
-        auto& e = *Engine::engine;
-        if (e.shaders && e.shaders->length() > 0) rt::callMethod(e.shaders->get(0).object(), "capture", {});
-        auto f = BitmapData::create(PICTURE_W, PICTURE_H, false, 0xFF000000u);
-        stage->render(*f);
-        return f;
+        return shaders.frame();
     }
     // The largest difference of a channel, and where.
     static int largestDifference(const BitmapData& a, const BitmapData& b, std::string& where) {
@@ -97,7 +78,7 @@ protected:
         return most;
     }
 
-    std::shared_ptr<platform::display::Stage> stage;
+    ShaderStage shaders;
     std::shared_ptr<BitmapData> picture;
 };
 
