@@ -1,7 +1,9 @@
-// One full-screen post-processing pass at the game's size through OpenGL
-// (Mesa's software renderer here): the frame drawn so far goes into the
-// pass, its program runs over every pixel and the result comes back into
-// the frame. Goal: at most 4 ms per frame for the greyscale effect.
+// One full-screen post-processing pass at the game's size. On a software
+// OpenGL driver (Mesa's here) the effects with a frame step compute their
+// picture on the frame's words; the ...ThroughGl runs force the trip through
+// the driver: the frame goes into the pass, its program runs over every
+// pixel and the result comes back into the frame. Goals: 4 ms per frame for
+// the greyscale effect, 8 ms for the blur.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "com/brevant/graphics/shaders/BasicShader.h"
 #include "com/brevant/graphics/shaders/BlurShader.h"
 #include "com/brevant/graphics/shaders/GrayscaleShader.h"
+#include "com/brevant/graphics/shaders/PostProcess.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -28,7 +31,7 @@ constexpr int W = 1024;
 constexpr int H = 704;
 
 template <class Effect>
-void runPass(benchmark::State& state) {
+void runPass(benchmark::State& state, PostProcess::FrameSteps steps = PostProcess::FrameSteps::OnSoftwareDrivers) {
     Engine::resetStatics();
     com::brevant::graphics::registerGraphicsClasses();
     if (!platform::gl::GlSurface::shared()) {
@@ -49,6 +52,7 @@ void runPass(benchmark::State& state) {
     stage->addChild(Engine::engine->shaderLayer);
     auto effect = std::make_shared<Effect>();
     effect->enable();
+    PostProcess::frameSteps = steps;
     auto frame = platform::media::BitmapData::create(W, H, false, 0xFF000000u);
     auto pass = Engine::engine->shaders->get(0).object();
     for (auto _ : state) {
@@ -57,12 +61,17 @@ void runPass(benchmark::State& state) {
         benchmark::DoNotOptimize(frame->getPixel32(W / 2, H / 2));
     }
     effect->disable();
+    PostProcess::frameSteps = PostProcess::FrameSteps::OnSoftwareDrivers;
     Engine::resetStatics();
 }
 
 // The whole frame: the software render of a full-screen picture plus the pass.
 void BM_GreyscaleFrame(benchmark::State& state) { runPass<GrayscaleShader>(state); }
 void BM_BlurFrame(benchmark::State& state) { runPass<BlurShader>(state); }
+void BM_GreyscaleFrameThroughGl(benchmark::State& state) {
+    runPass<GrayscaleShader>(state, PostProcess::FrameSteps::Never);
+}
+void BM_BlurFrameThroughGl(benchmark::State& state) { runPass<BlurShader>(state, PostProcess::FrameSteps::Never); }
 
 // The software render alone, to tell the pass's share.
 void BM_FrameWithoutPass(benchmark::State& state) {
@@ -82,5 +91,7 @@ void BM_FrameWithoutPass(benchmark::State& state) {
 
 BENCHMARK(BM_GreyscaleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlurFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreyscaleFrameThroughGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurFrameThroughGl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutPass)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -99,7 +99,7 @@ void SdlBackend::open(const WindowSettings& settings) {
     presenter_ = std::make_unique<gl::GlPresenter>(gl_);
     gl::GlSurface::attachWindow(gl_);
     const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
-    if (renderer && SurfacePresenter::isSoftwareRenderer(renderer)) {
+    if (renderer && gl::GlSurface::isSoftwareRenderer(renderer)) {
         std::string why;
         surfacePresenter_ = SurfacePresenter::open(window_, why);
         if (!surfacePresenter_) std::fprintf(stderr, "Frames go through OpenGL: the window has no pixel buffer (%s)\n", why.c_str());

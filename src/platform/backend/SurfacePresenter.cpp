@@ -43,13 +43,6 @@ bool scaleFrameToSurface(const uint32_t* pixels, int width, int height, SDL_Surf
 
 }  // namespace
 
-bool SurfacePresenter::isSoftwareRenderer(const std::string& glRenderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-        if (glRenderer.find(name) != std::string::npos) return true;
-    }
-    return false;
-}
-
 std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window, std::string& error) {
     // Else SDL may back the surface by a texture of its own renderer: the
     // very upload this is here to avoid.

@@ -14,9 +14,6 @@ namespace platform::backend {
 // and drawing it through the driver's rasteriser.
 class SurfacePresenter {
 public:
-    // True for the renderer names of drivers that rasterise on the CPU.
-    static bool isSoftwareRenderer(const std::string& glRenderer);
-
     // Null, with SDL's reason in error, when the window has no pixel buffer to give.
     static std::unique_ptr<SurfacePresenter> open(SDL_Window* window, std::string& error);
 

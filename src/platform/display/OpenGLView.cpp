@@ -19,10 +19,11 @@ void OpenGLView::renderContent(RenderContext& context) const {
     auto surface = gl::GlSurface::shared();
     if (!surface || !surface->alive()) return;
     media::BitmapData& frame = context.raster.target();
-    surface->beforeView(frame);
-    // The callback may drop the last reference to this view (a script
-    // disabling its effect from a tween); keep it alive for the call.
+    // The callbacks may drop the last reference to this view (a script
+    // disabling its effect from a tween); keep it alive for the calls.
     auto self = shared_from_this();
+    if (FrameCallback direct = drawIntoFrame; direct && direct(frame)) return;
+    surface->beforeView(frame);
     RenderCallback callback = render;
     callback(contentBounds(false));
     surface->afterView(frame);

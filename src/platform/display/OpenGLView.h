@@ -5,6 +5,10 @@
 
 #include "platform/display/DisplayObject.h"
 
+namespace platform::media {
+class BitmapData;
+}
+
 namespace platform::display {
 
 // A display object drawn by OpenGL calls: when the stage renders its frame
@@ -14,11 +18,15 @@ namespace platform::display {
 class OpenGLView : public DisplayObject {
 public:
     using RenderCallback = std::function<void(const geom::Rectangle&)>;
+    using FrameCallback = std::function<bool(media::BitmapData& frame)>;
 
     OpenGLView();
 
     // Replaceable at any time; null draws nothing.
     RenderCallback render;
+    // Asked first, with the frame drawn so far: true when it drew into the
+    // frame itself, and then neither render nor GL runs for the view.
+    FrameCallback drawIntoFrame;
 
     // The whole stage while on it: the view may draw anywhere.
     geom::Rectangle contentBounds(bool withStroke) const override;

@@ -120,6 +120,15 @@ void GlSurface::reset() {
 
 void GlSurface::frameStarted() { ++state().frame; }
 
+uint64_t GlSurface::frameNumber() { return state().frame; }
+
+bool GlSurface::isSoftwareRenderer(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (glRenderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
 GlSurface::GlSurface(const GlFunctions& gl) : gl_(gl) {}
 
 GlSurface::GlSurface(std::unique_ptr<EglContext> egl) : egl_(std::move(egl)), gl_(egl_->functions()) {}
@@ -142,6 +151,15 @@ void GlSurface::releaseObjects() {
 
 void GlSurface::makeCurrent() {
     if (egl_) egl_->makeCurrent();
+}
+
+bool GlSurface::softwareDriver() {
+    if (softwareDriver_ < 0 && alive_) {
+        makeCurrent();
+        const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+        softwareDriver_ = renderer && isSoftwareRenderer(renderer);
+    }
+    return softwareDriver_ > 0;
 }
 
 void GlSurface::prepareScreen(int width, int height) {

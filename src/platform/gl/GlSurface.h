@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gl/GlFunctions.h"
@@ -36,6 +37,10 @@ public:
     static void reset();
     // Marks the start of a stage render.
     static void frameStarted();
+    // Counts stage renders: the number of the one under way, or of the last.
+    static uint64_t frameNumber();
+    // True for the renderer names of drivers that rasterise on the CPU.
+    static bool isSoftwareRenderer(const std::string& glRenderer);
 
     ~GlSurface();
     GlSurface(const GlSurface&) = delete;
@@ -45,6 +50,8 @@ public:
     // False once the context is gone; then no GL call may be made.
     bool alive() const { return alive_; }
     void makeCurrent();
+    // Whether the driver rasterises on the CPU (asked once).
+    bool softwareDriver();
 
     // Binds the stand-in for the default framebuffer, sized to the frame.
     void bindScreen();
@@ -82,6 +89,7 @@ private:
     std::unique_ptr<GlProgram> blit_;
     bool bgraUpload_ = false;
     std::vector<uint8_t> readBuffer_;
+    int softwareDriver_ = -1;
 };
 
 }  // namespace platform::gl

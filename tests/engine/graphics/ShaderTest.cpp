@@ -32,6 +32,7 @@
 #include "platform/system/FileSystem.h"
 #include "runtime/Reflect.h"
 #include "TestTempDir.h"
+#include "engine/graphics/ShaderStage.h"
 
 using com::brevant::Engine;
 using namespace com::brevant::graphics::shaders;
@@ -58,42 +59,20 @@ Rgb mix(Rgb a, Rgb b, double k) {
 // The picture at a texel column (rows are all alike), clamped at the edges.
 Rgb texel(int x) { return rgbOf(std::clamp(x, 0, W - 1) < W / 2 ? A : B); }
 
-// Post-processing through EGL: a stage showing the picture and the engine's
-// shader layer, rendered as the window would render it.
+// Post-processing of the picture through EGL.
 class ShaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::resetStatics();
-        com::brevant::graphics::registerGraphicsClasses();
-        if (!platform::gl::GlSurface::shared()) GTEST_SKIP() << "no OpenGL context can be made here";
-        Engine::SCALE = 1;
-        Engine::screenScaleX = Engine::screenScaleY = 1;
-        Engine::elapsedTime = 0;
-        stage = platform::display::Stage::create(W, H);
-        Engine::stage = stage;
-        Engine::engine = std::make_shared<Engine>();
-        Engine::engine->shaderLayer = std::make_shared<platform::display::Sprite>();
         auto picture = std::make_shared<platform::display::Shape>();
         picture->graphics()->beginFill(A);
         picture->graphics()->drawRect(0, 0, W / 2, H);
         picture->graphics()->beginFill(B);
         picture->graphics()->drawRect(W / 2, 0, W / 2, H);
         picture->graphics()->endFill();
-        stage->addChild(picture);
-        stage->addChild(Engine::engine->shaderLayer);
+        if (!shaders.open(W, H, picture)) GTEST_SKIP() << "no OpenGL context can be made here";
     }
-    void TearDown() override {
-        if (Engine::engine) Engine::engine->clearShaders();
-        Engine::resetStatics();
-    }
-    // One frame: the engine's capture at the end of its drawing, then the stage render.
-    std::shared_ptr<BitmapData> frame() {
-        auto& e = *Engine::engine;
-        if (e.shaders && e.shaders->length() > 0) rt::callMethod(e.shaders->get(0).object(), "capture", {});
-        auto f = BitmapData::create(W, H, false, 0xFF000000u);
-        stage->render(*f);
-        return f;
-    }
+    void TearDown() override { shaders.close(); }
+    std::shared_ptr<BitmapData> frame() { return shaders.frame(); }
     static void expectNear(uint32_t got, Rgb want, const std::string& what) {
         auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
         int r = (got >> 16) & 255, g = (got >> 8) & 255, b = got & 255;
@@ -102,7 +81,7 @@ protected:
         EXPECT_NEAR(b, channel(want.b), 2) << what << " blue";
     }
 
-    std::shared_ptr<platform::display::Stage> stage;
+    ShaderStage shaders;
 };
 
 Rgb grey(Rgb c) {

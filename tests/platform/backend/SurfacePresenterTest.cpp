@@ -14,18 +14,6 @@ using platform::backend::SurfacePresenter;
 
 namespace {
 
-TEST(SurfacePresenter, KnowsTheSoftwareRasterisers) {
-    struct Case {
-        const char* renderer;
-        bool software;
-    };
-    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
-                          Case{"Software Rasterizer", true}, Case{"Mesa swrast", true},
-                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, Case{"AMD Radeon RX 6600", false},
-                          Case{"", false}})
-        EXPECT_EQ(SurfacePresenter::isSoftwareRenderer(c.renderer), c.software) << c.renderer;
-}
-
 // SDL's dummy video driver keeps a window's pixels in memory, so what the
 // presenter wrote can be read back.
 class SurfacePresenterWindow : public ::testing::Test {

@@ -1,7 +1,10 @@
 #include "com/brevant/graphics/shaders/BlurShader.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
+#include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::graphics::shaders {
@@ -26,6 +29,18 @@ const char* const BlurShader::PROGRAM =
 
 BlurShader::BlurShader(double radius, double dirX, double dirY) {
     model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->frameStep = [](PostProcess& p, const platform::media::BitmapData& source,
+                          platform::media::BitmapData& target) {
+        // The program's step in texture units is radius / the width, the
+        // same across as down; rows run the other way in the frame.
+        static constexpr double WEIGHTS[] = {0.2270270270, 0.1945945946, 0.1216216216, 0.0540540541, 0.0162162162};
+        const float w = float(source.width()), h = float(source.height());
+        const float step = p.uniformValue("radius") / w;
+        const float dx = step * p.uniformValue("dirx"), dy = step * p.uniformValue("diry");
+        std::vector<platform::media::FrameEffects::Tap> taps;
+        for (int k = -4; k <= 4; ++k) taps.push_back({double(k * dx * w), double(-k * dy * h), WEIGHTS[std::abs(k)]});
+        p.frameEffects.filter(source, target, taps);
+    };
     setRadius(radius);
     setDirectionX(dirX);
     setDirectionY(dirY);

@@ -21,6 +21,18 @@ const char* const CSBShader::PROGRAM =
 
 CSBShader::CSBShader(double contrast, double brightness, double saturation) {
     model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->stepAsColourMatrix([](const PostProcess& p) {
+        // Brightness, then a mix with the luminance, then a mix with grey, all linear.
+        const float c = p.uniformValue("contrast"), b = p.uniformValue("brightness"), s = p.uniformValue("saturation");
+        const float luminance[3] = {0.2125f, 0.7154f, 0.0721f};
+        platform::media::FrameEffects::ColourMatrix m{};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col)
+                m[row * 4 + col] = c * b * ((row == col ? s : 0) + (1 - s) * luminance[col]);
+            m[row * 4 + 3] = 0.5f * (1 - c);
+        }
+        return m;
+    });
     setContrast(contrast);
     setBrightness(brightness);
     setSaturation(saturation);

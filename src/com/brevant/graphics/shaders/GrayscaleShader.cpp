@@ -15,7 +15,12 @@ const char* const GrayscaleShader::PROGRAM =
     "}\n";
 
 GrayscaleShader::GrayscaleShader() {
-    model = std::make_shared<PostProcess>(PROGRAM, true);}
+    model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->stepAsColourMatrix([](const PostProcess&) {
+        return platform::media::FrameEffects::ColourMatrix{0.299f, 0.587f, 0.114f, 0, 0.299f, 0.587f,
+                                                           0.114f, 0,      0.299f, 0.587f, 0.114f, 0};
+    });
+}
 
 void GrayscaleShader::describe(rt::ClassBuilder<GrayscaleShader>& c) {
     c.name("com.brevant.graphics.shaders.GrayscaleShader")

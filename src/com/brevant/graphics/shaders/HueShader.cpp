@@ -24,6 +24,21 @@ const char* const HueShader::PROGRAM =
 
 HueShader::HueShader(double hue, bool inDegrees) {
     model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->stepAsColourMatrix([](const PostProcess& p) {
+        // Turning (i, q) by the hue is a rotation, so the whole program is linear.
+        const double y[3] = {0.299, 0.587, 0.114}, i[3] = {0.595716, -0.274453, -0.321263},
+                     q[3] = {0.211456, -0.522591, 0.311135};
+        const double back[3][2] = {{0.9563, 0.6210}, {-0.2721, -0.6474}, {-1.1070, 1.7046}};
+        const double h = p.uniformValue("hue"), cs = std::cos(h), sn = std::sin(h);
+        platform::media::FrameEffects::ColourMatrix m{};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const double turnedI = cs * i[col] - sn * q[col], turnedQ = sn * i[col] + cs * q[col];
+                m[row * 4 + col] = float(y[col] + back[row][0] * turnedI + back[row][1] * turnedQ);
+            }
+        }
+        return m;
+    });
     setHue(inDegrees ? hue * M_PI / 180 : hue, false);
 }
 

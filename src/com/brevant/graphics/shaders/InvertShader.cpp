@@ -15,7 +15,11 @@ const char* const InvertShader::PROGRAM =
     "}\n";
 
 InvertShader::InvertShader() {
-    model = std::make_shared<PostProcess>(PROGRAM, true);}
+    model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->stepAsColourMatrix([](const PostProcess&) {
+        return platform::media::FrameEffects::ColourMatrix{-1, 0, 0, 1, 0, -1, 0, 1, 0, 0, -1, 1};
+    });
+}
 
 void InvertShader::describe(rt::ClassBuilder<InvertShader>& c) {
     c.name("com.brevant.graphics.shaders.InvertShader")

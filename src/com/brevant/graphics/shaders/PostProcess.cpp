@@ -6,6 +6,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlSurface.h"
+#include "platform/media/BitmapData.h"
 #include "platform/system/Assets.h"
 #include "platform/system/Capabilities.h"
 #include "platform/system/FileSystem.h"
@@ -33,6 +34,8 @@ const std::string PostProcess::vertexShader =
 namespace {
 
 const float QUAD[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, -1, 1, 0, 1, 1, 1, 1, -1, 1, 0, 1};
+// A longer chain is taken for a loop.
+constexpr int MAX_CHAIN = 64;
 
 void stageSize(int& width, int& height) {
     if (auto stage = Engine::stage) {
@@ -61,8 +64,10 @@ std::optional<std::string> programText(const std::string& id) {
 
 }  // namespace
 
+PostProcess::FrameSteps PostProcess::frameSteps = PostProcess::FrameSteps::OnSoftwareDrivers;
+
 PostProcess::PostProcess(const std::string& shader, bool literalText) : surface_(platform::gl::GlSurface::shared()) {
-    render = [this](const platform::geom::Rectangle& rect) { renderStep(rect); };
+    render = OwnStep{this};
     std::string vertex, fragment;
     chooseSources(shader, literalText, vertex, fragment);
     if (usable()) {
@@ -81,6 +86,7 @@ PostProcess::PostProcess(const std::string& shader, bool literalText) : surface_
     std::vector<Shader::Source> sources;
     if (!fragment.empty()) sources = {{vertex, false}, {fragment, true}};
     fullScreenShader = std::make_shared<Shader>(sources);
+    builtShader_ = fullScreenShader;
     imageUniform = fullScreenShader->uniform("uImage0");
     timeUniform = fullScreenShader->uniform("uTime");
     resolutionUniform = fullScreenShader->uniform("uResolution");
@@ -91,7 +97,10 @@ PostProcess::PostProcess(const std::string& shader, bool literalText) : surface_
 
 PostProcess::~PostProcess() {
     // The view may outlive the pass in a tree; it must not call back into it.
-    if (auto v = view_.lock()) v->render = nullptr;
+    if (auto v = view_.lock()) {
+        v->render = nullptr;
+        v->drawIntoFrame = nullptr;
+    }
     platform::tween::Tweener::stop(this);
     fullScreenShader.reset();
     if (!usable()) return;
@@ -190,6 +199,8 @@ void PostProcess::createTexture(int width, int height) {
     }
     gl.GenTextures(1, &texture);
     surface_->track();
+    textureWidth_ = width;
+    textureHeight_ = height;
     gl.BindTexture(GL_TEXTURE_2D, texture);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -215,7 +226,8 @@ void PostProcess::createRenderbuffer(int width, int height) {
 }
 
 void PostProcess::capture() {
-    if (!usable()) return;
+    if (!usable() || armFrameSteps()) return;
+    armedFrame_ = 0;
     const auto& gl = surface_->functions();
     surface_->makeCurrent();
     int w = 0, h = 0;
@@ -264,6 +276,72 @@ void PostProcess::renderStep(const platform::geom::Rectangle&) {
     if (gl.GetError() == GL_INVALID_FRAMEBUFFER_OPERATION) rt::traceHere("INVALID_FRAMEBUFFER_OPERATION!!");
 }
 
+bool PostProcess::canStepInFrame(int width, int height) const {
+    return frameStep && render.target<OwnStep>() && fullScreenShader && fullScreenShader == builtShader_.lock() &&
+           fullScreenShader->linked() && textureWidth_ == width && textureHeight_ == height;
+}
+
+// The next stage render runs the chain from here on the frame's words when
+// every pass of it can: then nothing is captured through GL.
+bool PostProcess::armFrameSteps() {
+    if (frameSteps == FrameSteps::Never) return false;
+    if (frameSteps == FrameSteps::OnSoftwareDrivers && !surface_->softwareDriver()) return false;
+    int w = 0, h = 0, tw = 0, th = 0;
+    stageSize(w, h);
+    targetSize(tw, th);
+    if (tw != w || th != h) return false;
+    const PostProcess* p = this;
+    for (int length = 1;; ++length) {
+        if (length > MAX_CHAIN || !p->canStepInFrame(w, h)) return false;
+        if (!p->renderTo) break;
+        auto next = p->next_.lock();
+        if (!next || next->framebuffer != p->renderTo) return false;
+        p = next.get();
+    }
+    armedFrame_ = platform::gl::GlSurface::frameNumber() + 1;
+    fromFrame_ = true;
+    return true;
+}
+
+// What renderStep and the GL around the view do, on the frame's words: the
+// first pass reads the frame, each pass hands its picture to the next one,
+// the last writes the frame. A pass that is not drawn leaves the frame as it
+// is, as through GL.
+bool PostProcess::stepInFrame(platform::media::BitmapData& frame) {
+    const uint64_t now = platform::gl::GlSurface::frameNumber();
+    if (armedFrame_ != now) return false;
+    armedFrame_ = 0;
+    time += timeScale * Engine::elapsedTime;
+    const platform::media::BitmapData* source = fromFrame_ ? &frame : received_.get();
+    platform::media::BitmapData* target = &frame;
+    if (renderTo) {
+        auto next = next_.lock();
+        if (!next || next->framebuffer != renderTo) return true;
+        auto& into = next->received_;
+        if (!into || into->width() != frame.width() || into->height() != frame.height())
+            into = platform::media::BitmapData::create(frame.width(), frame.height(), false, 0xFF000000u);
+        target = into.get();
+        next->armedFrame_ = now;
+        next->fromFrame_ = false;
+    }
+    // Sized at capture from the stage; a frame of another size keeps its picture.
+    if (source && frameStep && frame.width() == textureWidth_ && frame.height() == textureHeight_)
+        frameStep(*this, *source, *target);
+    return true;
+}
+
+void PostProcess::stepAsColourMatrix(MatrixOf matrixOf) {
+    frameStep = [matrixOf](PostProcess& pass, const platform::media::BitmapData& source,
+                           platform::media::BitmapData& target) {
+        pass.frameEffects.colourMatrix(source, target, matrixOf(pass));
+    };
+}
+
+float PostProcess::uniformValue(const std::string& name) const {
+    auto u = findUniform(name);
+    return u ? static_cast<float>(u->value) : 0.f;
+}
+
 std::shared_ptr<PostProcess::Uniform> PostProcess::findUniform(const std::string& name) const {
     for (const auto& [key, u] : uniforms) {
         if (key == name) return u;
@@ -300,6 +378,7 @@ void PostProcess::tweenUniform(const std::string& name, double value, double dur
 
 rt::Ref<PostProcess> PostProcess::set_to(const rt::Ref<PostProcess>& next) {
     renderTo = next ? next->framebuffer : defaultFramebuffer;
+    next_ = next;
     return next;
 }
 
@@ -310,6 +389,9 @@ std::shared_ptr<platform::display::OpenGLView> PostProcess::view() {
     // remembers the view, so nothing keeps either alive in a circle.
     v->render = [self = selfRef<PostProcess>()](const platform::geom::Rectangle& rect) {
         if (self->render) self->render(rect);
+    };
+    v->drawIntoFrame = [self = selfRef<PostProcess>()](platform::media::BitmapData& frame) {
+        return self->stepInFrame(frame);
     };
     view_ = v;
     return v;
@@ -378,7 +460,7 @@ void PostProcess::describe(rt::ClassBuilder<PostProcess>& c) {
                       // A function value from a script replaces the step; null restores the pass's own.
                       rt::Function f = v.function();
                       if (!f) {
-                          p.render = [&p](const platform::geom::Rectangle& r) { p.renderStep(r); };
+                          p.render = OwnStep{&p};
                           return;
                       }
                       p.render = [f](const platform::geom::Rectangle& r) {

@@ -8,11 +8,16 @@
 
 #include "com/brevant/graphics/shaders/Shader.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/media/FrameEffects.h"
 #include "platform/tween/Easing.h"
 #include "runtime/Array.h"
 
 namespace platform::display {
 class OpenGLView;
+}
+
+namespace platform::media {
+class BitmapData;
 }
 
 namespace com::brevant::graphics::shaders {
@@ -23,6 +28,11 @@ namespace com::brevant::graphics::shaders {
 // screen. It shows in the display list through its view, which draws it
 // when the stage renders; the view holds the pass while it is in a tree.
 // Every GL object is released with the pass.
+//
+// A pass whose program has a frame step (the same picture computed on the
+// CPU, see FrameEffects) skips GL where the driver rasterises on the CPU
+// too: a frame whose whole chain of passes has frame steps is not captured
+// through GL, and each pass works on the frame's words when its view is drawn.
 class PostProcess : public rt::Object {
 public:
     struct Uniform {
@@ -30,6 +40,12 @@ public:
         double value = 0;
     };
     using RenderStep = std::function<void(const platform::geom::Rectangle&)>;
+    // Computes the program's picture of source into target (which may be the same bitmap).
+    using FrameStep = std::function<void(PostProcess& pass, const platform::media::BitmapData& source,
+                                         platform::media::BitmapData& target)>;
+    // Where passes use their frame steps.
+    enum class FrameSteps { OnSoftwareDrivers, Always, Never };
+    static FrameSteps frameSteps;
 
     static void describe(rt::ClassBuilder<PostProcess>& c);
 
@@ -62,6 +78,9 @@ public:
     std::vector<std::pair<std::string, std::shared_ptr<Uniform>>> uniforms;
     // What the view runs each frame; the pass's own step unless replaced.
     RenderStep render;
+    // Set by the effects that have one; only the pass's own render step stands for it.
+    FrameStep frameStep;
+    platform::media::FrameEffects frameEffects;
 
     virtual void setUniform(const std::string& name, double value);
     virtual double getUniform(const std::string& name);
@@ -74,6 +93,11 @@ public:
     virtual void createTexture(int width, int height);
     virtual void capture();
     void renderStep(const platform::geom::Rectangle& rect);
+    // The frame step of a program that is a colour matrix, made from the pass's uniforms.
+    using MatrixOf = platform::media::FrameEffects::ColourMatrix (*)(const PostProcess& pass);
+    void stepAsColourMatrix(MatrixOf matrixOf);
+    // A custom uniform as the program sees it: its value, 0 when never set.
+    float uniformValue(const std::string& name) const;
 
     // The pass's display object (made again when no tree holds it any more).
     std::shared_ptr<platform::display::OpenGLView> view();
@@ -85,13 +109,31 @@ public:
     static void targetSize(int& width, int& height);
 
 private:
+    // The pass's own render step, told apart from a replacement by its type.
+    struct OwnStep {
+        PostProcess* pass;
+        void operator()(const platform::geom::Rectangle& rect) const { pass->renderStep(rect); }
+    };
+
     bool usable() const;
+    bool armFrameSteps();
+    bool canStepInFrame(int width, int height) const;
+    bool stepInFrame(platform::media::BitmapData& frame);
     std::shared_ptr<Uniform> findUniform(const std::string& name) const;
     void checkFramebuffer();
     void chooseSources(const std::string& shader, bool literalText, std::string& vertex, std::string& fragment);
 
     std::shared_ptr<platform::gl::GlSurface> surface_;
     std::weak_ptr<platform::display::OpenGLView> view_;
+    std::weak_ptr<Shader> builtShader_;
+    std::weak_ptr<PostProcess> next_;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    // The stage render whose view runs the frame step (0: none), and whether
+    // it starts from the frame or from what the previous pass gave.
+    uint64_t armedFrame_ = 0;
+    bool fromFrame_ = false;
+    std::shared_ptr<platform::media::BitmapData> received_;
 };
 
 }  // namespace com::brevant::graphics::shaders

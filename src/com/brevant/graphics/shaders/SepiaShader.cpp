@@ -16,7 +16,12 @@ const char* const SepiaShader::PROGRAM =
     "}\n";
 
 SepiaShader::SepiaShader() {
-    model = std::make_shared<PostProcess>(PROGRAM, true);}
+    model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->stepAsColourMatrix([](const PostProcess&) {
+        return platform::media::FrameEffects::ColourMatrix{0.393f, 0.769f, 0.189f, 0, 0.349f, 0.686f,
+                                                           0.168f, 0,      0.272f, 0.534f, 0.131f, 0};
+    });
+}
 
 void SepiaShader::describe(rt::ClassBuilder<SepiaShader>& c) {
     c.name("com.brevant.graphics.shaders.SepiaShader")

@@ -20,6 +20,12 @@ const char* const TintShader::PROGRAM =
 
 TintShader::TintShader(int color, double amount) {
     model = std::make_shared<PostProcess>(PROGRAM, true);
+    model->stepAsColourMatrix([](const PostProcess& p) {
+        const float a = p.uniformValue("amount"), keep = 1 - a;
+        return platform::media::FrameEffects::ColourMatrix{keep, 0, 0, p.uniformValue("red") * a,
+                                                           0, keep, 0, p.uniformValue("green") * a,
+                                                           0, 0, keep, p.uniformValue("blue") * a};
+    });
     setColor(color);
     setAmount(amount);
 }
