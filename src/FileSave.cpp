@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/Script.h"
@@ -41,7 +43,7 @@ constexpr const char* MISSING = "ERROR: File does not exist at: ";
 
 // The size a PNG header claims, read before anything is decoded; false for
 // bytes that are no PNG at all (the decoder then says what is wrong).
-bool pngSize(const std::string& bytes, long long& w, long long& h) {
+bool pngSize(std::string_view bytes, long long& w, long long& h) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 24 || !std::equal(signature, signature + 8, reinterpret_cast<const unsigned char*>(bytes.data())))
         return false;
@@ -108,12 +110,15 @@ FileSave::Image FileSave::getImage(const std::string& path) {
     }
     Image image;
     try {
-        std::string bytes = FileSystem::readText(full);
+        // The file's bytes are only read: decoded from where they were read into.
+        auto file = FileSystem::readBytes(full);
+        const std::vector<uint8_t>& data = file->bytes();
+        std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
         long long w = 0, h = 0;
         if (pngSize(bytes, w, h) && (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE || w * h > MAX_IMAGE_PIXELS)) {
             rt::traceHere("ERROR: Image too large (" + std::to_string(w) + "x" + std::to_string(h) + ") at: " + full);
         } else {
-            image = BitmapData::fromPngBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), full);
+            image = BitmapData::fromPngBytes(data.data(), data.size(), full);
         }
     } catch (const std::exception& e) {
         rt::traceHere(std::string("ERROR: ") + e.what());

@@ -14,14 +14,19 @@
 
 using namespace platform::media;
 
-// The decoder reads files, so each input is written to one first. Both ways a
-// sound is played are tried: decoded whole, and streamed from the middle.
+// The decoder reads files, so each input is written to one first. The load-time
+// check of the headers and both ways a sound is played are tried: decoded
+// whole, and streamed from the middle.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/wg-fuzz-ogg-" + std::to_string(::getpid()) + ".ogg";
     static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
     (void)removedAtExit;
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
+    try {
+        VorbisDecoder::checkHeaders(path);
+    } catch (const std::runtime_error&) {
+    }
     try {
         VorbisDecoder::decodeAll(path);
     } catch (const std::runtime_error&) {

@@ -225,8 +225,7 @@ const uint32_t* BitmapData::premultiplied() const {
     if (premultipliedVersion_ == version_ && premultiplied_.size() == pixels_.size()) return premultiplied_.data();
     if (premultiplied_.size() != pixels_.size()) premultiplied_ = PixelStore(pixels_.size());
     uint32_t* out = premultiplied_.write();
-    const uint32_t* p = pixels_.data();
-    for (size_t i = 0; i < pixels_.size(); ++i) out[i] = raster::premultiply(p[i]);
+    raster::premultiplyRow(pixels_.data(), out, pixels_.size());
     premultipliedVersion_ = version_;
     return out;
 }

@@ -6,12 +6,11 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/media/BitmapData.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 
 namespace platform::media {
 
@@ -242,11 +241,13 @@ std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, 
 }
 
 std::shared_ptr<BitmapData> PngCodec::decodeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open image file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error(path + ": cannot read image file");
-    return decode(bytes.data(), bytes.size(), path);
+    std::shared_ptr<system::ByteArray> file;
+    try {
+        file = system::FileSystem::readBytes(path);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": cannot read image file (" + e.what() + ")");
+    }
+    return decode(file->bytes().data(), file->bytes().size(), path);
 }
 
 std::vector<uint8_t> PngCodec::encode(const BitmapData& image) {

@@ -8,6 +8,7 @@
 #include "platform/media/SoundChannel.h"
 #include "platform/media/VorbisDecoder.h"
 #include "platform/media/WavReader.h"
+#include "runtime/Trace.h"
 
 namespace platform::media {
 
@@ -25,6 +26,10 @@ Kind sniff(const std::string& path) {
     throw std::runtime_error(path + ": neither an Ogg Vorbis nor a WAVE file");
 }
 
+// A longer effect (music loaded as one) is streamed once it is found so long:
+// decoding it whole would stall its first play and hold it all in memory.
+constexpr std::int64_t kWholeSecondsAtMost = 8;
+
 double lengthOf(std::int64_t frames, int rate) { return rate > 0 ? static_cast<double>(frames) * 1000.0 / rate : 0; }
 
 }  // namespace
@@ -40,23 +45,53 @@ std::shared_ptr<Sound> Sound::load(const std::string& path, bool streaming) {
         s->lengthMs_ = lengthOf(probe.totalFrames(), probe.rate());
         return s;
     }
-    SoundData data = kind == Kind::Vorbis ? VorbisDecoder::decodeAll(path) : WavReader::read(path);
-    s->lengthMs_ = lengthOf(static_cast<std::int64_t>(data.frames()), data.rate);
-    s->data_ = std::make_shared<const SoundData>(std::move(data));
+    if (kind == Kind::Vorbis)
+        s->pending_ = std::make_unique<SoundData>(VorbisDecoder::checkHeaders(path));
+    else
+        s->setData(WavReader::read(path));
     return s;
 }
 
 std::shared_ptr<Sound> Sound::fromData(SoundData data) {
     std::shared_ptr<Sound> s(new Sound());
-    s->lengthMs_ = lengthOf(static_cast<std::int64_t>(data.frames()), data.rate);
-    s->data_ = std::make_shared<const SoundData>(std::move(data));
+    s->setData(std::move(data));
     return s;
+}
+
+void Sound::setData(SoundData data) {
+    lengthMs_ = lengthOf(static_cast<std::int64_t>(data.frames()), data.rate);
+    data_ = std::make_shared<const SoundData>(std::move(data));
+}
+
+std::unique_ptr<VorbisDecoder> Sound::decode() {
+    if (!pending_) return nullptr;
+    SoundData silence = std::move(*pending_);
+    pending_.reset();
+    try {
+        auto dec = std::make_unique<VorbisDecoder>(path_);
+        if (dec->totalFrames() > static_cast<std::int64_t>(dec->rate()) * kWholeSecondsAtMost) {
+            streaming_ = true;
+            lengthMs_ = lengthOf(dec->totalFrames(), dec->rate());
+            return dec;
+        }
+        setData(dec->readAll());
+    } catch (const std::runtime_error& e) {
+        // Only the headers were checked at load; the sound stays, silent.
+        rt::traceHere(std::string(e.what()) + "; the sound plays silence");
+        setData(std::move(silence));
+    }
+    return nullptr;
+}
+
+double Sound::length() {
+    decode();
+    return lengthMs_;
 }
 
 std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform& transform) {
     if (closed_) return nullptr;
-    std::unique_ptr<VorbisDecoder> stream;
-    if (streaming_) {
+    std::unique_ptr<VorbisDecoder> stream = decode();
+    if (streaming_ && !stream) {
         try {
             stream = std::make_unique<VorbisDecoder>(path_);
         } catch (const std::runtime_error&) {
@@ -70,6 +105,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const Sou
 
 void Sound::close() {
     closed_ = true;
+    pending_.reset();
     data_.reset();
 }
 

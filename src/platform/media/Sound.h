@@ -10,19 +10,24 @@
 namespace platform::media {
 
 class SoundChannel;
+class VorbisDecoder;
 
 // A sound made from a file (Ogg Vorbis or WAV, told apart by content). An
-// effect is decoded whole when loaded; a streaming sound (music) is decoded
-// while it plays, each playback reading the file through its own decoder.
-// Scripts hold one as an object value.
+// Ogg effect has only its headers checked when loaded and is decoded whole on
+// its first play (or when its length is asked): a game loads far more effects
+// than its first scene plays. A body found damaged then is traced once, naming
+// the file, and the sound plays silence. A WAV is read whole when loaded. A
+// streaming sound (music) is decoded while it plays, each playback reading the
+// file through its own decoder. Scripts hold one as an object value.
 class Sound : public rt::Object {
 public:
-    // Throws std::runtime_error naming the file when it is missing or corrupt.
+    // Throws std::runtime_error naming the file when it is missing, or corrupt
+    // in its headers (or anywhere, for a WAV).
     static std::shared_ptr<Sound> load(const std::string& path, bool streaming = false);
     static std::shared_ptr<Sound> fromData(SoundData data);
 
     // Length in milliseconds.
-    double length() const { return lengthMs_; }
+    double length();
     const std::string& url() const { return path_; }
     bool isStreaming() const { return streaming_; }
 
@@ -36,11 +41,17 @@ public:
 
 private:
     Sound() = default;
+    void setData(SoundData data);
+    // Decodes an effect still waiting for its first play. A long one is
+    // streamed from then on, and the stream opened here is returned.
+    std::unique_ptr<VorbisDecoder> decode();
 
     std::string path_;
     bool streaming_ = false;
     bool closed_ = false;
     double lengthMs_ = 0;
+    // An Ogg effect not decoded yet; its rate and channels, without samples.
+    std::unique_ptr<SoundData> pending_;
     std::shared_ptr<const SoundData> data_;
 };
 

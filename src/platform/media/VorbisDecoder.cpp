@@ -40,24 +40,47 @@ std::string openError(int code) {
     }
 }
 
-}  // namespace
-
-VorbisDecoder::VorbisDecoder(const std::string& path) : file_(std::make_unique<File>()), path_(path) {
+// Opens path into vf: in full, or only as far as the three headers (no decoding
+// tables built, the file not searched for its end). Throws naming the file.
+void openVorbisFile(const std::string& path, OggVorbis_File& vf, bool headersOnly) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) vorbisFail(path, std::strerror(errno));
-    // On success the decoder owns f and closes it in ov_clear.
-    int rc = ov_open_callbacks(f, &file_->vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
+    // On success vf owns f and closes it in ov_clear.
+    int rc = headersOnly ? ov_test_callbacks(f, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT)
+                         : ov_open_callbacks(f, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
     if (rc < 0) {
         std::fclose(f);
         vorbisFail(path, openError(rc));
     }
-    file_->open = true;
-    vorbis_info* info = ov_info(&file_->vf, -1);
+}
+
+vorbis_info& vorbisInfoOf(const std::string& path, OggVorbis_File& vf) {
+    vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1 || info->rate < 1) vorbisFail(path, "stream has no channels or no rate");
-    rate_ = static_cast<int>(info->rate);
-    channels_ = std::min(info->channels, 2);
+    return *info;
+}
+
+}  // namespace
+
+VorbisDecoder::VorbisDecoder(const std::string& path) : file_(std::make_unique<File>()), path_(path) {
+    openVorbisFile(path, file_->vf, false);
+    file_->open = true;
+    const vorbis_info& info = vorbisInfoOf(path, file_->vf);
+    rate_ = static_cast<int>(info.rate);
+    channels_ = std::min(info.channels, 2);
     ogg_int64_t total = ov_pcm_total(&file_->vf, -1);
     totalFrames_ = total < 0 ? 0 : total;
+}
+
+SoundData VorbisDecoder::checkHeaders(const std::string& path) {
+    File file;
+    openVorbisFile(path, file.vf, true);
+    file.open = true;
+    const vorbis_info& info = vorbisInfoOf(path, file.vf);
+    SoundData format;
+    format.rate = static_cast<int>(info.rate);
+    format.channels = std::min(info.channels, 2);
+    return format;
 }
 
 VorbisDecoder::~VorbisDecoder() = default;
@@ -102,22 +125,26 @@ bool VorbisDecoder::seek(std::int64_t frame) {
 
 SoundData VorbisDecoder::decodeAll(const std::string& path) {
     VorbisDecoder dec(path);
+    return dec.readAll();
+}
+
+SoundData VorbisDecoder::readAll() {
     SoundData data;
-    data.rate = dec.rate();
-    data.channels = dec.channels();
+    data.rate = rate_;
+    data.channels = channels_;
     std::size_t ch = static_cast<std::size_t>(data.channels);
     // The length in the header is only a claim; the limit is what holds.
-    data.samples.reserve(static_cast<std::size_t>(std::min<std::int64_t>(dec.totalFrames(), kMaxWholeFrames)) * ch);
+    data.samples.reserve(static_cast<std::size_t>(std::min<std::int64_t>(totalFrames_, kMaxWholeFrames)) * ch);
     std::vector<float> block(4096 * ch);
     for (;;) {
-        std::size_t got = dec.read(block.data(), 4096);
+        std::size_t got = read(block.data(), 4096);
         if (got == 0) break;
         if (data.frames() + got > static_cast<std::size_t>(kMaxWholeFrames))
-            vorbisFail(path, "too long to be decoded whole (over " + std::to_string(kMaxWholeFrames / 44100 / 60) +
-                           " minutes at 44100 Hz); load it as streamed music");
+            vorbisFail(path_, "too long to be decoded whole (over " + std::to_string(kMaxWholeFrames / 44100 / 60) +
+                            " minutes at 44100 Hz); load it as streamed music");
         data.samples.insert(data.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * ch));
     }
-    if (dec.failed()) vorbisFail(path, "damaged Vorbis data");
+    if (failed_) vorbisFail(path_, "damaged Vorbis data");
     return data;
 }
 

@@ -35,6 +35,11 @@ public:
 
     // Decodes a whole file; a damaged or overlong stream throws, naming the file.
     static SoundData decodeAll(const std::string& path);
+    // The same, from the current position of this stream.
+    SoundData readAll();
+    // Reads only the identification, comment and setup headers: the rate and
+    // channels of the stream, with no samples. Throws like opening does.
+    static SoundData checkHeaders(const std::string& path);
 
 private:
     struct File;

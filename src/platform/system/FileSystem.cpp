@@ -43,8 +43,20 @@ std::shared_ptr<ByteArray> FileSystem::readBytes(const std::string& path) {
     if (isDirectory(path)) fail("Cannot read file", path, "it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("Cannot read file", path, exists(path) ? errnoText() : "no such file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go where the size is known (one byte more shows the end):
+    // stream iterators, a byte at a time, cost more than decoding a picture.
+    std::error_code ec;
+    auto known = std::filesystem::file_size(path, ec);
+    std::vector<uint8_t> bytes(ec ? 0 : static_cast<size_t>(known) + 1);
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(std::max<size_t>(bytes.size() * 2, 1 << 16));
+        in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(bytes.size() - got));
+        got += static_cast<size_t>(in.gcount());
+        if (!in) break;
+    }
     if (in.bad()) fail("Cannot read file", path, errnoText());
+    bytes.resize(got);
     return std::make_shared<ByteArray>(std::move(bytes));
 }
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/events/Event.h"
 #include "platform/media/Mixer.h"
@@ -54,7 +55,9 @@ TEST_P(DamagedSoundTest, StreamedPlaybackFromTheMiddleEndsWithOneTraceNamingTheF
     }
 }
 
-TEST_P(DamagedSoundTest, StreamedPlaybackFromTheStartEndsAndWholeDecodeIsRefused) {
+// Their headers are sound, so an effect loads; the damage shows when its
+// first play decodes it: one trace naming the file, then silence every time.
+TEST_P(DamagedSoundTest, StreamedPlaybackFromTheStartEndsAndAnEffectPlaysSilence) {
     auto channel = Sound::load(path(), true)->play(0, 2);
     ASSERT_TRUE(channel);
     testing::internal::CaptureStdout();
@@ -64,12 +67,25 @@ TEST_P(DamagedSoundTest, StreamedPlaybackFromTheStartEndsAndWholeDecodeIsRefused
     }
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(channel->isPlaying());
-    try {
-        Sound::load(path());
-        FAIL() << "a damaged effect must not load";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), path() + ": damaged Vorbis data");
+
+    auto effect = Sound::load(path());
+    testing::internal::CaptureStdout();
+    int completions = 0;
+    for (int loops : {1, 100000000}) {
+        SCOPED_TRACE(loops);
+        auto silent = effect->play(0, loops);
+        ASSERT_TRUE(silent);
+        silent->addEventListener(Event::SOUND_COMPLETE, makeListener([&](Event&) { ++completions; }));
+        std::vector<float> acc(2 * 512, 0.0f);
+        EXPECT_FALSE(silent->mixInto(acc.data(), 512, 44100));
+        EXPECT_TRUE(std::all_of(acc.begin(), acc.end(), [](float v) { return v == 0.0f; }));
+        Mixer::advanceVirtualClock(1000.0 / 65);
+        Mixer::deliverCompletions();
     }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(effect->length(), 0.0);
+    EXPECT_EQ(occurrences(out, path() + ": damaged Vorbis data"), 1) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reproducers, DamagedSoundTest,

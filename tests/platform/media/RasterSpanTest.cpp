@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "platform/media/BitmapData.h"
 #include "platform/media/Raster.h"
+#include "platform/media/raster/PixelOps.h"
 
 using platform::geom::Matrix;
 using platform::geom::Rectangle;
@@ -108,4 +110,15 @@ TEST(RasterSpanTest, TileRowsMatchPixelByPixel) {
         expectStripsMatch(tiles, Matrix(1, 0, 0, 1, 7, 5), false, 1, bg, "tile rows");
         expectStripsMatch(tiles, Matrix(1, 0, 0, 1, 30, 33), true, 1, bg, "tile rows, smoothed whole pixels");
     }
+}
+
+// A picture is premultiplied whole by a loop without branches; it must give
+// what the per-pixel premultiply gives, for every alpha and channel value.
+TEST(RasterSpanTest, WholePicturePremultiplyMatchesPixelByPixel) {
+    std::vector<uint32_t> in;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c) in.push_back((a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A));
+    std::vector<uint32_t> out(in.size());
+    raster::premultiplyRow(in.data(), out.data(), in.size());
+    for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], raster::premultiply(in[i])) << std::hex << in[i];
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
 #include "platform/media/VorbisDecoder.h"
 #include "platform/media/WavReader.h"
 #include "TestTempDir.h"
@@ -192,6 +194,34 @@ TEST(SoundLoadTest, LengthInMillisecondsForWholeAndStreamingSounds) {
     auto s = Sound::load(wav, true);  // WAV never streams
     EXPECT_FALSE(s->isStreaming());
     EXPECT_NEAR(s->length(), 1000.0, 1e-9);
+}
+
+// An effect is decoded on its first play; one found long (here the sample
+// data's intro music) is streamed from then on instead, with the same length
+// as when loaded to stream.
+TEST(SoundLoadTest, AnEffectIsDecodedOnFirstPlayAndALongOneStreamed) {
+    const std::string music = std::string(WG_BINARY_DIR) + "/sample/assets/data/sound/intro_all.ogg";
+    ASSERT_TRUE(fs::exists(music)) << music;
+    struct Case {
+        std::string path;
+        bool streamed;
+    };
+    for (const Case& c : {Case{kToneFile, false}, Case{music, true}}) {
+        SCOPED_TRACE(c.path);
+        Mixer::reset();
+        auto effect = Sound::load(c.path);
+        EXPECT_FALSE(effect->isStreaming());
+        for (int play = 0; play < 2; ++play) {
+            auto channel = effect->play(0, 2);
+            ASSERT_TRUE(channel);
+            EXPECT_EQ(effect->isStreaming(), c.streamed);
+            std::vector<float> acc(2 * 1024, 0.0f);
+            EXPECT_TRUE(channel->mixInto(acc.data(), 1024, 44100));
+            EXPECT_GT(channel->position(), 0.0);
+        }
+        EXPECT_NEAR(effect->length(), Sound::load(c.path, true)->length(), 1e-9);
+    }
+    Mixer::reset();
 }
 
 TEST(SoundLoadTest, MissingOrCorruptFilesThrowNamingTheFile) {

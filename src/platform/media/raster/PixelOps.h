@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Integer pixel arithmetic shared by the bitmap operations and the rasteriser.
@@ -33,6 +34,20 @@ inline uint32_t premultiply(uint32_t s) {
     if (a == 0) return 0;
     return (a << 24) | (mul255((s >> 16) & 0xFF, a) << 16) | (mul255((s >> 8) & 0xFF, a) << 8) |
            mul255(s & 0xFF, a);
+}
+
+// premultiply over a row, without its branches (mul255 by 255 and by 0 gives
+// the same as they do), so that the loop runs on vectors: whole pictures are
+// premultiplied before they are first drawn. Red and blue go through mul255
+// side by side in one word: no lane's sum reaches 16 bits.
+inline void premultiplyRow(const uint32_t* __restrict in, uint32_t* __restrict out, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t s = in[i];
+        uint32_t a = s >> 24;
+        uint32_t rb = (s & 0x00FF00FFu) * a + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        out[i] = (s & 0xFF000000u) | rb | (mul255((s >> 8) & 0xFF, a) << 8);
+    }
 }
 
 inline uint32_t unpremultiply(uint32_t p) {
