@@ -358,6 +358,12 @@ void Engine::cleanup() {
             if (auto actor = std::dynamic_pointer_cast<models::Actor>(entry)) actor->destroy();
         allActors->clear();
     }
+    // Each tile layer's collision grid is an actor filed only in its group.
+    if (groups)
+        for (const auto& [id, entry] : groups->entries())
+            if (auto group = entry.objectAs<models::actor::Group>())
+                for (const ActorPtr& actor : std::vector<ActorPtr>(group->list))
+                    if (actor) actor->destroy();
     // Regions and terrain are not in the actor table; their fixtures hold them as user data.
     if (regions)
         for (const ObjRef& entry : regions->values())
