@@ -8,6 +8,7 @@
 #include "DocumentClass.h"
 #include "Universal.h"
 #include "RootClasses.h"
+#include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/LaunchOptions.h"
@@ -122,6 +123,7 @@ int ApplicationMain::run(int argc, char** argv, const std::function<void()>& reg
             return 2;
         }
     }
+    int status = 0;
     try {
         Application::init(options);
         com::brevant::registerEngineClasses();
@@ -131,10 +133,17 @@ int ApplicationMain::run(int argc, char** argv, const std::function<void()>& reg
         main();
     } catch (const std::exception& e) {
         Application::showMessageBox("Error", e.what());
-        return -1;
+        status = -1;
     } catch (...) {
         Application::showMessageBox("Error", "Unknown error");
-        return -1;
+        status = -1;
     }
-    return 0;
+    // The scene's actors, behaviours and listeners hold one another: the engine
+    // lets them go before the process ends, on every way out.
+    try {
+        com::brevant::Engine::resetStatics();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Stopping the engine: %s\n", e.what());
+    }
+    return status;
 }

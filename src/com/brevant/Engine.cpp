@@ -117,6 +117,7 @@ const utils::StaticStarts engineStarts(
 }  // namespace
 
 void Engine::resetStatics() {
+    if (engine) engine->dispose();
     engineStarts.restore();
     // A fresh, empty native event queue, as at start-up.
     events = std::make_shared<event::EventMaster>();

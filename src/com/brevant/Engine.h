@@ -220,7 +220,8 @@ public:
     static bool debugDraw;
     static rt::Ref<physics::dynamics::PhDebugDraw> debugDrawer;
 
-    // Puts every static back to the value it is defined with (tests run several engines).
+    // Puts every static back to the value it is defined with (tests run several
+    // engines); the engine running until then is disposed of first.
     static void resetStatics();
 
     // --- operations (full-screen) ---
@@ -248,6 +249,9 @@ public:
     void setColorBackground(const rt::Dynamic& bg);
     void optimizePool(int typeID, int count);
     void cleanup();
+    // Ends this engine for good: the scene goes as at a switch, then what the
+    // engine itself holds, so nothing it made is left holding the rest.
+    void dispose();
     void switchScene(int sceneID, const TransitionRef& leave, const TransitionRef& enter);
     void enterScene();
     bool isTransitioning();

@@ -14,6 +14,8 @@
 #include "com/brevant/models/actor/Group.h"
 #include "physics/dynamics/PhDebugDraw.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
 #include "com/brevant/models/scene/ActorInstance.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/RegionDef.h"
@@ -356,12 +358,44 @@ void Engine::cleanup() {
             if (auto actor = std::dynamic_pointer_cast<models::Actor>(entry)) actor->destroy();
         allActors->clear();
     }
+    // Each tile layer's collision grid is an actor filed only in its group.
+    if (groups)
+        for (const auto& [id, entry] : groups->entries())
+            if (auto group = entry.objectAs<models::actor::Group>())
+                for (const ActorPtr& actor : std::vector<ActorPtr>(group->list))
+                    if (actor) actor->destroy();
+    // Regions and terrain are not in the actor table; their fixtures hold them as user data.
+    if (regions)
+        for (const ObjRef& entry : regions->values())
+            if (auto region = std::dynamic_pointer_cast<models::Actor>(entry)) region->destroy();
+    if (terrainRegions)
+        for (const auto& [id, entry] : terrainRegions->entries())
+            if (auto terrain = entry.objectAs<models::Actor>()) terrain->destroy();
     if (scene) scene->unload();
     dropSceneContainers();
     behavior::Script::lastCreatedActor = behavior::Script::lastCreatedJoint = rt::Dynamic();
     behavior::Script::lastCreatedRegion = behavior::Script::lastCreatedTerrainRegion = rt::Dynamic();
     inputUpdate();
     world = nullptr;
+}
+
+void Engine::dispose() {
+    removeFrameHandler();
+    if (stage) {
+        if (focusLostListener_) stage->removeEventListener(platform::events::Event::DEACTIVATE, focusLostListener_);
+        if (focusListener_) stage->removeEventListener(platform::events::Event::ACTIVATE, focusListener_);
+    }
+    focusLostListener_ = focusListener_ = nullptr;
+    cleanup();
+    for (const TransitionRef& t : {leave, enter})
+        if (t) t->cleanup();
+    leave = enter = nullptr;
+    behaviors = nullptr;
+    channels = nullptr;
+    actorsToCreate = actorsToCreateInNextScene = nullptr;
+    gameAttributes = nullptr;
+    shaders = nullptr;
+    shader = stats = nullptr;
 }
 
 void Engine::destroyPools() {

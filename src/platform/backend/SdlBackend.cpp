@@ -10,6 +10,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/WindowFlags.h"
 #include "platform/events/JoystickEvent.h"
+#include "platform/gl/DriverPin.h"
 #include "platform/gl/GlSurface.h"
 #include "runtime/TextError.h"
 
@@ -61,7 +62,10 @@ bool SdlBackend::createContext(const WindowSettings& settings, bool es) {
                                settings.height, windowFlags(settings.flags));
     if (!window_) return false;
     context_ = SDL_GL_CreateContext(window_);
-    if (context_) return true;
+    if (context_) {
+        gl::pinLoadedDrivers();
+        return true;
+    }
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;

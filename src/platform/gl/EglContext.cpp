@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/gl/DriverPin.h"
 #include "runtime/TextError.h"
 
 namespace platform::gl {
@@ -19,10 +20,16 @@ EGLDisplay openDisplay() {
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (extensions && std::strstr(extensions, "EGL_MESA_platform_surfaceless") && getPlatformDisplay) {
         EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
+        if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) {
+            pinLoadedDrivers();
+            return d;
+        }
     }
     EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
+    if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) {
+        pinLoadedDrivers();
+        return d;
+    }
     return EGL_NO_DISPLAY;
 }
 

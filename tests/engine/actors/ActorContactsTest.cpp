@@ -52,7 +52,8 @@ protected:
     void TearDown() override {
         for (auto& a : made) a->destroy();
         made.clear();
-        engine->world = nullptr;
+        // The terrain and joints a test made go with the scene, as at a switch (and the world with them).
+        engine->cleanup();
         com::brevant::behavior::Script::engine = nullptr;
         platform::tween::Tweener::setClock(nullptr);
         ActorFixture::TearDown();

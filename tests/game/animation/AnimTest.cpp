@@ -198,6 +198,8 @@ TEST_F(AnimTest, StartTakesScaleAndStanceFromTheSettings) {
     second->_ActorSTATE = "duck";
     b->runInit();
     EXPECT_EQ(second->_ActorSTATE, "ride");
+    // No manager owns this behaviour to cut it from its script, which holds it back.
+    b->script = nullptr;
 }
 
 TEST_F(AnimTest, ClearDropsTheBoardImageOnce) {

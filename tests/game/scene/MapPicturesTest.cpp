@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "com/brevant/behavior/Behavior.h"
@@ -55,6 +56,8 @@ protected:
     }
     void TearDown() override {
         platform::system::FileSystem::setWorkingDirectory(previous);
+        // Each behaviour and its script hold each other until their owner cuts them.
+        for (const auto& b : behaviours) b->script = nullptr;
         Script::resetStatics();
         ActorFixture::TearDown();
     }
@@ -89,6 +92,7 @@ protected:
         ::testing::internal::CaptureStdout();
         b->initScript();
         traces = ::testing::internal::GetCapturedStdout();
+        behaviours.push_back(b);
         return std::dynamic_pointer_cast<scripts::Design_40_40_testmap>(b->script);
     }
 
@@ -108,6 +112,7 @@ protected:
     TestTempDir rootTmp{"wg-mappictures"};
     fs::path root = rootTmp.path();
     std::string previous, traces;
+    std::vector<std::shared_ptr<Behavior>> behaviours;
 };
 
 TEST_F(MapPicturesTest, ThirtyPiecesInRowsOfSixOnTheHiddenMapLayer) {

@@ -65,8 +65,8 @@ rt::Ref<Behavior> build(const TemplateView& t, const rt::Ref<rt::StringMap>& val
 
 Behavior::Behavior(rt::Dynamic parent, rt::Ref<Engine> engine, int ID, std::string name, std::string classname,
                    bool enabled, bool drawable, rt::Ref<rt::StringMap> attributes, std::string type, bool isEvent)
-    : parent(std::move(parent)), engine(std::move(engine)), isEvent(isEvent), classname(std::move(classname)) {
-    if (this->engine) {
+    : parent(std::move(parent)), engine(engine), isEvent(isEvent), classname(std::move(classname)) {
+    if (engine) {
         try {
             cls = rt::findClass(this->classname);
         } catch (const rt::TextError& e) {
@@ -157,9 +157,10 @@ rt::Dynamic Behavior::attributeValue(Attribute& a) const {
         rt::Dynamic n = Attribute::leadingInt(rt::Dynamic(rt::toText(real)));
         return n.isNull() ? 0 : n.intValue();
     };
-    if (a.type == "actor") return engine ? engine->getActor(idOf()) : rt::Dynamic();
-    if (a.type == "region") return engine ? engine->getRegion(idOf()) : rt::Dynamic();
-    if (a.type == "actorgroup") return engine ? engine->getGroup(idOf(), nullptr) : rt::Dynamic();
+    auto owner = engine.lock();
+    if (a.type == "actor") return owner ? owner->getActor(idOf()) : rt::Dynamic();
+    if (a.type == "region") return owner ? owner->getRegion(idOf()) : rt::Dynamic();
+    if (a.type == "actorgroup") return owner ? owner->getGroup(idOf(), nullptr) : rt::Dynamic();
     if (a.type == "list") {
         auto list = real.array();
         return list ? list->copy() : rt::Array::make();
@@ -184,7 +185,8 @@ void Behavior::describe(rt::ClassBuilder<Behavior>& c) {
                                               at(9).toFlag());
         })
         .field("parent", &Behavior::parent)
-        .field("engine", &Behavior::engine)
+        .property("engine", [](Behavior& b) { return rt::toDynamic(b.engine.lock()); },
+                  [](Behavior& b, const rt::Dynamic& v) { b.engine = v.objectAs<Engine>(); })
         .field("enabled", &Behavior::enabled)
         .field("drawable", &Behavior::drawable)
         .field("isEvent", &Behavior::isEvent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "runtime/Dynamic.h"
@@ -43,7 +44,8 @@ public:
     void runInit();
 
     rt::Dynamic parent;
-    rt::Ref<Engine> engine;
+    // The engine owns its behaviours (through itself or its actors) and outlives them.
+    std::weak_ptr<Engine> engine;
     bool enabled = false;
     bool drawable = false;
     bool isEvent = false;

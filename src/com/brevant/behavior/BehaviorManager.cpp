@@ -10,6 +10,8 @@ namespace com::brevant::behavior {
 
 BehaviorManager::BehaviorManager() : behaviors(rt::Array::make()), cache(rt::StringMap::make()) {}
 
+BehaviorManager::~BehaviorManager() { BehaviorManager::destroy(); }
+
 void BehaviorManager::destroy() {
     // Behaviour and script point at each other; cutting the behaviour's side
     // lets both go once nothing else holds the script.

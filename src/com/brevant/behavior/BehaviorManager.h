@@ -19,7 +19,9 @@ public:
     static void describe(rt::ClassBuilder<BehaviorManager>& c);
 
     BehaviorManager();
-    virtual ~BehaviorManager() = default;
+    // Cuts its behaviours' links to their scripts, as destroy does: a manager
+    // that goes without being destroyed must not leave them holding each other.
+    virtual ~BehaviorManager();
 
     virtual void destroy();
     virtual void add(const rt::Ref<Behavior>& b);
