@@ -66,7 +66,8 @@ TileLayer::TileLayer(int layerID_, int zOrder_, Scene* scene_, int numCols_, int
         throw rt::TextError("Tile layer " + std::to_string(layerID) + " is too large: " + std::to_string(numCols) +
                             " x " + std::to_string(numRows) + " cells");
     cells_.resize(static_cast<size_t>(numCols) * numRows);
-    autotileData.assign(static_cast<size_t>(numRows), std::vector<int>(static_cast<size_t>(numCols), 0));
+    // Flat, as the cells are: a layer of no columns and millions of rows costs nothing.
+    autotileData.assign(cells_.size(), 0);
 }
 
 std::shared_ptr<Tile> TileLayer::getTileAt(int row, int col) const {
@@ -80,7 +81,7 @@ void TileLayer::setTileAt(int row, int col, const std::shared_ptr<Tile>& tile, b
     auto& cell = cells_[static_cast<size_t>(row) * numCols + col];
     if (updateAutotiles) updateAutotiles = (cell && cell->hasAutotiles()) || (tile && tile->hasAutotiles());
     cell = tile;
-    autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = 0;
+    autotileData[static_cast<size_t>(row) * numCols + col] = 0;
     if (updateAutotiles) updateAutotilesNear(row, col);
 }
 
@@ -100,12 +101,12 @@ void TileLayer::updateAutotile(int row, int col) {
         if (getTileAt(nr, nc) == t) continue;
         flags |= flag;
     }
-    autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = t->autotileFormat->lookFor(flags);
+    autotileData[static_cast<size_t>(row) * numCols + col] = t->autotileFormat->lookFor(flags);
 }
 
 int TileLayer::autotileAt(int row, int col) const {
     if (!inside(row, col)) return 0;
-    return autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    return autotileData[static_cast<size_t>(row) * numCols + col];
 }
 
 void TileLayer::setAutotileAt(int row, int col, int index) {
@@ -121,7 +122,7 @@ void TileLayer::setAutotileAt(int row, int col, int index) {
         autotileWarned_ = true;
         index = fallback;
     }
-    autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = index;
+    autotileData[static_cast<size_t>(row) * numCols + col] = index;
 }
 
 void TileLayer::draw(int viewX, int viewY) {
@@ -164,7 +165,7 @@ void TileLayer::draw(int viewX, int viewY) {
                 }
             }
             if (t->hasAutotiles()) {
-                int index = autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)];
+                int index = autotileData[static_cast<size_t>(row) * numCols + col];
                 if (index < 0 || index >= static_cast<int>(t->autotiles.size())) index = 0;
                 t = t->autotiles[static_cast<size_t>(index)];
             }

@@ -69,7 +69,7 @@ public:
 
     int layerID = 0;
     int zOrder = 0;
-    std::vector<std::vector<int>> autotileData;
+    std::vector<int> autotileData;  // row by row, as cells_
     std::shared_ptr<collision::Grid> grid;
     Scene* scene = nullptr;
     int numRows = 0;
