@@ -11,6 +11,7 @@
 #include "com/brevant/graphics/G.h"
 #include "com/brevant/models/Font.h"
 #include "platform/media/BitmapData.h"
+#include "platform/media/PngCodec.h"
 #include "platform/system/Browser.h"
 #include "platform/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
@@ -102,13 +103,13 @@ std::string FileSave::getText(const std::string& path) {
     return "";
 }
 
-FileSave::Image FileSave::getImage(const std::string& path) {
+bool FileSave::decodeData(const std::string& path,
+                          const std::function<void(const uint8_t*, size_t, const std::string&)>& decode) {
     std::string full = FileSystem::fullPath(path);
     if (!isConfined(path) || !FileSystem::exists(full) || FileSystem::isDirectory(full)) {
         rt::traceHere(MISSING + full);
-        return BitmapData::create(1, 1);
+        return false;
     }
-    Image image;
     try {
         // The file's bytes are only read: decoded from where they were read into.
         auto file = FileSystem::readBytes(full);
@@ -118,14 +119,28 @@ FileSave::Image FileSave::getImage(const std::string& path) {
         if (pngSize(bytes, w, h) && (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE || w * h > MAX_IMAGE_PIXELS)) {
             rt::traceHere("ERROR: Image too large (" + std::to_string(w) + "x" + std::to_string(h) + ") at: " + full);
         } else {
-            image = BitmapData::fromPngBytes(data.data(), data.size(), full);
+            decode(data.data(), data.size(), full);
+            return true;
         }
     } catch (const std::exception& e) {
         rt::traceHere(std::string("ERROR: ") + e.what());
     }
-    if (image) return image;
     rt::traceHere(MISSING + path);
-    return BitmapData::create(1, 1);
+    return false;
+}
+
+FileSave::Image FileSave::getImage(const std::string& path) {
+    Image image;
+    bool read = decodeData(path, [&](const uint8_t* bytes, size_t size, const std::string& full) {
+        image = BitmapData::fromPngBytes(bytes, size, full);
+    });
+    return read && image ? image : BitmapData::create(1, 1);
+}
+
+bool FileSave::getImageRows(const std::string& path, int bandRows, const RowSink& onRows) {
+    return decodeData(path, [&](const uint8_t* bytes, size_t size, const std::string& full) {
+        platform::media::PngCodec::decodeRows(bytes, size, full, bandRows, onRows);
+    });
 }
 
 void FileSave::saveText(const std::string& fileName, const std::string& text, const rt::Function& onComplete) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +35,12 @@ public:
     static std::string getText(const std::string& path);
     // The decoded image, or a new 1x1 image after a trace; never null.
     static Image getImage(const std::string& path);
+    // Gets `top` and a bitmap of the image's width holding the rows from there on.
+    using RowSink = std::function<void(const Image& rows, int top)>;
+    // The image decoded `bandRows` rows at a time into onRows, with no whole
+    // image kept; false after getImage's traces when getImage would give its
+    // 1x1 image (a fault may come after some runs were handed over).
+    static bool getImageRows(const std::string& path, int bandRows, const RowSink& onRows);
     // Replaces assets/data/<fileName> with text, atomically; onComplete(success) when given.
     static void saveText(const std::string& fileName, const std::string& text, const rt::Function& onComplete);
     // The image as PNG, ".png" added unless the name ends in it (any case).
@@ -44,4 +52,10 @@ public:
     static bool isConfined(const std::string& path);
 
     static void describe(rt::ClassBuilder<FileSave>& c);
+
+private:
+    // Runs `decode` on the file's bytes and its full path; false after a trace
+    // when the file is missing, too large or `decode` throws.
+    static bool decodeData(const std::string& path,
+                           const std::function<void(const uint8_t*, size_t, const std::string&)>& decode);
 };

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdlib>
@@ -160,21 +161,37 @@ bool readHeader(ReadContext& ctx, ReadState& state, png_uint_32& w, png_uint_32&
     return true;
 }
 
-bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows, png_uint_32 w, png_uint_32 h) {
+// The next `count` rows of a plain image into consecutive rows from `first`.
+bool readNextRows(ReadContext& ctx, ReadState& state, png_bytep first, png_uint_32 w, png_uint_32 count) {
     if (setjmp(png_jmpbuf(state.png))) {
         if (!ctx.message[0]) std::snprintf(ctx.message, sizeof ctx.message, "invalid PNG data");
         return false;
     }
-    if (!swapsRows(state.png, state.info)) {
-        png_read_image(state.png, rows);
-        return true;
-    }
     // Each row is swapped while it is still in the cache.
-    for (png_uint_32 y = 0; y < h; ++y) {
-        png_read_row(state.png, rows[y], nullptr);
-        swapRedBlue(rows[y], w);
+    for (png_uint_32 y = 0; y < count; ++y) {
+        png_bytep row = first + size_t(y) * w * 4;
+        png_read_row(state.png, row, nullptr);
+        swapRedBlue(row, w);
     }
     return true;
+}
+
+// The whole image; `rows` lie one after another.
+bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows, png_uint_32 w, png_uint_32 h) {
+    if (swapsRows(state.png, state.info)) return readNextRows(ctx, state, rows[0], w, h);
+    if (setjmp(png_jmpbuf(state.png))) {
+        if (!ctx.message[0]) std::snprintf(ctx.message, sizeof ctx.message, "invalid PNG data");
+        return false;
+    }
+    png_read_image(state.png, rows);
+    return true;
+}
+
+// Checks the signature and reads the header; throws naming `name`.
+void openPng(ReadContext& ctx, ReadState& state, const std::string& name, png_uint_32& w, png_uint_32& h) {
+    if (ctx.size < 8 || png_sig_cmp(ctx.bytes, 0, 8) != 0)
+        throw std::runtime_error(name + ": not a PNG image (bad signature)");
+    if (!readHeader(ctx, state, w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
 }
 
 // Sprite sheets are written often and read back by this codec alone: a light
@@ -221,33 +238,64 @@ std::vector<png_bytep> rowsOf(const uint32_t* pixels, png_uint_32 w, png_uint_32
     return rows;
 }
 
-}  // namespace
-
-std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, const std::string& name) {
-    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0)
-        throw std::runtime_error(name + ": not a PNG image (bad signature)");
-    ReadContext ctx;
-    ctx.bytes = bytes;
-    ctx.size = size;
-    ReadState state;
-    png_uint_32 w = 0;
-    png_uint_32 h = 0;
-    if (!readHeader(ctx, state, w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
-    // Decoded straight into the bitmap's rows, with no copy between.
+// The whole image in a new bitmap, decoded straight into its rows.
+std::shared_ptr<BitmapData> decodeWhole(ReadContext& ctx, ReadState& state, const std::string& name, png_uint_32 w,
+                                      png_uint_32 h) {
     auto image = BitmapData::createUnfilled(int(w), int(h), true);
     std::vector<png_bytep> rows = rowsOf(image->data(), w, h);
     if (!readPixels(ctx, state, rows.data(), w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
     return image;
 }
 
-std::shared_ptr<BitmapData> PngCodec::decodeFile(const std::string& path) {
-    std::shared_ptr<system::ByteArray> file;
+std::shared_ptr<system::ByteArray> pngFileBytes(const std::string& path) {
     try {
-        file = system::FileSystem::readBytes(path);
+        return system::FileSystem::readBytes(path);
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": cannot read image file (" + e.what() + ")");
     }
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, const std::string& name) {
+    std::shared_ptr<BitmapData> image;
+    decodeRows(bytes, size, name, 0, [&](const std::shared_ptr<BitmapData>& rows, int) { image = rows; });
+    return image;
+}
+
+void PngCodec::decodeRows(const uint8_t* bytes, size_t size, const std::string& name, int bandRows,
+                          const RowSink& onRows) {
+    ReadContext ctx;
+    ctx.bytes = bytes;
+    ctx.size = size;
+    ReadState state;
+    png_uint_32 w = 0;
+    png_uint_32 h = 0;
+    openPng(ctx, state, name, w, h);
+    // Rows of an interlaced image are only whole after the last pass.
+    if (!swapsRows(state.png, state.info) || bandRows <= 0 || png_uint_32(bandRows) >= h) {
+        onRows(decodeWhole(ctx, state, name, w, h), 0);
+        return;
+    }
+    auto band = BitmapData::createUnfilled(int(w), bandRows, true);
+    for (png_uint_32 top = 0; top < h; top += png_uint_32(bandRows)) {
+        png_uint_32 count = std::min(png_uint_32(bandRows), h - top);
+        // The last run is a bitmap of its own height: its frames see the image's edge.
+        if (count < png_uint_32(bandRows)) band = BitmapData::createUnfilled(int(w), int(count), true);
+        if (!readNextRows(ctx, state, reinterpret_cast<png_bytep>(band->data()), w, count))
+            throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
+        onRows(band, int(top));
+    }
+}
+
+std::shared_ptr<BitmapData> PngCodec::decodeFile(const std::string& path) {
+    auto file = pngFileBytes(path);
     return decode(file->bytes().data(), file->bytes().size(), path);
+}
+
+void PngCodec::decodeFileRows(const std::string& path, int bandRows, const RowSink& onRows) {
+    auto file = pngFileBytes(path);
+    decodeRows(file->bytes().data(), file->bytes().size(), path, bandRows, onRows);
 }
 
 std::vector<uint8_t> PngCodec::encode(const BitmapData& image) {

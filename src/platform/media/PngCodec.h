@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ public:
     // is not a complete, valid PNG.
     static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, size_t size, const std::string& name);
     static std::shared_ptr<BitmapData> decodeFile(const std::string& path);
+    // Gets `top` and a bitmap of the image's width holding the rows from there on.
+    using RowSink = std::function<void(const std::shared_ptr<BitmapData>& rows, int top)>;
+    // Decodes `bandRows` rows at a time (the last run may be shorter), each run
+    // handed to `onRows` in one bitmap reused between runs, so that no whole
+    // image is kept; an interlaced image comes whole, in one run. Throws as
+    // decode does, possibly after some runs.
+    static void decodeRows(const uint8_t* bytes, size_t size, const std::string& name, int bandRows,
+                           const RowSink& onRows);
+    static void decodeFileRows(const std::string& path, int bandRows, const RowSink& onRows);
     // 8-bit RGBA (RGB for a bitmap without transparency).
     static std::vector<uint8_t> encode(const BitmapData& image);
     // Writes through a temporary file renamed over the target.

@@ -3,7 +3,6 @@
 #include "scripts/loader/Design_53_53_ANIMCreate.h"
 #include "scripts/GameConstants.h"
 #include "scripts/loader/FrameSheets.h"
-#include "scripts/loader/LookPictures.h"
 #include "scripts/menus/ScreenSheet.h"
 
 namespace scripts {
@@ -13,7 +12,8 @@ using com::brevant::behavior::Script;
 void Design_53_53_ANIMCreate::_customEvent_start() { FrameSheets::startWalk(*this); }
 
 void Design_53_53_ANIMCreate::sliceStep() {
-    FrameSheets::walkStep(*this, [](const std::string& file) { return LookPictures::read(file); });
+    // The loader only cuts its sheets: each is decoded as it is cut, none kept whole.
+    FrameSheets::walkStep(*this, [](const std::string&) { return FrameSheets::Sheet::streamed(); });
 }
 
 void Design_53_53_ANIMCreate::_customEvent_wait() {
@@ -28,7 +28,7 @@ void Design_53_53_ANIMCreate::_customEvent_wait() {
 }
 
 void Design_53_53_ANIMCreate::_customEvent_extra() {
-    FrameSheets::cutExtras(*this, [](const std::string& file, unsigned) { return LookPictures::read(file); });
+    FrameSheets::cutExtras(*this, [](const std::string&, unsigned) { return FrameSheets::Sheet::streamed(); });
 
     Script::runLater(100, rt::Function([](const rt::Args&) {
                          ScreenSheet::switchWithFades(MENU_SCENE, 0.1, 0.1);

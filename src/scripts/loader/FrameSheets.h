@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DataUtils.h"
 #include "platform/media/BitmapData.h"
@@ -29,19 +31,33 @@ public:
     static constexpr int BOARD_COLUMNS = 20;
     static constexpr int BOARD_ROWS = 7;
 
+    // A sheet as the walk gets it: a picture at hand, or (streamed) only the
+    // cut's file, decoded a row of cells at a time as it is cut, so that no
+    // whole sheet is kept.
+    struct Sheet {
+        Sheet(Image picture = nullptr) : image(std::move(picture)) {}  // NOLINT: a picture is a sheet
+        static Sheet streamed() {
+            Sheet s;
+            s.fromFile = true;
+            return s;
+        }
+        Image image;
+        bool fromFile = false;
+    };
+
     // Line i as text; a line the list lacks prints as "null", as the lists always did.
     static std::string line(const rt::Ref<rt::Array>& list, int i);
     // The map a frame-map game attribute holds; one is made when it holds none.
     static rt::Ref<rt::StringMap> gameMap(const char* name);
 
     // Row r, column c of the sheet under key rows[r] + "dir" + c.
-    static void cutRows(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows, int columns,
+    static void cutRows(rt::StringMap& map, const Sheet& sheet, const rt::Ref<rt::Array>& rows, int columns,
                         const std::string& file, const Index& index = nullptr);
     // The grind sheet: "grind_none_" + row name + column name + "dir0".
-    static void cutGrind(rt::StringMap& map, const Image& sheet, const rt::Ref<rt::Array>& rows,
+    static void cutGrind(rt::StringMap& map, const Sheet& sheet, const rt::Ref<rt::Array>& rows,
                          const rt::Ref<rt::Array>& columns, const std::string& file, const Index& index = nullptr);
     // Board sheet b: "flip" + column + "_a" + row + "_dir" + b.
-    static void cutBoard(rt::StringMap& map, const Image& sheet, int b, const std::string& file,
+    static void cutBoard(rt::StringMap& map, const Sheet& sheet, int b, const std::string& file,
                          const Index& index = nullptr);
 
     // The loader and the creator's rebuild walk the skater sheets the same
@@ -70,11 +86,12 @@ public:
             s.set("_gettext", s._gettext, DataUtils::getTextData(line(s._MASTERlist, i)));
             s.set("_AnimLISTGETTER", s._AnimLISTGETTER, TextLines::list(s._gettext));
             std::string reg = line(s._IMGLISTREG, i), swi = line(s._IMGLISTSWI, i);
-            s.set("_imgLOOP", s._imgLOOP, read(reg));
-            s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read(swi));
+            Sheet regSheet = read(reg), swiSheet = read(swi);
+            s.set("_imgLOOP", s._imgLOOP, regSheet.image);
+            s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, swiSheet.image);
             s.set("_LOOPMASTER", s._LOOPMASTER, s._LOOPMASTER + 1);
-            cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTGETTER, SKATER_COLUMNS, reg, s.frameIndex_);
-            cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, swi, s.frameIndex_);
+            cutRows(*gameMap(ALL), regSheet, s._AnimLISTGETTER, SKATER_COLUMNS, reg, s.frameIndex_);
+            cutRows(*gameMap(SWITCH), swiSheet, s._AnimLISTGETTER, SKATER_COLUMNS, swi, s.frameIndex_);
             s._AnimLISTGETTER->clear();
             s.set("_NUMLOADING", s._NUMLOADING, s._NUMLOADING + 1);
             s.set("_FRAMEWAIT", s._FRAMEWAIT, true);
@@ -92,8 +109,9 @@ public:
     static void cutExtras(Walker& s, Read read) {
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_nolland.txt"));
         s.set("_AnimLISTGETTER", s._AnimLISTGETTER, TextLines::list(s._gettext));
-        s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, read("anim/anim_nolland.png", LookPictures::ALL_PARTS));
-        cutRows(*gameMap(SWITCH), s._imgLOOPSWITCH, s._AnimLISTGETTER, SKATER_COLUMNS, "anim/anim_nolland.png",
+        Sheet sheet = read("anim/anim_nolland.png", LookPictures::ALL_PARTS);
+        s.set("_imgLOOPSWITCH", s._imgLOOPSWITCH, sheet.image);
+        cutRows(*gameMap(SWITCH), sheet, s._AnimLISTGETTER, SKATER_COLUMNS, "anim/anim_nolland.png",
                 s.frameIndex_);
         s._AnimLISTGETTER->clear();
 
@@ -101,8 +119,9 @@ public:
         s.set("_AnimLISTgrind", s._AnimLISTgrind, TextLines::list(s._gettext));
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_grind1.txt"));
         s.set("_AnimLISTgrind1", s._AnimLISTgrind1, TextLines::list(s._gettext));
-        s.set("_imgLOOP", s._imgLOOP, read("anim/allgrind2.png", LookPictures::ALL_PARTS));
-        cutGrind(*gameMap(GRIND), s._imgLOOP, s._AnimLISTgrind, s._AnimLISTgrind1, "anim/allgrind2.png",
+        sheet = read("anim/allgrind2.png", LookPictures::ALL_PARTS);
+        s.set("_imgLOOP", s._imgLOOP, sheet.image);
+        cutGrind(*gameMap(GRIND), sheet, s._AnimLISTgrind, s._AnimLISTgrind1, "anim/allgrind2.png",
                  s.frameIndex_);
 
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_board.txt"));
@@ -110,14 +129,16 @@ public:
         auto boards = gameMap(BOARD);
         for (int b = 0; b < s._AnimLISTBoard->length(); ++b) {
             std::string file = "board/" + s._AnimLISTBoard->get(b).toText() + ".png";
-            s.set("_imgLOOP", s._imgLOOP, read(file, LookPictures::DECK_ONLY));
-            cutBoard(*boards, s._imgLOOP, b, file, s.frameIndex_);
+            sheet = read(file, LookPictures::DECK_ONLY);
+            s.set("_imgLOOP", s._imgLOOP, sheet.image);
+            cutBoard(*boards, sheet, b, file, s.frameIndex_);
         }
 
         s.set("_gettext", s._gettext, DataUtils::getTextData("animtext/anim_bail.txt"));
         s.set("_AnimLISTBail", s._AnimLISTBail, TextLines::list(s._gettext));
-        s.set("_imgLOOP", s._imgLOOP, read("anim/bail_all.png", LookPictures::RIDER_ONLY));
-        cutRows(*gameMap(ALL), s._imgLOOP, s._AnimLISTBail, BAIL_COLUMNS, "anim/bail_all.png", s.frameIndex_);
+        sheet = read("anim/bail_all.png", LookPictures::RIDER_ONLY);
+        s.set("_imgLOOP", s._imgLOOP, sheet.image);
+        cutRows(*gameMap(ALL), sheet, s._AnimLISTBail, BAIL_COLUMNS, "anim/bail_all.png", s.frameIndex_);
         s.frameIndex_.reset();
     }
 
@@ -127,8 +148,18 @@ public:
     static constexpr const char* BOARD = gameattr::MAP_BoardAnim;
 
 private:
+    // A frame's key and its cell.
+    struct Cell {
+        std::string key;
+        int column;
+        int row;
+    };
+    // Cuts each cell (in order of rows) of `side` pixels under its key from
+    // the sheet, which should be width x height pixels; a file is read by `file`.
+    static void cutCells(rt::StringMap& map, const Sheet& sheet, const std::vector<Cell>& cells, int side, int width,
+                         int height, const std::string& file, const Index& index);
     // Traces a sheet smaller than its grid once: its outer frames come out empty.
-    static void checkSize(const Image& sheet, int width, int height, const std::string& file);
+    static void checkSize(int sheetWidth, int sheetHeight, int width, int height, const std::string& file);
 };
 
 }  // namespace scripts

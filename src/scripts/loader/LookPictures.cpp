@@ -9,6 +9,7 @@
 #include "FileSave.h"
 #include "com/brevant/behavior/Script.h"
 #include "platform/media/BitmapData.h"
+#include "platform/media/PngCodec.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/SharedObject.h"
 #include "runtime/Trace.h"
@@ -71,16 +72,42 @@ LookPictures::Colors LookPictures::colorsOf(const std::string& path) {
     return found->second;
 }
 
+namespace {
+
+// A copy without its record is one a failed write left behind: the data's picture holds.
+bool hasCopy(const std::string& path) {
+    return FileSave::isConfined(path) && records().count(path) &&
+           std::filesystem::is_regular_file(LookPictures::folder() + path);
+}
+
+void traceCopyFault(const std::exception& e) {
+    rt::traceHere(std::string("ERROR: ") + e.what() + "; the game's own picture is used");
+}
+
+}  // namespace
+
 LookPictures::Image LookPictures::read(const std::string& path) {
-    // A copy without its record is one a failed write left behind: the data's picture holds.
-    if (FileSave::isConfined(path) && records().count(path) && std::filesystem::is_regular_file(folder() + path)) {
+    if (hasCopy(path)) {
         try {
             return platform::media::BitmapData::fromPngFile(folder() + path);
         } catch (const std::exception& e) {
-            rt::traceHere(std::string("ERROR: ") + e.what() + "; the game's own picture is used");
+            traceCopyFault(e);
         }
     }
     return DataUtils::getImageData(path);
+}
+
+bool LookPictures::readRows(const std::string& path, int bandRows,
+                            const std::function<void(const Image& rows, int top)>& onRows) {
+    if (hasCopy(path)) {
+        try {
+            platform::media::PngCodec::decodeFileRows(folder() + path, bandRows, onRows);
+            return true;
+        } catch (const std::exception& e) {
+            traceCopyFault(e);
+        }
+    }
+    return FileSave::getImageRows(FileSave::DATA_FOLDER + path, bandRows, onRows);
 }
 
 void LookPictures::recolour(const Image& image, const Colors& from, const Colors& to, unsigned partMask) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ public:
     static std::string folder();
     // The recoloured copy when there is one, else the data's own picture.
     static Image read(const std::string& path);
+    // The same picture decoded `bandRows` rows at a time into onRows (see
+    // FileSave::getImageRows); false when read would give its 1x1 image.
+    static bool readRows(const std::string& path, int bandRows,
+                         const std::function<void(const Image& rows, int top)>& onRows);
     // The part colours the picture read for `path` carries.
     static Colors colorsOf(const std::string& path);
     // Replaces, for the parts in `partMask` (bit k = part k), each part's

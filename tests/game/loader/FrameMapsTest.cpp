@@ -1,5 +1,8 @@
 #include "FrontEndFixture.h"
 
+#include <fstream>
+#include <random>
+
 #include "platform/media/BitmapData.h"
 #include "runtime/StringMap.h"
 #include "scripts/TextLines.h"
@@ -17,6 +20,17 @@ protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
         smallFrameData();
+    }
+
+    // Loads up to the menu; what was traced on the way.
+    std::string loadToMenu() {
+        ::testing::internal::CaptureStdout();
+        start();
+        tap(SPACE);
+        bool menu = runUntilScene(14, 200);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(menu);
+        return out;
     }
 
 };
@@ -77,12 +91,7 @@ TEST_F(FrameMapsTest, MissingAndShortFilesAreTracedAndSkipped) {
     writeSheet(dataPath("anim/r1.png"), 32, 1, 75, 1);  // one row short of its list
     std::filesystem::remove(dataPath("anim/s1.png"));
     writeData("animtext/anim_bail.txt", "bailrow");
-    ::testing::internal::CaptureStdout();
-    start();
-    tap(SPACE);
-    bool menu = runUntilScene(14, 200);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(menu);
+    std::string out = loadToMenu();
     EXPECT_NE(out.find("File does not exist at: "), std::string::npos) << out;
     EXPECT_NE(out.find("assets/data/animtext/gone.txt"), std::string::npos) << out;
     EXPECT_NE(out.find("anim/s1.png"), std::string::npos);
@@ -91,6 +100,27 @@ TEST_F(FrameMapsTest, MissingAndShortFilesAreTracedAndSkipped) {
     EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "dir3"), marker(2, 0, 3));
     EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowAdir3"), marker(1, 0, 3));
     EXPECT_EQ(map(gameattr::MAP_ALLAnim)->get("rowBdir3").objectAs<BitmapData>()->width(), 1);
+}
+
+// A sheet damaged part way is read a row of cells at a time: its error names
+// the file, and every frame is cut from the stand-in, the rows before the damage too.
+TEST_F(FrameMapsTest, ASheetDamagedPartWayGivesNoneOfItsFrames) {
+    auto sheet = BitmapData::create(32 * 75, 2 * 75);
+    std::mt19937 rng(5);
+    for (int y = 0; y < sheet->height(); ++y)
+        for (int x = 0; x < sheet->width(); ++x) sheet->setPixel32(x, y, rng() | 0xFF000000u);
+    auto bytes = sheet->encodePng();
+    // Noise does not compress: the first row of cells is whole, the second cut.
+    bytes.resize(bytes.size() * 3 / 4);
+    std::ofstream(dataPath("anim/r1.png"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::string out = loadToMenu();
+    EXPECT_NE(out.find("anim/r1.png: cannot read PNG"), std::string::npos) << out;
+    // As from a missing sheet: the first cell is the stand-in's white, the rest 1x1.
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowAdir0", 40, 40), 0xFFFFFFFFu);
+    for (const char* key : {"rowAdir5", "rowBdir31"})
+        EXPECT_EQ(map(gameattr::MAP_ALLAnim)->get(key).objectAs<BitmapData>()->width(), 1) << key;
+    EXPECT_EQ(frame(gameattr::MAP_ALLAnim_SWITCH, "rowBdir5"), marker(3, 1, 5));
 }
 
 // Two grind lists of a few kilobytes once asked for a frame per pair of lines,

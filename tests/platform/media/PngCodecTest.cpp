@@ -52,6 +52,32 @@ TEST(PngCodecTest, RoundTripIsBitIdentical) {
     EXPECT_EQ(back->getPixels(back->rect()), img.getPixels(img.rect()));
 }
 
+// Runs of rows, the last one shorter, hold the whole decode's pixels; a file
+// cut short fails naming it after the runs that were whole.
+TEST(PngCodecTest, RowsInRunsMatchTheWholeImage) {
+    BitmapData img(7, 10, true, 0);
+    std::mt19937 rng(11);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) img.setPixel32(x, y, rng());
+    auto bytes = PngCodec::encode(img);
+    std::vector<int> tops;
+    PngCodec::decodeRows(bytes.data(), bytes.size(), "mem", 4, [&](const std::shared_ptr<BitmapData>& rows, int top) {
+        tops.push_back(top);
+        ASSERT_EQ(rows->width(), 7);
+        ASSERT_EQ(rows->height(), top == 8 ? 2 : 4);
+        platform::geom::Rectangle area(0, top, 7, rows->height());
+        EXPECT_EQ(rows->getPixels(rows->rect()), img.getPixels(area)) << top;
+    });
+    EXPECT_EQ(tops, (std::vector<int>{0, 4, 8}));
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 40);
+    try {
+        PngCodec::decodeRows(cut.data(), cut.size(), "assets/x.png", 4, [](const auto&, int) {});
+        ADD_FAILURE() << "a cut file decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("assets/x.png: cannot read PNG: ", 0), 0u) << e.what();
+    }
+}
+
 TEST(PngCodecTest, OpaqueBitmapRoundTrips) {
     BitmapData img(3, 3, false, 0xFF102030);
     img.setPixel32(1, 1, 0xFFFEDCBA);
