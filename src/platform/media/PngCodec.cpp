@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/media/BitmapData.h"
+#include "platform/media/PlainPng.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 
@@ -176,9 +177,8 @@ bool readNextRows(ReadContext& ctx, ReadState& state, png_bytep first, png_uint_
     return true;
 }
 
-// The whole image; `rows` lie one after another.
-bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows, png_uint_32 w, png_uint_32 h) {
-    if (swapsRows(state.png, state.info)) return readNextRows(ctx, state, rows[0], w, h);
+// The whole of an image whose rows libpng turns into words itself.
+bool readPixels(ReadContext& ctx, ReadState& state, png_bytepp rows) {
     if (setjmp(png_jmpbuf(state.png))) {
         if (!ctx.message[0]) std::snprintf(ctx.message, sizeof ctx.message, "invalid PNG data");
         return false;
@@ -243,8 +243,28 @@ std::shared_ptr<BitmapData> decodeWhole(ReadContext& ctx, ReadState& state, cons
                                       png_uint_32 h) {
     auto image = BitmapData::createUnfilled(int(w), int(h), true);
     std::vector<png_bytep> rows = rowsOf(image->data(), w, h);
-    if (!readPixels(ctx, state, rows.data(), w, h)) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
+    if (!readPixels(ctx, state, rows.data())) throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
     return image;
+}
+
+// Reads rows `bandRows` at a time into one bitmap reused between runs, or the
+// whole image at once; `read(first, top, count)` fills rows in order.
+template <typename ReadRows>
+void handRowsOn(int w, int h, int bandRows, const PngCodec::RowSink& onRows, ReadRows read) {
+    if (bandRows <= 0 || bandRows >= h) {
+        auto image = BitmapData::createUnfilled(w, h, true);
+        read(image->data(), 0, h);
+        onRows(image, 0);
+        return;
+    }
+    auto band = BitmapData::createUnfilled(w, bandRows, true);
+    for (int top = 0; top < h; top += bandRows) {
+        int count = std::min(bandRows, h - top);
+        // The last run is a bitmap of its own height: its frames see the image's edge.
+        if (count < bandRows) band = BitmapData::createUnfilled(w, count, true);
+        read(band->data(), top, count);
+        onRows(band, top);
+    }
 }
 
 std::shared_ptr<system::ByteArray> pngFileBytes(const std::string& path) {
@@ -265,6 +285,12 @@ std::shared_ptr<BitmapData> PngCodec::decode(const uint8_t* bytes, size_t size, 
 
 void PngCodec::decodeRows(const uint8_t* bytes, size_t size, const std::string& name, int bandRows,
                           const RowSink& onRows) {
+    PlainPng plain;
+    if (plain.open(bytes, size, kPngMaxSide, kPngMaxPixels)) {
+        handRowsOn(plain.width(), plain.height(), bandRows, onRows,
+                   [&](uint32_t* first, int top, int count) { plain.readRows(first, top, count); });
+        return;
+    }
     ReadContext ctx;
     ctx.bytes = bytes;
     ctx.size = size;
@@ -273,19 +299,14 @@ void PngCodec::decodeRows(const uint8_t* bytes, size_t size, const std::string& 
     png_uint_32 h = 0;
     openPng(ctx, state, name, w, h);
     // Rows of an interlaced image are only whole after the last pass.
-    if (!swapsRows(state.png, state.info) || bandRows <= 0 || png_uint_32(bandRows) >= h) {
+    if (!swapsRows(state.png, state.info)) {
         onRows(decodeWhole(ctx, state, name, w, h), 0);
         return;
     }
-    auto band = BitmapData::createUnfilled(int(w), bandRows, true);
-    for (png_uint_32 top = 0; top < h; top += png_uint_32(bandRows)) {
-        png_uint_32 count = std::min(png_uint_32(bandRows), h - top);
-        // The last run is a bitmap of its own height: its frames see the image's edge.
-        if (count < png_uint_32(bandRows)) band = BitmapData::createUnfilled(int(w), int(count), true);
-        if (!readNextRows(ctx, state, reinterpret_cast<png_bytep>(band->data()), w, count))
+    handRowsOn(int(w), int(h), bandRows, onRows, [&](uint32_t* first, int, int count) {
+        if (!readNextRows(ctx, state, reinterpret_cast<png_bytep>(first), w, png_uint_32(count)))
             throw std::runtime_error(name + ": cannot read PNG: " + ctx.message);
-        onRows(band, int(top));
-    }
+    });
 }
 
 std::shared_ptr<BitmapData> PngCodec::decodeFile(const std::string& path) {
