@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "ApplicationMain.h"
+#include "RootClasses.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/models/Scene.h"
@@ -86,6 +87,7 @@ bool startRiding(const std::filesystem::path& work) {
     platform::system::SharedObject::setStorageDirectory((work / "storage").string());
     platform::system::FileSystem::setWorkingDirectory(std::string(WG_BINARY_DIR) + "/sample");
     com::brevant::registerEngineClasses();
+    registerRootClasses();
     physics::registerPhysicsClasses();
     scripts::registerGameClasses();
     platform::backend::LaunchOptions o;

@@ -59,7 +59,8 @@ protected:
 
 TEST_F(SoundTest, StartPlaysADrawnTrackShowsItsIconAndSetsTheVolumes) {
     std::set<std::string> seen;
-    for (int run = 0; run < 12; ++run) {
+    // The draw is random: at least 12 runs, and more until both tracks came up.
+    for (int run = 0; run < 12 || (seen.size() < 2 && run < 64); ++run) {
         start();
         int track = static_cast<int>(snd("_random"));
         ASSERT_TRUE(track == 1 || track == 2);
