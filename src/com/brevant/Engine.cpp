@@ -119,6 +119,11 @@ const utils::StaticStarts engineStarts(
 void Engine::resetStatics() {
     if (engine) engine->dispose();
     engineStarts.restore();
+    // The game data and its description belong to one run: the next start reads
+    // them afresh, and its settings object defines the controls again.
+    Data::reset();
+    models::GameModel::instance = nullptr;
+    models::GameModel::collisionMap.clear();
     // A fresh, empty native event queue, as at start-up.
     events = std::make_shared<event::EventMaster>();
     behavior::Script::resetStatics();

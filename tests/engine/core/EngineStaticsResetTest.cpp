@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "../scenes/HeadlessSample.h"
+#include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/models/GameModel.h"
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "runtime/AnonObject.h"
@@ -76,6 +79,29 @@ TEST(EngineStaticsByNameTest, ScratchGeometryAndTheSoundWrapper) {
     EXPECT_EQ(rt::getProperty(sound, "name").toText(), "beep");
     Engine::resetStatics();
     EXPECT_EQ(rt::getProperty(rt::getStatic(*utils, "point"), "y").toNumber(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game data outlives engines only within one run: once a run is reset, an
+// engine built piecemeal finds none, and the next start reads its own folder.
+TEST(EngineRunResetTest, TheNextStartReadsItsOwnGameData) {
+    using com::brevant::models::GameModel;
+    {
+        HeadlessSample demo;
+        ASSERT_TRUE(demo.engine && GameModel::instance);
+        EXPECT_EQ(GameModel::instance->name, "WheelgustDEMO");
+        EXPECT_FALSE(GameModel::collisionMap.empty());
+    }
+    EXPECT_FALSE(com::brevant::Data::instance);
+    EXPECT_FALSE(GameModel::instance);
+    EXPECT_TRUE(GameModel::collisionMap.empty());
+    EXPECT_EQ(Engine().gameData(), nullptr);
+    HeadlessSample physics(std::string(WG_SOURCE_DIR) + "/tests/fixtures/physics-demo");
+    ASSERT_TRUE(physics.engine && GameModel::instance);
+    EXPECT_EQ(GameModel::instance->name, "PhysicsDemo");
 }
 
 }  // namespace

@@ -65,8 +65,10 @@ protected:
         auto cross = pad->_listIMGXinstance->get(k).objectAs<com::brevant::graphics::BitmapWrapper>();
         return cross && cross->parent();
     }
+    // Bounded: with the controls missing the counter never moves.
     void moveTo(int k) {
-        while (pad->_InputSetupCOUNTER != k) tap("Space");
+        for (int i = 0; i < 40 && pad->_InputSetupCOUNTER != k; ++i) tap("Space");
+        ASSERT_EQ(pad->_InputSetupCOUNTER, k);
     }
     std::shared_ptr<Actor> cursor() {
         std::shared_ptr<Actor> found;

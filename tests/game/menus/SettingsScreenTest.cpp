@@ -39,8 +39,10 @@ protected:
     // The keyboard layout's controls (the fixture starts in keyboard mode).
     void confirm() { tap("KeyEnter"); }
     void back() { tap("Backspace"); }
+    // Bounded: with the controls missing the selector never moves.
     void select(int row) {
-        while (screen->_selector != row) tap("down");
+        for (int i = 0; i < 10 && screen->_selector != row; ++i) tap("down");
+        ASSERT_EQ(screen->_selector, row);
     }
     std::string entry(int i) { return game(gameattr::GameSETTINGS).array()->get(i).toText(); }
     rt::Ref<com::brevant::models::SoundChannel> channel(int n) {
