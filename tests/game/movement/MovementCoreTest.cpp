@@ -40,7 +40,9 @@ TEST_F(MovementCoreTest, VelocityFollowsHeadingAndSpeedAndTileMemoryLags) {
     EXPECT_NEAR(player->getY(false) - y, 2, 1e-9);
     // Eastward at speed 20 the actor crosses from column 3 into column 4.
     set("TURN", "_DIRECTION", 0);
-    while (num("PHYSIC", "_TILECurrent") == 603 + 100 * (num("PHYSIC", "_PLAYERPOSY") - 6)) step();
+    auto inFirstColumn = [&] { return num("PHYSIC", "_TILECurrent") == 603 + 100 * (num("PHYSIC", "_PLAYERPOSY") - 6); };
+    for (int n = 0; n < 100 && inFirstColumn(); ++n) step();
+    ASSERT_FALSE(inFirstColumn()) << "the actor never left its column";
     double now = num("PHYSIC", "_TILECurrent");
     EXPECT_EQ(num("PHYSIC", "_TILELast"), now - 1);
     EXPECT_EQ(num("PHYSIC", "_TILECheck"), now);
@@ -115,7 +117,7 @@ TEST_F(MovementCoreTest, ActionKeyInTheAirLandsCleanlyThroughTheLandingPhase) {
     EXPECT_GT(fallTime, 0);
     // "land" lasts until its timer passes the fall time, then "landend" 21 steps.
     int landSteps = 1;
-    while (phys("_LANDtext") == "land") {
+    while (phys("_LANDtext") == "land" && landSteps <= fallTime + 50) {
         step();
         ++landSteps;
     }

@@ -215,7 +215,8 @@ TEST_F(GapTest, TakeOffUsesTheSampledZoneAndTheLastTakeOffsTrick) {
     set("TURN", "_ROTATION", -281);
     say("GAP", msg::LAND);
     EXPECT_EQ(text("GAP", "_RotSIDE"), "tresix");
-    while (flag("GAP", "_TIMER")) step();
+    for (int n = 0; n < 1000 && flag("GAP", "_TIMER"); ++n) step();
+    ASSERT_FALSE(flag("GAP", "_TIMER")) << "the gap's timer never ended";
     EXPECT_EQ(num("GAP", "_TrickAsterix"), 3);
     EXPECT_EQ(tasks->get(22).toText(), "aceh");
 }
