@@ -37,8 +37,8 @@ public:
     bool vectors = true;
 
 private:
-    // Source rows being read, kept between frames so a pass allocates
-    // nothing once running.
+    // Source rows being read, kept between frames: a pass's one large buffer
+    // is allocated once, not every frame.
     std::vector<uint32_t> ring_;
 };
 
