@@ -44,26 +44,6 @@ bool chunkCrcMatches(const uint8_t* type, uint32_t length) {
 // 0xAARRGGBB from memory order R, G, B, A, read as little-endian words.
 inline uint32_t argbOfRgba(uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); }
 
-void rgbaRowToArgb(const uint8_t* in, uint32_t* out, size_t pixels) {
-    size_t i = 0;
-#ifdef __SSE2__
-    const __m128i greenAlpha = _mm_set1_epi32(int(0xFF00FF00u));
-    const __m128i low = _mm_set1_epi32(0xFF);
-    for (; i + 4 <= pixels; i += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 4));
-        __m128i red = _mm_and_si128(_mm_srli_epi32(v, 16), low);
-        __m128i blue = _mm_slli_epi32(_mm_and_si128(v, low), 16);
-        v = _mm_or_si128(_mm_and_si128(v, greenAlpha), _mm_or_si128(red, blue));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-    }
-#endif
-    for (; i < pixels; ++i) {
-        uint32_t v;
-        std::memcpy(&v, in + i * 4, 4);
-        out[i] = argbOfRgba(v);
-    }
-}
-
 uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
     int p = int(a) + b - c;
     int pa = std::abs(p - a);
@@ -188,10 +168,30 @@ void PlainPng::unfilter(int y) {
     }
 }
 
+void PlainPng::rgbaToArgb(const uint8_t* in, uint32_t* out, size_t pixels) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i greenAlpha = _mm_set1_epi32(int(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= pixels; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 4));
+        __m128i red = _mm_and_si128(_mm_srli_epi32(v, 16), low);
+        __m128i blue = _mm_slli_epi32(_mm_and_si128(v, low), 16);
+        v = _mm_or_si128(_mm_and_si128(v, greenAlpha), _mm_or_si128(red, blue));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+#endif
+    for (; i < pixels; ++i) {
+        uint32_t v;
+        std::memcpy(&v, in + i * 4, 4);
+        out[i] = argbOfRgba(v);
+    }
+}
+
 void PlainPng::readRows(uint32_t* out, int top, int count) {
     for (int y = top; y < top + count; ++y) {
         unfilter(y);
-        rgbaRowToArgb(raw_.get() + size_t(y) * rowBytes() + 1, out + size_t(y - top) * width_, width_);
+        rgbaToArgb(raw_.get() + size_t(y) * rowBytes() + 1, out + size_t(y - top) * width_, width_);
     }
 }
 

@@ -21,6 +21,8 @@ public:
     // another from `out`. Rows are unfiltered in place, so each row is read
     // once, after the rows above it.
     void readRows(uint32_t* out, int top, int count);
+    // RGBA bytes as 0xAARRGGBB words, on a little-endian host; `out` may be `in`.
+    static void rgbaToArgb(const uint8_t* in, uint32_t* out, size_t pixels);
 
 private:
     size_t rowBytes() const { return size_t(width_) * 4 + 1; }

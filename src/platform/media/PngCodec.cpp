@@ -90,14 +90,6 @@ bool swapsRows(png_structp png, png_infop info) {
     return kLittleEndian && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
 }
 
-void swapRedBlue(png_bytep row, png_uint_32 pixels) {
-    auto* words = reinterpret_cast<uint32_t*>(row);
-    for (png_uint_32 i = 0; i < pixels; ++i) {
-        uint32_t v = words[i];
-        words[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-    }
-}
-
 // Sets the transforms that turn any PNG into 8-bit ARGB words, values untouched.
 void requestArgb(png_structp png, png_infop info) {
     int colorType = png_get_color_type(png, info);
@@ -172,7 +164,7 @@ bool readNextRows(ReadContext& ctx, ReadState& state, png_bytep first, png_uint_
     for (png_uint_32 y = 0; y < count; ++y) {
         png_bytep row = first + size_t(y) * w * 4;
         png_read_row(state.png, row, nullptr);
-        swapRedBlue(row, w);
+        PlainPng::rgbaToArgb(row, reinterpret_cast<uint32_t*>(row), w);
     }
     return true;
 }
