@@ -1,5 +1,6 @@
 #include "physics/PhysicsClasses.h"
 
+#include "physics/collision/CollisionClasses.h"
 #include "physics/collision/PhAABBObject.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhEdgeShape.h"
@@ -15,6 +16,7 @@
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/joints/JointClasses.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhFrictionJointDef.h"
 #include "physics/dynamics/joints/PhGearJointDef.h"
@@ -47,29 +49,6 @@ namespace physics {
 
 namespace {
 
-using namespace dynamics::joints;
-
-// Each kind of joint is reached by name with the joint's members and its own controls.
-template <class T>
-rt::ClassBuilder<T> jointKind(const char* name) {
-    rt::ClassBuilder<T> c(*rt::classForType(typeid(T)));
-    c.name(name).template base<PhJoint>();
-    return c;
-}
-
-template <class T>
-void limitsAndMotor(rt::ClassBuilder<T>& c) {
-    c.method("isLimitEnabled", &T::isLimitEnabled)
-        .method("enableLimit", &T::enableLimit)
-        .method("getLowerLimit", &T::getLowerLimit)
-        .method("getUpperLimit", &T::getUpperLimit)
-        .method("setLimits", &T::setLimits)
-        .method("enableMotor", &T::enableMotor)
-        .method("setMotorSpeed", &T::setMotorSpeed)
-        .method("getMotorSpeed", &T::getMotorSpeed)
-        .method("getJointSpeed", &T::getJointSpeed);
-}
-
 template <class T>
 void contactKind(const char* name) {
     rt::ClassBuilder<T> c(*rt::classForType(typeid(T)));
@@ -80,33 +59,8 @@ rt::Dynamic fixtureByName(dynamics::PhFixture* f) {
     return f ? rt::Dynamic(rt::Ref<rt::Object>(f->selfRef<dynamics::PhFixture>())) : rt::Dynamic();
 }
 
-void registerJointKinds() {
-    if (!rt::classForType(typeid(PhDistanceJoint))->name().empty()) return;
-    jointKind<PhDistanceJoint>("physics.dynamics.joints.PhDistanceJoint")
-        .method("getLength", &PhDistanceJoint::getLength)
-        .method("setLength", &PhDistanceJoint::setLength)
-        .method("getFrequency", &PhDistanceJoint::getFrequency)
-        .method("setFrequency", &PhDistanceJoint::setFrequency)
-        .method("getDampingRatio", &PhDistanceJoint::getDampingRatio)
-        .method("setDampingRatio", &PhDistanceJoint::setDampingRatio);
-    auto revolute = jointKind<PhRevoluteJoint>("physics.dynamics.joints.PhRevoluteJoint");
-    limitsAndMotor(revolute);
-    revolute.method("getJointAngle", &PhRevoluteJoint::getJointAngle)
-        .method("setMaxMotorTorque", &PhRevoluteJoint::setMaxMotorTorque)
-        .method("getMotorTorque", &PhRevoluteJoint::getMotorTorque);
-    auto prismatic = jointKind<PhPrismaticJoint>("physics.dynamics.joints.PhPrismaticJoint");
-    limitsAndMotor(prismatic);
-    prismatic.method("getJointTranslation", &PhPrismaticJoint::getJointTranslation);
-    auto line = jointKind<PhLineJoint>("physics.dynamics.joints.PhLineJoint");
-    limitsAndMotor(line);
-    line.method("getJointTranslation", &PhLineJoint::getJointTranslation)
-        .method("setMaxMotorForce", &PhLineJoint::setMaxMotorForce)
-        .method("getMotorForce", &PhLineJoint::getMotorForce);
-    jointKind<PhPulleyJoint>("physics.dynamics.joints.PhPulleyJoint");
-    jointKind<PhGearJoint>("physics.dynamics.joints.PhGearJoint");
-    jointKind<PhMouseJoint>("physics.dynamics.joints.PhMouseJoint");
-    jointKind<PhWeldJoint>("physics.dynamics.joints.PhWeldJoint");
-    jointKind<PhFrictionJoint>("physics.dynamics.joints.PhFrictionJoint");
+void registerContactKinds() {
+    if (!rt::classForType(typeid(dynamics::contacts::PhCircleContact))->name().empty()) return;
     rt::ClassBuilder<dynamics::contacts::PhContact> contact(*rt::classForType(typeid(dynamics::contacts::PhContact)));
     contact.name("physics.dynamics.contacts.PhContact")
         .field("key", &dynamics::contacts::PhContact::key)
@@ -127,18 +81,8 @@ void registerJointKinds() {
 } // namespace
 
 void registerPhysicsClasses() {
-    using namespace collision::shapes;
     using namespace dynamics;
-    using namespace dynamics::joints;
-    rt::registerClass<common::math::PhVec2Object>();
-    rt::registerClass<common::PhSettings>();
-    rt::registerClass<common::PhColor>();
-    rt::registerClass<collision::PhAABBObject>();
-    rt::registerClass<PhMassData>();
-    rt::registerClass<PhShape>();
-    rt::registerClass<PhCircleShape>();
-    rt::registerClass<PhPolygonShape>();
-    rt::registerClass<PhEdgeShape>();
+    collision::registerMathAndCollisionClasses();
     rt::registerClass<PhBodyDef>();
     rt::registerClass<PhFilterData>();
     rt::registerClass<PhFixtureDef>();
@@ -146,18 +90,8 @@ void registerPhysicsClasses() {
     rt::registerClass<PhBody>();
     rt::registerClass<PhWorld>();
     rt::registerClass<PhDebugDraw>();
-    rt::registerClass<PhJointDef>();
-    rt::registerClass<PhJoint>();
-    rt::registerClass<PhDistanceJointDef>();
-    rt::registerClass<PhRevoluteJointDef>();
-    rt::registerClass<PhPrismaticJointDef>();
-    rt::registerClass<PhLineJointDef>();
-    rt::registerClass<PhPulleyJointDef>();
-    rt::registerClass<PhGearJointDef>();
-    rt::registerClass<PhMouseJointDef>();
-    rt::registerClass<PhWeldJointDef>();
-    rt::registerClass<PhFrictionJointDef>();
-    registerJointKinds();
+    registerContactKinds();
+    dynamics::joints::registerJointClasses();
 }
 
 } // namespace physics

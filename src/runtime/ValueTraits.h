@@ -106,6 +106,18 @@ struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static Ref<T> fromDynamic(const Dynamic& v) { return castOrNull<T>(v); }
 };
 
+// An object the caller reaches by plain pointer (one a pool or an owner holds)
+// crosses as the object itself; one not held by a shared owner crosses as null.
+template <class T>
+struct ValueTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static Dynamic toDynamic(T* v) {
+        if (!v) return Dynamic();
+        Ref<Object> held = static_cast<Object*>(v)->weak_from_this().lock();
+        return held ? Dynamic(held) : Dynamic();
+    }
+    static T* fromDynamic(const Dynamic& v) { return castOrNull<T>(v).get(); }
+};
+
 // A plain vector crosses as a fresh list (a copy, not shared).
 template <class E>
 struct ValueTraits<std::vector<E>> {
