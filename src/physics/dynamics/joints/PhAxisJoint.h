@@ -1,7 +1,9 @@
 #pragma once
 #include "physics/common/math/PhMat22.h"
 #include "physics/common/math/PhVec2.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/joints/PhJoint.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -47,6 +49,43 @@ public:
     double getMotorForce() const { return m_motorImpulse; }
 
 protected:
+    // The members both kinds show by name under their own class.
+    template <class T>
+    static void describeAxis(rt::ClassBuilder<T>& c) {
+        c.field("m_localAnchor1", &T::m_localAnchor1)
+            .field("m_localAnchor2", &T::m_localAnchor2)
+            .field("m_localXAxis1", &T::m_localXAxis1)
+            .field("m_localYAxis1", &T::m_localYAxis1)
+            .field("m_axis", &T::m_axis)
+            .field("m_perp", &T::m_perp)
+            .field("m_s1", &T::m_s1)
+            .field("m_s2", &T::m_s2)
+            .field("m_a1", &T::m_a1)
+            .field("m_a2", &T::m_a2)
+            .field("m_motorMass", &T::m_motorMass)
+            .field("m_motorImpulse", &T::m_motorImpulse)
+            .field("m_lowerTranslation", &T::m_lowerTranslation)
+            .field("m_upperTranslation", &T::m_upperTranslation)
+            .field("m_maxMotorForce", &T::m_maxMotorForce)
+            .field("m_motorSpeed", &T::m_motorSpeed)
+            .field("m_enableLimit", &T::m_enableLimit)
+            .field("m_enableMotor", &T::m_enableMotor)
+            .field("m_limitState", &T::m_limitState)
+            .method("getJointTranslation", &T::getJointTranslation)
+            .method("getJointSpeed", &T::getJointSpeed)
+            .method("isLimitEnabled", &T::isLimitEnabled)
+            .method("enableLimit", &T::enableLimit)
+            .method("getLowerLimit", &T::getLowerLimit)
+            .method("getUpperLimit", &T::getUpperLimit)
+            .method("setLimits", &T::setLimits)
+            .method("isMotorEnabled", &T::isMotorEnabled)
+            .method("enableMotor", &T::enableMotor)
+            .method("setMotorSpeed", &T::setMotorSpeed)
+            .method("getMotorSpeed", &T::getMotorSpeed)
+            .method("setMaxMotorForce", &T::setMaxMotorForce)
+            .method("getMotorForce", &T::getMotorForce);
+    }
+
     // Both definitions name these fields alike.
     template <class Def>
     explicit PhAxisJoint(const Def& def) : PhJoint(def) {

@@ -1,12 +1,13 @@
 #include "physics/dynamics/joints/PhDistanceJoint.h"
 
-#include <cmath>
-
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
+#include "runtime/ClassBuilder.h"
+#include <cmath>
 
 namespace physics::dynamics::joints {
 
@@ -119,6 +120,27 @@ bool PhDistanceJoint::solvePositionConstraints(double) {
     a.synchronizeTransform();
     b.synchronizeTransform();
     return PhMath::abs(C) < PhSettings::ph_linearSlop;
+}
+
+void PhDistanceJoint::describe(rt::ClassBuilder<PhDistanceJoint>& c) {
+    c.name("physics.dynamics.joints.PhDistanceJoint")
+        .base<PhJoint>()
+        .field("m_localAnchor1", &PhDistanceJoint::m_localAnchor1)
+        .field("m_localAnchor2", &PhDistanceJoint::m_localAnchor2)
+        .field("m_u", &PhDistanceJoint::m_u)
+        .field("m_frequencyHz", &PhDistanceJoint::m_frequencyHz)
+        .field("m_dampingRatio", &PhDistanceJoint::m_dampingRatio)
+        .field("m_gamma", &PhDistanceJoint::m_gamma)
+        .field("m_bias", &PhDistanceJoint::m_bias)
+        .field("m_impulse", &PhDistanceJoint::m_impulse)
+        .field("m_mass", &PhDistanceJoint::m_mass)
+        .field("m_length", &PhDistanceJoint::m_length)
+        .method("getLength", &PhDistanceJoint::getLength)
+        .method("setLength", &PhDistanceJoint::setLength)
+        .method("getFrequency", &PhDistanceJoint::getFrequency)
+        .method("setFrequency", &PhDistanceJoint::setFrequency)
+        .method("getDampingRatio", &PhDistanceJoint::getDampingRatio)
+        .method("setDampingRatio", &PhDistanceJoint::setDampingRatio);
 }
 
 } // namespace physics::dynamics::joints

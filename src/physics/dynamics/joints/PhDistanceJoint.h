@@ -36,6 +36,8 @@ public:
     void setFrequency(double hz) { m_frequencyHz = hz; }
     double getDampingRatio() const { return m_dampingRatio; }
     void setDampingRatio(double ratio) { m_dampingRatio = ratio; }
+
+    static void describe(rt::ClassBuilder<PhDistanceJoint>& c);
 };
 
 } // namespace physics::dynamics::joints

@@ -24,7 +24,8 @@ void PhDistanceJointDef::describe(rt::ClassBuilder<PhDistanceJointDef>& c) {
         .field("localAnchorB", &PhDistanceJointDef::localAnchorB)
         .field("length", &PhDistanceJointDef::length)
         .field("frequencyHz", &PhDistanceJointDef::frequencyHz)
-        .field("dampingRatio", &PhDistanceJointDef::dampingRatio);
+        .field("dampingRatio", &PhDistanceJointDef::dampingRatio)
+        .method("initialize", &PhDistanceJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints

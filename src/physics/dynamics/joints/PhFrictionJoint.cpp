@@ -1,9 +1,11 @@
 #include "physics/dynamics/joints/PhFrictionJoint.h"
 
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhFrictionJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -75,6 +77,22 @@ void PhFrictionJoint::solveVelocityConstraints(const PhTimeStep& step) {
         m_linearImpulse.multiply(cap);
     }
     applyPointImpulse(a, b, rA, rB, m_linearImpulse - old, 0);
+}
+
+void PhFrictionJoint::describe(rt::ClassBuilder<PhFrictionJoint>& c) {
+    c.name("physics.dynamics.joints.PhFrictionJoint")
+        .base<PhJoint>()
+        .field("m_localAnchorA", &PhFrictionJoint::m_localAnchorA)
+        .field("m_localAnchorB", &PhFrictionJoint::m_localAnchorB)
+        .field("m_angularMass", &PhFrictionJoint::m_angularMass)
+        .field("m_linearImpulse", &PhFrictionJoint::m_linearImpulse)
+        .field("m_angularImpulse", &PhFrictionJoint::m_angularImpulse)
+        .field("m_maxForce", &PhFrictionJoint::m_maxForce)
+        .field("m_maxTorque", &PhFrictionJoint::m_maxTorque)
+        .method("setMaxForce", &PhFrictionJoint::setMaxForce)
+        .method("getMaxForce", &PhFrictionJoint::getMaxForce)
+        .method("setMaxTorque", &PhFrictionJoint::setMaxTorque)
+        .method("getMaxTorque", &PhFrictionJoint::getMaxTorque);
 }
 
 } // namespace physics::dynamics::joints

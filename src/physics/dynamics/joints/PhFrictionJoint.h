@@ -34,6 +34,8 @@ public:
     double getMaxForce() const { return m_maxForce; }
     void setMaxTorque(double torque) { m_maxTorque = torque; }
     double getMaxTorque() const { return m_maxTorque; }
+
+    static void describe(rt::ClassBuilder<PhFrictionJoint>& c);
 };
 
 } // namespace physics::dynamics::joints

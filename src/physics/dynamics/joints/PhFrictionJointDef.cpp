@@ -19,7 +19,8 @@ void PhFrictionJointDef::describe(rt::ClassBuilder<PhFrictionJointDef>& c) {
         .field("localAnchorA", &PhFrictionJointDef::localAnchorA)
         .field("localAnchorB", &PhFrictionJointDef::localAnchorB)
         .field("maxForce", &PhFrictionJointDef::maxForce)
-        .field("maxTorque", &PhFrictionJointDef::maxTorque);
+        .field("maxTorque", &PhFrictionJointDef::maxTorque)
+        .method("initialize", &PhFrictionJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints

@@ -2,11 +2,13 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhGearJointDef.h"
 #include "physics/dynamics/joints/PhPrismaticJoint.h"
 #include "physics/dynamics/joints/PhRevoluteJoint.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
 namespace physics::dynamics::joints {
@@ -144,6 +146,42 @@ bool PhGearJoint::solvePositionConstraints(double) {
     b.synchronizeTransform();
     // The joint reports no position error of its own.
     return 0 < PhSettings::ph_linearSlop;
+}
+
+void PhGearJoint::describe(rt::ClassBuilder<PhGearJoint>& c) {
+    c.name("physics.dynamics.joints.PhGearJoint")
+        .base<PhJoint>()
+        .field("m_ground1", &PhGearJoint::m_ground1)
+        .field("m_ground2", &PhGearJoint::m_ground2)
+        .field("m_revolute1", &PhGearJoint::m_revolute1)
+        .field("m_prismatic1", &PhGearJoint::m_prismatic1)
+        .field("m_revolute2", &PhGearJoint::m_revolute2)
+        .field("m_prismatic2", &PhGearJoint::m_prismatic2)
+        .field("m_groundAnchor1", &PhGearJoint::m_groundAnchor1)
+        .field("m_groundAnchor2", &PhGearJoint::m_groundAnchor2)
+        .field("m_localAnchor1", &PhGearJoint::m_localAnchor1)
+        .field("m_localAnchor2", &PhGearJoint::m_localAnchor2)
+        .field("m_constant", &PhGearJoint::m_constant)
+        .field("m_ratio", &PhGearJoint::m_ratio)
+        .field("m_mass", &PhGearJoint::m_mass)
+        .field("m_impulse", &PhGearJoint::m_impulse)
+        // The Jacobian lives inside the joint: by name it is the joint's own, shared with the joint.
+        .property("m_J",
+                  [](PhGearJoint& g) {
+                      rt::Ref<rt::Object> held = g.weak_from_this().lock();
+                      if (!held) return rt::toDynamic(rt::Ref<PhJacobian>(std::make_shared<PhJacobian>(g.m_J)));
+                      return rt::Dynamic(rt::Ref<rt::Object>(held, &g.m_J));
+                  },
+                  [](PhGearJoint& g, const rt::Dynamic& v) {
+                      auto from = v.objectAs<PhJacobian>();
+                      if (!from) {
+                          g.m_J.setZero();
+                      } else if (from.get() != &g.m_J) {
+                          g.m_J.set(from->linearA, from->angularA, from->linearB, from->angularB);
+                      }
+                  })
+        .method("getRatio", &PhGearJoint::getRatio)
+        .method("setRatio", &PhGearJoint::setRatio);
 }
 
 } // namespace physics::dynamics::joints

@@ -45,6 +45,8 @@ public:
     double getRatio() const { return m_ratio; }
     void setRatio(double ratio) { m_ratio = ratio; }
 
+    static void describe(rt::ClassBuilder<PhGearJoint>& c);
+
 private:
     double coordinate1() const;
     double coordinate2() const;

@@ -2,27 +2,30 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhDistanceJoint.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
+#include "physics/dynamics/joints/PhFrictionJoint.h"
+#include "physics/dynamics/joints/PhFrictionJointDef.h"
 #include "physics/dynamics/joints/PhGearJoint.h"
 #include "physics/dynamics/joints/PhGearJointDef.h"
 #include "physics/dynamics/joints/PhJointDef.h"
-#include "physics/dynamics/joints/PhPulleyJoint.h"
-#include "physics/dynamics/joints/PhPulleyJointDef.h"
-#include "physics/dynamics/joints/PhPrismaticJoint.h"
-#include "physics/dynamics/joints/PhPrismaticJointDef.h"
-#include "physics/dynamics/joints/PhFrictionJoint.h"
-#include "physics/dynamics/joints/PhFrictionJointDef.h"
-#include "physics/dynamics/joints/PhMouseJoint.h"
-#include "physics/dynamics/joints/PhMouseJointDef.h"
-#include "physics/dynamics/joints/PhWeldJoint.h"
-#include "physics/dynamics/joints/PhWeldJointDef.h"
 #include "physics/dynamics/joints/PhLineJoint.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
+#include "physics/dynamics/joints/PhMouseJoint.h"
+#include "physics/dynamics/joints/PhMouseJointDef.h"
+#include "physics/dynamics/joints/PhPrismaticJoint.h"
+#include "physics/dynamics/joints/PhPrismaticJointDef.h"
+#include "physics/dynamics/joints/PhPulleyJoint.h"
+#include "physics/dynamics/joints/PhPulleyJointDef.h"
 #include "physics/dynamics/joints/PhRevoluteJoint.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "physics/dynamics/joints/PhWeldJoint.h"
+#include "physics/dynamics/joints/PhWeldJointDef.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/TextError.h"
 
 namespace physics::dynamics::joints {
@@ -51,17 +54,110 @@ PhJoint::PhJoint(const PhJointDef& def) {
     m_userData = def.userData;
 }
 
+namespace {
+
+rt::Dynamic vectorOrNull(const std::optional<common::math::PhVec2>& v) {
+    return v ? rt::toDynamic(*v) : rt::Dynamic();
+}
+
+// A step passed by name is read by its field names, so any object that carries them will do.
+PhTimeStep stepByName(const rt::Args& a) {
+    const rt::Dynamic s = a.empty() ? rt::Dynamic() : a[0];
+    PhTimeStep step;
+    step.dt = rt::toNumber(rt::getProperty(s, "dt"));
+    step.inv_dt = rt::toNumber(rt::getProperty(s, "inv_dt"));
+    step.dtRatio = rt::toNumber(rt::getProperty(s, "dtRatio"));
+    step.velocityIterations = rt::toInt(rt::getProperty(s, "velocityIterations"));
+    step.positionIterations = rt::toInt(rt::getProperty(s, "positionIterations"));
+    step.warmStarting = rt::toFlag(rt::getProperty(s, "warmStarting"));
+    return step;
+}
+
+double numberAt(const rt::Args& a, size_t i) { return i < a.size() ? rt::toNumber(a[i]) : 0.0; }
+
+// An edge lives inside its joint: by name it is shared with the joint, and a write copies the links in.
+rt::Dynamic edgeOf(PhJoint& j, PhJointEdge& e) { return PhJointEdge::byName(&e, &j); }
+void copyEdge(PhJointEdge& e, const rt::Dynamic& v) {
+    auto from = v.objectAs<PhJointEdge>();
+    if (!from) {
+        e = PhJointEdge();
+        return;
+    }
+    e.other = from->other;
+    e.joint = from->joint;
+    e.prev = from->prev;
+    e.next = from->next;
+}
+
+} // namespace
+
 void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
     c.name("physics.dynamics.joints.PhJoint")
         .field("m_type", &PhJoint::m_type)
+        .field("m_prev", &PhJoint::m_prev)
+        .field("m_next", &PhJoint::m_next)
+        .property("m_edgeA", [](PhJoint& j) { return edgeOf(j, j.m_edgeA); },
+                  [](PhJoint& j, const rt::Dynamic& v) { copyEdge(j.m_edgeA, v); })
+        .property("m_edgeB", [](PhJoint& j) { return edgeOf(j, j.m_edgeB); },
+                  [](PhJoint& j, const rt::Dynamic& v) { copyEdge(j.m_edgeB, v); })
+        .field("m_bodyA", &PhJoint::m_bodyA)
+        .field("m_bodyB", &PhJoint::m_bodyB)
         .field("m_islandFlag", &PhJoint::m_islandFlag)
         .field("m_collideConnected", &PhJoint::m_collideConnected)
         .field("m_userData", &PhJoint::m_userData)
+        .field("m_localCenterA", &PhJoint::m_localCenterA)
+        .field("m_localCenterB", &PhJoint::m_localCenterB)
+        .field("m_invMassA", &PhJoint::m_invMassA)
+        .field("m_invMassB", &PhJoint::m_invMassB)
+        .field("m_invIA", &PhJoint::m_invIA)
+        .field("m_invIB", &PhJoint::m_invIB)
         .field("ID", &PhJoint::ID)
         .method("getType", &PhJoint::getType)
+        .rawMethod("getAnchorA", [](PhJoint& j, const rt::Args&) { return vectorOrNull(j.getAnchorA()); })
+        .rawMethod("getAnchorB", [](PhJoint& j, const rt::Args&) { return vectorOrNull(j.getAnchorB()); })
+        .rawMethod("getReactionForce",
+                   [](PhJoint& j, const rt::Args& a) { return vectorOrNull(j.getReactionForce(numberAt(a, 0))); })
+        .method("getReactionTorque", &PhJoint::getReactionTorque)
+        .method("getBodyA", &PhJoint::getBodyA)
+        .method("getBodyB", &PhJoint::getBodyB)
+        .method("getNext", &PhJoint::getNext)
         .method("getUserData", &PhJoint::getUserData)
         .method("setUserData", &PhJoint::setUserData)
-        .method("isActive", &PhJoint::isActive);
+        .method("isActive", &PhJoint::isActive)
+        .rawMethod("initVelocityConstraints",
+                   [](PhJoint& j, const rt::Args& a) {
+                       j.initVelocityConstraints(stepByName(a));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("solveVelocityConstraints",
+                   [](PhJoint& j, const rt::Args& a) {
+                       j.solveVelocityConstraints(stepByName(a));
+                       return rt::Dynamic();
+                   })
+        .method("finalizeVelocityConstraints", &PhJoint::finalizeVelocityConstraints)
+        .method("solvePositionConstraints", &PhJoint::solvePositionConstraints)
+        .staticField("e_unknownJoint", &PhJoint::e_unknownJoint)
+        .staticField("e_revoluteJoint", &PhJoint::e_revoluteJoint)
+        .staticField("e_prismaticJoint", &PhJoint::e_prismaticJoint)
+        .staticField("e_distanceJoint", &PhJoint::e_distanceJoint)
+        .staticField("e_pulleyJoint", &PhJoint::e_pulleyJoint)
+        .staticField("e_mouseJoint", &PhJoint::e_mouseJoint)
+        .staticField("e_gearJoint", &PhJoint::e_gearJoint)
+        .staticField("e_lineJoint", &PhJoint::e_lineJoint)
+        .staticField("e_weldJoint", &PhJoint::e_weldJoint)
+        .staticField("e_frictionJoint", &PhJoint::e_frictionJoint)
+        .staticField("e_inactiveLimit", &PhJoint::e_inactiveLimit)
+        .staticField("e_atLowerLimit", &PhJoint::e_atLowerLimit)
+        .staticField("e_atUpperLimit", &PhJoint::e_atUpperLimit)
+        .staticField("e_equalLimits", &PhJoint::e_equalLimits)
+        .rawStaticMethod("create",
+                         [](const rt::Args& a) {
+                             auto def = rt::cast<PhJointDef>(a.empty() ? rt::Dynamic() : a[0]);
+                             if (!def) throw rt::TextError("PhJoint.create: no joint definition given");
+                             const rt::Dynamic allocator = a.size() > 1 ? a[1] : rt::Dynamic();
+                             return rt::toDynamic(create(*def, allocator));
+                         })
+        .rawStaticMethod("destroy", [](const rt::Args&) { return rt::Dynamic(); });
 }
 
 bool PhJoint::isActive() const { return m_bodyA->isActive() && m_bodyB->isActive(); }

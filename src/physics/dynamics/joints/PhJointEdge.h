@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/ValueTraits.h"
 
 namespace physics::dynamics {
 class PhBody;
@@ -8,13 +9,35 @@ namespace physics::dynamics::joints {
 
 class PhJoint;
 
-// One joint in one body's joint list.
-class PhJointEdge {
+// One joint in one body's joint list. Edges live inside their joint, so by name an edge is
+// reached through the joint that holds it (see ValueTraits below).
+class PhJointEdge : public rt::Object {
 public:
     PhBody* other = nullptr;
     PhJoint* joint = nullptr;
     PhJointEdge* prev = nullptr;
     PhJointEdge* next = nullptr;
+
+    // The edge itself as a by-name value, kept alive by its joint; null when the joint is not
+    // held by a shared owner (or the edge was never linked to one).
+    static rt::Dynamic byName(PhJointEdge* edge, const PhJoint* owner);
+
+    static void describe(rt::ClassBuilder<PhJointEdge>& c);
 };
 
 } // namespace physics::dynamics::joints
+
+namespace rt {
+
+// A linked edge crosses by name as the edge itself, shared with the joint that holds it.
+template <>
+struct ValueTraits<physics::dynamics::joints::PhJointEdge*> {
+    static Dynamic toDynamic(physics::dynamics::joints::PhJointEdge* e) {
+        return physics::dynamics::joints::PhJointEdge::byName(e, e ? e->joint : nullptr);
+    }
+    static physics::dynamics::joints::PhJointEdge* fromDynamic(const Dynamic& v) {
+        return castOrNull<physics::dynamics::joints::PhJointEdge>(v).get();
+    }
+};
+
+} // namespace rt

@@ -4,6 +4,7 @@
 #include "physics/common/math/PhMath.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -93,6 +94,13 @@ bool PhLineJoint::solvePositionConstraints(double) {
     applyPositionImpulse(impulse.x * m_perp + impulse.y * m_axis, impulse.x * m_s1 + impulse.y * m_a1,
                          impulse.x * m_s2 + impulse.y * m_a2);
     return linearError <= PhSettings::ph_linearSlop;
+}
+
+void PhLineJoint::describe(rt::ClassBuilder<PhLineJoint>& c) {
+    c.name("physics.dynamics.joints.PhLineJoint").base<PhJoint>();
+    describeAxis(c);
+    c
+        .method("getMaxMotorForce", &PhLineJoint::getMaxMotorForce);
 }
 
 } // namespace physics::dynamics::joints

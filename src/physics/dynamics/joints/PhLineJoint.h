@@ -26,6 +26,8 @@ public:
 
     double getMaxMotorForce() const { return m_maxMotorForce; }
 
+    static void describe(rt::ClassBuilder<PhLineJoint>& c);
+
 protected:
     void dropLimitImpulse() override { m_impulse.y = 0; }
 };

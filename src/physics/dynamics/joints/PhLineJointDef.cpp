@@ -26,7 +26,8 @@ void PhLineJointDef::describe(rt::ClassBuilder<PhLineJointDef>& c) {
         .field("upperTranslation", &PhLineJointDef::upperTranslation)
         .field("enableMotor", &PhLineJointDef::enableMotor)
         .field("maxMotorForce", &PhLineJointDef::maxMotorForce)
-        .field("motorSpeed", &PhLineJointDef::motorSpeed);
+        .field("motorSpeed", &PhLineJointDef::motorSpeed)
+        .method("initialize", &PhLineJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints

@@ -2,9 +2,11 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhMouseJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -40,8 +42,10 @@ void PhMouseJoint::initVelocityConstraints(const PhTimeStep& step) {
 
     const PhVec2 r = PhMath::mulMV(b.m_xf.R, m_localAnchor - b.m_sweep.localCenter);
     const double mInv = b.m_invMass, iInv = b.m_invI;
-    PhMat22 K(PhVec2(mInv, 0), PhVec2(0, mInv));
-    K.addM(PhMat22(PhVec2(iInv * r.y * r.y, -iInv * r.x * r.y), PhVec2(-iInv * r.x * r.y, iInv * r.x * r.x)));
+    K1.setVV(PhVec2(mInv, 0), PhVec2(0, mInv));
+    K2.setVV(PhVec2(iInv * r.y * r.y, -iInv * r.x * r.y), PhVec2(-iInv * r.x * r.y, iInv * r.x * r.x));
+    K.setM(K1);
+    K.addM(K2);
     K.col1.x += m_gamma;
     K.col2.y += m_gamma;
     K.getInverse(m_mass);
@@ -68,6 +72,28 @@ void PhMouseJoint::solveVelocityConstraints(const PhTimeStep& step) {
     b.m_linearVelocity.x += b.m_invMass * delta.x;
     b.m_linearVelocity.y += b.m_invMass * delta.y;
     b.m_angularVelocity += b.m_invI * PhMath::crossVV(r, delta);
+}
+
+void PhMouseJoint::describe(rt::ClassBuilder<PhMouseJoint>& c) {
+    c.name("physics.dynamics.joints.PhMouseJoint")
+        .base<PhJoint>()
+        .field("m_localAnchor", &PhMouseJoint::m_localAnchor)
+        .field("m_target", &PhMouseJoint::m_target)
+        .field("m_impulse", &PhMouseJoint::m_impulse)
+        .field("m_C", &PhMouseJoint::m_C)
+        .field("m_maxForce", &PhMouseJoint::m_maxForce)
+        .field("m_frequencyHz", &PhMouseJoint::m_frequencyHz)
+        .field("m_dampingRatio", &PhMouseJoint::m_dampingRatio)
+        .field("m_beta", &PhMouseJoint::m_beta)
+        .field("m_gamma", &PhMouseJoint::m_gamma)
+        .method("getTarget", &PhMouseJoint::getTarget)
+        .method("setTarget", &PhMouseJoint::setTarget)
+        .method("getMaxForce", &PhMouseJoint::getMaxForce)
+        .method("setMaxForce", &PhMouseJoint::setMaxForce)
+        .method("getFrequency", &PhMouseJoint::getFrequency)
+        .method("setFrequency", &PhMouseJoint::setFrequency)
+        .method("getDampingRatio", &PhMouseJoint::getDampingRatio)
+        .method("setDampingRatio", &PhMouseJoint::setDampingRatio);
 }
 
 } // namespace physics::dynamics::joints

@@ -11,6 +11,8 @@ class PhMouseJointDef;
 // is only the partner every joint needs.
 class PhMouseJoint : public PhJoint {
 public:
+    // Working matrices of the effective mass: K = K1 (linear) + K2 (rotational) + softness.
+    common::math::PhMat22 K, K1, K2;
     common::math::PhVec2 m_localAnchor;
     common::math::PhVec2 m_target;
     common::math::PhVec2 m_impulse;
@@ -42,6 +44,8 @@ public:
     void setFrequency(double hz) { m_frequencyHz = hz; }
     double getDampingRatio() const { return m_dampingRatio; }
     void setDampingRatio(double ratio) { m_dampingRatio = ratio; }
+
+    static void describe(rt::ClassBuilder<PhMouseJoint>& c);
 };
 
 } // namespace physics::dynamics::joints

@@ -6,6 +6,7 @@
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhPrismaticJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -116,6 +117,13 @@ bool PhPrismaticJoint::solvePositionConstraints(double) {
     applyPositionImpulse(impulse.x * m_perp + impulse.z * m_axis, impulse.x * m_s1 + impulse.y + impulse.z * m_a1,
                          impulse.x * m_s2 + impulse.y + impulse.z * m_a2);
     return linearError <= PhSettings::ph_linearSlop && angularError <= PhSettings::ph_angularSlop;
+}
+
+void PhPrismaticJoint::describe(rt::ClassBuilder<PhPrismaticJoint>& c) {
+    c.name("physics.dynamics.joints.PhPrismaticJoint").base<PhJoint>();
+    describeAxis(c);
+    c
+        .field("m_refAngle", &PhPrismaticJoint::m_refAngle);
 }
 
 } // namespace physics::dynamics::joints

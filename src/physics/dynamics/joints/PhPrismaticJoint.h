@@ -25,6 +25,8 @@ public:
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
 
+    static void describe(rt::ClassBuilder<PhPrismaticJoint>& c);
+
 protected:
     void dropLimitImpulse() override { m_impulse.z = 0; }
 

@@ -28,7 +28,8 @@ void PhPrismaticJointDef::describe(rt::ClassBuilder<PhPrismaticJointDef>& c) {
         .field("upperTranslation", &PhPrismaticJointDef::upperTranslation)
         .field("enableMotor", &PhPrismaticJointDef::enableMotor)
         .field("maxMotorForce", &PhPrismaticJointDef::maxMotorForce)
-        .field("motorSpeed", &PhPrismaticJointDef::motorSpeed);
+        .field("motorSpeed", &PhPrismaticJointDef::motorSpeed)
+        .method("initialize", &PhPrismaticJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints

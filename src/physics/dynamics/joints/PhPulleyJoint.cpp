@@ -2,10 +2,12 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/joints/PhPulleyJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -201,6 +203,37 @@ bool PhPulleyJoint::solvePositionConstraints(double) {
         b.synchronizeTransform();
     }
     return linearError < slop;
+}
+
+void PhPulleyJoint::describe(rt::ClassBuilder<PhPulleyJoint>& c) {
+    c.name("physics.dynamics.joints.PhPulleyJoint")
+        .base<PhJoint>()
+        .field("m_ground", &PhPulleyJoint::m_ground)
+        .field("m_groundAnchor1", &PhPulleyJoint::m_groundAnchor1)
+        .field("m_groundAnchor2", &PhPulleyJoint::m_groundAnchor2)
+        .field("m_localAnchor1", &PhPulleyJoint::m_localAnchor1)
+        .field("m_localAnchor2", &PhPulleyJoint::m_localAnchor2)
+        .field("m_u1", &PhPulleyJoint::m_u1)
+        .field("m_u2", &PhPulleyJoint::m_u2)
+        .field("m_constant", &PhPulleyJoint::m_constant)
+        .field("m_ratio", &PhPulleyJoint::m_ratio)
+        .field("m_maxLength1", &PhPulleyJoint::m_maxLength1)
+        .field("m_maxLength2", &PhPulleyJoint::m_maxLength2)
+        .field("m_pulleyMass", &PhPulleyJoint::m_pulleyMass)
+        .field("m_limitMass1", &PhPulleyJoint::m_limitMass1)
+        .field("m_limitMass2", &PhPulleyJoint::m_limitMass2)
+        .field("m_impulse", &PhPulleyJoint::m_impulse)
+        .field("m_limitImpulse1", &PhPulleyJoint::m_limitImpulse1)
+        .field("m_limitImpulse2", &PhPulleyJoint::m_limitImpulse2)
+        .field("m_state", &PhPulleyJoint::m_state)
+        .field("m_limitState1", &PhPulleyJoint::m_limitState1)
+        .field("m_limitState2", &PhPulleyJoint::m_limitState2)
+        .method("getGroundAnchorA", &PhPulleyJoint::getGroundAnchorA)
+        .method("getGroundAnchorB", &PhPulleyJoint::getGroundAnchorB)
+        .method("getLength1", &PhPulleyJoint::getLength1)
+        .method("getLength2", &PhPulleyJoint::getLength2)
+        .method("getRatio", &PhPulleyJoint::getRatio)
+        .staticField("ph_minPulleyLength", &PhPulleyJoint::ph_minPulleyLength);
 }
 
 } // namespace physics::dynamics::joints

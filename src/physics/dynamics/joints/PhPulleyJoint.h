@@ -44,6 +44,8 @@ public:
     double getLength1() const;
     double getLength2() const;
     double getRatio() const { return m_ratio; }
+
+    static void describe(rt::ClassBuilder<PhPulleyJoint>& c);
 };
 
 } // namespace physics::dynamics::joints

@@ -36,7 +36,8 @@ void PhPulleyJointDef::describe(rt::ClassBuilder<PhPulleyJointDef>& c) {
         .field("maxLengthA", &PhPulleyJointDef::maxLengthA)
         .field("lengthB", &PhPulleyJointDef::lengthB)
         .field("maxLengthB", &PhPulleyJointDef::maxLengthB)
-        .field("ratio", &PhPulleyJointDef::ratio);
+        .field("ratio", &PhPulleyJointDef::ratio)
+        .method("initialize", &PhPulleyJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints

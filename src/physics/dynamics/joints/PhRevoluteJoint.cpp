@@ -2,9 +2,11 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -13,6 +15,8 @@ using common::math::PhMat22;
 using common::math::PhMath;
 using common::math::PhVec2;
 using common::math::PhVec3;
+
+PhVec2 PhRevoluteJoint::tImpulse;
 
 namespace {
 PhVec2 pointVelocityError(const PhBody& a, const PhBody& b, const PhVec2& rA, const PhVec2& rB) {
@@ -140,7 +144,6 @@ void PhRevoluteJoint::solveVelocityConstraints(const PhTimeStep& step) {
     if (m_enableLimit && m_limitState != e_inactiveLimit) {
         const PhVec2 Cdot1 = pointVelocityError(a, b, rA, rB);
         const double Cdot2 = b.m_angularVelocity - a.m_angularVelocity;
-        PhVec3 impulse3;
         m_mass.solve33(impulse3, -Cdot1.x, -Cdot1.y, -Cdot2);
         if (m_limitState == e_equalLimits) {
             m_impulse.add(impulse3);
@@ -148,7 +151,6 @@ void PhRevoluteJoint::solveVelocityConstraints(const PhTimeStep& step) {
             const double newImpulse = m_impulse.z + impulse3.z;
             const bool letsGo = m_limitState == e_atLowerLimit ? newImpulse < 0 : newImpulse > 0;
             if (letsGo) {
-                PhVec2 reduced;
                 m_mass.solve22(reduced, -Cdot1.x, -Cdot1.y);
                 impulse3.set(reduced.x, reduced.y, -m_impulse.z);
                 m_impulse.x += reduced.x;
@@ -160,7 +162,6 @@ void PhRevoluteJoint::solveVelocityConstraints(const PhTimeStep& step) {
         return;
     }
     const PhVec2 Cdot = pointVelocityError(a, b, rA, rB);
-    PhVec2 impulse2;
     m_mass.solve22(impulse2, -Cdot.x, -Cdot.y);
     m_impulse.x += impulse2.x;
     m_impulse.y += impulse2.y;
@@ -212,11 +213,13 @@ bool PhRevoluteJoint::solvePositionConstraints(double) {
         b.m_sweep.c.y += 0.5 * mB * impulse.y;
         C = b.m_sweep.c + rB - a.m_sweep.c - rA;
     }
-    PhMat22 K(PhVec2(mA + mB, 0), PhVec2(0, mA + mB));
-    K.addM(PhMat22(PhVec2(iA * rA.y * rA.y, -iA * rA.x * rA.y), PhVec2(-iA * rA.x * rA.y, iA * rA.x * rA.x)));
-    K.addM(PhMat22(PhVec2(iB * rB.y * rB.y, -iB * rB.x * rB.y), PhVec2(-iB * rB.x * rB.y, iB * rB.x * rB.x)));
-    PhVec2 impulse;
-    K.solve(impulse, -C.x, -C.y);
+    K1.setVV(PhVec2(mA + mB, 0), PhVec2(0, mA + mB));
+    K2.setVV(PhVec2(iA * rA.y * rA.y, -iA * rA.x * rA.y), PhVec2(-iA * rA.x * rA.y, iA * rA.x * rA.x));
+    K3.setVV(PhVec2(iB * rB.y * rB.y, -iB * rB.x * rB.y), PhVec2(-iB * rB.x * rB.y, iB * rB.x * rB.x));
+    K.setM(K1);
+    K.addM(K2);
+    K.addM(K3);
+    const PhVec2& impulse = K.solve(tImpulse, -C.x, -C.y);
     a.m_sweep.c.x -= mA * impulse.x;
     a.m_sweep.c.y -= mA * impulse.y;
     a.m_sweep.a -= iA * PhMath::crossVV(rA, impulse);
@@ -226,6 +229,39 @@ bool PhRevoluteJoint::solvePositionConstraints(double) {
     a.synchronizeTransform();
     b.synchronizeTransform();
     return positionError <= PhSettings::ph_linearSlop && angularError <= PhSettings::ph_angularSlop;
+}
+
+void PhRevoluteJoint::describe(rt::ClassBuilder<PhRevoluteJoint>& c) {
+    c.name("physics.dynamics.joints.PhRevoluteJoint")
+        .base<PhJoint>()
+        .field("impulse2", &PhRevoluteJoint::impulse2)
+        .field("reduced", &PhRevoluteJoint::reduced)
+        .field("m_localAnchor1", &PhRevoluteJoint::m_localAnchor1)
+        .field("m_localAnchor2", &PhRevoluteJoint::m_localAnchor2)
+        .field("m_motorImpulse", &PhRevoluteJoint::m_motorImpulse)
+        .field("m_motorMass", &PhRevoluteJoint::m_motorMass)
+        .field("m_enableMotor", &PhRevoluteJoint::m_enableMotor)
+        .field("m_maxMotorTorque", &PhRevoluteJoint::m_maxMotorTorque)
+        .field("m_motorSpeed", &PhRevoluteJoint::m_motorSpeed)
+        .field("m_enableLimit", &PhRevoluteJoint::m_enableLimit)
+        .field("m_referenceAngle", &PhRevoluteJoint::m_referenceAngle)
+        .field("m_lowerAngle", &PhRevoluteJoint::m_lowerAngle)
+        .field("m_upperAngle", &PhRevoluteJoint::m_upperAngle)
+        .field("m_limitState", &PhRevoluteJoint::m_limitState)
+        .method("getJointAngle", &PhRevoluteJoint::getJointAngle)
+        .method("getJointSpeed", &PhRevoluteJoint::getJointSpeed)
+        .method("isLimitEnabled", &PhRevoluteJoint::isLimitEnabled)
+        .method("enableLimit", &PhRevoluteJoint::enableLimit)
+        .method("getLowerLimit", &PhRevoluteJoint::getLowerLimit)
+        .method("getUpperLimit", &PhRevoluteJoint::getUpperLimit)
+        .method("setLimits", &PhRevoluteJoint::setLimits)
+        .method("isMotorEnabled", &PhRevoluteJoint::isMotorEnabled)
+        .method("enableMotor", &PhRevoluteJoint::enableMotor)
+        .method("setMotorSpeed", &PhRevoluteJoint::setMotorSpeed)
+        .method("getMotorSpeed", &PhRevoluteJoint::getMotorSpeed)
+        .method("setMaxMotorTorque", &PhRevoluteJoint::setMaxMotorTorque)
+        .method("getMotorTorque", &PhRevoluteJoint::getMotorTorque)
+        .staticField("tImpulse", &PhRevoluteJoint::tImpulse);
 }
 
 } // namespace physics::dynamics::joints

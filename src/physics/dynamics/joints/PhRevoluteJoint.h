@@ -13,6 +13,13 @@ class PhRevoluteJointDef;
 // the limit are solved together as one 3x3 block, the motor before them.
 class PhRevoluteJoint : public PhJoint {
 public:
+    // Scratch of the position step, kept with the joint so a step allocates nothing.
+    common::math::PhMat22 K, K1, K2, K3;
+    // Scratch of the velocity step: the solved impulse with and without an active limit, and the
+    // point impulse re-solved when a limit lets go.
+    common::math::PhVec3 impulse3;
+    common::math::PhVec2 impulse2;
+    common::math::PhVec2 reduced;
     common::math::PhVec2 m_localAnchor1;
     common::math::PhVec2 m_localAnchor2;
     // x, y: the point constraint; z: the limit.
@@ -28,6 +35,9 @@ public:
     double m_lowerAngle = 0;
     double m_upperAngle = 0;
     int32_t m_limitState = e_inactiveLimit;
+
+    // The point solve's result in the position step, shared by every revolute joint.
+    static common::math::PhVec2 tImpulse;
 
     explicit PhRevoluteJoint(const PhRevoluteJointDef& def);
 
@@ -55,6 +65,8 @@ public:
     void setMaxMotorTorque(double torque) { m_maxMotorTorque = torque; }
     // The configured maximum, not the torque of the last step.
     double getMotorTorque() const { return m_maxMotorTorque; }
+
+    static void describe(rt::ClassBuilder<PhRevoluteJoint>& c);
 };
 
 } // namespace physics::dynamics::joints

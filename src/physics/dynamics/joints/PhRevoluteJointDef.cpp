@@ -26,7 +26,8 @@ void PhRevoluteJointDef::describe(rt::ClassBuilder<PhRevoluteJointDef>& c) {
         .field("upperAngle", &PhRevoluteJointDef::upperAngle)
         .field("enableMotor", &PhRevoluteJointDef::enableMotor)
         .field("motorSpeed", &PhRevoluteJointDef::motorSpeed)
-        .field("maxMotorTorque", &PhRevoluteJointDef::maxMotorTorque);
+        .field("maxMotorTorque", &PhRevoluteJointDef::maxMotorTorque)
+        .method("initialize", &PhRevoluteJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints

@@ -2,9 +2,11 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhWeldJointDef.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics::joints {
 
@@ -100,6 +102,14 @@ bool PhWeldJoint::solvePositionConstraints(double) {
     a.synchronizeTransform();
     b.synchronizeTransform();
     return linearError <= PhSettings::ph_linearSlop && angularError <= PhSettings::ph_angularSlop;
+}
+
+void PhWeldJoint::describe(rt::ClassBuilder<PhWeldJoint>& c) {
+    c.name("physics.dynamics.joints.PhWeldJoint")
+        .base<PhJoint>()
+        .field("m_localAnchorA", &PhWeldJoint::m_localAnchorA)
+        .field("m_localAnchorB", &PhWeldJoint::m_localAnchorB)
+        .field("m_referenceAngle", &PhWeldJoint::m_referenceAngle);
 }
 
 } // namespace physics::dynamics::joints

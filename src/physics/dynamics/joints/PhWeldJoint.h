@@ -28,6 +28,8 @@ public:
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
 
+    static void describe(rt::ClassBuilder<PhWeldJoint>& c);
+
 private:
     void buildMass(const common::math::PhVec2& rA, const common::math::PhVec2& rB);
 };

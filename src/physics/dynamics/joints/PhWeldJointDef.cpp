@@ -19,7 +19,8 @@ void PhWeldJointDef::describe(rt::ClassBuilder<PhWeldJointDef>& c) {
         .base<PhJointDef>()
         .field("localAnchorA", &PhWeldJointDef::localAnchorA)
         .field("localAnchorB", &PhWeldJointDef::localAnchorB)
-        .field("referenceAngle", &PhWeldJointDef::referenceAngle);
+        .field("referenceAngle", &PhWeldJointDef::referenceAngle)
+        .method("initialize", &PhWeldJointDef::initialize);
 }
 
 } // namespace physics::dynamics::joints
