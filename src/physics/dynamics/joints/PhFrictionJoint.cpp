@@ -1,5 +1,6 @@
 #include "physics/dynamics/joints/PhFrictionJoint.h"
 
+#include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
@@ -84,6 +85,7 @@ void PhFrictionJoint::describe(rt::ClassBuilder<PhFrictionJoint>& c) {
         .base<PhJoint>()
         .field("m_localAnchorA", &PhFrictionJoint::m_localAnchorA)
         .field("m_localAnchorB", &PhFrictionJoint::m_localAnchorB)
+        .field("m_linearMass", &PhFrictionJoint::m_linearMass)
         .field("m_angularMass", &PhFrictionJoint::m_angularMass)
         .field("m_linearImpulse", &PhFrictionJoint::m_linearImpulse)
         .field("m_angularImpulse", &PhFrictionJoint::m_angularImpulse)

@@ -1,6 +1,7 @@
 #include "physics/dynamics/joints/PhLineJoint.h"
 
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
@@ -99,7 +100,8 @@ bool PhLineJoint::solvePositionConstraints(double) {
 void PhLineJoint::describe(rt::ClassBuilder<PhLineJoint>& c) {
     c.name("physics.dynamics.joints.PhLineJoint").base<PhJoint>();
     describeAxis(c);
-    c
+    c.field("m_K", &PhLineJoint::m_K)
+        .field("m_impulse", &PhLineJoint::m_impulse)
         .method("getMaxMotorForce", &PhLineJoint::getMaxMotorForce);
 }
 

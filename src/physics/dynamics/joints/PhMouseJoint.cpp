@@ -1,6 +1,7 @@
 #include "physics/dynamics/joints/PhMouseJoint.h"
 
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
@@ -77,9 +78,13 @@ void PhMouseJoint::solveVelocityConstraints(const PhTimeStep& step) {
 void PhMouseJoint::describe(rt::ClassBuilder<PhMouseJoint>& c) {
     c.name("physics.dynamics.joints.PhMouseJoint")
         .base<PhJoint>()
+        .field("K", &PhMouseJoint::K)
+        .field("K1", &PhMouseJoint::K1)
+        .field("K2", &PhMouseJoint::K2)
         .field("m_localAnchor", &PhMouseJoint::m_localAnchor)
         .field("m_target", &PhMouseJoint::m_target)
         .field("m_impulse", &PhMouseJoint::m_impulse)
+        .field("m_mass", &PhMouseJoint::m_mass)
         .field("m_C", &PhMouseJoint::m_C)
         .field("m_maxForce", &PhMouseJoint::m_maxForce)
         .field("m_frequencyHz", &PhMouseJoint::m_frequencyHz)

@@ -2,7 +2,9 @@
 
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMat22.h"
+#include "physics/common/math/PhMat33Object.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec3Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhPrismaticJointDef.h"
@@ -122,7 +124,8 @@ bool PhPrismaticJoint::solvePositionConstraints(double) {
 void PhPrismaticJoint::describe(rt::ClassBuilder<PhPrismaticJoint>& c) {
     c.name("physics.dynamics.joints.PhPrismaticJoint").base<PhJoint>();
     describeAxis(c);
-    c
+    c.field("m_K", &PhPrismaticJoint::m_K)
+        .field("m_impulse", &PhPrismaticJoint::m_impulse)
         .field("m_refAngle", &PhPrismaticJoint::m_refAngle);
 }
 

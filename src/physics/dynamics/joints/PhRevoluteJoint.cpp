@@ -1,8 +1,11 @@
 #include "physics/dynamics/joints/PhRevoluteJoint.h"
 
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMat22Object.h"
+#include "physics/common/math/PhMat33Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/common/math/PhVec3Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
@@ -234,11 +237,18 @@ bool PhRevoluteJoint::solvePositionConstraints(double) {
 void PhRevoluteJoint::describe(rt::ClassBuilder<PhRevoluteJoint>& c) {
     c.name("physics.dynamics.joints.PhRevoluteJoint")
         .base<PhJoint>()
+        .field("K", &PhRevoluteJoint::K)
+        .field("K1", &PhRevoluteJoint::K1)
+        .field("K2", &PhRevoluteJoint::K2)
+        .field("K3", &PhRevoluteJoint::K3)
+        .field("impulse3", &PhRevoluteJoint::impulse3)
         .field("impulse2", &PhRevoluteJoint::impulse2)
         .field("reduced", &PhRevoluteJoint::reduced)
         .field("m_localAnchor1", &PhRevoluteJoint::m_localAnchor1)
         .field("m_localAnchor2", &PhRevoluteJoint::m_localAnchor2)
+        .field("m_impulse", &PhRevoluteJoint::m_impulse)
         .field("m_motorImpulse", &PhRevoluteJoint::m_motorImpulse)
+        .field("m_mass", &PhRevoluteJoint::m_mass)
         .field("m_motorMass", &PhRevoluteJoint::m_motorMass)
         .field("m_enableMotor", &PhRevoluteJoint::m_enableMotor)
         .field("m_maxMotorTorque", &PhRevoluteJoint::m_maxMotorTorque)

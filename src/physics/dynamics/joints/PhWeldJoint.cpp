@@ -1,8 +1,10 @@
 #include "physics/dynamics/joints/PhWeldJoint.h"
 
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhMat33Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/common/math/PhVec3Object.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhWeldJointDef.h"
@@ -109,7 +111,9 @@ void PhWeldJoint::describe(rt::ClassBuilder<PhWeldJoint>& c) {
         .base<PhJoint>()
         .field("m_localAnchorA", &PhWeldJoint::m_localAnchorA)
         .field("m_localAnchorB", &PhWeldJoint::m_localAnchorB)
-        .field("m_referenceAngle", &PhWeldJoint::m_referenceAngle);
+        .field("m_referenceAngle", &PhWeldJoint::m_referenceAngle)
+        .field("m_impulse", &PhWeldJoint::m_impulse)
+        .field("m_mass", &PhWeldJoint::m_mass);
 }
 
 } // namespace physics::dynamics::joints
