@@ -8,6 +8,7 @@ namespace physics::dynamics::joints {
 
 void PhDistanceJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB,
                                     const common::math::PhVec2& anchorA, const common::math::PhVec2& anchorB) {
+    requireBodies(bA, bB, "PhDistanceJointDef");
     bodyA = bA;
     bodyB = bB;
     localAnchorA = bodyA->getLocalPoint(anchorA);

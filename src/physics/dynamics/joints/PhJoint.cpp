@@ -47,6 +47,8 @@ void PhJoint::applyPointImpulse(PhBody& a, PhBody& b, const common::math::PhVec2
 
 PhJoint::PhJoint(const PhJointDef& def) {
     common::PhSettings::phAssert(def.bodyA.get() != def.bodyB.get());
+    // A joint with one body would be linked into a list that does not exist.
+    if (!def.bodyA || !def.bodyB) throw rt::TextError("PhJoint: the definition names only one body");
     m_type = def.type;
     m_bodyA = def.bodyA.get();
     m_bodyB = def.bodyB.get();
@@ -160,7 +162,8 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
         .rawStaticMethod("destroy", [](const rt::Args&) { return rt::Dynamic(); });
 }
 
-bool PhJoint::isActive() const { return m_bodyA->isActive() && m_bodyB->isActive(); }
+// A joint without bodies (one made bare by name) is never active.
+bool PhJoint::isActive() const { return m_bodyA && m_bodyB && m_bodyA->isActive() && m_bodyB->isActive(); }
 
 namespace {
 template <class Def>

@@ -1,8 +1,15 @@
 #include "physics/dynamics/joints/PhJointDef.h"
 
+#include <string>
+
 #include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 
 namespace physics::dynamics::joints {
+
+void PhJointDef::requireBodies(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const char* definition) {
+    if (!bA || !bB) throw rt::TextError(std::string(definition) + ".initialize: both bodies are needed");
+}
 
 void PhJointDef::describe(rt::ClassBuilder<PhJointDef>& c) {
     c.name("physics.dynamics.joints.PhJointDef")

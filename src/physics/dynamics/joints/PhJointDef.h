@@ -26,6 +26,11 @@ public:
     int32_t actor2 = 0;
 
     static void describe(rt::ClassBuilder<PhJointDef>& c);
+
+protected:
+    // initialize reads both bodies: a missing one is refused with an error naming the definition,
+    // before anything is changed.
+    static void requireBodies(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const char* definition);
 };
 
 } // namespace physics::dynamics::joints

@@ -8,6 +8,7 @@ namespace physics::dynamics::joints {
 
 void PhLineJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB,
                                 const common::math::PhVec2& anchor, const common::math::PhVec2& axis) {
+    requireBodies(bA, bB, "PhLineJointDef");
     bodyA = bA;
     bodyB = bB;
     localAnchorA = bodyA->getLocalPoint(anchor);

@@ -10,6 +10,7 @@ void PhPulleyJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBod
                                   const common::math::PhVec2& gaA, const common::math::PhVec2& gaB,
                                   const common::math::PhVec2& anchorA, const common::math::PhVec2& anchorB,
                                   double r) {
+    requireBodies(bA, bB, "PhPulleyJointDef");
     constexpr double minPulleyLength = 2.0;
     bodyA = bA;
     bodyB = bB;

@@ -8,6 +8,7 @@ namespace physics::dynamics::joints {
 
 void PhRevoluteJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB,
                                     const common::math::PhVec2& anchor) {
+    requireBodies(bA, bB, "PhRevoluteJointDef");
     bodyA = bA;
     bodyB = bB;
     localAnchorA = bodyA->getLocalPoint(anchor);

@@ -7,6 +7,7 @@
 namespace physics::dynamics::joints {
 
 void PhWeldJointDef::initialize(const rt::Ref<PhBody>& bA, const rt::Ref<PhBody>& bB, const common::math::PhVec2& anchor) {
+    requireBodies(bA, bB, "PhWeldJointDef");
     bodyA = bA;
     bodyB = bB;
     localAnchorA = bodyA->getLocalPoint(anchor);

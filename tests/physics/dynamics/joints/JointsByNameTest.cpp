@@ -322,6 +322,13 @@ TEST_F(JointsByName, CreateByName) {
              return rt::Dynamic(d);
          },
          "Invalid Cast"},
+        {"one body only",
+         [&] {
+             auto d = rt::createInstance("physics.dynamics.joints.PhRevoluteJointDef");
+             rt::setField(d, "bodyA", s.a);
+             return rt::Dynamic(d);
+         },
+         "PhJoint: the definition names only one body"},
         {"not a definition", [&] { return rt::Dynamic(s.a); }, "Invalid Cast"},
         {"no definition", [] { return rt::Dynamic(); }, "PhJoint.create: no joint definition given"},
     };
@@ -350,6 +357,7 @@ TEST_F(JointsByName, BaseOperationsByName) {
     EXPECT_TRUE(rt::callMethod(base, "getReactionForce", {60.0}).isNull());
     EXPECT_EQ(rt::callMethod(base, "getReactionTorque", {60.0}).toNumber(), 0);
     EXPECT_FALSE(rt::callMethod(base, "solvePositionConstraints", {0.2}).toFlag());
+    EXPECT_FALSE(rt::callMethod(base, "isActive", {}).toFlag());
     rt::callMethod(base, "setUserData", {"tag"});
     EXPECT_EQ(rt::callMethod(base, "getUserData", {}).stringValue(), "tag");
 }
@@ -396,4 +404,32 @@ TEST_F(JointsByName, SolverStepsByNameMatchDirectCalls) {
     const auto direct = run(false);
     EXPECT_NE(std::get<4>(direct), 0.002);  // the step moved the impulse on from its halved start
     EXPECT_EQ(run(true), direct);
+}
+
+// initialize reads both bodies; by name a missing or wrong one is refused, naming the definition,
+// and leaves the definition as it was.
+TEST_F(JointsByName, InitializeWithoutBothBodiesIsRefused) {
+    JointByNameScene s;
+    const std::pair<const char*, rt::Args> cases[] = {
+        {"PhDistanceJointDef", {rt::Dynamic(), rt::Dynamic(s.b), vec2(0, 0), vec2(1, 1)}},
+        {"PhRevoluteJointDef", {rt::Dynamic(s.a), rt::Dynamic(), vec2(0, 0)}},
+        {"PhPrismaticJointDef", {rt::Dynamic(s.a), vec2(1, 1), vec2(0, 0), vec2(1, 0)}},
+        {"PhLineJointDef", {rt::Dynamic(), rt::Dynamic(), vec2(0, 0), vec2(1, 0)}},
+        {"PhPulleyJointDef", {rt::Dynamic(s.a), rt::Dynamic(), vec2(0, 6), vec2(1, 6), vec2(0, 2), vec2(1, 3), 1.0}},
+        {"PhWeldJointDef", {rt::Dynamic(), rt::Dynamic(s.b), vec2(0, 0)}},
+        {"PhFrictionJointDef", {rt::Dynamic(s.a), rt::Dynamic(), vec2(0, 0)}},
+    };
+    for (const auto& [name, args] : cases) {
+        SCOPED_TRACE(name);
+        auto def = rt::createInstance(std::string("physics.dynamics.joints.") + name);
+        ASSERT_TRUE(def);
+        try {
+            rt::callMethod(def, "initialize", args);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(name) + ".initialize: both bodies are needed");
+        }
+        EXPECT_TRUE(rt::getField(def, "bodyA").isNull());
+        EXPECT_TRUE(rt::getField(def, "bodyB").isNull());
+    }
 }
