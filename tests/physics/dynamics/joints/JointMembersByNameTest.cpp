@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "physics/PhysicsClasses.h"
 #include "physics/common/ByNameMembers.h"
 

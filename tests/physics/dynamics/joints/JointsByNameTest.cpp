@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "physics/PhysicsClasses.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
