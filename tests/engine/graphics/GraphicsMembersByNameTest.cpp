@@ -3,12 +3,23 @@
 #include <string>
 
 #include "com/brevant/EngineClasses.h"
+#include "com/brevant/graphics/AbstractAnimation.h"
+#include "com/brevant/graphics/BitmapAnimation.h"
+#include "com/brevant/graphics/SheetAnimation.h"
+#include "com/brevant/graphics/fonts/BitmapFont.h"
+#include "platform/media/BitmapData.h"
+#include "runtime/Array.h"
 #include "runtime/MemberTable.h"
 #include "runtime/Reflect.h"
+#include "runtime/StringMap.h"
+#include "runtime/TextError.h"
 
 namespace {
 
+using com::brevant::graphics::BitmapAnimation;
+using com::brevant::graphics::SheetAnimation;
 using member_table::ClassTable;
+using platform::media::BitmapData;
 
 const std::vector<const char*> ANIMATION_OPERATIONS = {
     "update", "getCurrentFrame", "getNumFrames", "setFrame", "isFinished", "reset", "needsBitmapUpdate",
@@ -21,12 +32,12 @@ const std::vector<const char*> TRANSITION_MEMBERS = {
 const std::vector<const char*> SHADER_MEMBERS = {"model", "setProperty", "getProperty", "tweenProperty",
                                                  "enable", "disable", "setTimeScale", "combine"};
 
-std::vector<const char*> plus(std::vector<const char*> a, std::initializer_list<const char*> b) {
+std::vector<const char*> membersPlus(std::vector<const char*> a, std::initializer_list<const char*> b) {
     a.insert(a.end(), b);
     return a;
 }
 
-std::string transition(const char* kind) { return std::string("com.brevant.graphics.transitions.") + kind; }
+std::string transitionClass(const char* kind) { return std::string("com.brevant.graphics.transitions.") + kind; }
 
 TEST(GraphicsMembersByNameTest, EveryListedMemberResolves) {
     com::brevant::registerEngineClasses();
@@ -45,36 +56,36 @@ TEST(GraphicsMembersByNameTest, EveryListedMemberResolves) {
           "set_smoothing", "get_smoothing", "setOrigin"}},
         {"com.brevant.graphics.AbstractAnimation", ANIMATION_OPERATIONS},
         {"com.brevant.graphics.SheetAnimation",
-         plus(ANIMATION_OPERATIONS,
+         membersPlus(ANIMATION_OPERATIONS,
               {"tint", "redValue", "greenValue", "blueValue", "blendName", "frameIndex", "looping", "timer",
                "finished", "needsUpdate", "framesAcross", "frameWidth", "frameHeight", "tilesheet", "durations",
                "individualDurations", "numFrames", "data", "model", "getBitmap"})},
         {"com.brevant.graphics.BitmapAnimation",
-         plus(ANIMATION_OPERATIONS,
+         membersPlus(ANIMATION_OPERATIONS,
               {"model", "frameIndex", "looping", "timer", "sheet", "durations", "individualDurations", "numFrames",
                "across", "down", "frameWidth", "frameHeight", "region", "pt", "finished", "needsUpdate"})},
         {"com.brevant.graphics.transitions.Transition", TRANSITION_MEMBERS, {"IN", "OUT", "THROUGH"}},
-        {"com.brevant.graphics.transitions.FadeOutTransition", plus(TRANSITION_MEMBERS, {"color", "rect"})},
-        {"com.brevant.graphics.transitions.FadeInTransition", plus(TRANSITION_MEMBERS, {"color", "rect"})},
+        {"com.brevant.graphics.transitions.FadeOutTransition", membersPlus(TRANSITION_MEMBERS, {"color", "rect"})},
+        {"com.brevant.graphics.transitions.FadeInTransition", membersPlus(TRANSITION_MEMBERS, {"color", "rect"})},
         {"com.brevant.graphics.transitions.CrossfadeTransition",
-         plus(TRANSITION_MEMBERS, {"oldImg", "bitmap", "rect"})},
+         membersPlus(TRANSITION_MEMBERS, {"oldImg", "bitmap", "rect"})},
         {"com.brevant.graphics.transitions.SlideTransition",
-         plus(TRANSITION_MEMBERS, {"sceneSpr", "sceneCol", "oldBitmap", "newBitmap", "drawBitmap", "graphics",
+         membersPlus(TRANSITION_MEMBERS, {"sceneSpr", "sceneCol", "oldBitmap", "newBitmap", "drawBitmap", "graphics",
                                    "oldSceneMatrix", "newSceneMatrix", "tx", "ty", "rect"}),
          {"SLIDE_UP", "SLIDE_DOWN", "SLIDE_LEFT", "SLIDE_RIGHT"}},
         {"com.brevant.graphics.transitions.RectangleTransition",
-         plus(TRANSITION_MEMBERS, {"rectangleImg", "graphics", "color", "width", "height", "beginWidth",
+         membersPlus(TRANSITION_MEMBERS, {"rectangleImg", "graphics", "color", "width", "height", "beginWidth",
                                    "endWidth", "beginHeight", "endHeight", "rect"})},
         {"com.brevant.graphics.transitions.CircleTransition",
-         plus(TRANSITION_MEMBERS, {"color", "radius", "beginRadius", "endRadius", "circleImg", "s"})},
+         membersPlus(TRANSITION_MEMBERS, {"color", "radius", "beginRadius", "endRadius", "circleImg", "s"})},
         {"com.brevant.graphics.transitions.BlindsTransition",
-         plus(TRANSITION_MEMBERS, {"color", "numBlinds", "blindWidth", "beginBlindWidth", "endBlindWidth",
+         membersPlus(TRANSITION_MEMBERS, {"color", "numBlinds", "blindWidth", "beginBlindWidth", "endBlindWidth",
                                    "blindRect", "rect", "graphics"})},
         {"com.brevant.graphics.transitions.PixelizeTransition",
-         plus(TRANSITION_MEMBERS, {"pixelSize", "beginPixelSize", "endPixelSize", "rect", "graphics", "srcImg",
+         membersPlus(TRANSITION_MEMBERS, {"pixelSize", "beginPixelSize", "endPixelSize", "rect", "graphics", "srcImg",
                                    "c", "r", "xOverflow", "yOverflow", "pixelRect", "halfSize"})},
         {"com.brevant.graphics.transitions.BubblesTransition",
-         plus(TRANSITION_MEMBERS, {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect",
+         membersPlus(TRANSITION_MEMBERS, {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect",
                                    "graphics", "drawBitmap", "bubblePositions", "bubbleRect", "screenWidth",
                                    "screenHeight"})},
         {"com.brevant.graphics.BlendModes", {}, {"stringBlendMap", "get"}},
@@ -87,18 +98,18 @@ TEST(GraphicsMembersByNameTest, EveryListedMemberResolves) {
           "capture"},
          {"vertexShader", "vertices", "get_vertices"}},
         {"com.brevant.graphics.shaders.BasicShader", SHADER_MEMBERS},
-        {"com.brevant.graphics.shaders.TintShader", plus(SHADER_MEMBERS, {"setAmount", "setColor"})},
-        {"com.brevant.graphics.shaders.SharpenShader", plus(SHADER_MEMBERS, {"setAmount"})},
-        {"com.brevant.graphics.shaders.ScanlineShader", plus(SHADER_MEMBERS, {"setScale"})},
-        {"com.brevant.graphics.shaders.HueShader", plus(SHADER_MEMBERS, {"setHue"})},
+        {"com.brevant.graphics.shaders.TintShader", membersPlus(SHADER_MEMBERS, {"setAmount", "setColor"})},
+        {"com.brevant.graphics.shaders.SharpenShader", membersPlus(SHADER_MEMBERS, {"setAmount"})},
+        {"com.brevant.graphics.shaders.ScanlineShader", membersPlus(SHADER_MEMBERS, {"setScale"})},
+        {"com.brevant.graphics.shaders.HueShader", membersPlus(SHADER_MEMBERS, {"setHue"})},
         {"com.brevant.graphics.shaders.GrainShader",
-         plus(SHADER_MEMBERS, {"enableColor", "disableColor", "setGrainAmount", "setColorAmount", "setGrainSize",
+         membersPlus(SHADER_MEMBERS, {"enableColor", "disableColor", "setGrainAmount", "setColorAmount", "setGrainSize",
                                "setLuminance"})},
         {"com.brevant.graphics.shaders.CSBShader",
-         plus(SHADER_MEMBERS, {"setContrast", "setBrightness", "setSaturation"}),
+         membersPlus(SHADER_MEMBERS, {"setContrast", "setBrightness", "setSaturation"}),
          {"create"}},
         {"com.brevant.graphics.shaders.BlurShader",
-         plus(SHADER_MEMBERS, {"setRadius", "setDirectionX", "setDirectionY"})},
+         membersPlus(SHADER_MEMBERS, {"setRadius", "setDirectionX", "setDirectionY"})},
         {"com.brevant.graphics.fonts.FontSymbol", {"xoffset", "yoffset", "xadvance", "tileID"}},
         {"com.brevant.graphics.fonts.BitmapFont",
          {"_glyphs", "_num_letters", "_tileSheet", "_glyphString", "_maxHeight", "_point", "numLetters",
@@ -146,14 +157,14 @@ TEST(GraphicsMembersByNameTest, FieldsKeepTheirDeclarationOrder) {
                                     "blendMode", "strokeSize", "fillColor", "strokeColor", "font", "fontData",
                                     "mtx", "rect", "rect2", "point", "point2", "data", "drawPoly",
                                     "pointCounter", "firstX", "firstY", "drawActor", "actor", "drawData"});
-    member_table::expectFieldOrder(transition("SlideTransition").c_str(),
+    member_table::expectFieldOrder(transitionClass("SlideTransition").c_str(),
                                    {"duration", "direction", "active", "complete", "sceneSpr", "sceneCol",
                                     "oldBitmap", "newBitmap", "drawBitmap", "graphics", "oldSceneMatrix",
                                     "newSceneMatrix", "tx", "ty", "rect"});
-    member_table::expectFieldOrder(transition("PixelizeTransition").c_str(),
+    member_table::expectFieldOrder(transitionClass("PixelizeTransition").c_str(),
                                    {"pixelSize", "beginPixelSize", "endPixelSize", "rect", "graphics", "srcImg",
                                     "c", "r", "xOverflow", "yOverflow", "pixelRect", "halfSize"});
-    member_table::expectFieldOrder(transition("BubblesTransition").c_str(),
+    member_table::expectFieldOrder(transitionClass("BubblesTransition").c_str(),
                                    {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect",
                                     "graphics", "drawBitmap", "bubblePositions", "bubbleRect", "screenWidth",
                                     "screenHeight"});
@@ -174,6 +185,45 @@ TEST(GraphicsMembersByNameTest, AnimationsAreInstancesOfTheInterface) {
     ASSERT_TRUE(iface);
     for (const char* kind : {"com.brevant.graphics.SheetAnimation", "com.brevant.graphics.BitmapAnimation"})
         EXPECT_TRUE(rt::findClass(kind)->isA(iface)) << kind;
+
+    // Three frames of 100 ms in rows of two: through the interface, frame 2 is
+    // set, 150 ms pass and the looping animation is back on frame 0.
+    auto anim = BitmapAnimation::create(BitmapData::create(8, 8), 3, 2, 2, SheetAnimation::durationList({100, 100, 100}),
+                                        true, nullptr);
+    rt::Dynamic value = com::brevant::graphics::AbstractAnimation::valueOf(anim);
+    ASSERT_TRUE(rt::instanceOf(value, iface));
+    auto call = [&](const char* op, const rt::Args& args) { return iface->findMethod(op)->call(*value.object(), args); };
+    EXPECT_EQ(call("getNumFrames", {}), rt::Dynamic(3));
+    call("setFrame", {2});
+    call("update", {150.0});
+    EXPECT_EQ(call("getCurrentFrame", {}), rt::Dynamic(0));
+    EXPECT_EQ(anim->timer, 50);
+    EXPECT_EQ(call("getFrameDurations", {}).array()->length(), 3);
+    EXPECT_EQ(call("getCurrentImage", {}).objectAs<BitmapData>()->width(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The font registry reads by name as a map of the stored fonts; a draw by name
+// needs the drawing canvas, since a framework graphics object never travels by name.
+TEST(GraphicsMembersByNameTest, GlyphFontRegistryAndDrawTarget) {
+    com::brevant::registerEngineClasses();
+    using com::brevant::graphics::fonts::BitmapFont;
+    auto font = std::make_shared<BitmapFont>();
+    BitmapFont::store("by-name-probe", font);
+    const rt::Class* cls = rt::findClass("com.brevant.graphics.fonts.BitmapFont");
+    ASSERT_TRUE(cls);
+    rt::Dynamic stored = rt::getStatic(*cls, "_storedFonts").stringMap()->get("by-name-probe");
+    EXPECT_EQ(stored.object(), font);
+    BitmapFont::store("by-name-probe", nullptr);
+    try {
+        rt::callMethod(font, "drawText", {"not a canvas", rt::Dynamic(rt::Array::make())});
+        ADD_FAILURE() << "drew on a value that is no drawing target";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.message(), "drawText: no vector graphics to draw on");
+    }
 }
 
 }  // namespace
