@@ -110,6 +110,9 @@ TEST(UtilsMembersByNameTest, FieldWrittenByNameIsSeenByTheObjectsOwnCode) {
         {"com.brevant.utils.RGB", {}, "b", 0.2, "get24", 51},
         {"rt.Unserializer", {"xi42"}, "pos", 1, "unserialize", 42},
         {"rt.Unserializer", {"i1"}, "buf", "77", "readDigits", 77},
+        {"com.brevant.graphics.fonts.Label", {}, "_padding", 4, "get_padding", 4},
+        {"com.brevant.graphics.fonts.Label", {}, "_shadow", true, "get_shadow", true},
+        {"com.brevant.graphics.fonts.Label", {}, "_fontScale", 1.5, "get_fontScale", 1.5},
     };
     for (const Case& c : cases) {
         rt::Ref<rt::Object> obj = rt::createInstance(c.className, c.constructorArgs);
