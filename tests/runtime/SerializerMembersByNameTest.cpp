@@ -41,7 +41,8 @@ TEST(SerializerMembersByNameTest, ResolverReadAndWrittenByName) {
     none->set("resolveClass", rt::Function([](const rt::Args&) { return rt::Dynamic(); }));
     none->set("resolveEnum", rt::Function([](const rt::Args&) { return rt::Dynamic(); }));
     rt::setField(reader, "resolver", rt::Dynamic(none));
-    EXPECT_TRUE(rt::getProperty(rt::getField(reader, "resolver"), "resolveClass").function()({"rt.Serializer"}).isNull());
+    rt::Function installed = rt::getProperty(rt::getField(reader, "resolver"), "resolveClass").function();
+    EXPECT_TRUE(installed({"rt.Serializer"}).isNull());
     try {
         rt::callMethod(reader, "unserialize", {});
         ADD_FAILURE() << "a class the resolver does not know was created";

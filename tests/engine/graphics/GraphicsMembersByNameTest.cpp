@@ -188,11 +188,13 @@ TEST(GraphicsMembersByNameTest, AnimationsAreInstancesOfTheInterface) {
 
     // Three frames of 100 ms in rows of two: through the interface, frame 2 is
     // set, 150 ms pass and the looping animation is back on frame 0.
-    auto anim = BitmapAnimation::create(BitmapData::create(8, 8), 3, 2, 2, SheetAnimation::durationList({100, 100, 100}),
-                                        true, nullptr);
+    auto anim = BitmapAnimation::create(BitmapData::create(8, 8), 3, 2, 2,
+                                        SheetAnimation::durationList({100, 100, 100}), true, nullptr);
     rt::Dynamic value = com::brevant::graphics::AbstractAnimation::valueOf(anim);
     ASSERT_TRUE(rt::instanceOf(value, iface));
-    auto call = [&](const char* op, const rt::Args& args) { return iface->findMethod(op)->call(*value.object(), args); };
+    auto call = [&](const char* op, const rt::Args& args) {
+        return iface->findMethod(op)->call(*value.object(), args);
+    };
     EXPECT_EQ(call("getNumFrames", {}), rt::Dynamic(3));
     call("setFrame", {2});
     call("update", {150.0});

@@ -238,8 +238,8 @@ void BitmapFont::describe(rt::ClassBuilder<BitmapFont>& c) {
         .property("grabData",
                   [](F& f) {
                       auto list = rt::Array::make();
-                      for (const auto& cell : f.grabData)
-                          list->push(cell ? rt::ValueTraits<platform::geom::Rectangle>::toDynamic(*cell) : rt::Dynamic());
+                      using Cell = rt::ValueTraits<platform::geom::Rectangle>;
+                      for (const auto& cell : f.grabData) list->push(cell ? Cell::toDynamic(*cell) : rt::Dynamic());
                       return rt::Dynamic(list);
                   })
         .method("set_text", &F::set_text)

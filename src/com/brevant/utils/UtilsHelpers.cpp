@@ -376,7 +376,8 @@ void Utils::describeHelpers(rt::ClassBuilder<Utils>& c) {
         .staticProperty(
             "_soundTransform",
             [] {
-                return rt::Dynamic(rt::AnonObject::make({{"volume", soundTransform.volume}, {"pan", soundTransform.pan}}));
+                const auto& t = soundTransform;
+                return rt::Dynamic(rt::AnonObject::make({{"volume", t.volume}, {"pan", t.pan}}));
             },
             [](const rt::Dynamic& v) {
                 soundTransform = platform::media::SoundTransform(rt::detail::fieldOr(v, "volume", 1),
