@@ -222,6 +222,9 @@ TEST_F(ScriptImagesTest, EncodingsAndFilters) {
     EXPECT_EQ(Script::convertToPseudoUnicode("caf\xC3\xA9!"), "caf~x00E9!");
     EXPECT_EQ(Script::convertToPseudoUnicode("\xE2\x82\xAC"), "~x20AC");
     EXPECT_EQ(Script::convertToPseudoUnicode("\x9F"), "~x001F");
+    // A lead byte of eight 1 bits keeps none of its own bits, only those of what follows it.
+    EXPECT_EQ(Script::convertToPseudoUnicode("\xFF\x81"), "~x0001");
+    EXPECT_EQ(Script::convertToPseudoUnicode("\xFE\x81z"), "~x0001z");
 
     auto img = image(2, 1, {0x80112233, 0xFFFFFFFF});
     std::string text = Script::imageToText(img);

@@ -549,7 +549,8 @@ std::string Script::convertToPseudoUnicode(const std::string& text) {
                 m >>= 1;
             }
             ++extra;
-            code = c & (m - 1);
+            // The bits below the first 0 bit; a byte of eight 1 bits has none.
+            code = m ? c & (m - 1) : 0;
             ++i;
             for (int k = 0; k < extra && i < n && at(i) >= 128; ++k, ++i) code = (code << 6) | (at(i) & 0x3F);
         } else {
