@@ -9,6 +9,7 @@
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 
 using com::brevant::behavior::Script;
 using com::brevant::graphics::BitmapWrapper;
@@ -218,6 +219,18 @@ TEST_F(ScriptImagesTest, EncodingsAndFilters) {
         EXPECT_EQ(Script::toBase64(c.bytes), c.text);
         EXPECT_EQ(Script::fromBase64(c.text), c.bytes) << c.text;
     }
+    // An alphabet cut short by name is refused with a clear error, not read past its end.
+    const rt::Class* script = rt::findClass("com.brevant.behavior.Script");
+    const std::string alphabet = Script::BASE_64_ENCODINGS;
+    ASSERT_TRUE(rt::setStatic(*script, "BASE_64_ENCODINGS", "AB"));
+    try {
+        rt::callStatic(*script, "toBase64", {"abc"});
+        ADD_FAILURE() << "encoded with a two-letter alphabet";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.message(), "Base-64 alphabet needs 64 characters, has 2");
+    }
+    Script::BASE_64_ENCODINGS = alphabet;
+
     EXPECT_EQ(Script::convertToPseudoUnicode("abc"), "abc");
     EXPECT_EQ(Script::convertToPseudoUnicode("caf\xC3\xA9!"), "caf~x00E9!");
     EXPECT_EQ(Script::convertToPseudoUnicode("\xE2\x82\xAC"), "~x20AC");
