@@ -61,6 +61,8 @@ void BubblesTransition::draw(const rt::Dynamic&) {
     graphics->clear();
     const uint32_t fill = static_cast<uint32_t>(color) & 0xFFFFFFu;
     if (direction == IN) {
+        // The picture is reachable by name; one emptied there shows nothing.
+        if (!drawBitmap) return;
         drawScene(*drawBitmap);
         graphics->beginFill(fill);
         graphics->drawRect(0, 0, screenWidth, screenHeight);
