@@ -515,6 +515,23 @@ Dynamic unserializerLookup(const Dynamic& resolver, const char* which, const std
     return f ? f({Dynamic(name)}) : Dynamic();
 }
 
+// Installs a resolver given by name; null finds nothing at all.
+void unserializerUse(Unserializer& u, const Dynamic& r) {
+    if (r.isNull()) {
+        u.setResolver(nullptr);
+        return;
+    }
+    u.setResolver(
+        [r](const std::string& n) -> const Class* {
+            Dynamic found = unserializerLookup(r, "resolveClass", n);
+            return found.isNull() ? nullptr : findClass(found.toText());
+        },
+        [r](const std::string& n) -> const EnumType* {
+            Dynamic found = unserializerLookup(r, "resolveEnum", n);
+            return found.isNull() ? nullptr : findEnum(found.toText());
+        });
+}
+
 Dynamic unserializerDefaultResolver() {
     auto r = AnonObject::make();
     r->set("resolveClass", Function([](const Args& a) {
@@ -540,22 +557,25 @@ void Unserializer::describe(ClassBuilder<Unserializer>& c) {
         .field("length", &U::length)
         .field("cache", &U::cache)
         .field("scache", &U::scache)
+        .property(
+            "resolver",
+            [](U& u) {
+                // The lookups in use, as a resolver object: each gives the dotted name it found, or null.
+                auto r = AnonObject::make();
+                r->set("resolveClass", Function([classes = u.resolver](const Args& a) {
+                           const Class* c = classes ? classes(a.empty() ? std::string() : a[0].toText()) : nullptr;
+                           return c ? Dynamic(c->name()) : Dynamic();
+                       }));
+                r->set("resolveEnum", Function([enums = u.enumResolver](const Args& a) {
+                           const EnumType* e = enums ? enums(a.empty() ? std::string() : a[0].toText()) : nullptr;
+                           return e ? Dynamic(e->name()) : Dynamic();
+                       }));
+                return Dynamic(r);
+            },
+            [](U& u, const Dynamic& r) { unserializerUse(u, r); })
         .rawMethod("setResolver",
                    [](U& u, const Args& a) {
-                       Dynamic r = a.empty() ? Dynamic() : a[0];
-                       if (r.isNull()) {
-                           u.setResolver(nullptr);
-                           return Dynamic();
-                       }
-                       u.setResolver(
-                           [r](const std::string& n) -> const Class* {
-                               Dynamic found = unserializerLookup(r, "resolveClass", n);
-                               return found.isNull() ? nullptr : findClass(found.toText());
-                           },
-                           [r](const std::string& n) -> const EnumType* {
-                               Dynamic found = unserializerLookup(r, "resolveEnum", n);
-                               return found.isNull() ? nullptr : findEnum(found.toText());
-                           });
+                       unserializerUse(u, a.empty() ? Dynamic() : a[0]);
                        return Dynamic();
                    })
         .method("readDigits", &U::readDigits)
@@ -586,6 +606,11 @@ void Unserializer::describe(ClassBuilder<Unserializer>& c) {
                             for (int v : codes()) table->push(v < 0 ? Dynamic() : Dynamic(v));
                             return Dynamic(table);
                         })
+        .rawStaticMethod("initCodes",
+                         [](const Args&) {
+                             codes();
+                             return Dynamic();
+                         })
         .staticMethod("run", &U::run);
 }
 

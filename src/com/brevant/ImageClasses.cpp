@@ -1,5 +1,6 @@
 #include "com/brevant/ImageClasses.h"
 
+#include "com/brevant/graphics/AbstractAnimation.h"
 #include "com/brevant/graphics/BitmapAnimation.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
 #include "com/brevant/graphics/BlendModes.h"
@@ -14,6 +15,7 @@
 namespace com::brevant {
 
 void registerImageClasses() {
+    graphics::AbstractAnimation::registerInterface();
     rt::registerClass<graphics::BitmapWrapper>();
     rt::registerClass<graphics::SheetAnimation>();
     rt::registerClass<graphics::BitmapAnimation>();

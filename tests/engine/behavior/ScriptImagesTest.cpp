@@ -9,6 +9,7 @@
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 
 using com::brevant::behavior::Script;
 using com::brevant::graphics::BitmapWrapper;
@@ -218,10 +219,25 @@ TEST_F(ScriptImagesTest, EncodingsAndFilters) {
         EXPECT_EQ(Script::toBase64(c.bytes), c.text);
         EXPECT_EQ(Script::fromBase64(c.text), c.bytes) << c.text;
     }
+    // An alphabet cut short by name is refused with a clear error, not read past its end.
+    const rt::Class* script = rt::findClass("com.brevant.behavior.Script");
+    const std::string alphabet = Script::BASE_64_ENCODINGS;
+    ASSERT_TRUE(rt::setStatic(*script, "BASE_64_ENCODINGS", "AB"));
+    try {
+        rt::callStatic(*script, "toBase64", {"abc"});
+        ADD_FAILURE() << "encoded with a two-letter alphabet";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.message(), "Base-64 alphabet needs 64 characters, has 2");
+    }
+    Script::BASE_64_ENCODINGS = alphabet;
+
     EXPECT_EQ(Script::convertToPseudoUnicode("abc"), "abc");
     EXPECT_EQ(Script::convertToPseudoUnicode("caf\xC3\xA9!"), "caf~x00E9!");
     EXPECT_EQ(Script::convertToPseudoUnicode("\xE2\x82\xAC"), "~x20AC");
     EXPECT_EQ(Script::convertToPseudoUnicode("\x9F"), "~x001F");
+    // A lead byte of eight 1 bits keeps none of its own bits, only those of what follows it.
+    EXPECT_EQ(Script::convertToPseudoUnicode("\xFF\x81"), "~x0001");
+    EXPECT_EQ(Script::convertToPseudoUnicode("\xFE\x81z"), "~x0001z");
 
     auto img = image(2, 1, {0x80112233, 0xFFFFFFFF});
     std::string text = Script::imageToText(img);

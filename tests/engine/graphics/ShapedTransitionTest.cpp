@@ -226,6 +226,28 @@ TEST_F(ShapedTransitionTest, BubbleGridOnTheFullScreenIsInsetAndFreshEachStart) 
     EXPECT_TRUE(few->bubblePositions.empty());
 }
 
+// A running kind whose live picture a script empties by name draws nothing more, and does not fail.
+TEST_F(ShapedTransitionTest, PictureEmptiedByNameDrawsNothing) {
+    const struct {
+        const char* kind;
+        rt::Args args;
+        const char* picture;
+    } cases[] = {
+        {"BubblesTransition", {"in", 1}, "drawBitmap"},     {"CircleTransition", {"in", 1}, "circleImg"},
+        {"RectangleTransition", {"in", 1}, "rectangleImg"}, {"PixelizeTransition", {1, 15, 1}, "srcImg"},
+        {"SlideTransition", {rt::Dynamic(), rt::Dynamic(), 1, "left"}, "newBitmap"},
+    };
+    for (const auto& c : cases) {
+        auto t = rt::createInstance(std::string("com.brevant.graphics.transitions.") + c.kind, c.args);
+        ASSERT_TRUE(t) << c.kind;
+        rt::callMethod(t, "start", {});
+        EXPECT_TRUE(rt::getField(t, c.picture).object()) << c.kind;
+        rt::setField(t, c.picture, rt::Dynamic());
+        rt::callMethod(t, "draw", {rt::Dynamic()});
+        rt::callMethod(t, "cleanup", {});
+    }
+}
+
 TEST_F(ShapedTransitionTest, InvalidDirectionsAndCreationByName) {
     for (const char* cls : {"RectangleTransition", "BlindsTransition"}) {
         std::string name = std::string("com.brevant.graphics.transitions.") + cls;

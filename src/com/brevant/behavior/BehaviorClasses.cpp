@@ -8,6 +8,7 @@
 #include "com/brevant/behavior/SceneScript.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/behavior/TimedTask.h"
+#include "platform/system/SharedObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
@@ -22,6 +23,8 @@ void registerBehaviorClasses() {
     rt::registerClass<ActorScript>();
     rt::registerClass<SceneScript>();
     rt::registerClass<TimedTask>();
+    // The saving statics hand stores to scripts, which then reach them by name.
+    rt::registerClass<platform::system::SharedObject>();
     rt::addStaticInitializer([] { Script::resetStatics(); });
 }
 

@@ -1,6 +1,7 @@
 // The image, image-instance, filter and text-encoding statics of Script.
 #include <cmath>
 #include <exception>
+#include <string>
 #include <tuple>
 
 #include "FileSave.h"
@@ -450,6 +451,9 @@ rt::Ref<rt::Array> Script::createBrightnessFilter(double b) {
 
 std::string Script::toBase64(const std::string& bytes) {
     const std::string& abc = BASE_64_ENCODINGS;
+    // The alphabet is writable by name; a short one would index past its end.
+    if (abc.size() < 64)
+        throw rt::TextError("Base-64 alphabet needs 64 characters, has " + std::to_string(abc.size()));
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t n = bytes.size(), i = 0;
@@ -549,7 +553,8 @@ std::string Script::convertToPseudoUnicode(const std::string& text) {
                 m >>= 1;
             }
             ++extra;
-            code = c & (m - 1);
+            // The bits below the first 0 bit; a byte of eight 1 bits has none.
+            code = m ? c & (m - 1) : 0;
             ++i;
             for (int k = 0; k < extra && i < n && at(i) >= 128; ++k, ++i) code = (code << 6) | (at(i) & 0x3F);
         } else {

@@ -41,6 +41,10 @@ public:
     // The display object that shows the animation on its actor.
     virtual std::shared_ptr<platform::display::DisplayObject> display() = 0;
 
+    // Makes the interface reachable by its dotted name, each operation callable
+    // by name on any object that implements it. Once per process.
+    static void registerInterface();
+
     // A value's animation, when it is one (either kind); null otherwise.
     static std::shared_ptr<AbstractAnimation> from(const rt::Dynamic& value) {
         return std::dynamic_pointer_cast<AbstractAnimation>(value.object());

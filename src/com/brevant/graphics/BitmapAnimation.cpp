@@ -1,4 +1,5 @@
 #include "com/brevant/graphics/BitmapAnimation.h"
+#include "platform/geom/GeomValues.h"
 
 #include <cmath>
 
@@ -91,6 +92,7 @@ std::shared_ptr<platform::display::DisplayObject> BitmapAnimation::display() {
 void BitmapAnimation::describe(rt::ClassBuilder<BitmapAnimation>& c) {
     using A = BitmapAnimation;
     c.name("com.brevant.graphics.BitmapAnimation")
+        .base<AbstractAnimation>()
         .factory([](const rt::Args& a) {
             auto at = [&](size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
             return create(at(0).objectAs<platform::media::BitmapData>(), at(1).toInt(), at(2).toInt(), at(3).toInt(),
@@ -108,6 +110,8 @@ void BitmapAnimation::describe(rt::ClassBuilder<BitmapAnimation>& c) {
         .field("down", &A::down)
         .field("frameWidth", &A::frameWidth)
         .field("frameHeight", &A::frameHeight)
+        .field("region", &A::region)
+        .field("pt", &A::pt)
         .field("finished", &A::finished)
         .field("needsUpdate", &A::needsUpdate);
     describeMethods(c);

@@ -1,4 +1,5 @@
 #include "com/brevant/graphics/BitmapFont.h"
+#include "platform/geom/GeomValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,14 @@ void BitmapFont::describe(rt::ClassBuilder<BitmapFont>& c) {
         .field("characterSpacingX", &F::characterSpacingX)
         .field("characterSpacingY", &F::characterSpacingY)
         .field("characterPerRow", &F::characterPerRow)
+        // Indexed by character code; codes outside the set read as null.
+        .property("grabData",
+                  [](F& f) {
+                      auto list = rt::Array::make();
+                      using Cell = rt::ValueTraits<platform::geom::Rectangle>;
+                      for (const auto& cell : f.grabData) list->push(cell ? Cell::toDynamic(*cell) : rt::Dynamic());
+                      return rt::Dynamic(list);
+                  })
         .method("set_text", &F::set_text)
         .method("get_text", &F::get_text)
         .method("setText", &F::setText, {false, 0, 0, ALIGN_LEFT, false})

@@ -1,5 +1,8 @@
 #include "com/brevant/graphics/G.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+#include "platform/geom/GeomValues.h"
+
 #include <cmath>
 
 #include "com/brevant/Engine.h"
@@ -297,9 +300,10 @@ int G::toARGB(int color, int a) {
 }
 
 void G::describe(rt::ClassBuilder<G>& c) {
-    c.name("com.brevant.graphics.G")
-        .field("defaultFont", &G::defaultFont)
-        .field("x", &G::x)
+    c.name("com.brevant.graphics.G").field("defaultFont", &G::defaultFont);
+    displayField(c, "graphics", &G::graphics);
+    displayField(c, "canvas", &G::canvas);
+    c.field("x", &G::x)
         .field("y", &G::y)
         .field("scaleX", &G::scaleX)
         .field("scaleY", &G::scaleY)
@@ -310,6 +314,11 @@ void G::describe(rt::ClassBuilder<G>& c) {
         .field("strokeColor", &G::strokeColor)
         .field("font", &G::font)
         .field("fontData", &G::fontData)
+        .field("mtx", &G::mtx)
+        .field("rect", &G::rect)
+        .field("rect2", &G::rect2)
+        .field("point", &G::point)
+        .field("point2", &G::point2)
         .field("data", &G::data)
         .field("drawPoly", &G::drawPoly)
         .field("pointCounter", &G::pointCounter)

@@ -90,6 +90,8 @@ public:
     int strokeColor = 0;
     FontRef font;
     rt::Dynamic fontData;
+    // A framework matrix that is never created; reachable by name only.
+    rt::Dynamic mtx;
     platform::geom::Rectangle rect;
     platform::geom::Rectangle rect2;
     platform::geom::Point point;

@@ -1,4 +1,5 @@
 #include "com/brevant/graphics/SheetAnimation.h"
+#include "com/brevant/graphics/DisplayField.h"
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/graphics/G.h"
@@ -98,6 +99,7 @@ std::shared_ptr<platform::display::DisplayObject> SheetAnimation::display() {
 void SheetAnimation::describe(rt::ClassBuilder<SheetAnimation>& c) {
     using A = SheetAnimation;
     c.name("com.brevant.graphics.SheetAnimation")
+        .base<AbstractAnimation>()
         .field("tint", &A::tint)
         .field("redValue", &A::redValue)
         .field("greenValue", &A::greenValue)
@@ -110,8 +112,9 @@ void SheetAnimation::describe(rt::ClassBuilder<SheetAnimation>& c) {
         .field("needsUpdate", &A::needsUpdate)
         .field("framesAcross", &A::framesAcross)
         .field("frameWidth", &A::frameWidth)
-        .field("frameHeight", &A::frameHeight)
-        .field("durations", &A::durations)
+        .field("frameHeight", &A::frameHeight);
+    displayField(c, "tilesheet", &A::tilesheet);
+    c.field("durations", &A::durations)
         .field("individualDurations", &A::individualDurations)
         .field("numFrames", &A::numFrames)
         .field("data", &A::data)

@@ -69,6 +69,17 @@ public:
     static platform::geom::Matrix matrix;
     static std::shared_ptr<platform::display::Sprite> sprite;
     static rt::Ref<models::actor::Collision> collision;
+    // Declared for scripts that reach them by name; nothing in the engine sets or reads them.
+    static int width;
+    static int height;
+    static double elapsed;
+    static rt::Dynamic bounds;
+    static rt::Dynamic stage;
+    static double updateTime;
+    static double renderTime;
+    static double gameTime;
+    static double flashTime;
+    static int getSeed;
     // Puts every static back to its start value.
     static void resetStatics();
 

@@ -39,6 +39,16 @@ platform::geom::Rectangle Utils::rect;
 platform::geom::Matrix Utils::matrix;
 std::shared_ptr<platform::display::Sprite> Utils::sprite;
 rt::Ref<models::actor::Collision> Utils::collision;
+int Utils::width;
+int Utils::height;
+double Utils::elapsed;
+rt::Dynamic Utils::bounds;
+rt::Dynamic Utils::stage;
+double Utils::updateTime;
+double Utils::renderTime;
+double Utils::gameTime;
+double Utils::flashTime;
+int Utils::getSeed;
 
 // The one place that says where every changeable static starts; the engine's reset
 // (also run at start-up among the static initialisers) calls it.
@@ -56,6 +66,9 @@ void Utils::resetStatics() {
     matrix = platform::geom::Matrix();
     sprite = std::make_shared<platform::display::Sprite>();
     collision = std::make_shared<models::actor::Collision>();
+    width = height = getSeed = 0;
+    elapsed = updateTime = renderTime = gameTime = flashTime = 0;
+    bounds = stage = rt::Dynamic();
 }
 
 namespace {
@@ -360,6 +373,16 @@ void Utils::describeHelpers(rt::ClassBuilder<Utils>& c) {
         .staticField("rate", &Utils::rate)
         .staticField("_volume", &Utils::volume)
         .staticField("_pan", &Utils::pan)
+        .staticProperty(
+            "_soundTransform",
+            [] {
+                const auto& t = soundTransform;
+                return rt::Dynamic(rt::AnonObject::make({{"volume", t.volume}, {"pan", t.pan}}));
+            },
+            [](const rt::Dynamic& v) {
+                soundTransform = platform::media::SoundTransform(rt::detail::fieldOr(v, "volume", 1),
+                                                                 rt::detail::fieldOr(v, "pan", 0));
+            })
         .staticField("_time", &Utils::time)
         .staticField("_seed", &Utils::seed)
         .staticField("_bitmap", &Utils::bitmap)
@@ -370,6 +393,21 @@ void Utils::describeHelpers(rt::ClassBuilder<Utils>& c) {
         .staticField("zero", &Utils::zero)
         .staticField("rect", &Utils::rect)
         .staticField("matrix", &Utils::matrix)
+        // A display object is no runtime value: it reads as null.
+        .staticProperty("sprite", [] { return rt::Dynamic(); })
+        .staticField("width", &Utils::width)
+        .staticField("height", &Utils::height)
+        .staticField("elapsed", &Utils::elapsed)
+        // Writing "time" goes through set_time into "_time"; its own storage never changes.
+        .staticProperty(
+            "time", [] { return rt::Dynamic(0.0); }, [](const rt::Dynamic& v) { set_time(v.toNumber()); })
+        .staticField("bounds", &Utils::bounds)
+        .staticField("stage", &Utils::stage)
+        .staticField("_updateTime", &Utils::updateTime)
+        .staticField("_renderTime", &Utils::renderTime)
+        .staticField("_gameTime", &Utils::gameTime)
+        .staticField("_flashTime", &Utils::flashTime)
+        .staticField("_getSeed", &Utils::getSeed)
         .staticMethod("sign", &Utils::sign)
         .staticMethod("approach", &Utils::approach)
         .staticMethod("lerp", &Utils::lerp, {1.0})

@@ -7,6 +7,11 @@
 #include <string_view>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/graphics/DisplayField.h"
+#include "com/brevant/graphics/G.h"
+#include "platform/geom/GeomValues.h"
+#include "runtime/StringMap.h"
+#include "runtime/TextError.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
@@ -442,9 +447,11 @@ void BitmapFont::describe(rt::ClassBuilder<BitmapFont>& c) {
                       for (const auto& [code, symbol] : f._glyphs) map->set(code, symbol);
                       return rt::Dynamic(map);
                   })
-        .field("_num_letters", &B::_num_letters)
-        .field("_glyphString", &B::_glyphString)
+        .field("_num_letters", &B::_num_letters);
+    displayField(c, "_tileSheet", &B::_tileSheet);
+    c.field("_glyphString", &B::_glyphString)
         .field("_maxHeight", &B::_maxHeight)
+        .field("_point", &B::_point)
         .property("numLetters", [](B& f) { return rt::Dynamic(f.get_numLetters()); })
         .rawMethod("loadPixelizer",
                    [](B& f, const rt::Args& a) {
@@ -482,10 +489,29 @@ void BitmapFont::describe(rt::ClassBuilder<BitmapFont>& c) {
                        return rt::Dynamic();
                    })
         .method("toARGB", &B::toARGB)
+        // A framework graphics object never travels by name; the drawing canvas G
+        // stands for its current shape target.
+        .rawMethod("drawText",
+                   [](B& f, const rt::Args& a) {
+                       auto g = at(a, 0).objectAs<G>();
+                       if (!g || !g->graphics) throw rt::TextError("drawText: no vector graphics to draw on");
+                       DrawData data;
+                       if (auto list = at(a, 1).array())
+                           for (int i = 0; i < list->length(); ++i) data.push_back(list->get(i).toNumber());
+                       f.drawText(*g->graphics, data, at(a, 2).toFlag(), at(a, 3).toInt());
+                       return rt::Dynamic();
+                   })
         .method("getTextWidth", &B::getTextWidth, {0.0, 1.0})
         .method("getFontHeight", &B::getFontHeight)
         .method("get_numLetters", &B::get_numLetters)
         .method("containsCharacter", &B::containsCharacter)
+        .staticProperty("_storedFonts",
+                        [] {
+                            auto map = rt::StringMap::make();
+                            for (const auto& [name, font] : _storedFonts) map->set(name, font);
+                            return rt::Dynamic(map);
+                        })
+        .staticField("ZERO_POINT", &B::ZERO_POINT)
         .staticField("_flags", &B::_flags)
         .staticField("skipFlags", &B::skipFlags)
         .staticMethod("store", &B::store)

@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/fonts/Label.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -297,7 +299,9 @@ void Label::describe(rt::ClassBuilder<Label>& c) {
         .field("_fieldWidth", &L::_fieldWidth)
         .field("_multiLine", &L::_multiLine)
         .field("_alpha", &L::_alpha)
-        .property("text", [](L& l) { return rt::Dynamic(l._text); },
+        .field("_drawData", &L::_drawData);
+    displayField(c, "canvas", &L::canvas);
+    c.property("text", [](L& l) { return rt::Dynamic(l._text); },
                   [](L& l, const rt::Dynamic& v) { l.set_text(v.toText()); })
         .property("background", [](L& l) { return rt::Dynamic(l._background); },
                   [](L& l, const rt::Dynamic& v) { l.set_background(v.toFlag()); })

@@ -483,7 +483,8 @@ void PostProcess::describe(rt::ClassBuilder<PostProcess>& c) {
         .method("createTexture", &P::createTexture)
         .method("capture", &P::capture)
         .staticField("vertexShader", &P::vertexShader)
-        .staticProperty("vertices", [] { return rt::Dynamic(P::get_vertices()); });
+        .staticProperty("vertices", [] { return rt::Dynamic(P::get_vertices()); })
+        .staticMethod("get_vertices", &P::get_vertices);
 }
 
 }  // namespace com::brevant::graphics::shaders

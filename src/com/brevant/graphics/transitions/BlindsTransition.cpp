@@ -1,5 +1,8 @@
 #include "com/brevant/graphics/transitions/BlindsTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+#include "platform/geom/GeomValues.h"
+
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "runtime/ClassBuilder.h"
@@ -71,7 +74,10 @@ void BlindsTransition::describe(rt::ClassBuilder<BlindsTransition>& c) {
         .field("numBlinds", &T::numBlinds)
         .field("blindWidth", &T::blindWidth)
         .field("beginBlindWidth", &T::beginBlindWidth)
-        .field("endBlindWidth", &T::endBlindWidth);
+        .field("endBlindWidth", &T::endBlindWidth)
+        .field("blindRect", &T::blindRect);
+    displayField(c, "rect", &T::rect);
+    displayField(c, "graphics", &T::graphics);
 }
 
 }  // namespace com::brevant::graphics::transitions

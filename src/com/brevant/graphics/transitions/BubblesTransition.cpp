@@ -1,5 +1,8 @@
 #include "com/brevant/graphics/transitions/BubblesTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+#include "platform/geom/GeomValues.h"
+
 #include <cmath>
 
 #include "com/brevant/behavior/Script.h"
@@ -58,6 +61,8 @@ void BubblesTransition::draw(const rt::Dynamic&) {
     graphics->clear();
     const uint32_t fill = static_cast<uint32_t>(color) & 0xFFFFFFu;
     if (direction == IN) {
+        // The picture is reachable by name; one emptied there shows nothing.
+        if (!drawBitmap) return;
         drawScene(*drawBitmap);
         graphics->beginFill(fill);
         graphics->drawRect(0, 0, screenWidth, screenHeight);
@@ -96,7 +101,12 @@ void BubblesTransition::describe(rt::ClassBuilder<BubblesTransition>& c) {
         .field("numBubbles", &T::numBubbles)
         .field("radius", &T::radius)
         .field("beginRadius", &T::beginRadius)
-        .field("endRadius", &T::endRadius)
+        .field("endRadius", &T::endRadius);
+    displayField(c, "rect", &T::rect);
+    displayField(c, "graphics", &T::graphics);
+    displayField(c, "drawBitmap", &T::drawBitmap);
+    c.field("bubblePositions", &T::bubblePositions)
+        .field("bubbleRect", &T::bubbleRect)
         .field("screenWidth", &T::screenWidth)
         .field("screenHeight", &T::screenHeight);
 }

@@ -35,6 +35,8 @@ public:
     std::shared_ptr<platform::display::Graphics> graphics;
     std::shared_ptr<platform::media::BitmapData> drawBitmap;
     std::vector<platform::geom::Point> bubblePositions;
+    // Declared and reachable by name; nothing sets it.
+    rt::Dynamic bubbleRect;
     int screenWidth = 0;
     int screenHeight = 0;
 };

@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/transitions/CircleTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+
 #include <cmath>
 
 #include "com/brevant/Engine.h"
@@ -75,6 +77,8 @@ void CircleTransition::describe(rt::ClassBuilder<CircleTransition>& c) {
         .field("radius", &T::radius)
         .field("beginRadius", &T::beginRadius)
         .field("endRadius", &T::endRadius);
+    displayField(c, "circleImg", &T::circleImg);
+    displayField(c, "s", &T::s);
 }
 
 }  // namespace com::brevant::graphics::transitions

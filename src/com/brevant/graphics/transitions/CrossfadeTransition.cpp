@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/transitions/CrossfadeTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+
 #include "com/brevant/Engine.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Shape.h"
@@ -40,6 +42,9 @@ void CrossfadeTransition::describe(rt::ClassBuilder<CrossfadeTransition>& c) {
             DisplayPtr root = Engine::engine ? Engine::engine->root : nullptr;
             return std::make_shared<CrossfadeTransition>(root, a.size() > 1 ? a[1].toNumber() : 0);
         });
+    displayField(c, "oldImg", &CrossfadeTransition::oldImg);
+    displayField(c, "bitmap", &CrossfadeTransition::bitmap);
+    displayField(c, "rect", &CrossfadeTransition::rect);
 }
 
 }  // namespace com::brevant::graphics::transitions

@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/transitions/FadeInTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+
 #include "platform/display/Shape.h"
 #include "runtime/ClassBuilder.h"
 
@@ -31,6 +33,7 @@ void FadeInTransition::describe(rt::ClassBuilder<FadeInTransition>& c) {
             return std::make_shared<FadeInTransition>(duration, hasColor ? a[1].toInt() : static_cast<int>(0xFF000000u));
         })
         .field("color", &FadeInTransition::color);
+    displayField(c, "rect", &FadeInTransition::rect);
 }
 
 }  // namespace com::brevant::graphics::transitions

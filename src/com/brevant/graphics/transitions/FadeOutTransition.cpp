@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/transitions/FadeOutTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+
 #include "platform/display/Shape.h"
 #include "runtime/ClassBuilder.h"
 
@@ -31,6 +33,7 @@ void FadeOutTransition::describe(rt::ClassBuilder<FadeOutTransition>& c) {
             return std::make_shared<FadeOutTransition>(duration, hasColor ? a[1].toInt() : static_cast<int>(0xFF000000u));
         })
         .field("color", &FadeOutTransition::color);
+    displayField(c, "rect", &FadeOutTransition::rect);
 }
 
 }  // namespace com::brevant::graphics::transitions

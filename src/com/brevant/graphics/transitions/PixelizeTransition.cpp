@@ -1,5 +1,8 @@
 #include "com/brevant/graphics/transitions/PixelizeTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+#include "platform/geom/GeomValues.h"
+
 #include <cmath>
 
 #include "platform/display/Graphics.h"
@@ -68,11 +71,15 @@ void PixelizeTransition::describe(rt::ClassBuilder<PixelizeTransition>& cls) {
         })
         .field("pixelSize", &T::pixelSize)
         .field("beginPixelSize", &T::beginPixelSize)
-        .field("endPixelSize", &T::endPixelSize)
-        .field("c", &T::c)
+        .field("endPixelSize", &T::endPixelSize);
+    displayField(cls, "rect", &T::rect);
+    displayField(cls, "graphics", &T::graphics);
+    displayField(cls, "srcImg", &T::srcImg);
+    cls.field("c", &T::c)
         .field("r", &T::r)
         .field("xOverflow", &T::xOverflow)
         .field("yOverflow", &T::yOverflow)
+        .field("pixelRect", &T::pixelRect)
         .field("halfSize", &T::halfSize);
 }
 

@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/transitions/RectangleTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
@@ -67,14 +69,17 @@ void RectangleTransition::describe(rt::ClassBuilder<RectangleTransition>& c) {
         .factory([](const rt::Args& a) {
             auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
             return std::make_shared<T>(arg(0), arg(1).toNumber(), arg(2).toInt());
-        })
-        .field("color", &T::color)
+        });
+    displayField(c, "rectangleImg", &T::rectangleImg);
+    displayField(c, "graphics", &T::graphics);
+    c.field("color", &T::color)
         .field("width", &T::width)
         .field("height", &T::height)
         .field("beginWidth", &T::beginWidth)
         .field("endWidth", &T::endWidth)
         .field("beginHeight", &T::beginHeight)
         .field("endHeight", &T::endHeight);
+    displayField(c, "rect", &T::rect);
 }
 
 }  // namespace com::brevant::graphics::transitions

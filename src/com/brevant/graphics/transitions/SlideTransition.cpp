@@ -1,5 +1,8 @@
 #include "com/brevant/graphics/transitions/SlideTransition.h"
 
+#include "com/brevant/graphics/DisplayField.h"
+#include "platform/geom/GeomValues.h"
+
 #include "com/brevant/Engine.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -104,10 +107,20 @@ void SlideTransition::describe(rt::ClassBuilder<SlideTransition>& c) {
             double duration = a.size() > 2 ? a[2].toNumber() : 0;
             std::string direction = a.size() > 3 ? a[3].toText() : std::string("null");
             return std::make_shared<SlideTransition>(spr, col, duration, direction);
-        })
-        .field("tx", &SlideTransition::tx)
-        .field("ty", &SlideTransition::ty)
-        .staticField("SLIDE_UP", &SlideTransition::SLIDE_UP)
+        });
+    using S = SlideTransition;
+    displayField(c, "sceneSpr", &S::sceneSpr);
+    displayField(c, "sceneCol", &S::sceneCol);
+    displayField(c, "oldBitmap", &S::oldBitmap);
+    displayField(c, "newBitmap", &S::newBitmap);
+    displayField(c, "drawBitmap", &S::drawBitmap);
+    displayField(c, "graphics", &S::graphics);
+    c.field("oldSceneMatrix", &S::oldSceneMatrix)
+        .field("newSceneMatrix", &S::newSceneMatrix)
+        .field("tx", &S::tx)
+        .field("ty", &S::ty);
+    displayField(c, "rect", &S::rect);
+    c.staticField("SLIDE_UP", &SlideTransition::SLIDE_UP)
         .staticField("SLIDE_DOWN", &SlideTransition::SLIDE_DOWN)
         .staticField("SLIDE_LEFT", &SlideTransition::SLIDE_LEFT)
         .staticField("SLIDE_RIGHT", &SlideTransition::SLIDE_RIGHT);

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "runtime/AnonObject.h"
+#include "runtime/Function.h"
+#include "runtime/MemberTable.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+
+namespace {
+
+TEST(SerializerMembersByNameTest, EveryListedMemberResolves) {
+    rt::registerRuntimeClasses();
+    member_table::expectReachable({"rt.Serializer",
+                                   {"buf", "cache", "shash", "scount", "useCache", "useEnumIndex", "serializeString",
+                                    "serializeRef", "serializeFields", "serialize", "toString"},
+                                   {"USE_CACHE", "USE_ENUM_INDEX", "BASE64", "run"}});
+    member_table::expectReachable({"rt.Unserializer",
+                                   {"buf", "pos", "length", "cache", "scache", "resolver", "setResolver",
+                                    "readDigits", "readFloat", "unserializeObject", "unserializeEnum",
+                                    "unserialize"},
+                                   {"DEFAULT_RESOLVER", "BASE64", "CODES", "initCodes", "run"}});
+    member_table::expectFieldOrder("rt.Serializer", {"buf", "cache", "shash", "scount", "useCache", "useEnumIndex"});
+    member_table::expectFieldOrder("rt.Unserializer", {"buf", "pos", "length", "cache", "scache", "resolver"});
+}
+
+// The resolver read by name answers with the lookups in use; one written by
+// name decides which class names a read may create.
+TEST(SerializerMembersByNameTest, ResolverReadAndWrittenByName) {
+    rt::registerRuntimeClasses();
+    rt::Ref<rt::Object> reader = rt::createInstance("rt.Unserializer", {"cy13:rt.Serializerg"});
+    ASSERT_TRUE(reader);
+    rt::Dynamic resolver = rt::getField(reader, "resolver");
+    rt::Function resolveClass = rt::getProperty(resolver, "resolveClass").function();
+    rt::Function resolveEnum = rt::getProperty(resolver, "resolveEnum").function();
+    ASSERT_TRUE(resolveClass && resolveEnum);
+    EXPECT_EQ(resolveClass({"rt.Serializer"}), rt::Dynamic("rt.Serializer"));
+    EXPECT_TRUE(resolveClass({"no.such.Class"}).isNull());
+    EXPECT_TRUE(resolveEnum({"no.such.Enum"}).isNull());
+
+    auto none = rt::AnonObject::make();
+    none->set("resolveClass", rt::Function([](const rt::Args&) { return rt::Dynamic(); }));
+    none->set("resolveEnum", rt::Function([](const rt::Args&) { return rt::Dynamic(); }));
+    rt::setField(reader, "resolver", rt::Dynamic(none));
+    rt::Function installed = rt::getProperty(rt::getField(reader, "resolver"), "resolveClass").function();
+    EXPECT_TRUE(installed({"rt.Serializer"}).isNull());
+    try {
+        rt::callMethod(reader, "unserialize", {});
+        ADD_FAILURE() << "a class the resolver does not know was created";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.message(), "Class not found rt.Serializer");
+    }
+}
+
+}  // namespace
