@@ -22,10 +22,10 @@ void ActorEvents_71::init() {
     anchor();
     toTop();
     stanceGrowth();
-    _imgInstTrickMem = BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmem.png"));
-    propertyChanged("_imgInstTrickMem", rt::Dynamic(_imgInstTrickMem));
-    _imgInstTrickMenLock = BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmemlock.png"));
-    propertyChanged("_imgInstTrickMenLock", rt::Dynamic(_imgInstTrickMenLock));
+    set("_imgInstTrickMem", _imgInstTrickMem,
+        BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmem.png")));
+    set("_imgInstTrickMenLock", _imgInstTrickMenLock,
+        BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmemlock.png")));
     follow();
 }
 

@@ -24,8 +24,7 @@ Design_112_112_REPLAY::Design_112_112_REPLAY(rt::Ref<rt::Object> owner) : Player
 void Design_112_112_REPLAY::init() { everyStep(&Design_112_112_REPLAY::step); }
 
 void Design_112_112_REPLAY::_customEvent_start() {
-    _REPLAYON = true;
-    propertyChanged("_REPLAYON", _REPLAYON);
+    set("_REPLAYON", _REPLAYON, true);
     clear(_ListSTARTING);
     _ListSTARTING->push(actorX());
     _ListSTARTING->push(actorY());
@@ -37,8 +36,7 @@ void Design_112_112_REPLAY::_customEvent_start() {
 }
 
 void Design_112_112_REPLAY::_customEvent_stop() {
-    _REPLAYON = false;
-    propertyChanged("_REPLAYON", _REPLAYON);
+    set("_REPLAYON", _REPLAYON, false);
 }
 
 void Design_112_112_REPLAY::step() {
