@@ -165,54 +165,52 @@ void Design_9_9_TURN::steer() {
 void Design_9_9_TURN::rampPull() {
     if (!_isGrounded || _TransTYPE == NONE_TEXT || _SLOWALL) return;
     const double r = _SpeedRatio * _TransPHYSIC;
-    double& d = _DIRECTION;
     const double a0 = angle(0), a1 = angle(1), a2 = angle(2), a3 = angle(3);
     const double a4 = angle(4), a5 = angle(5), a6 = angle(6), a7 = angle(7);
     if (_TransTYPE == "left") {
-        if (between(a0, d, a1)) d += r;
-        else if (between(-a1, d, -a0)) d -= r;
-        else if (between(a2, d, a3)) d -= r;
-        else if (between(-a3, d, -a2)) d += r;
+        if (between(a0, _DIRECTION, a1)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a1, _DIRECTION, -a0)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(a2, _DIRECTION, a3)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a3, _DIRECTION, -a2)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
     } else if (_TransTYPE == "right") {
-        if (between(a2, d, a3)) d += r;
-        else if (between(a0, d, a1)) d -= r;
-        else if (between(-a3, d, -a2)) d -= r;
-        else if (between(-a1, d, -a0)) d += r;
+        if (between(a2, _DIRECTION, a3)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(a0, _DIRECTION, a1)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a3, _DIRECTION, -a2)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a1, _DIRECTION, -a0)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
     } else if (_TransTYPE == "down") {
-        if (d > a7) d += r;
-        else if (between(-a4, d, a4)) d += r;
-        else if (between(a5, d, a6)) d -= r;
-        else if (d < -a7) d += r;
-        else if (between(-a6, d, -a5)) d -= r;
+        if (_DIRECTION > a7) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a4, _DIRECTION, a4)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(a5, _DIRECTION, a6)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (_DIRECTION < -a7) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a6, _DIRECTION, -a5)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
     } else if (_TransTYPE == "up") {
-        if (between(a5, d, a6)) d += r;
-        else if (between(-a4, d, a4)) d -= r;
-        else if (d > a7) d -= r;
-        else if (between(-a6, d, -a5)) d += r;
-        else if (d < -a7) d -= r;
+        if (between(a5, _DIRECTION, a6)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a4, _DIRECTION, a4)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (_DIRECTION > a7) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a6, _DIRECTION, -a5)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (_DIRECTION < -a7) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
     }
 }
 
 void Design_9_9_TURN::directionUpkeep() {
-    double& d = _DIRECTION;
-    d = Angles::zeroBeyond(d, 360);
+    set("_DIRECTION", _DIRECTION, Angles::zeroBeyond(_DIRECTION, 360));
     if (_TransTYPE != NONE_TEXT && _SPEED < 0 && !_SLOWALL && !_land && !flag(attr::input::GHOST)) {
         write(attr::speed::SPEED, 1);
         set("_isFAKIE", _isFAKIE, !_isFAKIE);
         // Facing up the ramp: turn round to face down it.
         if (_TransTYPE == "left") {
-            if (between(-90, d, 90)) d += 180;
-            else if (d < -270) d += 180;
-            else if (d > 270) d -= 180;
+            if (between(-90, _DIRECTION, 90)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+            else if (_DIRECTION < -270) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+            else if (_DIRECTION > 270) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
         } else if (_TransTYPE == "right") {
-            if (between(90, d, 270)) d -= 180;
-            else if (between(-270, d, -90)) d += 180;
+            if (between(90, _DIRECTION, 270)) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
+            else if (between(-270, _DIRECTION, -90)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
         } else if (_TransTYPE == "down") {
-            if (between(-180, d, 0)) d += 180;
-            else if (between(180, d, 360)) d -= 180;
+            if (between(-180, _DIRECTION, 0)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+            else if (between(180, _DIRECTION, 360)) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
         } else if (_TransTYPE == "up") {
-            if (between(0, d, 180)) d -= 180;
-            else if (between(-360, d, -180)) d += 180;
+            if (between(0, _DIRECTION, 180)) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
+            else if (between(-360, _DIRECTION, -180)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
         }
     }
     if (_isFAKIE && text(attr::anim::ActorSTATE) == "duck") {
@@ -224,13 +222,12 @@ void Design_9_9_TURN::directionUpkeep() {
 
 void Design_9_9_TURN::landingCheck() {
     const double d = _DIRECTION;
-    double& r = _ROTATION;
     set("_landbool", _landbool, false);
     if (within(0, d, 90) || within(-360, d, -270)) set("_PIE", _PIE, 1);
     else if (within(90, d, 180) || within(-270, d, -180)) set("_PIE", _PIE, 2);
     else if (within(-90, d, 0) || within(270, d, 360)) set("_PIE", _PIE, 3);
     else if (within(180, d, 270) || within(-180, d, -90)) set("_PIE", _PIE, 4);
-    r = Angles::wrapOnceOutside(r, d - 360, d + 360);
+    set("_ROTATION", _ROTATION, Angles::wrapOnceOutside(_ROTATION, d - 360, d + 360));
     double limit = num(attr::speed::SPEEDLIMIT);
     // Without a speed limit the speed does not narrow the window.
     set("_BAILAngle", _BAILAngle, limit != 0 ? 70 - _BailAngleRATIO * _SPEED / limit : 70);
@@ -277,14 +274,14 @@ void Design_9_9_TURN::landingCheck() {
         return;
     }
     set("_CANLAND", _CANLAND, false);
-    r = Angles::wrapOnceAtOrOutside(r, -360, 360);
+    set("_ROTATION", _ROTATION, Angles::wrapOnceAtOrOutside(_ROTATION, -360, 360));
     if (_UPHILL) {
-        set("_UphillOFFSET", _UphillOFFSET, std::abs(std::abs(_DIRECTION) - std::abs(r)));
+        set("_UphillOFFSET", _UphillOFFSET, std::abs(std::abs(_DIRECTION) - std::abs(_ROTATION)));
         if (_UphillOFFSET > 180) set("_UphillOFFSET", _UphillOFFSET, 180);
         write(attr::speed::SPEED, _SPEED - (_UphillOFFSET / 180) * _SPEED);
         set("_UPHILL", _UPHILL, false);
     }
-    set("_DIRECTION", _DIRECTION, r);
+    set("_DIRECTION", _DIRECTION, _ROTATION);
     if (_180AIR) {
         write(attr::timer::RotSIDE, "yes");
         write(attr::gap::RotSIDE, "yes");
@@ -344,45 +341,44 @@ void Design_9_9_TURN::stanceAfterBackwardsLanding() {
 }
 
 void Design_9_9_TURN::airAndDisplay() {
-    double& r = _ROTATION;
     const bool goofy = gameFlag(gameattr::GOOFY);
     if (!_isGrounded) {
         if (!_dircheck) {
             set("_dircheck", _dircheck, true);
-            r = _DIRECTION;
+            set("_ROTATION", _ROTATION, _DIRECTION);
         }
         if (!flag(attr::grind::isGrinding)) {
             if (flag(attr::input::FASTROT)) {
-                set("_RotationMODAIR", _RotationMODAIR, 2 - std::abs(r - _DIRECTION) / 360);
+                set("_RotationMODAIR", _RotationMODAIR, 2 - std::abs(_ROTATION - _DIRECTION) / 360);
                 if (_RotationMODAIR < 1) set("_RotationMODAIR", _RotationMODAIR, 1);
             } else {
                 set("_RotationMODAIR", _RotationMODAIR, 1);
             }
-            if (_LeftPressure > 0) r -= _RotationMODAIR * _RotationMOD * _LeftPressure;
-            else if (_RightPressure > 0) r += _RotationMODAIR * _RotationMOD * _RightPressure;
+            if (_LeftPressure > 0) set("_ROTATION", _ROTATION, _ROTATION - (_RotationMODAIR * _RotationMOD * _LeftPressure));
+            else if (_RightPressure > 0) set("_ROTATION", _ROTATION, _ROTATION + (_RotationMODAIR * _RotationMOD * _RightPressure));
         } else if (_RotationMODAIR != 1) {
             set("_RotationMODAIR", _RotationMODAIR, 1);
         }
         const double d = _DIRECTION;
-        if (within(d - 180, r, d)) set("_txtBAILSide", _txtBAILSide, "front");
-        else if (d - 360 <= r && r < d - 180) set("_txtBAILSide", _txtBAILSide, "back");
-        else if (d - 540 <= r && r < d - 360) set("_txtBAILSide", _txtBAILSide, "front");
-        else if (d - 720 <= r && r < d - 540) set("_txtBAILSide", _txtBAILSide, "back");
-        else if (d < r && r <= d + 180) set("_txtBAILSide", _txtBAILSide, "back");
-        else if (d + 180 < r && r <= d + 360) set("_txtBAILSide", _txtBAILSide, "front");
-        else if (d + 360 < r && r <= d + 540) set("_txtBAILSide", _txtBAILSide, "back");
-        else if (d + 540 < r && r <= d + 720) set("_txtBAILSide", _txtBAILSide, "front");
+        if (within(d - 180, _ROTATION, d)) set("_txtBAILSide", _txtBAILSide, "front");
+        else if (d - 360 <= _ROTATION && _ROTATION < d - 180) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d - 540 <= _ROTATION && _ROTATION < d - 360) set("_txtBAILSide", _txtBAILSide, "front");
+        else if (d - 720 <= _ROTATION && _ROTATION < d - 540) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d < _ROTATION && _ROTATION <= d + 180) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d + 180 < _ROTATION && _ROTATION <= d + 360) set("_txtBAILSide", _txtBAILSide, "front");
+        else if (d + 360 < _ROTATION && _ROTATION <= d + 540) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d + 540 < _ROTATION && _ROTATION <= d + 720) set("_txtBAILSide", _txtBAILSide, "front");
         auto swapSide = [this] {
             std::string other = otherSide(_txtBAILSide);
             if (!other.empty()) set("_txtBAILSide", _txtBAILSide, other);
         };
         if (_SWITCHSTANCE) swapSide();
         if (goofy) swapSide();
-        double index = roundHalfUp(r / 11.25);
-        if (r > 720) index -= 64;
-        else if (r > 360) index -= 32;
-        else if (r < -720) index += 64;
-        else if (r < -360) index += 32;
+        double index = roundHalfUp(_ROTATION / 11.25);
+        if (_ROTATION > 720) index -= 64;
+        else if (_ROTATION > 360) index -= 32;
+        else if (_ROTATION < -720) index += 64;
+        else if (_ROTATION < -360) index += 32;
         set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, index);
         set("_SHADOWDirection", _SHADOWDirection, _DIRECTIONDISPLAY);
     } else {
@@ -395,9 +391,8 @@ void Design_9_9_TURN::airAndDisplay() {
     if (_DIRECTIONDISPLAY == 32) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 0);
     if (_isFAKIE) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, _DIRECTIONDISPLAY + (_DIRECTIONDISPLAY < 16 ? 16 : -16));
     if (goofy) {
-        double& i = _DIRECTIONDISPLAY;
-        if (within(0, i, 8)) i = 8 - i;
-        else if (8 < i && i <= 32) i = 40 - i;
+        if (within(0, _DIRECTIONDISPLAY, 8)) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 8 - _DIRECTIONDISPLAY);
+        else if (8 < _DIRECTIONDISPLAY && _DIRECTIONDISPLAY <= 32) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 40 - _DIRECTIONDISPLAY);
     }
 }
 
