@@ -75,6 +75,7 @@ void ActorEvents_71::describe(rt::ClassBuilder<ActorEvents_71>& c) {
     c.name("scripts.ActorEvents_71")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_trickSTATE", "trick_STATE", &T::_trickSTATE)
         .attribute("_rotationSTATE", "rotation_STATE", &T::_rotationSTATE)
         .attribute("_ROTMOD", "ROT_MOD", &T::_ROTMOD)
