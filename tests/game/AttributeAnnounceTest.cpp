@@ -35,7 +35,8 @@ class AttributeAnnounceTest : public SoundFixture {
 protected:
     struct Watch {
         std::string behavior, field;
-        rt::Ref<com::brevant::behavior::Script> script;
+        // Weak: the script holds the listener, and the listener this.
+        std::weak_ptr<com::brevant::behavior::Script> script;
         rt::Dynamic heard;
         int calls = 0;
         bool reported = false;
@@ -81,7 +82,9 @@ protected:
     // Every watched field against what its listeners heard; one failure an attribute.
     void check(const std::string& when) {
         for (auto& w : watches) {
-            rt::Dynamic now = rt::getField(w->script, w->field);
+            auto script = w->script.lock();
+            if (!script) continue;
+            rt::Dynamic now = rt::getField(script, w->field);
             if (agree(w->heard, now) || w->reported) continue;
             w->reported = true;
             ADD_FAILURE() << w->behavior << "." << w->field << " holds " << now.toText() << " but its listeners last heard "
