@@ -44,12 +44,12 @@ double settingsEntry(int index) {
 }  // namespace
 
 Design_49_49_ANIM::Design_49_49_ANIM(rt::Ref<rt::Object> owner) : TrickScript(std::move(owner)) {
-    _listAnimair = airNames();
-    _listAnimflat = groundNames("flat_none_");
-    _listAnimtransdown = groundNames("trans_down_");
-    _listAnimtransleft = groundNames("trans_left_");
-    _listAnimtransright = groundNames("trans_right_");
-    _listAnimtransup = groundNames("trans_up_");
+    set("_listAnimair", _listAnimair, airNames());
+    set("_listAnimflat", _listAnimflat, groundNames("flat_none_"));
+    set("_listAnimtransdown", _listAnimtransdown, groundNames("trans_down_"));
+    set("_listAnimtransleft", _listAnimtransleft, groundNames("trans_left_"));
+    set("_listAnimtransright", _listAnimtransright, groundNames("trans_right_"));
+    set("_listAnimtransup", _listAnimtransup, groundNames("trans_up_"));
 }
 
 rt::Ref<rt::Array> Design_49_49_ANIM::airNames() {

@@ -38,6 +38,7 @@ void ActorEvents_101::describe(rt::ClassBuilder<ActorEvents_101>& c) {
     c.name("scripts.ActorEvents_101")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_GHOST", "GHOST", &T::_GHOST)
         .attribute("_SWITCH", "SWITCH", &T::_SWITCH)
         .attribute("_TransTYPE", "TransTYPE", &T::_TransTYPE)

@@ -55,6 +55,7 @@ void ActorEvents_103::describe(rt::ClassBuilder<ActorEvents_103>& c) {
     c.name("scripts.ActorEvents_103")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_GHOST", "GHOST", &T::_GHOST)
         .attribute("_DuckingTime", "Ducking_Time", &T::_DuckingTime)
         .attribute("_PushTimer", "Push_Timer", &T::_PushTimer)

@@ -52,6 +52,7 @@ void ActorEvents_105::describe(rt::ClassBuilder<ActorEvents_105>& c) {
     c.name("scripts.ActorEvents_105")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_SPEED", "SPEED", &T::_SPEED)
         .attribute("_MAXSPEED", "MAX_SPEED", &T::_MAXSPEED)
         .attribute("_SPEEDLIMIT", "SPEED_LIMIT", &T::_SPEEDLIMIT)

@@ -34,6 +34,7 @@ void ActorEvents_107::describe(rt::ClassBuilder<ActorEvents_107>& c) {
     c.name("scripts.ActorEvents_107")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_Timer", "Timer", &T::_Timer)
         .attribute("_DefaultTimer", "DefaultTimer", &T::_DefaultTimer)
         .attribute("_TIMERisON", "TIMER_isON", &T::_TIMERisON);

@@ -46,6 +46,7 @@ void ActorEvents_109::describe(rt::ClassBuilder<ActorEvents_109>& c) {
     c.name("scripts.ActorEvents_109")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_RandomChallenge", "Random_Challenge", &T::_RandomChallenge)
         .attribute("_TIMERisON", "TIMER_isON", &T::_TIMERisON)
         .attribute("_ONSPOT", "ONSPOT", &T::_ONSPOT);

@@ -20,7 +20,8 @@ void ActorEvents_111::rule() {
 void ActorEvents_111::describe(rt::ClassBuilder<ActorEvents_111>& c) {
     c.name("scripts.ActorEvents_111")
         .base<com::brevant::behavior::ActorScript>()
-        .factory(&ActorScript::create<ActorEvents_111>);
+        .factory(&ActorScript::create<ActorEvents_111>)
+        .method("onUpdate", &ActorEvents_111::onUpdate);
     describeAttributes(c);
 }
 

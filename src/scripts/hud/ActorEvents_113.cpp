@@ -19,7 +19,8 @@ void ActorEvents_113::rule() {
 void ActorEvents_113::describe(rt::ClassBuilder<ActorEvents_113>& c) {
     c.name("scripts.ActorEvents_113")
         .base<com::brevant::behavior::ActorScript>()
-        .factory(&ActorScript::create<ActorEvents_113>);
+        .factory(&ActorScript::create<ActorEvents_113>)
+        .method("onUpdate", &ActorEvents_113::onUpdate);
     describeAttributes(c);
 }
 

@@ -37,6 +37,7 @@ void ActorEvents_183::describe(rt::ClassBuilder<ActorEvents_183>& c) {
     c.name("scripts.ActorEvents_183")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_txtGrindOUT", "txt_GrindOUT", &T::_txtGrindOUT)
         .attribute("_isGrinding", "isGrinding", &T::_isGrinding)
         .attribute("_GHOST", "GHOST", &T::_GHOST)

@@ -11,7 +11,8 @@ void ActorEvents_185::showDigit(double count) {
 void ActorEvents_185::describe(rt::ClassBuilder<ActorEvents_185>& c) {
     c.name("scripts.ActorEvents_185")
         .base<com::brevant::behavior::ActorScript>()
-        .factory(&ActorScript::create<ActorEvents_185>);
+        .factory(&ActorScript::create<ActorEvents_185>)
+        .method("onUpdate", &ActorEvents_185::onUpdate);
     describeAttributes(c);
 }
 

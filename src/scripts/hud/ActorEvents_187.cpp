@@ -12,7 +12,8 @@ void ActorEvents_187::showDigit(double count) {
 void ActorEvents_187::describe(rt::ClassBuilder<ActorEvents_187>& c) {
     c.name("scripts.ActorEvents_187")
         .base<com::brevant::behavior::ActorScript>()
-        .factory(&ActorScript::create<ActorEvents_187>);
+        .factory(&ActorScript::create<ActorEvents_187>)
+        .method("onUpdate", &ActorEvents_187::onUpdate);
     describeAttributes(c);
 }
 

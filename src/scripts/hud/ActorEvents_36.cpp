@@ -83,6 +83,7 @@ void ActorEvents_36::describe(rt::ClassBuilder<ActorEvents_36>& c) {
     c.name("scripts.ActorEvents_36")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_DIRECTION", "DIRECTION", &T::_DIRECTION)
         .attribute("_POSX", "POS_X", &T::_POSX)
         .attribute("_POSY", "POS_Y", &T::_POSY)

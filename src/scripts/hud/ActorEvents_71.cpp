@@ -22,10 +22,10 @@ void ActorEvents_71::init() {
     anchor();
     toTop();
     stanceGrowth();
-    _imgInstTrickMem = BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmem.png"));
-    propertyChanged("_imgInstTrickMem", rt::Dynamic(_imgInstTrickMem));
-    _imgInstTrickMenLock = BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmemlock.png"));
-    propertyChanged("_imgInstTrickMenLock", rt::Dynamic(_imgInstTrickMenLock));
+    set("_imgInstTrickMem", _imgInstTrickMem,
+        BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmem.png")));
+    set("_imgInstTrickMenLock", _imgInstTrickMenLock,
+        BitmapWrapper::fromImage(DataUtils::getImageData("menu/ui_trickmemlock.png")));
     follow();
 }
 
@@ -75,6 +75,7 @@ void ActorEvents_71::describe(rt::ClassBuilder<ActorEvents_71>& c) {
     c.name("scripts.ActorEvents_71")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_trickSTATE", "trick_STATE", &T::_trickSTATE)
         .attribute("_rotationSTATE", "rotation_STATE", &T::_rotationSTATE)
         .attribute("_ROTMOD", "ROT_MOD", &T::_ROTMOD)

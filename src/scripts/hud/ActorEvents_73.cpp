@@ -48,6 +48,7 @@ void ActorEvents_73::describe(rt::ClassBuilder<ActorEvents_73>& c) {
     c.name("scripts.ActorEvents_73")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_DIRECTION", "DIRECTION", &T::_DIRECTION)
         .attribute("_NOLLIE", "NOLLIE", &T::_NOLLIE)
         .attribute("_SWITCHSTANCE", "SWITCHSTANCE", &T::_SWITCHSTANCE)

@@ -35,6 +35,7 @@ void ActorEvents_75::describe(rt::ClassBuilder<ActorEvents_75>& c) {
     c.name("scripts.ActorEvents_75")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_txtGrindOUT", "txt_GrindOUT", &T::_txtGrindOUT)
         .attribute("_isGrinding", "isGrinding", &T::_isGrinding)
         .attribute("_GHOST", "GHOST", &T::_GHOST)

@@ -37,6 +37,7 @@ void ActorEvents_94::describe(rt::ClassBuilder<ActorEvents_94>& c) {
     c.name("scripts.ActorEvents_94")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_TrickSTATE", "Trick_STATE", &T::_TrickSTATE)
         .attribute("_RotationSTATE", "Rotation_STATE", &T::_RotationSTATE)
         .attribute("_FrameMOD", "Frame_MOD", &T::_FrameMOD)

@@ -39,6 +39,7 @@ void ActorEvents_96::describe(rt::ClassBuilder<ActorEvents_96>& c) {
     c.name("scripts.ActorEvents_96")
         .base<com::brevant::behavior::ActorScript>()
         .factory(&ActorScript::create<T>)
+        .method("onUpdate", &T::onUpdate)
         .attribute("_TrickSTATE", "Trick_STATE", &T::_TrickSTATE)
         .attribute("_FrameMOD", "Frame_MOD", &T::_FrameMOD)
         .attribute("_GHOST", "GHOST", &T::_GHOST)

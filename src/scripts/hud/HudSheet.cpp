@@ -12,9 +12,10 @@ using com::brevant::behavior::Script;
 
 HudSheet::HudSheet(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
-void HudSheet::follow() { everyStep(&HudSheet::onUpdate); }
+void HudSheet::follow() { everyStep(&HudSheet::eachStep); }
 
-void HudSheet::onUpdate() {
+void HudSheet::onUpdate(double, const rt::Dynamic&) {
+    if (!behaviorEnabled()) return;
     // The engine's own list: it may hold players that died or wait in the pool.
     auto players = Script::getActorsOfType(Script::getActorType(0)).array();
     for (int i = 0; players && i < players->length(); ++i) {

@@ -20,6 +20,11 @@ class HudSheet : public PlayerScript {
 public:
     explicit HudSheet(rt::Ref<rt::Object> owner);
 
+    // The per-step listener's body, also reachable by name: the copies from
+    // the live players, then the rule; nothing while the sheet is disabled.
+    // Both arguments are ignored.
+    void onUpdate(double elapsed, const rt::Dynamic& list);
+
 protected:
     using Actor = com::brevant::models::Actor;
 
@@ -55,7 +60,7 @@ protected:
     static double unitsDigit(double c);
 
 private:
-    void onUpdate();
+    void eachStep() { onUpdate(10, rt::Dynamic()); }
 };
 
 }  // namespace scripts

@@ -7,53 +7,64 @@ namespace scripts {
 
 namespace {
 using com::brevant::behavior::ActorScript;
-
-// Empties a list the configuration supplied; one it did not supply is made
-// empty here, so a recording never writes into nothing.
-void clear(rt::Ref<rt::Array>& list) {
-    if (!list) {
-        list = rt::Array::make();
-        return;
-    }
-    while (list->length() > 0) list->pop();
-}
 }  // namespace
 
 Design_112_112_REPLAY::Design_112_112_REPLAY(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_112_112_REPLAY::init() { everyStep(&Design_112_112_REPLAY::step); }
 
+void Design_112_112_REPLAY::ensure(const char* name, rt::Ref<rt::Array>& list) {
+    if (!list) set(name, list, rt::Array::make());
+}
+
+void Design_112_112_REPLAY::empty(const char* name, rt::Ref<rt::Array>& list) {
+    ensure(name, list);
+    while (list->length() > 0) list->pop();
+}
+
 void Design_112_112_REPLAY::_customEvent_start() {
-    _REPLAYON = true;
-    propertyChanged("_REPLAYON", _REPLAYON);
-    clear(_ListSTARTING);
+    set("_REPLAYON", _REPLAYON, true);
+    empty("_ListSTARTING", _ListSTARTING);
     _ListSTARTING->push(actorX());
     _ListSTARTING->push(actorY());
     _ListSTARTING->push(read(attr::turn::DIRECTION));
     _ListSTARTING->push(read(attr::turn::SWITCHSTANCE));
-    for (auto* list : {&_ListLTpressure, &_ListRTpressure, &_ListUPpressure, &_ListTrickState, &_ListBumperState,
-                       &_ListFASTROT, &_ListRotationStat, &_ListInputState})
-        clear(*list);
+    empty("_ListLTpressure", _ListLTpressure);
+    empty("_ListRTpressure", _ListRTpressure);
+    empty("_ListUPpressure", _ListUPpressure);
+    empty("_ListTrickState", _ListTrickState);
+    empty("_ListBumperState", _ListBumperState);
+    empty("_ListFASTROT", _ListFASTROT);
+    empty("_ListRotationStat", _ListRotationStat);
+    empty("_ListInputState", _ListInputState);
 }
 
 void Design_112_112_REPLAY::_customEvent_stop() {
-    _REPLAYON = false;
-    propertyChanged("_REPLAYON", _REPLAYON);
+    set("_REPLAYON", _REPLAYON, false);
 }
 
 void Design_112_112_REPLAY::step() {
     if (!_REPLAYON) return;
     if (text(attr::speed::OnSpotSTATE) == "onspot" || flag(attr::input::GHOST)) _customEvent_stop();
     // The step that stops the recording still records its row.
-    const std::pair<rt::Ref<rt::Array>*, AttributeRef> row[] = {
-        {&_ListLTpressure, attr::input::LeftPressure},  {&_ListRTpressure, attr::input::RightPressure},
-        {&_ListUPpressure, attr::input::UpPressure},    {&_ListTrickState, attr::input::TrickSTATE},
-        {&_ListBumperState, attr::input::BUMPERState},  {&_ListFASTROT, attr::input::FASTROT},
-        {&_ListRotationStat, attr::input::RotationSTATE}, {&_ListInputState, attr::input::INPUTState},
+    struct Column {
+        const char* name;
+        rt::Ref<rt::Array>* list;
+        AttributeRef from;
     };
-    for (const auto& [list, ref] : row) {
-        if (!*list) *list = rt::Array::make();
-        (*list)->push(read(ref));
+    const Column row[] = {
+        {"_ListLTpressure", &_ListLTpressure, attr::input::LeftPressure},
+        {"_ListRTpressure", &_ListRTpressure, attr::input::RightPressure},
+        {"_ListUPpressure", &_ListUPpressure, attr::input::UpPressure},
+        {"_ListTrickState", &_ListTrickState, attr::input::TrickSTATE},
+        {"_ListBumperState", &_ListBumperState, attr::input::BUMPERState},
+        {"_ListFASTROT", &_ListFASTROT, attr::input::FASTROT},
+        {"_ListRotationStat", &_ListRotationStat, attr::input::RotationSTATE},
+        {"_ListInputState", &_ListInputState, attr::input::INPUTState},
+    };
+    for (const Column& c : row) {
+        ensure(c.name, *c.list);
+        (*c.list)->push(read(c.from));
     }
 }
 

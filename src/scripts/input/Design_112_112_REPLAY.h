@@ -31,6 +31,10 @@ public:
 
 private:
     void step();
+    // Empties a list the configuration supplied; one it did not supply is
+    // made empty here (and announced), so a recording never writes into nothing.
+    void empty(const char* name, rt::Ref<rt::Array>& list);
+    void ensure(const char* name, rt::Ref<rt::Array>& list);
 };
 
 }  // namespace scripts

@@ -22,11 +22,12 @@ namespace {
 using com::brevant::behavior::ActorScript;
 
 
-// "none" -> "fast" -> "slow" -> "none"; any other text stays.
-void cycleSpeedChoice(std::string& choice) {
-    if (choice == "none") choice = "fast";
-    else if (choice == "fast") choice = "slow";
-    else if (choice == "slow") choice = "none";
+// "none" -> "fast" -> "slow" -> "none"; no text for any other, which stays.
+std::string nextSpeedChoice(const std::string& choice) {
+    if (choice == "none") return "fast";
+    if (choice == "fast") return "slow";
+    if (choice == "slow") return "none";
+    return {};
 }
 
 
@@ -35,16 +36,21 @@ void cycleSpeedChoice(std::string& choice) {
 Design_1_1_INPUT::Design_1_1_INPUT(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_1_1_INPUT::init() {
-    _AnalogSensitivity = 50;
-    _TrickSTATE = _TrickMEMORY = _RotationSTATE = _RotationMEMORY = NONE_TEXT;
-    _FlipSpeedSTATE = _FlipSpeedMEMORY = NONE_TEXT;
-    _BUMPERState = 1;
-    _imgInstSpawner = com::brevant::graphics::BitmapWrapper::fromImage(DataUtils::getImageData("BG_Tile.png"));
-    _Zoom1 = setting(tuning::ZOOM1);
-    _Zoom2 = setting(tuning::ZOOM1 + 1);
-    _Zoom3 = setting(tuning::ZOOM1 + 2);
-    _ZoomNumber = 1;
-    _zoomstate = _Zoom2;
+    set("_AnalogSensitivity", _AnalogSensitivity, 50);
+    set("_TrickSTATE", _TrickSTATE, NONE_TEXT);
+    set("_TrickMEMORY", _TrickMEMORY, NONE_TEXT);
+    set("_RotationSTATE", _RotationSTATE, NONE_TEXT);
+    set("_RotationMEMORY", _RotationMEMORY, NONE_TEXT);
+    set("_FlipSpeedSTATE", _FlipSpeedSTATE, NONE_TEXT);
+    set("_FlipSpeedMEMORY", _FlipSpeedMEMORY, NONE_TEXT);
+    set("_BUMPERState", _BUMPERState, 1);
+    set("_imgInstSpawner", _imgInstSpawner,
+        com::brevant::graphics::BitmapWrapper::fromImage(DataUtils::getImageData("BG_Tile.png")));
+    set("_Zoom1", _Zoom1, setting(tuning::ZOOM1));
+    set("_Zoom2", _Zoom2, setting(tuning::ZOOM1 + 1));
+    set("_Zoom3", _Zoom3, setting(tuning::ZOOM1 + 2));
+    set("_ZoomNumber", _ZoomNumber, 1);
+    set("_zoomstate", _zoomstate, _Zoom2);
     setEngineZoom(_zoomstate);
     std::weak_ptr<rt::Object> weak = weak_from_this();
     runLater(100, rt::Function([weak](const rt::Args&) {
@@ -79,8 +85,8 @@ void Design_1_1_INPUT::step() {
 
 void Design_1_1_INPUT::zoomCycle() {
     if (isKeyReleased("Key C")) {
-        _ZoomNumber += 1;
-        if (_ZoomNumber > 2) _ZoomNumber = 0;
+        set("_ZoomNumber", _ZoomNumber, _ZoomNumber + 1);
+        if (_ZoomNumber > 2) set("_ZoomNumber", _ZoomNumber, 0);
     }
     double target;
     if (_ZoomNumber == 1) target = _Zoom2;
@@ -88,26 +94,26 @@ void Design_1_1_INPUT::zoomCycle() {
     else if (_ZoomNumber == 0) target = _Zoom1;
     else return;
     if (_zoomstate == target) return;
-    _zoomstate += target > _zoomstate ? 0.01 : -0.01;
-    if (target - 0.02 < _zoomstate && _zoomstate < target + 0.02) _zoomstate = target;
+    set("_zoomstate", _zoomstate, _zoomstate + (target > _zoomstate ? 0.01 : -0.01));
+    if (target - 0.02 < _zoomstate && _zoomstate < target + 0.02) set("_zoomstate", _zoomstate, target);
     setEngineZoom(_zoomstate);
 }
 
 void Design_1_1_INPUT::controls() {
-    _LeftPressure = pressure("left");
-    _RightPressure = pressure("right");
-    _UpPressure = pressure("up");
-    if (isKeyPressed("KeyCTRL")) _FASTROT = true;
-    else if (isKeyReleased("KeyCTRL")) _FASTROT = false;
+    set("_LeftPressure", _LeftPressure, pressure("left"));
+    set("_RightPressure", _RightPressure, pressure("right"));
+    set("_UpPressure", _UpPressure, pressure("up"));
+    if (isKeyPressed("KeyCTRL")) set("_FASTROT", _FASTROT, true);
+    else if (isKeyReleased("KeyCTRL")) set("_FASTROT", _FASTROT, false);
     if (isKeyReleased("Key V")) {
-        _TrickSTATE = NONE_TEXT;
-        _RotationSTATE = NONE_TEXT;
-        _BUMPERState = 1;
+        set("_TrickSTATE", _TrickSTATE, NONE_TEXT);
+        set("_RotationSTATE", _RotationSTATE, NONE_TEXT);
+        set("_BUMPERState", _BUMPERState, 1);
     }
-    _RAnalogDown = pressure("Key4");
-    _RAnalogLeft = pressure("Key2");
-    _RAnalogRight = pressure("Key3");
-    _RAnalogUp = pressure("Key1");
+    set("_RAnalogDown", _RAnalogDown, pressure("Key4"));
+    set("_RAnalogLeft", _RAnalogLeft, pressure("Key2"));
+    set("_RAnalogRight", _RAnalogRight, pressure("Key3"));
+    set("_RAnalogUp", _RAnalogUp, pressure("Key1"));
     trickChoice();
     trickMemory();
     if (isKeyReleased("Key Z")) tell("SOUND", msg::SKIP);
@@ -139,78 +145,86 @@ void Design_1_1_INPUT::trickChoice() {
         left = _RAnalogLeft > 0.8;
         right = _RAnalogRight > 0.8;
     }
-    if (down2) _TrickSTATE = goofy ? "varialheel" : "hardflip";
-    else if (up2Left) _TrickSTATE = goofy ? "inward" : "shuvflip";
-    else if (up2Right) _TrickSTATE = goofy ? "shuvflip" : "inward";
-    else if (downRight) _TrickSTATE = goofy ? "hardflip" : "varialheel";
-    else if (down) _TrickSTATE = "varial";
-    else if (up) _TrickSTATE = "shuv";
-    else if (left) _TrickSTATE = goofy ? "heel" : "flip";
-    else if (right) _TrickSTATE = goofy ? "flip" : "heel";
+    if (down2) set("_TrickSTATE", _TrickSTATE, goofy ? "varialheel" : "hardflip");
+    else if (up2Left) set("_TrickSTATE", _TrickSTATE, goofy ? "inward" : "shuvflip");
+    else if (up2Right) set("_TrickSTATE", _TrickSTATE, goofy ? "shuvflip" : "inward");
+    else if (downRight) set("_TrickSTATE", _TrickSTATE, goofy ? "hardflip" : "varialheel");
+    else if (down) set("_TrickSTATE", _TrickSTATE, "varial");
+    else if (up) set("_TrickSTATE", _TrickSTATE, "shuv");
+    else if (left) set("_TrickSTATE", _TrickSTATE, goofy ? "heel" : "flip");
+    else if (right) set("_TrickSTATE", _TrickSTATE, goofy ? "flip" : "heel");
 }
 
 void Design_1_1_INPUT::trickMemory() {
     if (isKeyDown("Key T") && _MEMORY && !_MEMORYLockHOLD) {
-        _NUMMemoryTimer += 1;
+        set("_NUMMemoryTimer", _NUMMemoryTimer, _NUMMemoryTimer + 1);
         if (_NUMMemoryTimer >= 45) {
-            _MEMORYLockHOLD = true;
-            _MEMORYLOCK = !_MEMORYLOCK;
-            _NUMMemoryTimer = 0;
+            set("_MEMORYLockHOLD", _MEMORYLockHOLD, true);
+            set("_MEMORYLOCK", _MEMORYLOCK, !_MEMORYLOCK);
+            set("_NUMMemoryTimer", _NUMMemoryTimer, 0);
         }
     }
     if (!isKeyReleased("Key T")) return;
-    _NUMMemoryTimer = 0;
+    set("_NUMMemoryTimer", _NUMMemoryTimer, 0);
     if (_MEMORYLockHOLD) {
-        _MEMORYLockHOLD = false;
+        set("_MEMORYLockHOLD", _MEMORYLockHOLD, false);
     } else if (_MEMORY) {
         _customEvent_trick();
     } else if (_TrickSTATE != NONE_TEXT) {
-        _MEMORY = true;
-        _TrickMEMORY = _TrickSTATE;
-        _RotationMEMORY = _RotationSTATE;
-        _FlipSpeedMEMORY = _FlipSpeedSTATE;
-        _TrickSTATE = _RotationSTATE = _FlipSpeedSTATE = NONE_TEXT;
+        set("_MEMORY", _MEMORY, true);
+        set("_TrickMEMORY", _TrickMEMORY, _TrickSTATE);
+        set("_RotationMEMORY", _RotationMEMORY, _RotationSTATE);
+        set("_FlipSpeedMEMORY", _FlipSpeedMEMORY, _FlipSpeedSTATE);
+        set("_TrickSTATE", _TrickSTATE, NONE_TEXT);
+        set("_RotationSTATE", _RotationSTATE, NONE_TEXT);
+        set("_FlipSpeedSTATE", _FlipSpeedSTATE, NONE_TEXT);
     }
 }
 
 void Design_1_1_INPUT::_customEvent_trick() {
-    _TrickSTATE = _TrickMEMORY;
-    _RotationSTATE = _RotationMEMORY;
-    _FlipSpeedSTATE = _FlipSpeedMEMORY;
+    set("_TrickSTATE", _TrickSTATE, _TrickMEMORY);
+    set("_RotationSTATE", _RotationSTATE, _RotationMEMORY);
+    set("_FlipSpeedSTATE", _FlipSpeedSTATE, _FlipSpeedMEMORY);
     if (_MEMORYLOCK) return;
-    _TrickMEMORY = _RotationMEMORY = _FlipSpeedMEMORY = NONE_TEXT;
-    _MEMORY = false;
+    set("_TrickMEMORY", _TrickMEMORY, NONE_TEXT);
+    set("_RotationMEMORY", _RotationMEMORY, NONE_TEXT);
+    set("_FlipSpeedMEMORY", _FlipSpeedMEMORY, NONE_TEXT);
+    set("_MEMORY", _MEMORY, false);
 }
 
 void Design_1_1_INPUT::actionState() {
     if (_INPUTState == 0) {
-        if (isKeyPressed("Space")) _INPUTState = 1;
-        if (isKeyPressed("Key W")) _INPUTState = 2;
-        if (isKeyPressed("Key E")) _INPUTState = 3;
-        if (isKeyPressed("Key Q")) _INPUTState = 4;
+        if (isKeyPressed("Space")) set("_INPUTState", _INPUTState, 1);
+        if (isKeyPressed("Key W")) set("_INPUTState", _INPUTState, 2);
+        if (isKeyPressed("Key E")) set("_INPUTState", _INPUTState, 3);
+        if (isKeyPressed("Key Q")) set("_INPUTState", _INPUTState, 4);
     } else if (_INPUTState > 10) {
-        _INPUTState = 0;
+        set("_INPUTState", _INPUTState, 0);
     }
     bool space = isKeyReleased("Space"), w = isKeyReleased("Key W"), e = isKeyReleased("Key E"), q = isKeyReleased("Key Q");
-    if (space && _INPUTState == 1) _INPUTState = 11;
-    else if (w && _INPUTState == 2) _INPUTState = 12;
-    else if (e && _INPUTState == 3) _INPUTState = 13;
-    else if (q && _INPUTState == 4) _INPUTState = 14;
-    else if (space || w || e || q) _INPUTState = 0;
+    if (space && _INPUTState == 1) set("_INPUTState", _INPUTState, 11);
+    else if (w && _INPUTState == 2) set("_INPUTState", _INPUTState, 12);
+    else if (e && _INPUTState == 3) set("_INPUTState", _INPUTState, 13);
+    else if (q && _INPUTState == 4) set("_INPUTState", _INPUTState, 14);
+    else if (space || w || e || q) set("_INPUTState", _INPUTState, 0);
 }
 
 void Design_1_1_INPUT::bumpers() {
     if (flag(attr::grind::isGrinding)) return;
-    if (gameFlag(gameattr::KEYBOARD) && isKeyReleased("Key S")) _BUMPERState = 1;
-    else if (isKeyDown("Key A") && isKeyDown("Key D")) _BUMPERState = 1;
-    else if (isKeyPressed("Key A") && !flag(attr::physic::MANUAL)) _BUMPERState = 2;
-    else if (isKeyPressed("Key D") && !flag(attr::physic::MANUAL)) _BUMPERState = 3;
+    if (gameFlag(gameattr::KEYBOARD) && isKeyReleased("Key S")) set("_BUMPERState", _BUMPERState, 1);
+    else if (isKeyDown("Key A") && isKeyDown("Key D")) set("_BUMPERState", _BUMPERState, 1);
+    else if (isKeyPressed("Key A") && !flag(attr::physic::MANUAL)) set("_BUMPERState", _BUMPERState, 2);
+    else if (isKeyPressed("Key D") && !flag(attr::physic::MANUAL)) set("_BUMPERState", _BUMPERState, 3);
 }
 
 void Design_1_1_INPUT::speedChoices() {
+    auto cycleSpeedChoice = [this](const char* name, std::string& choice) {
+        std::string next = nextSpeedChoice(choice);
+        if (!next.empty()) set(name, choice, next);
+    };
     if (isKeyPressed("Key R") && _TrickSTATE != "none" && _TrickSTATE != "flip" && _TrickSTATE != "heel")
-        cycleSpeedChoice(_RotationSTATE);
-    if (isKeyPressed("Key F") && _TrickSTATE != "none") cycleSpeedChoice(_FlipSpeedSTATE);
+        cycleSpeedChoice("_RotationSTATE", _RotationSTATE);
+    if (isKeyPressed("Key F") && _TrickSTATE != "none") cycleSpeedChoice("_FlipSpeedSTATE", _FlipSpeedSTATE);
 }
 
 void Design_1_1_INPUT::_customEvent_ghost() {
@@ -218,9 +232,9 @@ void Design_1_1_INPUT::_customEvent_ghost() {
         if (num(attr::ground::CurrentTileSET) == 28 || text(attr::ground::TransTYPE) != "none" ||
             num(attr::rail::CurrentTileIDRAIL) != -1)
             return;
-        _GhostSpeed = 0;
+        set("_GhostSpeed", _GhostSpeed, 0);
         write(attr::speed::SPEED, 0);
-        _GHOST = false;
+        set("_GHOST", _GHOST, false);
         if (_imgisAttached) hideMarker();
         return;
     }
@@ -231,38 +245,38 @@ void Design_1_1_INPUT::_customEvent_ghost() {
     tell("TRICKS", msg::CLEAR);
     tell("SOUND", msg::HYPEOFF);
     if (_GhostIMGPOSX != 0) showMarker();
-    _INPUTState = 0;
-    _BUMPERState = 1;
-    _GhostSpeed = 0;
-    _GhostDirection = num(attr::turn::DIRECTION);
+    set("_INPUTState", _INPUTState, 0);
+    set("_BUMPERState", _BUMPERState, 1);
+    set("_GhostSpeed", _GhostSpeed, 0);
+    set("_GhostDirection", _GhostDirection, num(attr::turn::DIRECTION));
     write(attr::turn::NOLLIE, false);
-    _GhostDirection = Angles::wrapOnceBelow(_GhostDirection, 0);
+    set("_GhostDirection", _GhostDirection, Angles::wrapOnceBelow(_GhostDirection, 0));
     write(attr::speed::SPEED, 0);
     write(attr::physic::isBAILING, false);
     write(attr::physic::BAILEND, false);
     write(attr::physic::BAILAIR, false);
-    _GHOST = true;
+    set("_GHOST", _GHOST, true);
 }
 
 void Design_1_1_INPUT::freeRoam() {
-    _GhostAnalogStart = _AnalogSensitivity / 100;
+    set("_GhostAnalogStart", _GhostAnalogStart, _AnalogSensitivity / 100);
     auto afterDeadZone = [this](double p) {
         return p > _GhostAnalogStart ? (p - _GhostAnalogStart) / (1 - _GhostAnalogStart) : 0.0;
     };
-    _GhostLeft = afterDeadZone(pressure("left"));
-    _GhostRight = afterDeadZone(pressure("right"));
-    if (_GhostLeft > 0) _GhostDirection -= 3 * _GhostLeft;
-    if (_GhostRight > 0) _GhostDirection += 3 * _GhostRight;
-    _GhostDirection = Angles::snapAcross(_GhostDirection, 0, 360);
+    set("_GhostLeft", _GhostLeft, afterDeadZone(pressure("left")));
+    set("_GhostRight", _GhostRight, afterDeadZone(pressure("right")));
+    if (_GhostLeft > 0) set("_GhostDirection", _GhostDirection, _GhostDirection - (3 * _GhostLeft));
+    if (_GhostRight > 0) set("_GhostDirection", _GhostDirection, _GhostDirection + (3 * _GhostRight));
+    set("_GhostDirection", _GhostDirection, Angles::snapAcross(_GhostDirection, 0, 360));
     if (isKeyDown("Key E")) {
-        _GhostSpeed += 1;
-        if (_GhostSpeed > 60) _GhostSpeed = 60;
+        set("_GhostSpeed", _GhostSpeed, _GhostSpeed + 1);
+        if (_GhostSpeed > 60) set("_GhostSpeed", _GhostSpeed, 60);
     } else if (isKeyDown("Key W")) {
-        _GhostSpeed -= _GhostSpeed > 0 ? 2 : 1;
-        if (_GhostSpeed < -15) _GhostSpeed = -15;
+        set("_GhostSpeed", _GhostSpeed, _GhostSpeed - (_GhostSpeed > 0 ? 2 : 1));
+        if (_GhostSpeed < -15) set("_GhostSpeed", _GhostSpeed, -15);
     } else {
-        _GhostSpeed -= 1;
-        if (_GhostSpeed < 0) _GhostSpeed = 0;
+        set("_GhostSpeed", _GhostSpeed, _GhostSpeed - 1);
+        if (_GhostSpeed < 0) set("_GhostSpeed", _GhostSpeed, 0);
     }
     if (isKeyReleased("Space")) _customEvent_ghost();
     if (isKeyReleased("Key Z")) tell("SOUND", msg::SKIP);
@@ -274,21 +288,21 @@ void Design_1_1_INPUT::freeRoam() {
 void Design_1_1_INPUT::storeOrRespawn() {
     if (isKeyReleased("Key F") && text(attr::ground::TransTYPE) == "none" && num(attr::rail::CurrentTileIDRAIL) == -1) {
         if (_imgisAttached) hideMarker();
-        _GhostIMGPOSX = num(attr::anim::POSX) - 32;
-        _GhostIMGPOSY = num(attr::anim::POSY) - 16;
+        set("_GhostIMGPOSX", _GhostIMGPOSX, num(attr::anim::POSX) - 32);
+        set("_GhostIMGPOSY", _GhostIMGPOSY, num(attr::anim::POSY) - 16);
         showMarker();
-        _GhostMEMDIR = _GhostDirection;
-        _GhostMEMPOSX = actorX();
-        _GhostMEMPOSY = actorY();
-        _GhostMEMHEIGHT = num(attr::physic::HEIGHT);
-        _GhostMEMSTANCE = flag(attr::turn::SWITCHSTANCE);
+        set("_GhostMEMDIR", _GhostMEMDIR, _GhostDirection);
+        set("_GhostMEMPOSX", _GhostMEMPOSX, actorX());
+        set("_GhostMEMPOSY", _GhostMEMPOSY, actorY());
+        set("_GhostMEMHEIGHT", _GhostMEMHEIGHT, num(attr::physic::HEIGHT));
+        set("_GhostMEMSTANCE", _GhostMEMSTANCE, flag(attr::turn::SWITCHSTANCE));
         return;
     }
     if (!isKeyReleased("Key R") || _GhostMEMPOSX == 0) return;
     if (_imgisAttached) hideMarker();
     write(attr::speed::SPEED, 0);
-    _GhostSpeed = 0;
-    _GhostDirection = _GhostMEMDIR;
+    set("_GhostSpeed", _GhostSpeed, 0);
+    set("_GhostDirection", _GhostDirection, _GhostMEMDIR);
     write(attr::physic::HEIGHT, _GhostMEMHEIGHT);
     if (body()) {
         body()->setX(_GhostMEMPOSX);
@@ -297,30 +311,31 @@ void Design_1_1_INPUT::storeOrRespawn() {
     write(attr::turn::SWITCHSTANCE, _GhostMEMSTANCE);
     std::weak_ptr<rt::Object> weak = weak_from_this();
     runLater(100, rt::Function([weak](const rt::Args&) {
-                 if (auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock())) self->_GHOST = false;
+                 if (auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock()))
+                     self->set("_GHOST", self->_GHOST, false);
                  return rt::Dynamic();
              }),
              actor);
 }
 
 void Design_1_1_INPUT::storeFirstSpawn() {
-    _GhostMEMDIR = 0;
-    _GhostIMGPOSX = num(attr::anim::POSX) - 32;
-    _GhostIMGPOSY = num(attr::anim::POSY) - 16;
-    _GhostMEMPOSX = actorX();
-    _GhostMEMPOSY = actorY();
-    _GhostMEMHEIGHT = num(attr::physic::HEIGHT);
+    set("_GhostMEMDIR", _GhostMEMDIR, 0);
+    set("_GhostIMGPOSX", _GhostIMGPOSX, num(attr::anim::POSX) - 32);
+    set("_GhostIMGPOSY", _GhostIMGPOSY, num(attr::anim::POSY) - 16);
+    set("_GhostMEMPOSX", _GhostMEMPOSX, actorX());
+    set("_GhostMEMPOSY", _GhostMEMPOSY, actorY());
+    set("_GhostMEMHEIGHT", _GhostMEMHEIGHT, num(attr::physic::HEIGHT));
 }
 
 void Design_1_1_INPUT::showMarker() {
     // A scene without a layer of id 0 simply shows no marker.
     attachImageToLayer(_imgInstSpawner, 0, "0", rt::intPart(_GhostIMGPOSX), rt::intPart(_GhostIMGPOSY), 1);
-    _imgisAttached = true;
+    set("_imgisAttached", _imgisAttached, true);
 }
 
 void Design_1_1_INPUT::hideMarker() {
     removeImage(_imgInstSpawner);
-    _imgisAttached = false;
+    set("_imgisAttached", _imgisAttached, false);
 }
 
 void Design_1_1_INPUT::describe(rt::ClassBuilder<Design_1_1_INPUT>& c) {

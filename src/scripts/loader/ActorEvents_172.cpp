@@ -38,13 +38,13 @@ void ActorEvents_172::onUpdate() {
             auto a = loaders->get(i).objectAs<Actor>();
             if (!a) continue;
             const AttributeRef &look = attr::animcreate::CHOOSELOOK, &cloth = attr::animcreate::CLOTHSTATE;
-            _LoadingCHOOSELOOK = flagOf(a->getValue(look.behavior, look.field));
-            _CLOTHSTATE = numberOf(a->getValue(cloth.behavior, cloth.field));
+            set("_LoadingCHOOSELOOK", _LoadingCHOOSELOOK, flagOf(a->getValue(look.behavior, look.field)));
+            set("_CLOTHSTATE", _CLOTHSTATE, numberOf(a->getValue(cloth.behavior, cloth.field)));
         }
         follow(_LoadingCHOOSELOOK);
     } else if (scene == "Menu") {
-        _MenuCHOOSESK8ER = flagOf(Script::getValueForScene("SceneEvents_14", "_CHANGESK8ER"));
-        _CLOTHSTATE = numberOf(Script::getValueForScene("SceneEvents_14", "_CLOTHSTATE"));
+        set("_MenuCHOOSESK8ER", _MenuCHOOSESK8ER, flagOf(Script::getValueForScene("SceneEvents_14", "_CHANGESK8ER")));
+        set("_CLOTHSTATE", _CLOTHSTATE, numberOf(Script::getValueForScene("SceneEvents_14", "_CLOTHSTATE")));
         follow(_MenuCHOOSESK8ER);
     }
 }

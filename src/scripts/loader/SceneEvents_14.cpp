@@ -41,9 +41,9 @@ double moved(double selector, const int (&table)[5]) {
 
 void SceneEvents_14::init() {
     set("_txtGOOFY", _txtGOOFY, std::string(gameFlag("GOOFY") ? "GOOFY" : "REGULAR"));
-    _imgInstintroBG = instance(LookPictures::read("menu/intro/intro.png"));
-    _imgInstmenu = instance(gameFlag(gameattr::NOSAVE) ? "menu/menu_nosave.png" : "menu/menu.png");
-    _imgInstcreate = instance("menu/intro/create.png");
+    set("_imgInstintroBG", _imgInstintroBG, instance(LookPictures::read("menu/intro/intro.png")));
+    set("_imgInstmenu", _imgInstmenu, instance(gameFlag(gameattr::NOSAVE) ? "menu/menu_nosave.png" : "menu/menu.png"));
+    set("_imgInstcreate", _imgInstcreate, instance("menu/intro/create.png"));
     set("_imgInstSkin", _imgInstSkin, instance(LookPictures::read("menu/sk8er.png")));
     Script::fadeImageTo(_imgInstintroBG, 0.55, 0.1, rt::Dynamic());
     Script::attachImageToLayer(_imgInstintroBG, 0, "0", 0, 0, 2);
@@ -162,7 +162,8 @@ void SceneEvents_14::menuChoice() {
 void SceneEvents_14::toggleStance() {
     bool goofy = !gameFlag(gameattr::GOOFY);
     Script::setGameAttribute(gameattr::GOOFY, goofy);
-    if (auto settings = Script::getGameAttribute(gameattr::GameSETTINGS).array()) settings->set(tuning::STANCE, goofy ? 1 : 0);
+    if (auto settings = Script::getGameAttribute(gameattr::GameSETTINGS).array())
+        settings->set(tuning::STANCE, goofy ? 1 : 0);
     set("_txtGOOFY", _txtGOOFY, std::string(goofy ? "GOOFY" : "REGULAR"));
 }
 

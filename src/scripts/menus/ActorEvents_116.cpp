@@ -22,14 +22,10 @@ double offset(const rt::Ref<rt::Array>& list, int c) {
 }  // namespace
 
 void ActorEvents_116::init() {
-    _gettext = DataUtils::getTextData("menu/xoffset_x.txt");
-    propertyChanged("_gettext", _gettext);
-    _listxoffsetX = TextLines::list(_gettext);
-    propertyChanged("_listxoffsetX", _listxoffsetX);
-    _gettext = DataUtils::getTextData("menu/xoffset_y.txt");
-    propertyChanged("_gettext", _gettext);
-    _listxoffsetY = TextLines::list(_gettext);
-    propertyChanged("_listxoffsetY", _listxoffsetY);
+    set("_gettext", _gettext, DataUtils::getTextData("menu/xoffset_x.txt"));
+    set("_listxoffsetX", _listxoffsetX, TextLines::list(_gettext));
+    set("_gettext", _gettext, DataUtils::getTextData("menu/xoffset_y.txt"));
+    set("_listxoffsetY", _listxoffsetY, TextLines::list(_gettext));
     std::weak_ptr<rt::Object> weak = weak_from_this();
     addWhenUpdatedListener(rt::Dynamic(), rt::Function([weak](const rt::Args&) {
                                auto s = std::static_pointer_cast<ActorEvents_116>(weak.lock());

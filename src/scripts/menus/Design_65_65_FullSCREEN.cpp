@@ -40,8 +40,8 @@ void Design_65_65_FullSCREEN::keyPressed() {
     for (int i = 0; players && i < players->length(); ++i) {
         auto a = players->get(i).objectAs<Actor>();
         if (!a || a->dead || a->recycled) continue;
-        _zoomstate = a->getValue(attr::input::zoomstate.behavior, attr::input::zoomstate.field).toNumber();
-        propertyChanged("_zoomstate", _zoomstate);
+        set("_zoomstate", _zoomstate,
+            a->getValue(attr::input::zoomstate.behavior, attr::input::zoomstate.field).toNumber());
     }
     if (com::brevant::Engine* e = theEngine()) e->setZoom(_zoomstate);
 }

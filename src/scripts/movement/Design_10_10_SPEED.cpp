@@ -18,40 +18,43 @@ using com::brevant::behavior::ActorScript;
 Design_10_10_SPEED::Design_10_10_SPEED(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_10_10_SPEED::init() {
-    _OnSpotSTATE = _PUSHtextState = _SLOWtextState = _textSLOW = NONE_TEXT;
-    _friction = setting(tuning::FRICTION);
-    _airfriction = setting(tuning::AIR_FRICTION);
-    _grindfriction = setting(tuning::GRIND_FRICTION);
-    _landfriction = setting(tuning::LAND_FRICTION);
-    _MAXSPEED = setting(tuning::MAX_SPEED);
-    _PUSHVariable = setting(tuning::PUSH_GAIN);
-    _SPEEDLIMIT = setting(tuning::SPEED_LIMIT);
-    _TurnSlowdown = setting(tuning::TURN_SLOWDOWN);
-    _TransSpeedPhysic = setting(tuning::TRANS_SPEED);
-    _jumpslowdown = setting(tuning::JUMP_SLOWDOWN);
+    set("_OnSpotSTATE", _OnSpotSTATE, NONE_TEXT);
+    set("_PUSHtextState", _PUSHtextState, NONE_TEXT);
+    set("_SLOWtextState", _SLOWtextState, NONE_TEXT);
+    set("_textSLOW", _textSLOW, NONE_TEXT);
+    set("_friction", _friction, setting(tuning::FRICTION));
+    set("_airfriction", _airfriction, setting(tuning::AIR_FRICTION));
+    set("_grindfriction", _grindfriction, setting(tuning::GRIND_FRICTION));
+    set("_landfriction", _landfriction, setting(tuning::LAND_FRICTION));
+    set("_MAXSPEED", _MAXSPEED, setting(tuning::MAX_SPEED));
+    set("_PUSHVariable", _PUSHVariable, setting(tuning::PUSH_GAIN));
+    set("_SPEEDLIMIT", _SPEEDLIMIT, setting(tuning::SPEED_LIMIT));
+    set("_TurnSlowdown", _TurnSlowdown, setting(tuning::TURN_SLOWDOWN));
+    set("_TransSpeedPhysic", _TransSpeedPhysic, setting(tuning::TRANS_SPEED));
+    set("_jumpslowdown", _jumpslowdown, setting(tuning::JUMP_SLOWDOWN));
     everyStep(&Design_10_10_SPEED::step);
 }
 
 void Design_10_10_SPEED::_customEvent_clear() {
-    _SPEED = 0;
-    _InputSTATE = 0;
-    _ButtonWait = false;
-    _PUSHtextState = NONE_TEXT;
-    _PUSHTimer = 0;
-    _PUSHALL = false;
-    _PUSHSPAM = false;
+    set("_SPEED", _SPEED, 0);
+    set("_InputSTATE", _InputSTATE, 0);
+    set("_ButtonWait", _ButtonWait, false);
+    set("_PUSHtextState", _PUSHtextState, NONE_TEXT);
+    set("_PUSHTimer", _PUSHTimer, 0);
+    set("_PUSHALL", _PUSHALL, false);
+    set("_PUSHSPAM", _PUSHSPAM, false);
     stopSoundOnChannel(3);
 }
 
 void Design_10_10_SPEED::step() {
-    _isGrounded = flag(attr::physic::isGrounded);
-    _GroundSTATE = text(attr::ground::GroundState);
-    _InputSTATE = num(attr::input::INPUTState);
-    _LeftPressure = num(attr::turn::LeftPressure);
-    _RightPressure = num(attr::turn::RightPressure);
-    _TransTYPE = text(attr::ground::TransTYPE);
-    _DirectionRATIO = num(attr::trans::DirectionRATIO);
-    _SWITCHSTANCE = flag(attr::turn::SWITCHSTANCE);
+    set("_isGrounded", _isGrounded, flag(attr::physic::isGrounded));
+    set("_GroundSTATE", _GroundSTATE, text(attr::ground::GroundState));
+    set("_InputSTATE", _InputSTATE, num(attr::input::INPUTState));
+    set("_LeftPressure", _LeftPressure, num(attr::turn::LeftPressure));
+    set("_RightPressure", _RightPressure, num(attr::turn::RightPressure));
+    set("_TransTYPE", _TransTYPE, text(attr::ground::TransTYPE));
+    set("_DirectionRATIO", _DirectionRATIO, num(attr::trans::DirectionRATIO));
+    set("_SWITCHSTANCE", _SWITCHSTANCE, flag(attr::turn::SWITCHSTANCE));
     onSpot();
     pushCycle();
     slowing();
@@ -72,32 +75,32 @@ void Design_10_10_SPEED::onSpot() {
     if (!_ONSPOT && _SPEED <= 0 && !_SLOWALL && _TransTYPE == NONE_TEXT && _isGrounded && _OnSpotSTATE == NONE_TEXT &&
         !bailing) {
         write(attr::input::BUMPERState, 1);
-        _ONSPOT = true;
-        _OnSpotSTATE = "offdeck";
+        set("_ONSPOT", _ONSPOT, true);
+        set("_OnSpotSTATE", _OnSpotSTATE, "offdeck");
         write(attr::physic::HEIGHT, read(attr::ground::GROUND));
         endManual();
     }
     if (_OnSpotSTATE == "offdeck") {
-        _OnSpotTIMER += 1;
+        set("_OnSpotTIMER", _OnSpotTIMER, _OnSpotTIMER + 1);
         if (_OnSpotTIMER > 27) {
-            _OnSpotSTATE = "onspot";
-            _OnSpotTIMER = 0;
+            set("_OnSpotSTATE", _OnSpotSTATE, "onspot");
+            set("_OnSpotTIMER", _OnSpotTIMER, 0);
         }
     } else if (_OnSpotSTATE == "onspot") {
         if (_TransTYPE != NONE_TEXT) tell("INPUT", msg::GHOST);
         if (_InputSTATE == 11 || _InputSTATE == 13) {
-            _OnSpotSTATE = "ondeck";
+            set("_OnSpotSTATE", _OnSpotSTATE, "ondeck");
             write(attr::turn::NOLLIE, false);
         } else if (_InputSTATE == 14) {
             write(attr::turn::SWITCHSTANCE, !_SWITCHSTANCE);
         }
     } else if (_OnSpotSTATE == "ondeck") {
-        _OnSpotTIMER += 1;
-        _SPEED += 0.55;
+        set("_OnSpotTIMER", _OnSpotTIMER, _OnSpotTIMER + 1);
+        set("_SPEED", _SPEED, _SPEED + 0.55);
         if (_OnSpotTIMER > 27) {
-            _OnSpotSTATE = NONE_TEXT;
-            _ONSPOT = false;
-            _OnSpotTIMER = 0;
+            set("_OnSpotSTATE", _OnSpotSTATE, NONE_TEXT);
+            set("_ONSPOT", _ONSPOT, false);
+            set("_OnSpotTIMER", _OnSpotTIMER, 0);
             write(attr::physic::txtBAILType, NONE_TEXT);
             write(attr::physic::BAILCHECK, true);
             rt::Ref<rt::Object> owner = actor;
@@ -113,141 +116,141 @@ void Design_10_10_SPEED::onSpot() {
 
 void Design_10_10_SPEED::pushCycle() {
     if (_PUSHtextState == "pushhold" && _isGrounded) {
-        _PUSHTimer += 1;
-        if (_InputSTATE == 13) _ButtonWait = true;
+        set("_PUSHTimer", _PUSHTimer, _PUSHTimer + 1);
+        if (_InputSTATE == 13) set("_ButtonWait", _ButtonWait, true);
         if ((_ButtonWait && _PUSHTimer > 10) || _PUSHTimer > 60) {
-            _PUSHForce = _PUSHTimer > 30 ? 2 : 1;
-            _ButtonWait = false;
-            _PUSHtextState = "push";
-            _PUSHTimer = 0;
+            set("_PUSHForce", _PUSHForce, _PUSHTimer > 30 ? 2 : 1);
+            set("_ButtonWait", _ButtonWait, false);
+            set("_PUSHtextState", _PUSHtextState, "push");
+            set("_PUSHTimer", _PUSHTimer, 0);
             tell("SOUND", msg::PUSH);
         }
     } else if (_PUSHtextState == "push") {
-        _PUSHTimer += 1;
+        set("_PUSHTimer", _PUSHTimer, _PUSHTimer + 1);
         // The force part needs a top speed to measure against.
         if (5 < _PUSHTimer && _PUSHTimer < 15 && _MAXSPEED != 0)
-            _SPEED = (1 - _SPEED / _MAXSPEED) * _PUSHForce + _PUSHVariable + _SPEED;
+            set("_SPEED", _SPEED, (1 - _SPEED / _MAXSPEED) * _PUSHForce + _PUSHVariable + _SPEED);
         if (_InputSTATE == 13) {
             if (_PUSHSPAM) {
-                _ButtonWait = true;
-                _PUSHForce = 2;
+                set("_ButtonWait", _ButtonWait, true);
+                set("_PUSHForce", _PUSHForce, 2);
             } else {
-                _PUSHSPAM = true;
+                set("_PUSHSPAM", _PUSHSPAM, true);
             }
         }
         if (_PUSHTimer > 35) {
             bool again = _SPEED < _MAXSPEED && (_InputSTATE == 3 || _ButtonWait);
-            _PUSHtextState = again ? "pushback" : "pushend";
-            _ButtonWait = false;
-            _PUSHTimer = 0;
-            _PUSHSPAM = false;
+            set("_PUSHtextState", _PUSHtextState, again ? "pushback" : "pushend");
+            set("_ButtonWait", _ButtonWait, false);
+            set("_PUSHTimer", _PUSHTimer, 0);
+            set("_PUSHSPAM", _PUSHSPAM, false);
         }
     } else if (_PUSHtextState == "pushback") {
-        _PUSHTimer += 1;
-        if (_InputSTATE == 13) _ButtonWait = true;
+        set("_PUSHTimer", _PUSHTimer, _PUSHTimer + 1);
+        if (_InputSTATE == 13) set("_ButtonWait", _ButtonWait, true);
         if (_PUSHTimer > 15) {
             if (_InputSTATE == 3) {
-                _PUSHtextState = "pushhold";
-                _PUSHTimer = 20;
+                set("_PUSHtextState", _PUSHtextState, "pushhold");
+                set("_PUSHTimer", _PUSHTimer, 20);
             } else {
-                _PUSHtextState = "push";
+                set("_PUSHtextState", _PUSHtextState, "push");
                 tell("SOUND", msg::PUSH);
-                _PUSHTimer = 0;
+                set("_PUSHTimer", _PUSHTimer, 0);
             }
-            _ButtonWait = false;
+            set("_ButtonWait", _ButtonWait, false);
         }
     } else if (_PUSHtextState == "pushend") {
-        _PUSHTimer += 1;
+        set("_PUSHTimer", _PUSHTimer, _PUSHTimer + 1);
         if (_InputSTATE == 3 && _SPEED < _MAXSPEED) {
-            _PUSHtextState = "pushback";
-            _PUSHTimer = 0;
+            set("_PUSHtextState", _PUSHtextState, "pushback");
+            set("_PUSHTimer", _PUSHTimer, 0);
         }
         if (_PUSHTimer > 30) {
-            _PUSHtextState = NONE_TEXT;
-            _PUSHALL = false;
-            _PUSHTimer = 0;
+            set("_PUSHtextState", _PUSHtextState, NONE_TEXT);
+            set("_PUSHALL", _PUSHALL, false);
+            set("_PUSHTimer", _PUSHTimer, 0);
         }
     } else if (_isGrounded && _SPEED < _MAXSPEED && !_PUSHALL && !_SLOWALL && !flag(attr::physic::land) &&
                _InputSTATE == 3 && !flag(attr::physic::MANUAL) && !_ONSPOT && !flag(attr::turn::CHANGESTANCE)) {
-        _PUSHtextState = "pushhold";
-        _PUSHALL = true;
+        set("_PUSHtextState", _PUSHtextState, "pushhold");
+        set("_PUSHALL", _PUSHALL, true);
     }
     if ((!_isGrounded && _PUSHALL) || flag(attr::turn::isFAKIE)) {
-        _PUSHtextState = NONE_TEXT;
-        _PUSHALL = false;
-        _PUSHTimer = 0;
+        set("_PUSHtextState", _PUSHtextState, NONE_TEXT);
+        set("_PUSHALL", _PUSHALL, false);
+        set("_PUSHTimer", _PUSHTimer, 0);
     }
 }
 
 void Design_10_10_SPEED::slowing() {
     auto slowEnd = [this](const char* backSide) {
-        _textSLOW = "slow_end";
+        set("_textSLOW", _textSLOW, "slow_end");
         tell("SOUND", msg::SLOW_END);
-        _SLOWtextState = _SLOWtextState == backSide ? "bslowend" : "fslowend";
+        set("_SLOWtextState", _SLOWtextState, _SLOWtextState == backSide ? "bslowend" : "fslowend");
     };
     if (_isGrounded && _SPEED > 0 && _InputSTATE == 2 && _textSLOW == NONE_TEXT && !_PUSHALL) {
         endManual();
         bool goofy = gameFlag(gameattr::GOOFY);
         double p = goofy == _SWITCHSTANCE ? _RightPressure : _LeftPressure;
-        _SLOWtextState = p > 0 ? "bslow" : "fslow";
-        _SLOWALL = true;
-        _textSLOW = "slow_start";
+        set("_SLOWtextState", _SLOWtextState, p > 0 ? "bslow" : "fslow");
+        set("_SLOWALL", _SLOWALL, true);
+        set("_textSLOW", _textSLOW, "slow_start");
         tell("SOUND", _SLOWtextState == "fslow" && _PUSHtextState == NONE_TEXT ? msg::SLOW_START_FS
                                                                           : msg::SLOW_START_BS);
     }
     const bool letGo = _InputSTATE == 12 || _InputSTATE == 0;
     if (_textSLOW == "slow_start") {
-        _SLOWTimer += 1;
-        _SPEED -= 0.1;
-        if (_SPEED < 0) _SPEED = 0;
+        set("_SLOWTimer", _SLOWTimer, _SLOWTimer + 1);
+        set("_SPEED", _SPEED, _SPEED - 0.1);
+        if (_SPEED < 0) set("_SPEED", _SPEED, 0);
         if (letGo) {
             slowEnd("bslow");
         } else if (_SLOWTimer > 20) {
-            _textSLOW = "slow_cycle";
-            _SLOWtextState = _SLOWtextState == "bslow" ? "bslowcycle" : "fslowcycle";
+            set("_textSLOW", _textSLOW, "slow_cycle");
+            set("_SLOWtextState", _SLOWtextState, _SLOWtextState == "bslow" ? "bslowcycle" : "fslowcycle");
         }
     } else if (_textSLOW == "slow_cycle") {
-        _SPEED -= 0.5;
-        if (_SPEED < 0) _SPEED = 0;
+        set("_SPEED", _SPEED, _SPEED - 0.5);
+        if (_SPEED < 0) set("_SPEED", _SPEED, 0);
         if (letGo) slowEnd("bslowcycle");
     } else if (_textSLOW == "slow_end") {
-        _SLOWTimer -= 1;
+        set("_SLOWTimer", _SLOWTimer, _SLOWTimer - 1);
         if (_SLOWTimer < 0) {
-            _SLOWTimer = 0;
-            _textSLOW = NONE_TEXT;
-            _SLOWALL = false;
-            _SLOWtextState = NONE_TEXT;
+            set("_SLOWTimer", _SLOWTimer, 0);
+            set("_textSLOW", _textSLOW, NONE_TEXT);
+            set("_SLOWALL", _SLOWALL, false);
+            set("_SLOWtextState", _SLOWtextState, NONE_TEXT);
         }
         if (_InputSTATE == 2) {
-            _textSLOW = "slow_start";
+            set("_textSLOW", _textSLOW, "slow_start");
             bool back = _SLOWtextState == "bslowend";
-            _SLOWtextState = back ? "bslow" : "fslow";
+            set("_SLOWtextState", _SLOWtextState, back ? "bslow" : "fslow");
             tell("SOUND", back ? msg::SLOW_START_BS : msg::SLOW_START_FS);
         }
     }
     if (!_isGrounded && _SLOWALL) {
-        _SLOWTimer = 0;
-        _textSLOW = NONE_TEXT;
-        _SLOWALL = false;
-        _SLOWtextState = NONE_TEXT;
+        set("_SLOWTimer", _SLOWTimer, 0);
+        set("_textSLOW", _textSLOW, NONE_TEXT);
+        set("_SLOWALL", _SLOWALL, false);
+        set("_SLOWtextState", _SLOWtextState, NONE_TEXT);
     }
-    if (_textSLOW == NONE_TEXT && _SLOWTimer != 0) _SLOWTimer = 0;
+    if (_textSLOW == NONE_TEXT && _SLOWTimer != 0) set("_SLOWTimer", _SLOWTimer, 0);
 }
 
 void Design_10_10_SPEED::forces() {
-    if ((_LeftPressure == 1 || _RightPressure == 1) && _SPEED > 10) _SPEED -= _TurnSlowdown;
-    if (!_PUSHALL && !_SLOWALL) _SPEED -= (1 - _SPEED / (_MAXSPEED + 10)) * _friction;
-    if (_SPEED < 0) _SPEED = 0;
-    if (_SPEED > _SPEEDLIMIT) _SPEED = _SPEEDLIMIT;
+    if ((_LeftPressure == 1 || _RightPressure == 1) && _SPEED > 10) set("_SPEED", _SPEED, _SPEED - _TurnSlowdown);
+    if (!_PUSHALL && !_SLOWALL) set("_SPEED", _SPEED, _SPEED - ((1 - _SPEED / (_MAXSPEED + 10)) * _friction));
+    if (_SPEED < 0) set("_SPEED", _SPEED, 0);
+    if (_SPEED > _SPEEDLIMIT) set("_SPEED", _SPEED, _SPEEDLIMIT);
     if (flag(attr::grind::isGrinding)) {
-        _CurrentTileIDRAIL = num(attr::rail::CurrentTileIDRAIL);
-        _CurrentTILESET = num(attr::grind::TileSET);
+        set("_CurrentTileIDRAIL", _CurrentTileIDRAIL, num(attr::rail::CurrentTileIDRAIL));
+        set("_CurrentTILESET", _CurrentTILESET, num(attr::grind::TileSET));
         if (num(attr::rail::RAILANGLE) == -1) {
             if (text(attr::ground::GroundState) == "trans") {
                 if (38 <= _CurrentTILESET && _CurrentTILESET <= 41)
-                    _SPEED = _UPHILLRAIL ? _SPEED - 0.7 : _SPEED + _grindfriction * 1.5;
+                    set("_SPEED", _SPEED, _UPHILLRAIL ? _SPEED - 0.7 : _SPEED + _grindfriction * 1.5);
             } else {
-                _SPEED = _SPEED > 0 ? _SPEED - _grindfriction : 0;
+                set("_SPEED", _SPEED, _SPEED > 0 ? _SPEED - _grindfriction : 0);
             }
         } else {
             int id = static_cast<int>(_CurrentTileIDRAIL);
@@ -255,8 +258,8 @@ void Design_10_10_SPEED::forces() {
                                                       id == 8 || id == 10 || id == 11);
             if (sloped) {
                 bool stairs = _CurrentTILESET == 54 || _CurrentTILESET == 57;
-                if (_UPHILLRAIL) _SPEED -= stairs ? 1 : 0.5;
-                else _SPEED += _grindfriction * (stairs ? 3 : 2);
+                if (_UPHILLRAIL) set("_SPEED", _SPEED, _SPEED - (stairs ? 1 : 0.5));
+                else set("_SPEED", _SPEED, _SPEED + (_grindfriction * (stairs ? 3 : 2)));
             }
         }
     }
@@ -265,28 +268,28 @@ void Design_10_10_SPEED::forces() {
         const double t = _TransSpeedPhysic, r = _DirectionRATIO;
         bool manual = flag(attr::physic::MANUAL);
         if (num(attr::input::UpPressure) > 0.6 && !flag(attr::grind::isGrinding) && !manual) {
-            _SPEED += t * 2 * r;
-            _PUMPTRANS = true;
+            set("_SPEED", _SPEED, _SPEED + (t * 2 * r));
+            set("_PUMPTRANS", _PUMPTRANS, true);
         } else if (manual && r < 0) {
-            _SPEED += t * 2 * r;
-            _PUMPTRANS = true;
+            set("_SPEED", _SPEED, _SPEED + (t * 2 * r));
+            set("_PUMPTRANS", _PUMPTRANS, true);
         } else {
-            _SPEED += t * r;
-            _PUMPTRANS = false;
+            set("_SPEED", _SPEED, _SPEED + (t * r));
+            set("_PUMPTRANS", _PUMPTRANS, false);
         }
     } else {
-        _PUMPTRANS = false;
+        set("_PUMPTRANS", _PUMPTRANS, false);
     }
     if (flag(attr::physic::jump) && _TransTYPE != NONE_TEXT) {
-        _SPEED -= _jumpslowdown;
-        if (_SPEED < 0) _SPEED = 0;
+        set("_SPEED", _SPEED, _SPEED - _jumpslowdown);
+        if (_SPEED < 0) set("_SPEED", _SPEED, 0);
     } else if ((flag(attr::physic::hang) || flag(attr::physic::fall)) && _SPEED > 0) {
-        _SPEED -= _airfriction;
-        if (_SPEED < 0) _SPEED = 0;
+        set("_SPEED", _SPEED, _SPEED - _airfriction);
+        if (_SPEED < 0) set("_SPEED", _SPEED, 0);
     }
     if (text(attr::physic::LANDtext) == "land" && _SPEED < _MAXSPEED && !_ONSPOT) {
-        _SPEED += _landfriction;
-        if (_SPEED < 0) _SPEED = 0;
+        set("_SPEED", _SPEED, _SPEED + _landfriction);
+        if (_SPEED < 0) set("_SPEED", _SPEED, 0);
     }
 }
 

@@ -18,33 +18,33 @@ using com::brevant::behavior::ActorScript;
 Design_31_31_GROUND::Design_31_31_GROUND(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_31_31_GROUND::init() {
-    _GroundState = "flat";
-    _TransTYPE = "none";
-    _SceneWidth = gameNumber(gameattr::Scene_Width);
-    _SceneHeight = gameNumber(gameattr::Scene_Height);
+    set("_GroundState", _GroundState, "flat");
+    set("_TransTYPE", _TransTYPE, "none");
+    set("_SceneWidth", _SceneWidth, gameNumber(gameattr::Scene_Width));
+    set("_SceneHeight", _SceneHeight, gameNumber(gameattr::Scene_Height));
     everyStep(&Design_31_31_GROUND::step);
 }
 
 void Design_31_31_GROUND::step() {
     const double x = actorX(), y = actorY();
-    _PlayerPOSX = std::floor(x / 32);
-    _PlayerPOSY = std::floor(y / 32);
-    _PlayerInTilePOSX = x / 32 - _PlayerPOSX;
-    _PlayerInTilePOSY = y / 32 - _PlayerPOSY;
+    set("_PlayerPOSX", _PlayerPOSX, std::floor(x / 32));
+    set("_PlayerPOSY", _PlayerPOSY, std::floor(y / 32));
+    set("_PlayerInTilePOSX", _PlayerInTilePOSX, x / 32 - _PlayerPOSX);
+    set("_PlayerInTilePOSY", _PlayerInTilePOSY, y / 32 - _PlayerPOSY);
     const double i = std::trunc(_PlayerPOSX + _PlayerPOSY * _SceneWidth);
-    _CurrentTileSET = gameListNumber(gameattr::MAP_TileSET, i);
-    _CurrentTileID = gameListNumber(gameattr::MAP_TileID, i);
-    _FrontTileSET = gameListNumber(gameattr::MAP_TileSET, i + 1);
-    _DownTileSET = gameListNumber(gameattr::MAP_TileSET, i + _SceneWidth);
-    _BackTileSET = gameListNumber(gameattr::MAP_TileSET, i - 1);
-    _UpTileSET = gameListNumber(gameattr::MAP_TileSET, i - _SceneWidth);
-    _GroundState = 28 < _CurrentTileSET && _CurrentTileSET < 50 ? "trans" : "flat";
+    set("_CurrentTileSET", _CurrentTileSET, gameListNumber(gameattr::MAP_TileSET, i));
+    set("_CurrentTileID", _CurrentTileID, gameListNumber(gameattr::MAP_TileID, i));
+    set("_FrontTileSET", _FrontTileSET, gameListNumber(gameattr::MAP_TileSET, i + 1));
+    set("_DownTileSET", _DownTileSET, gameListNumber(gameattr::MAP_TileSET, i + _SceneWidth));
+    set("_BackTileSET", _BackTileSET, gameListNumber(gameattr::MAP_TileSET, i - 1));
+    set("_UpTileSET", _UpTileSET, gameListNumber(gameattr::MAP_TileSET, i - _SceneWidth));
+    set("_GroundState", _GroundState, 28 < _CurrentTileSET && _CurrentTileSET < 50 ? "trans" : "flat");
     tileKind();
     const double X = _PlayerInTilePOSX, Y = _PlayerInTilePOSY, L = _CurrentTileID;
-    if (_TransTYPE == "left") _GROUND = 16 * X - 16 * L - 16;
-    else if (_TransTYPE == "right") _GROUND = -16 * L - 16 * X;
-    else if (_TransTYPE == "up") _GROUND = 16 * Y - 16 * L - 16;
-    else if (_TransTYPE == "down") _GROUND = -16 * L - 16 * Y;
+    if (_TransTYPE == "left") set("_GROUND", _GROUND, 16 * X - 16 * L - 16);
+    else if (_TransTYPE == "right") set("_GROUND", _GROUND, -16 * L - 16 * X);
+    else if (_TransTYPE == "up") set("_GROUND", _GROUND, 16 * Y - 16 * L - 16);
+    else if (_TransTYPE == "down") set("_GROUND", _GROUND, -16 * L - 16 * Y);
     mapEdge();
 }
 
@@ -52,25 +52,25 @@ void Design_31_31_GROUND::tileKind() {
     const double kind = _CurrentTileSET, X = _PlayerInTilePOSX, Y = _PlayerInTilePOSY, L = _CurrentTileID;
     const double flat = -16 * L, stepUp = 16 - 16 * L;
     if (kind == 27 || kind == 28) {
-        _GROUND = flat;
-        _TransTYPE = "none";
+        set("_GROUND", _GROUND, flat);
+        set("_TransTYPE", _TransTYPE, "none");
     } else if (kind == 54) {
-        _GROUND = X > 0.5 ? flat : stepUp;
-        _TransTYPE = "none";
+        set("_GROUND", _GROUND, X > 0.5 ? flat : stepUp);
+        set("_TransTYPE", _TransTYPE, "none");
     } else if (kind == 57) {
-        _GROUND = Y > 0.5 ? flat : stepUp;
-        _TransTYPE = "none";
+        set("_GROUND", _GROUND, Y > 0.5 ? flat : stepUp);
+        set("_TransTYPE", _TransTYPE, "none");
     } else if (kind == 56) {
-        _GROUND = X <= 0.5 && Y <= 0.5 ? stepUp : flat;
-        _TransTYPE = "none";
+        set("_GROUND", _GROUND, X <= 0.5 && Y <= 0.5 ? stepUp : flat);
+        set("_TransTYPE", _TransTYPE, "none");
     } else if (kind == 38) {
-        _TransTYPE = "left";
+        set("_TransTYPE", _TransTYPE, "left");
     } else if (kind == 39) {
-        _TransTYPE = "right";
+        set("_TransTYPE", _TransTYPE, "right");
     } else if (kind == 40) {
-        _TransTYPE = "up";
+        set("_TransTYPE", _TransTYPE, "up");
     } else if (kind == 41) {
-        _TransTYPE = "down";
+        set("_TransTYPE", _TransTYPE, "down");
     } else if (kind >= 42 && kind <= 45) {
         // A corner joins two ramp directions along a diagonal; side A is where the test holds.
         struct Corner {
@@ -84,7 +84,7 @@ void Design_31_31_GROUND::tileKind() {
         else if (kind == 44) c = {X < Y, "left", "up", _UpTileSET == 38 && _BackTileSET == 40};
         else c = {X < 1 - Y, "up", "right", _FrontTileSET == 40 && _UpTileSET == 39};
         bool first = c.sideA != c.swapped;
-        _TransTYPE = first ? c.a : c.b;
+        set("_TransTYPE", _TransTYPE, first ? c.a : c.b);
     }
 }
 

@@ -14,27 +14,27 @@ Design_33_33_TRANS::Design_33_33_TRANS(rt::Ref<rt::Object> owner) : PlayerScript
 void Design_33_33_TRANS::init() { everyStep(&Design_33_33_TRANS::step); }
 
 void Design_33_33_TRANS::step() {
-    _GroundSTATE = text(attr::ground::GroundState);
-    _TransTYPE = text(attr::ground::TransTYPE);
-    _PUSHALL = flag(attr::speed::PUSHALL);
-    _SLOWALL = flag(attr::speed::SLOWALL);
-    _DIRECTION = num(attr::turn::DIRECTION);
-    _SPEED = num(attr::speed::SPEED);
-    _MAXSPEED = num(attr::speed::MAXSPEED);
-    _SWITCHSTANCE = flag(attr::turn::SWITCHSTANCE);
+    set("_GroundSTATE", _GroundSTATE, text(attr::ground::GroundState));
+    set("_TransTYPE", _TransTYPE, text(attr::ground::TransTYPE));
+    set("_PUSHALL", _PUSHALL, flag(attr::speed::PUSHALL));
+    set("_SLOWALL", _SLOWALL, flag(attr::speed::SLOWALL));
+    set("_DIRECTION", _DIRECTION, num(attr::turn::DIRECTION));
+    set("_SPEED", _SPEED, num(attr::speed::SPEED));
+    set("_MAXSPEED", _MAXSPEED, num(attr::speed::MAXSPEED));
+    set("_SWITCHSTANCE", _SWITCHSTANCE, flag(attr::turn::SWITCHSTANCE));
     if (_GroundSTATE != "trans") {
-        if (_inTRANS) _inTRANS = false;
+        if (_inTRANS) set("_inTRANS", _inTRANS, false);
         return;
     }
-    _inTRANS = true;
-    _DIRECTION = Angles::wrapOnceBelow(_DIRECTION, 0);
-    _SpeedRATIO = _SPEED / _MAXSPEED;
+    set("_inTRANS", _inTRANS, true);
+    set("_DIRECTION", _DIRECTION, Angles::wrapOnceBelow(_DIRECTION, 0));
+    set("_SpeedRATIO", _SpeedRATIO, _SPEED / _MAXSPEED);
     const double d = _DIRECTION, q = d / 90;
     // 1 - (angle between the heading and straight downhill) / 90, sector by sector.
-    if (_TransTYPE == "left") _DirectionRATIO = d > 180 ? 3 - q : q - 1;
-    else if (_TransTYPE == "right") _DirectionRATIO = d > 180 ? q - 3 : 1 - q;
-    else if (_TransTYPE == "up") _DirectionRATIO = d > 270 ? 4 - q : d > 90 ? q - 2 : -q;
-    else if (_TransTYPE == "down") _DirectionRATIO = d > 270 ? q - 4 : d > 90 ? 2 - q : q;
+    if (_TransTYPE == "left") set("_DirectionRATIO", _DirectionRATIO, d > 180 ? 3 - q : q - 1);
+    else if (_TransTYPE == "right") set("_DirectionRATIO", _DirectionRATIO, d > 180 ? q - 3 : 1 - q);
+    else if (_TransTYPE == "up") set("_DirectionRATIO", _DirectionRATIO, d > 270 ? 4 - q : d > 90 ? q - 2 : -q);
+    else if (_TransTYPE == "down") set("_DirectionRATIO", _DirectionRATIO, d > 270 ? q - 4 : d > 90 ? 2 - q : q);
 }
 
 void Design_33_33_TRANS::describe(rt::ClassBuilder<Design_33_33_TRANS>& c) {

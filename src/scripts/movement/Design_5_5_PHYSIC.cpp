@@ -26,17 +26,21 @@ void Design_5_5_PHYSIC::init() {
         body()->makeAlwaysSimulate();
         body()->disableActorDrawing();
     }
-    _GravityTime = setting(tuning::GRAVITY);
-    _FallTimeLand = setting(tuning::FALL_TIME_LAND);
-    _JumpRiseTime = setting(tuning::JUMP_RISE_TIME);
-    _JumpHangTime = setting(tuning::JUMP_HANG_TIME);
-    _HeightINCRhang = setting(tuning::HANG_HEIGHT_GAIN);
-    _TransBOOSTNUM = setting(tuning::TRANS_BOOST);
-    _HeightINCRjump = setting(tuning::JUMP_HEIGHT_GAIN);
-    _MANUALtext = _JUMPtextSTATE = _LANDtext = _grindOUTtext = _grindOUTMEM = NONE_TEXT;
-    _isGrounded = true;
-    _motionspeed = 10;
-    _zoomstate = 0.7;
+    set("_GravityTime", _GravityTime, setting(tuning::GRAVITY));
+    set("_FallTimeLand", _FallTimeLand, setting(tuning::FALL_TIME_LAND));
+    set("_JumpRiseTime", _JumpRiseTime, setting(tuning::JUMP_RISE_TIME));
+    set("_JumpHangTime", _JumpHangTime, setting(tuning::JUMP_HANG_TIME));
+    set("_HeightINCRhang", _HeightINCRhang, setting(tuning::HANG_HEIGHT_GAIN));
+    set("_TransBOOSTNUM", _TransBOOSTNUM, setting(tuning::TRANS_BOOST));
+    set("_HeightINCRjump", _HeightINCRjump, setting(tuning::JUMP_HEIGHT_GAIN));
+    set("_MANUALtext", _MANUALtext, NONE_TEXT);
+    set("_JUMPtextSTATE", _JUMPtextSTATE, NONE_TEXT);
+    set("_LANDtext", _LANDtext, NONE_TEXT);
+    set("_grindOUTtext", _grindOUTtext, NONE_TEXT);
+    set("_grindOUTMEM", _grindOUTMEM, NONE_TEXT);
+    set("_isGrounded", _isGrounded, true);
+    set("_motionspeed", _motionspeed, 10);
+    set("_zoomstate", _zoomstate, 0.7);
     everyStep(&Design_5_5_PHYSIC::step);
 }
 
@@ -44,7 +48,7 @@ void Design_5_5_PHYSIC::init() {
 
 void Design_5_5_PHYSIC::_customEvent_bail() {
     if (_isBAILING || _BAILEND) return;
-    _isBAILING = true;
+    set("_isBAILING", _isBAILING, true);
     tell("TRICKS", msg::CLEAR);
 }
 
@@ -52,34 +56,39 @@ void Design_5_5_PHYSIC::_customEvent_bailgrind() { snapToLastTile(); }
 
 void Design_5_5_PHYSIC::_customEvent_bailrail() {
     if (_isBAILING || _BAILEND) return;
-    _isBAILING = true;
+    set("_isBAILING", _isBAILING, true);
     snapToLastTile();
     tell("TRICKS", msg::CLEAR);
     _customEvent_dir();
 }
 
 void Design_5_5_PHYSIC::_customEvent_clear() {
-    _jump = _hang = _fall = _land = false;
-    _LANDtext = NONE_TEXT;
-    _LANDTimer = 0;
-    _resetFalltime = false;
-    _DROPPING = false;
+    set("_jump", _jump, false);
+    set("_hang", _hang, false);
+    set("_fall", _fall, false);
+    set("_land", _land, false);
+    set("_LANDtext", _LANDtext, NONE_TEXT);
+    set("_LANDTimer", _LANDTimer, 0);
+    set("_resetFalltime", _resetFalltime, false);
+    set("_DROPPING", _DROPPING, false);
     write(attr::grind::GrindFALL, false);
     write(attr::grind::canGRIND, false);
     write(attr::input::INPUTState, 0);
     write(attr::input::FASTROT, false);
-    _DuckingTIME = 0;
-    _INPUTDuckingTIME = 0;
+    set("_DuckingTIME", _DuckingTIME, 0);
+    set("_INPUTDuckingTIME", _INPUTDuckingTIME, 0);
     write(attr::anim::duckTIMER, 0);
-    _HEIGHT = _GROUND;
-    _gravity = 0;
-    _isGrounded = true;
-    _FORCEDLAND = false;
-    _MANUAL = false;
-    _MANUALtext = NONE_TEXT;
-    _FAKIEDROP = _FAKIEJUMP = _FAKIEJUMP2 = false;
-    _JumpHangCounter = 0;
-    _JumpRiseCounter = 0;
+    set("_HEIGHT", _HEIGHT, _GROUND);
+    set("_gravity", _gravity, 0);
+    set("_isGrounded", _isGrounded, true);
+    set("_FORCEDLAND", _FORCEDLAND, false);
+    set("_MANUAL", _MANUAL, false);
+    set("_MANUALtext", _MANUALtext, NONE_TEXT);
+    set("_FAKIEDROP", _FAKIEDROP, false);
+    set("_FAKIEJUMP", _FAKIEJUMP, false);
+    set("_FAKIEJUMP2", _FAKIEJUMP2, false);
+    set("_JumpHangCounter", _JumpHangCounter, 0);
+    set("_JumpRiseCounter", _JumpRiseCounter, 0);
 }
 
 void Design_5_5_PHYSIC::_customEvent_dir() {
@@ -91,26 +100,26 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
     const double d = _DIRECTION;
     tell("GAP", msg::JUMP);
     if (_TransTYPE != NONE_TEXT) {
-        _startTRANSTYPE = _TransTYPE;
-        _startGroundJump = std::floor((_GROUND + 15) * 0.0625) * 16;
-        _TRANSJUMP = true;
+        set("_startTRANSTYPE", _startTRANSTYPE, _TransTYPE);
+        set("_startGroundJump", _startGroundJump, std::floor((_GROUND + 15) * 0.0625) * 16);
+        set("_TRANSJUMP", _TRANSJUMP, true);
     } else {
-        _startGroundJump = _GROUND;
-        _TRANSJUMP = false;
+        set("_startGroundJump", _startGroundJump, _GROUND);
+        set("_TRANSJUMP", _TRANSJUMP, false);
     }
-    _SpeedRatio = _SPEED > 30 ? 0.5 : _SPEED > 15 ? 0.75 : 1;
-    _DuckingTIME = _INPUTDuckingTIME > 39 ? 1 : _INPUTDuckingTIME > 20 ? 0.75 : 0.5;
+    set("_SpeedRatio", _SpeedRatio, _SPEED > 30 ? 0.5 : _SPEED > 15 ? 0.75 : 1);
+    set("_DuckingTIME", _DuckingTIME, _INPUTDuckingTIME > 39 ? 1 : _INPUTDuckingTIME > 20 ? 0.75 : 0.5);
     const bool grinding = flag(attr::grind::isGrinding);
     if (grinding || _MANUAL) {
         // Out of a grind or a manual the crouch counts for less.
         const double full = grinding ? 0.5 : 0.65, half = grinding ? 0.3 : 0.4;
-        _DuckingTIME = _DuckingTIME == 1 ? full : _DuckingTIME == 0.75 ? half : 0.1;
+        set("_DuckingTIME", _DuckingTIME, _DuckingTIME == 1 ? full : _DuckingTIME == 0.75 ? half : 0.1);
     }
     if (flag(attr::grind::isGrinding)) {
         write(attr::input::BUMPERState, 1);
-        _FALLtime = 0;
-        _JumpRiseCounter = 0;
-        _JumpHangCounter = 0;
+        set("_FALLtime", _FALLtime, 0);
+        set("_JumpRiseCounter", _JumpRiseCounter, 0);
+        set("_JumpHangCounter", _JumpHangCounter, 0);
         write(attr::grind::isRAILING, false);
         const double rotation = num(attr::turn::ROTATION);
         const double wrapped = Angles::wrapOnceAtOrOutside(rotation, -360, 360);
@@ -135,50 +144,50 @@ void Design_5_5_PHYSIC::_customEvent_jump() {
         }
         write(attr::grind::TRICKGrind, NONE_TEXT);
         write(attr::grind::OVERDETECT, false);
-        _grindOUTtext = _grindOUTMEM;
+        set("_grindOUTtext", _grindOUTtext, _grindOUTMEM);
     }
     write(attr::sound::DuckingTIME, _DuckingTIME);
     tell("SOUND", msg::JUMP);
-    _JUMPtextSTATE = "jump";
-    _DUCKING = false;
-    _isGrounded = false;
-    _jump = true;
+    set("_JUMPtextSTATE", _JUMPtextSTATE, "jump");
+    set("_DUCKING", _DUCKING, false);
+    set("_isGrounded", _isGrounded, false);
+    set("_jump", _jump, true);
     if (_MANUAL) {
         if (_MANUALtext == "nose")
             write(attr::turn::NOLLIE, !(flag(attr::turn::NOLLIE) && flag(attr::turn::SWITCHSTANCE)));
-        _MANUAL = false;
-        _MANUALtext = NONE_TEXT;
+        set("_MANUAL", _MANUAL, false);
+        set("_MANUALtext", _MANUALtext, NONE_TEXT);
         write(attr::input::BUMPERState, 1);
     }
-    _JUMPTimer = 0;
-    _JumpTransBOOST = _TransTYPE != NONE_TEXT ? (1 - _TransDirectionRATIO) * _TransBOOSTNUM : 1;
+    set("_JUMPTimer", _JUMPTimer, 0);
+    set("_JumpTransBOOST", _JumpTransBOOST, _TransTYPE != NONE_TEXT ? (1 - _TransDirectionRATIO) * _TransBOOSTNUM : 1);
 }
 
 // --- the step ---
 
 void Design_5_5_PHYSIC::copies() {
-    _GROUND = num(attr::ground::GROUND);
-    _INPUTState = num(attr::input::INPUTState);
-    _PUSHALL = flag(attr::speed::PUSHALL);
-    _TransTYPE = text(attr::ground::TransTYPE);
-    _DIRECTION = num(attr::turn::DIRECTION);
-    if (!_BAILEND && !_BAILENDDROP) _SPEED = num(attr::speed::SPEED);
-    _TileSETID = num(attr::ground::CurrentTileSET);
-    _TransDirectionRATIO = num(attr::trans::DirectionRATIO);
-    _BUMPERState = num(attr::input::BUMPERState);
-    _ONSPOT = flag(attr::speed::ONSPOT);
+    set("_GROUND", _GROUND, num(attr::ground::GROUND));
+    set("_INPUTState", _INPUTState, num(attr::input::INPUTState));
+    set("_PUSHALL", _PUSHALL, flag(attr::speed::PUSHALL));
+    set("_TransTYPE", _TransTYPE, text(attr::ground::TransTYPE));
+    set("_DIRECTION", _DIRECTION, num(attr::turn::DIRECTION));
+    if (!_BAILEND && !_BAILENDDROP) set("_SPEED", _SPEED, num(attr::speed::SPEED));
+    set("_TileSETID", _TileSETID, num(attr::ground::CurrentTileSET));
+    set("_TransDirectionRATIO", _TransDirectionRATIO, num(attr::trans::DirectionRATIO));
+    set("_BUMPERState", _BUMPERState, num(attr::input::BUMPERState));
+    set("_ONSPOT", _ONSPOT, flag(attr::speed::ONSPOT));
 }
 
 void Design_5_5_PHYSIC::step() {
     copies();
     if (flag(attr::input::GHOST)) {
-        _HEIGHT = _GROUND;
+        set("_HEIGHT", _HEIGHT, _GROUND);
         moveCameraToSkater();
         return;
     }
-    _PLAYERPOSX = std::floor(actorX() * 0.03125);
-    _PLAYERPOSY = std::floor(actorY() * 0.03125);
-    _TILECurrent = _PLAYERPOSX + _PLAYERPOSY * gameNumber(gameattr::Scene_Width);
+    set("_PLAYERPOSX", _PLAYERPOSX, std::floor(actorX() * 0.03125));
+    set("_PLAYERPOSY", _PLAYERPOSY, std::floor(actorY() * 0.03125));
+    set("_TILECurrent", _TILECurrent, _PLAYERPOSX + _PLAYERPOSY * gameNumber(gameattr::Scene_Width));
     bailDirection();
     if (!_isBAILING || _BAILAIR) tileMemory();
     grassTest();
@@ -194,12 +203,12 @@ void Design_5_5_PHYSIC::step() {
             if (_HEIGHT - 5 > _GROUND) {
                 if (_LANDtext == "land") {
                     _customEvent_bail();
-                    _BAILAIR = true;
+                    set("_BAILAIR", _BAILAIR, true);
                 } else {
                     dropOff();
                 }
             } else {
-                _HEIGHT = _GROUND;
+                set("_HEIGHT", _HEIGHT, _GROUND);
             }
         }
         crouchAndTakeOff();
@@ -247,31 +256,33 @@ void Design_5_5_PHYSIC::bailDirection() {
         static const int mirror[8] = {2, 1, 0, 7, 6, 5, 4, 3};
         code = mirror[code];
     }
-    _BAILDirection = code;
+    set("_BAILDirection", _BAILDirection, code);
 }
 
 void Design_5_5_PHYSIC::tileMemory() {
     if (_BAILBOOLWAIT) {
-        _BAILBOOLWAIT = false;
+        set("_BAILBOOLWAIT", _BAILBOOLWAIT, false);
         return;
     }
     if (_TILECurrent != _TILECheck) {
-        _TILELast = _TILECheck;
-        _BAILBOOLWAIT = true;
+        set("_TILELast", _TILELast, _TILECheck);
+        set("_BAILBOOLWAIT", _BAILBOOLWAIT, true);
     }
-    _TILECheck = _TILECurrent;
+    set("_TILECheck", _TILECheck, _TILECurrent);
 }
 
 void Design_5_5_PHYSIC::grassTest() {
     if (_TileSETID != 28 || _ONSPOT || !(_HEIGHT - 5 < _GROUND && _GROUND < _HEIGHT + 5)) return;
     if (_BAILCHECK) {
         tell("INPUT", msg::GHOST);
-        _isBAILING = _BAILAIR = _BAILEND = false;
+        set("_isBAILING", _isBAILING, false);
+        set("_BAILAIR", _BAILAIR, false);
+        set("_BAILEND", _BAILEND, false);
     } else if (!_BAILEND) {
         write(attr::anim::BAILENDFrame, 0);
-        _isBAILING = true;
-        _BAILAIR = false;
-        _txtBAILType = "grass";
+        set("_isBAILING", _isBAILING, true);
+        set("_BAILAIR", _BAILAIR, false);
+        set("_txtBAILType", _txtBAILType, "grass");
     }
     tell("TIMER", msg::TURNOFF);
     tell("TRICKS", msg::CLEAR);
@@ -283,23 +294,23 @@ double Design_5_5_PHYSIC::flatGroundOfLastTile() const {
 
 void Design_5_5_PHYSIC::wallWhileBailing() {
     if (!_isBAILING || !(_GROUND > _HEIGHT + 10)) return;
-    _BAILAIR = false;
-    _txtBAILType = "bail into wall";
+    set("_BAILAIR", _BAILAIR, false);
+    set("_txtBAILType", _txtBAILType, "bail into wall");
     snapToLastTile();
-    _SPEED = 0;
+    set("_SPEED", _SPEED, 0);
     tell("SPEED", msg::CLEAR);
     tell("ANIM", msg::CLEAR);
     tell("TRICKS", msg::CLEAR);
-    _GROUND = flatGroundOfLastTile();
+    set("_GROUND", _GROUND, flatGroundOfLastTile());
     _customEvent_dir();
 }
 
 void Design_5_5_PHYSIC::lyingPhase() {
     write(attr::input::INPUTState, 0);
     if (_BailTIMER < _BAILTimerMAX) {
-        _BailTIMER += 1;
-        _SPEED -= 0.4;
-        if (_SPEED < 0) _SPEED = 0;
+        set("_BailTIMER", _BailTIMER, _BailTIMER + 1);
+        set("_SPEED", _SPEED, _SPEED - 0.4);
+        if (_SPEED < 0) set("_SPEED", _SPEED, 0);
         // The rail he has just bailed off is no wall to slide into: its bail may
         // have put him back on a rail cell, and taking that rail for a wall would
         // end the bail at once in free roam, stuck inside the rail.
@@ -309,110 +320,113 @@ void Design_5_5_PHYSIC::lyingPhase() {
         if (_GROUND > _HEIGHT + 3 || railWall) {
             wallWhileLying();
         } else if (_HEIGHT > _GROUND + 19) {
-            _BAILEND = false;
-            _BAILENDDROP = true;
-            _isBAILING = true;
-            _BAILAIR = true;
+            set("_BAILEND", _BAILEND, false);
+            set("_BAILENDDROP", _BAILENDDROP, true);
+            set("_isBAILING", _isBAILING, true);
+            set("_BAILAIR", _BAILAIR, true);
             write(attr::anim::BAILENDFrame, 0);
-            _BailTIMER = 0;
+            set("_BailTIMER", _BailTIMER, 0);
         } else {
-            _HEIGHT = _GROUND;
+            set("_HEIGHT", _HEIGHT, _GROUND);
         }
         return;
     }
-    _BailTIMER = 0;
-    _BAILEND = false;
-    _BAILENDDROP = false;
+    set("_BailTIMER", _BailTIMER, 0);
+    set("_BAILEND", _BAILEND, false);
+    set("_BAILENDDROP", _BAILENDDROP, false);
     write(attr::speed::ONSPOT, true);
     write(attr::speed::OnSpotSTATE, "onspot");
     write(attr::speed::OnSpotTIMER, 0);
-    _SPEED = 0;
+    set("_SPEED", _SPEED, 0);
     tell("SPEED", msg::CLEAR);
     _customEvent_clear();
 }
 
 void Design_5_5_PHYSIC::wallWhileLying() {
     if (_REBAIL) {
-        _REBAIL = _isBAILING = _BAILAIR = _BAILEND = false;
+        set("_REBAIL", _REBAIL, false);
+        set("_isBAILING", _isBAILING, false);
+        set("_BAILAIR", _BAILAIR, false);
+        set("_BAILEND", _BAILEND, false);
         tell("INPUT", msg::GHOST);
         _customEvent_clear();
     } else {
-        _REBAIL = true;
+        set("_REBAIL", _REBAIL, true);
     }
-    _txtBAILType = "bail end wall";
+    set("_txtBAILType", _txtBAILType, "bail end wall");
     snapToLastTile();
-    _SPEED = 0;
+    set("_SPEED", _SPEED, 0);
     tell("SPEED", msg::CLEAR);
-    _GROUND = flatGroundOfLastTile();
+    set("_GROUND", _GROUND, flatGroundOfLastTile());
     _customEvent_dir();
 }
 
 void Design_5_5_PHYSIC::bailInTheAir() {
     write(attr::input::INPUTState, 0);
     if (_GROUND >= _HEIGHT) {
-        _isGrounded = true;
-        _HEIGHT = _GROUND;
-        _isBAILING = false;
-        _BAILAIR = false;
-        _BAILEND = true;
+        set("_isGrounded", _isGrounded, true);
+        set("_HEIGHT", _HEIGHT, _GROUND);
+        set("_isBAILING", _isBAILING, false);
+        set("_BAILAIR", _BAILAIR, false);
+        set("_BAILEND", _BAILEND, true);
         if (_SPEED > 33) {
-            _txtBAILSpeed = "fast";
-            _BAILTimerMAX = 80;
+            set("_txtBAILSpeed", _txtBAILSpeed, "fast");
+            set("_BAILTimerMAX", _BAILTimerMAX, 80);
         } else if (_SPEED > 25) {
-            _txtBAILSpeed = "med";
-            _BAILTimerMAX = 70;
+            set("_txtBAILSpeed", _txtBAILSpeed, "med");
+            set("_BAILTimerMAX", _BAILTimerMAX, 70);
         } else if (_SPEED > 7) {
-            _txtBAILSpeed = "slow";
-            _BAILTimerMAX = 50;
+            set("_txtBAILSpeed", _txtBAILSpeed, "slow");
+            set("_BAILTimerMAX", _BAILTimerMAX, 50);
         } else {
-            _txtBAILSpeed = "stop";
-            _BAILTimerMAX = 40;
+            set("_txtBAILSpeed", _txtBAILSpeed, "stop");
+            set("_BAILTimerMAX", _BAILTimerMAX, 40);
         }
         tell("SOUND", msg::BAIL);
         return;
     }
-    _gravity += _GravityTime;
-    _HEIGHT -= _gravity;
+    set("_gravity", _gravity, _gravity + _GravityTime);
+    set("_HEIGHT", _HEIGHT, _HEIGHT - _gravity);
 }
 
 void Design_5_5_PHYSIC::wallWhileRiding() {
-    _isBAILING = true;
-    _BAILAIR = false;
-    _txtBAILType = "wall";
+    set("_isBAILING", _isBAILING, true);
+    set("_BAILAIR", _BAILAIR, false);
+    set("_txtBAILType", _txtBAILType, "wall");
     snapToLastTile();
-    _SPEED = 0;
+    set("_SPEED", _SPEED, 0);
     tell("SPEED", msg::CLEAR);
     tell("ANIM", msg::CLEAR);
     tell("TRICKS", msg::CLEAR);
-    _GROUND = flatGroundOfLastTile();
+    set("_GROUND", _GROUND, flatGroundOfLastTile());
     _customEvent_clear();
     _customEvent_dir();
 }
 
 void Design_5_5_PHYSIC::dropOff() {
-    _DROPPING = true;
+    set("_DROPPING", _DROPPING, true);
     if (!_MANUAL) tell("TIMER", msg::DROP);
     if (!_FAKIEDROP) tell("TURN", msg::DROP);
-    _FAKIEDROP = false;
-    _isGrounded = false;
-    _HEIGHT += 10;
-    _startGroundJump = _HEIGHT;
-    _fall = true;
-    _MANUAL = false;
-    _MANUALtext = NONE_TEXT;
+    set("_FAKIEDROP", _FAKIEDROP, false);
+    set("_isGrounded", _isGrounded, false);
+    set("_HEIGHT", _HEIGHT, _HEIGHT + 10);
+    set("_startGroundJump", _startGroundJump, _HEIGHT);
+    set("_fall", _fall, true);
+    set("_MANUAL", _MANUAL, false);
+    set("_MANUALtext", _MANUALtext, NONE_TEXT);
     write(attr::input::BUMPERState, 1);
-    _JUMPtextSTATE = "fall";
-    _JUMPTimer = 10;
+    set("_JUMPtextSTATE", _JUMPtextSTATE, "fall");
+    set("_JUMPTimer", _JUMPTimer, 10);
 }
 
 void Design_5_5_PHYSIC::crouchAndTakeOff() {
     auto canTakeOff = [this] { return (_isGrounded || flag(attr::grind::isGrinding)) && !_PUSHALL && !_land; };
     if (_INPUTState == 1 && canTakeOff()) {
-        if (!_MANUAL) _DUCKING = true;
-        if (_INPUTDuckingTIME < 40) _INPUTDuckingTIME += 1;
+        if (!_MANUAL) set("_DUCKING", _DUCKING, true);
+        if (_INPUTDuckingTIME < 40) set("_INPUTDuckingTIME", _INPUTDuckingTIME, _INPUTDuckingTIME + 1);
     } else if (_isGrounded && _INPUTState == 0 && _DUCKING) {
-        _INPUTDuckingTIME = 0;
-        _DUCKING = false;
+        set("_INPUTDuckingTIME", _INPUTDuckingTIME, 0);
+        set("_DUCKING", _DUCKING, false);
     }
     if (_INPUTState == 11 && canTakeOff()) {
         _customEvent_jump();
@@ -421,70 +435,73 @@ void Design_5_5_PHYSIC::crouchAndTakeOff() {
 }
 
 void Design_5_5_PHYSIC::forcedLanding() {
-    if (_INPUTState == 1 && _BUMPERState > 1) _canMANUAL = true;
-    _FORCEDLAND = true;
+    if (_INPUTState == 1 && _BUMPERState > 1) set("_canMANUAL", _canMANUAL, true);
+    set("_FORCEDLAND", _FORCEDLAND, true);
 }
 
 void Design_5_5_PHYSIC::airPhases() {
     auto grindChoice = [this] {
-        const char* kind = _INPUTState == 3 ? "grind" : _INPUTState == 2 ? "smith" : _INPUTState == 4 ? "slide" : nullptr;
+        const char* kind = _INPUTState == 3   ? "grind"
+                           : _INPUTState == 2 ? "smith"
+                           : _INPUTState == 4 ? "slide"
+                                              : nullptr;
         if (!kind) return;
         write(attr::grind::canGRIND, true);
         write(attr::grind::txtGrindSlide, kind);
     };
     if (_jump) {
-        _HEIGHT += (_SpeedRatio + _HeightINCRjump + _JumpTransBOOST) * _DuckingTIME;
-        _JUMPTimer += 1;
-        _JumpRiseCounter += 1;
+        set("_HEIGHT", _HEIGHT, _HEIGHT + ((_SpeedRatio + _HeightINCRjump + _JumpTransBOOST) * _DuckingTIME));
+        set("_JUMPTimer", _JUMPTimer, _JUMPTimer + 1);
+        set("_JumpRiseCounter", _JumpRiseCounter, _JumpRiseCounter + 1);
         if (_JumpRiseCounter > _JumpRiseTime) {
-            _JUMPtextSTATE = "hang";
-            _JUMPTimer = 0;
-            _JumpRiseCounter = 0;
-            _jump = false;
-            _hang = true;
+            set("_JUMPtextSTATE", _JUMPtextSTATE, "hang");
+            set("_JUMPTimer", _JUMPTimer, 0);
+            set("_JumpRiseCounter", _JumpRiseCounter, 0);
+            set("_jump", _jump, false);
+            set("_hang", _hang, true);
         }
     } else if (_hang) {
         if (_INPUTState > 0 && !_FORCEDLAND) {
             forcedLanding();
-            _JUMPtextSTATE = "fall";
-            _JUMPTimer = 0;
-            _hang = false;
-            _fall = true;
-            _jumpHEIGHT = _HEIGHT - _startGroundJump;
+            set("_JUMPtextSTATE", _JUMPtextSTATE, "fall");
+            set("_JUMPTimer", _JUMPTimer, 0);
+            set("_hang", _hang, false);
+            set("_fall", _fall, true);
+            set("_jumpHEIGHT", _jumpHEIGHT, _HEIGHT - _startGroundJump);
             grindChoice();
         }
-        _HEIGHT += _DuckingTIME * _HeightINCRhang;
-        _JUMPTimer += 1;
-        _JumpHangCounter += 1;
+        set("_HEIGHT", _HEIGHT, _HEIGHT + (_DuckingTIME * _HeightINCRhang));
+        set("_JUMPTimer", _JUMPTimer, _JUMPTimer + 1);
+        set("_JumpHangCounter", _JumpHangCounter, _JumpHangCounter + 1);
         if (_JumpHangCounter > _JumpHangTime) {
-            _JUMPtextSTATE = "fall";
-            _JUMPTimer = 0;
-            _JumpHangCounter = 0;
-            _jumpHEIGHT = _HEIGHT - _startGroundJump;
-            _hang = false;
-            _fall = true;
+            set("_JUMPtextSTATE", _JUMPtextSTATE, "fall");
+            set("_JUMPTimer", _JUMPTimer, 0);
+            set("_JumpHangCounter", _JumpHangCounter, 0);
+            set("_jumpHEIGHT", _jumpHEIGHT, _HEIGHT - _startGroundJump);
+            set("_hang", _hang, false);
+            set("_fall", _fall, true);
         }
     } else if (_fall) {
         if (_FAKIEJUMP) {
-            _FAKIEJUMP = false;
+            set("_FAKIEJUMP", _FAKIEJUMP, false);
             write(attr::turn::NOLLIE, false);
         }
         if (_FAKIEJUMP2) {
-            _FAKIEJUMP2 = false;
+            set("_FAKIEJUMP2", _FAKIEJUMP2, false);
             write(attr::turn::NOLLIE, true);
         }
         if (!_resetFalltime) {
-            _resetFalltime = true;
-            _FALLtime = 0;
+            set("_resetFalltime", _resetFalltime, true);
+            set("_FALLtime", _FALLtime, 0);
         }
         if (_INPUTState > 0 && !_FORCEDLAND) {
             forcedLanding();
             grindChoice();
         }
-        _gravity += _GravityTime;
-        _HEIGHT -= _FORCEDLAND && _HEIGHT > _startGroundJump ? 2 * _gravity : _gravity;
-        _JUMPTimer += 1;
-        _FALLtime += _FallTimeLand;
+        set("_gravity", _gravity, _gravity + _GravityTime);
+        set("_HEIGHT", _HEIGHT, _HEIGHT - (_FORCEDLAND && _HEIGHT > _startGroundJump ? 2 * _gravity : _gravity));
+        set("_JUMPTimer", _JUMPTimer, _JUMPTimer + 1);
+        set("_FALLtime", _FALLtime, _FALLtime + _FallTimeLand);
         if (_GROUND > _HEIGHT) landing();
     }
 }
@@ -492,91 +509,97 @@ void Design_5_5_PHYSIC::airPhases() {
 void Design_5_5_PHYSIC::landing() {
     if (!_FORCEDLAND && !flag(attr::grind::GrindFALL) && !_DROPPING) {
         _customEvent_bail();
-        _txtBAILType = "forceland";
+        set("_txtBAILType", _txtBAILType, "forceland");
     }
-    _FAKIEDROP = _FAKIEJUMP = _FAKIEJUMP2 = _DROPPING = false;
-    _land = true;
+    set("_FAKIEDROP", _FAKIEDROP, false);
+    set("_FAKIEJUMP", _FAKIEJUMP, false);
+    set("_FAKIEJUMP2", _FAKIEJUMP2, false);
+    set("_DROPPING", _DROPPING, false);
+    set("_land", _land, true);
     write(attr::grind::GRIND180, false);
     write(attr::grind::GrindFALL, false);
     write(attr::grind::canGRIND, false);
     tell("SOUND", msg::LAND);
     write(attr::input::INPUTState, 0);
-    _DuckingTIME = _INPUTDuckingTIME = _JumpRiseCounter = _JumpHangCounter = 0;
+    set("_DuckingTIME", _DuckingTIME, 0);
+    set("_INPUTDuckingTIME", _INPUTDuckingTIME, 0);
+    set("_JumpRiseCounter", _JumpRiseCounter, 0);
+    set("_JumpHangCounter", _JumpHangCounter, 0);
     write(attr::anim::duckTIMER, 0);
-    _HEIGHT = _GROUND;
-    _gravity = 0;
-    _fall = false;
-    _isGrounded = true;
+    set("_HEIGHT", _HEIGHT, _GROUND);
+    set("_gravity", _gravity, 0);
+    set("_fall", _fall, false);
+    set("_isGrounded", _isGrounded, true);
     if (_BUMPERState > 1 && _canMANUAL && _HEIGHT > _startGroundJump - 64) manualStart();
     else write(attr::input::BUMPERState, 1);
-    _FORCEDLAND = false;
+    set("_FORCEDLAND", _FORCEDLAND, false);
 }
 
 void Design_5_5_PHYSIC::manualStart() {
     write(attr::input::LeftPressure, 0);
     write(attr::input::RightPressure, 0);
     write(attr::anim::TURNAnimNUM, 0);
-    _MANUAL = true;
-    _canMANUAL = false;
+    set("_MANUAL", _MANUAL, true);
+    set("_canMANUAL", _canMANUAL, false);
     tell("TIMER", msg::MANUAL);
     if (_BUMPERState == 2) {
         bool switched = flag(attr::turn::SWITCHSTANCE);
         if (switched && flag(attr::turn::NOLLIE)) {
-            _FAKIEDROP = true;
+            set("_FAKIEDROP", _FAKIEDROP, true);
         } else if (switched) {
             write(attr::turn::NOLLIE, true);
-            _FAKIEJUMP = true;
+            set("_FAKIEJUMP", _FAKIEJUMP, true);
         } else {
             write(attr::turn::NOLLIE, false);
         }
-        _MANUALtext = "tail";
+        set("_MANUALtext", _MANUALtext, "tail");
     } else if (_BUMPERState == 3) {
         bool switched = flag(attr::turn::SWITCHSTANCE);
         write(attr::turn::NOLLIE, !switched);
-        _MANUALtext = switched ? "tail" : "nose";
+        set("_MANUALtext", _MANUALtext, switched ? "tail" : "nose");
     } else {
-        _MANUAL = false;
-        _MANUALtext = NONE_TEXT;
+        set("_MANUAL", _MANUAL, false);
+        set("_MANUALtext", _MANUALtext, NONE_TEXT);
     }
 }
 
 void Design_5_5_PHYSIC::landingPhase() {
-    _resetFalltime = false;
+    set("_resetFalltime", _resetFalltime, false);
     if (_LANDtext == NONE_TEXT && !_MANUAL) {
         write(attr::turn::landbool, true);
-        _LANDtext = "land";
+        set("_LANDtext", _LANDtext, "land");
         tell("GAP", msg::LAND);
         tell("TIMER", msg::PRELAND);
     } else if (_MANUAL) {
         write(attr::turn::landbool, true);
-        _land = false;
+        set("_land", _land, false);
         tell("GAP", msg::LAND);
         tell("TIMER", msg::PRELAND);
     }
     if (_LANDtext == "land") {
-        _LANDTimer += 1;
+        set("_LANDTimer", _LANDTimer, _LANDTimer + 1);
         if (_LANDTimer > _FALLtime) {
-            _LANDtext = "landend";
-            _LANDTimer = 0;
+            set("_LANDtext", _LANDtext, "landend");
+            set("_LANDTimer", _LANDTimer, 0);
         }
     } else if (_LANDtext == "landend") {
-        _FALLtime = 0;
-        _LANDTimer += 1;
+        set("_FALLtime", _FALLtime, 0);
+        set("_LANDTimer", _LANDTimer, _LANDTimer + 1);
         if (_LANDTimer > 20) {
             tell("TIMER", msg::LAND);
-            _land = false;
-            _LANDtext = NONE_TEXT;
-            _LANDTimer = 0;
+            set("_land", _land, false);
+            set("_LANDtext", _LANDtext, NONE_TEXT);
+            set("_LANDTimer", _LANDTimer, 0);
         }
     }
 }
 
 void Design_5_5_PHYSIC::manualEnd() {
     if (!_MANUAL || _BUMPERState != 1) return;
-    _MANUAL = false;
+    set("_MANUAL", _MANUAL, false);
     write(attr::input::BUMPERState, 1);
     write(attr::timer::ChallengeSTATE, NONE_TEXT);
-    if (_MANUALtext != NONE_TEXT) _MANUALtext = NONE_TEXT;
+    if (_MANUALtext != NONE_TEXT) set("_MANUALtext", _MANUALtext, NONE_TEXT);
 }
 
 void Design_5_5_PHYSIC::describe(rt::ClassBuilder<Design_5_5_PHYSIC>& c) {

@@ -12,27 +12,27 @@ using com::brevant::behavior::ActorScript;
 Design_85_85_BAIL::Design_85_85_BAIL(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_85_85_BAIL::init() {
-    _1stBAILtext = "none";
+    set("_1stBAILtext", _1stBAILtext, "none");
     everyStep(&Design_85_85_BAIL::step);
 }
 
 void Design_85_85_BAIL::_customEvent_bail() {
     if (flag(attr::input::GHOST)) {
         write(attr::input::GhostSpeed, 0);
-        _testtxt = "ghost";
+        set("_testtxt", _testtxt, "ghost");
     } else if (_CHECKBAIL) {
-        _testtxt = "check bail";
-        _CHECKBAIL = false;
-        _CheckBailTIMER = 0;
+        set("_testtxt", _testtxt, "check bail");
+        set("_CHECKBAIL", _CHECKBAIL, false);
+        set("_CheckBailTIMER", _CheckBailTIMER, 0);
         tell("INPUT", msg::GHOST);
         tell("SPEED", msg::CLEAR);
     } else if (!_isBAILING) {
-        _testtxt = "not bailing";
-        _isBAILING = true;
+        set("_testtxt", _testtxt, "not bailing");
+        set("_isBAILING", _isBAILING, true);
         tell("SPEED", msg::CLEAR);
         tell("TRICKS", msg::CLEAR);
         write(attr::input::BUMPERState, 1);
-        _BAILTRIGGER = true;
+        set("_BAILTRIGGER", _BAILTRIGGER, true);
         startShakingScreen(0.01, 0.1);
         if (flag(attr::speed::SLOWALL)) {
             write(attr::speed::SLOWALL, false);
@@ -44,23 +44,23 @@ void Design_85_85_BAIL::_customEvent_bail() {
 
 void Design_85_85_BAIL::step() {
     if (_CHECKBAIL) {
-        _CheckBailTIMER += 1;
+        set("_CheckBailTIMER", _CheckBailTIMER, _CheckBailTIMER + 1);
         if (_CheckBailTIMER > 3) {
-            _CHECKBAIL = false;
-            _CheckBailTIMER = 0;
+            set("_CHECKBAIL", _CHECKBAIL, false);
+            set("_CheckBailTIMER", _CheckBailTIMER, 0);
         }
     }
     if (_BAILTRIGGER) {
-        _BAILTRIGGER = false;
-        if (_1stBAILtext == "none") _1stBAILtext = _txtBailType;
+        set("_BAILTRIGGER", _BAILTRIGGER, false);
+        if (_1stBAILtext == "none") set("_1stBAILtext", _1stBAILtext, _txtBailType);
     }
     if (_isBAILING) {
         if (_BAILTimer < 60) {
-            _BAILTimer += 1;
+            set("_BAILTimer", _BAILTimer, _BAILTimer + 1);
         } else {
-            _isBAILING = false;
-            _BAILTimer = 0;
-            _1stBAILtext = "none";
+            set("_isBAILING", _isBAILING, false);
+            set("_BAILTimer", _BAILTimer, 0);
+            set("_1stBAILtext", _1stBAILtext, "none");
         }
     }
 }

@@ -17,9 +17,11 @@ using com::brevant::behavior::ActorScript;
 
 bool within(double lo, double x, double hi) { return lo <= x && x <= hi; }
 
-void swapSide(std::string& side) {
-    if (side == "front") side = "back";
-    else if (side == "back") side = "front";
+// The other side of the board; no text for anything else.
+std::string otherSide(const std::string& side) {
+    if (side == "front") return "back";
+    if (side == "back") return "front";
+    return {};
 }
 
 }  // namespace
@@ -27,24 +29,24 @@ void swapSide(std::string& side) {
 Design_9_9_TURN::Design_9_9_TURN(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_9_9_TURN::init() {
-    _maxSpeed = setting(tuning::MAX_SPEED);
-    _TransPHYSIC = setting(tuning::TRANS_PHYSIC);
-    _TurnSpeed = setting(tuning::TURN_SPEED);
-    _minTurnSpeed = setting(tuning::MIN_TURN_SPEED);
-    _RotationMOD = setting(tuning::ROTATION_MOD);
-    _RotationMODAIR = setting(tuning::ROTATION_MOD_AIR);
-    _BailAngleRATIO = setting(tuning::BAIL_ANGLE_RATIO);
-    _txtBAILSide = "front";
-    _listPhysTurnAngle = rt::Array::make();
+    set("_maxSpeed", _maxSpeed, setting(tuning::MAX_SPEED));
+    set("_TransPHYSIC", _TransPHYSIC, setting(tuning::TRANS_PHYSIC));
+    set("_TurnSpeed", _TurnSpeed, setting(tuning::TURN_SPEED));
+    set("_minTurnSpeed", _minTurnSpeed, setting(tuning::MIN_TURN_SPEED));
+    set("_RotationMOD", _RotationMOD, setting(tuning::ROTATION_MOD));
+    set("_RotationMODAIR", _RotationMODAIR, setting(tuning::ROTATION_MOD_AIR));
+    set("_BailAngleRATIO", _BailAngleRATIO, setting(tuning::BAIL_ANGLE_RATIO));
+    set("_txtBAILSide", _txtBAILSide, "front");
+    set("_listPhysTurnAngle", _listPhysTurnAngle, rt::Array::make());
     for (int a : {20, 160, 200, 340, 70, 110, 250, 290}) _listPhysTurnAngle->push(a);
     everyStep(&Design_9_9_TURN::step);
 }
 
 void Design_9_9_TURN::_customEvent_drop() {
-    if (_NOLLIE && !_SWITCHSTANCE) _NOLLIE = false;
+    if (_NOLLIE && !_SWITCHSTANCE) set("_NOLLIE", _NOLLIE, false);
     if (_isFAKIE) {
-        _isFAKIE = false;
-        _SWITCHSTANCE = !_SWITCHSTANCE;
+        set("_isFAKIE", _isFAKIE, false);
+        set("_SWITCHSTANCE", _SWITCHSTANCE, !_SWITCHSTANCE);
     }
 }
 
@@ -54,22 +56,22 @@ double Design_9_9_TURN::angle(int i) const {
 
 void Design_9_9_TURN::step() {
     stanceAndPressures();
-    _isGrounded = flag(attr::physic::isGrounded);
-    _SPEED = num(attr::speed::SPEED);
-    _SLOWALL = flag(attr::speed::SLOWALL);
-    _TransTYPE = text(attr::ground::TransTYPE);
-    _SLOWtextState = text(attr::speed::textSLOW);
-    _land = flag(attr::physic::land);
-    _INPUTSTATE = num(attr::input::INPUTState);
-    auto deadZone = [this](double& p) { p = p > _AnalogSTART ? (p - _AnalogSTART) / (1 - _AnalogSTART) : 0; };
-    deadZone(_LeftPressure);
-    deadZone(_RightPressure);
+    set("_isGrounded", _isGrounded, flag(attr::physic::isGrounded));
+    set("_SPEED", _SPEED, num(attr::speed::SPEED));
+    set("_SLOWALL", _SLOWALL, flag(attr::speed::SLOWALL));
+    set("_TransTYPE", _TransTYPE, text(attr::ground::TransTYPE));
+    set("_SLOWtextState", _SLOWtextState, text(attr::speed::textSLOW));
+    set("_land", _land, flag(attr::physic::land));
+    set("_INPUTSTATE", _INPUTSTATE, num(attr::input::INPUTState));
+    auto deadZone = [this](double p) { return p > _AnalogSTART ? (p - _AnalogSTART) / (1 - _AnalogSTART) : 0; };
+    set("_LeftPressure", _LeftPressure, deadZone(_LeftPressure));
+    set("_RightPressure", _RightPressure, deadZone(_RightPressure));
     turnRate();
     stanceControls();
     steer();
-    _DIRECTION = Angles::zeroBeyond(_DIRECTION, 360);
+    set("_DIRECTION", _DIRECTION, Angles::zeroBeyond(_DIRECTION, 360));
     // Without a top speed there is no ratio to pull by.
-    _SpeedRatio = _maxSpeed != 0 ? 1 - _SPEED / _maxSpeed : 0;
+    set("_SpeedRatio", _SpeedRatio, _maxSpeed != 0 ? 1 - _SPEED / _maxSpeed : 0);
     rampPull();
     directionUpkeep();
     if (_landbool) landingCheck();
@@ -78,37 +80,40 @@ void Design_9_9_TURN::step() {
 
 void Design_9_9_TURN::stanceAndPressures() {
     if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) {
-        _LeftPressure = _RightPressure = 0;
+        set("_LeftPressure", _LeftPressure, 0);
+        set("_RightPressure", _RightPressure, 0);
         if (_CHANGESTANCE) {
-            _CHANGESTANCE = false;
-            _NUMChangeStance = 0;
+            set("_CHANGESTANCE", _CHANGESTANCE, false);
+            set("_NUMChangeStance", _NUMChangeStance, 0);
         }
     } else if (_CHANGESTANCE) {
         write(attr::input::INPUTState, 0);
-        _LeftPressure = _RightPressure = 0;
-        _NUMChangeStance += 1;
+        set("_LeftPressure", _LeftPressure, 0);
+        set("_RightPressure", _RightPressure, 0);
+        set("_NUMChangeStance", _NUMChangeStance, _NUMChangeStance + 1);
         if (_NUMChangeStance > 30) {
-            _NUMChangeStance = 0;
-            _CHANGESTANCE = false;
-            _SWITCHSTANCE = !_SWITCHSTANCE;
+            set("_NUMChangeStance", _NUMChangeStance, 0);
+            set("_CHANGESTANCE", _CHANGESTANCE, false);
+            set("_SWITCHSTANCE", _SWITCHSTANCE, !_SWITCHSTANCE);
         }
     } else {
-        _LeftPressure = num(attr::input::LeftPressure);
-        _RightPressure = num(attr::input::RightPressure);
-        _AnalogSTART = num(attr::input::AnalogSensitivity) / 100;
+        set("_LeftPressure", _LeftPressure, num(attr::input::LeftPressure));
+        set("_RightPressure", _RightPressure, num(attr::input::RightPressure));
+        set("_AnalogSTART", _AnalogSTART, num(attr::input::AnalogSensitivity) / 100);
     }
 }
 
 void Design_9_9_TURN::turnRate() {
     // A top speed of 0 would divide by zero: the rate is then the top-speed rate.
-    if (_maxSpeed > _SPEED && _maxSpeed != 0) _TurnRatio = _TurnSpeed - (_TurnSpeed - _minTurnSpeed) * _SPEED / _maxSpeed;
-    else _TurnRatio = _minTurnSpeed;
+    if (_maxSpeed > _SPEED && _maxSpeed != 0)
+        set("_TurnRatio", _TurnRatio, _TurnSpeed - (_TurnSpeed - _minTurnSpeed) * _SPEED / _maxSpeed);
+    else set("_TurnRatio", _TurnRatio, _minTurnSpeed);
     if (!_SLOWALL) {
-        if (_SPEED <= 0) _TurnRatio = 3;
-        else if (_SPEED < 15) _TurnRatio = _SPEED / 15 * 3;
+        if (_SPEED <= 0) set("_TurnRatio", _TurnRatio, 3);
+        else if (_SPEED < 15) set("_TurnRatio", _TurnRatio, _SPEED / 15 * 3);
     }
     bool reduced = _isFAKIE || _NOLLIE || flag(attr::physic::MANUAL) || flag(attr::physic::DUCKING);
-    if (reduced && !flag(attr::speed::PUSHALL)) _TurnRatio = _TurnRatio / 1.5;
+    if (reduced && !flag(attr::speed::PUSHALL)) set("_TurnRatio", _TurnRatio, _TurnRatio / 1.5);
 }
 
 // On the ground, not landing, not in a manual, not standing beside the board and not in free roam.
@@ -120,32 +125,32 @@ bool Design_9_9_TURN::standingStill() const {
 void Design_9_9_TURN::stanceControls() {
     if (_INPUTSTATE == 14 && standingStill()) {
         if (_isFAKIE) {
-            _SWITCHSTANCE = !_SWITCHSTANCE;
-            _isFAKIE = false;
+            set("_SWITCHSTANCE", _SWITCHSTANCE, !_SWITCHSTANCE);
+            set("_isFAKIE", _isFAKIE, false);
         }
-        _NOLLIE = !_NOLLIE;
+        set("_NOLLIE", _NOLLIE, !_NOLLIE);
     }
     if (_INPUTSTATE == 4 && standingStill()) {
-        _SwitchingStanceTIMER += 1;
+        set("_SwitchingStanceTIMER", _SwitchingStanceTIMER, _SwitchingStanceTIMER + 1);
         if (_SwitchingStanceTIMER > 45) {
             write(attr::input::INPUTState, 0);
-            _SwitchingStanceTIMER = 0;
-            _CHANGESTANCE = true;
-            if (_NOLLIE) _NOLLIE = false;
+            set("_SwitchingStanceTIMER", _SwitchingStanceTIMER, 0);
+            set("_CHANGESTANCE", _CHANGESTANCE, true);
+            if (_NOLLIE) set("_NOLLIE", _NOLLIE, false);
         }
     } else {
-        _SwitchingStanceTIMER = 0;
+        set("_SwitchingStanceTIMER", _SwitchingStanceTIMER, 0);
     }
     if (_isFAKIE) {
-        _FakieTIMER += 1;
+        set("_FakieTIMER", _FakieTIMER, _FakieTIMER + 1);
         if (_FakieTIMER > 20 && !flag(attr::physic::MANUAL)) {
-            _FakieTIMER = 0;
-            _SWITCHSTANCE = !_SWITCHSTANCE;
-            _isFAKIE = false;
-            _NOLLIE = !_NOLLIE;
+            set("_FakieTIMER", _FakieTIMER, 0);
+            set("_SWITCHSTANCE", _SWITCHSTANCE, !_SWITCHSTANCE);
+            set("_isFAKIE", _isFAKIE, false);
+            set("_NOLLIE", _NOLLIE, !_NOLLIE);
         }
     } else if (_FakieTIMER != 0) {
-        _FakieTIMER = 0;
+        set("_FakieTIMER", _FakieTIMER, 0);
     }
 }
 
@@ -153,88 +158,85 @@ void Design_9_9_TURN::steer() {
     if (!_isGrounded || (_SLOWALL && _SLOWtextState != "slow_end")) return;
     double t = _TurnRatio;
     if (flag(attr::input::FASTROT)) t = setting(tuning::FAST_ROTATION) * _TurnRatio;
-    if (_LeftPressure > 0) _DIRECTION -= t * _LeftPressure;
-    else if (_RightPressure > 0) _DIRECTION += t * _RightPressure;
+    if (_LeftPressure > 0) set("_DIRECTION", _DIRECTION, _DIRECTION - (t * _LeftPressure));
+    else if (_RightPressure > 0) set("_DIRECTION", _DIRECTION, _DIRECTION + (t * _RightPressure));
 }
 
 void Design_9_9_TURN::rampPull() {
     if (!_isGrounded || _TransTYPE == NONE_TEXT || _SLOWALL) return;
     const double r = _SpeedRatio * _TransPHYSIC;
-    double& d = _DIRECTION;
     const double a0 = angle(0), a1 = angle(1), a2 = angle(2), a3 = angle(3);
     const double a4 = angle(4), a5 = angle(5), a6 = angle(6), a7 = angle(7);
     if (_TransTYPE == "left") {
-        if (between(a0, d, a1)) d += r;
-        else if (between(-a1, d, -a0)) d -= r;
-        else if (between(a2, d, a3)) d -= r;
-        else if (between(-a3, d, -a2)) d += r;
+        if (between(a0, _DIRECTION, a1)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a1, _DIRECTION, -a0)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(a2, _DIRECTION, a3)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a3, _DIRECTION, -a2)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
     } else if (_TransTYPE == "right") {
-        if (between(a2, d, a3)) d += r;
-        else if (between(a0, d, a1)) d -= r;
-        else if (between(-a3, d, -a2)) d -= r;
-        else if (between(-a1, d, -a0)) d += r;
+        if (between(a2, _DIRECTION, a3)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(a0, _DIRECTION, a1)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a3, _DIRECTION, -a2)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a1, _DIRECTION, -a0)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
     } else if (_TransTYPE == "down") {
-        if (d > a7) d += r;
-        else if (between(-a4, d, a4)) d += r;
-        else if (between(a5, d, a6)) d -= r;
-        else if (d < -a7) d += r;
-        else if (between(-a6, d, -a5)) d -= r;
+        if (_DIRECTION > a7) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a4, _DIRECTION, a4)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(a5, _DIRECTION, a6)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (_DIRECTION < -a7) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a6, _DIRECTION, -a5)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
     } else if (_TransTYPE == "up") {
-        if (between(a5, d, a6)) d += r;
-        else if (between(-a4, d, a4)) d -= r;
-        else if (d > a7) d -= r;
-        else if (between(-a6, d, -a5)) d += r;
-        else if (d < -a7) d -= r;
+        if (between(a5, _DIRECTION, a6)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (between(-a4, _DIRECTION, a4)) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (_DIRECTION > a7) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
+        else if (between(-a6, _DIRECTION, -a5)) set("_DIRECTION", _DIRECTION, _DIRECTION + r);
+        else if (_DIRECTION < -a7) set("_DIRECTION", _DIRECTION, _DIRECTION - r);
     }
 }
 
 void Design_9_9_TURN::directionUpkeep() {
-    double& d = _DIRECTION;
-    d = Angles::zeroBeyond(d, 360);
+    set("_DIRECTION", _DIRECTION, Angles::zeroBeyond(_DIRECTION, 360));
     if (_TransTYPE != NONE_TEXT && _SPEED < 0 && !_SLOWALL && !_land && !flag(attr::input::GHOST)) {
         write(attr::speed::SPEED, 1);
-        _isFAKIE = !_isFAKIE;
+        set("_isFAKIE", _isFAKIE, !_isFAKIE);
         // Facing up the ramp: turn round to face down it.
         if (_TransTYPE == "left") {
-            if (between(-90, d, 90)) d += 180;
-            else if (d < -270) d += 180;
-            else if (d > 270) d -= 180;
+            if (between(-90, _DIRECTION, 90)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+            else if (_DIRECTION < -270) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+            else if (_DIRECTION > 270) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
         } else if (_TransTYPE == "right") {
-            if (between(90, d, 270)) d -= 180;
-            else if (between(-270, d, -90)) d += 180;
+            if (between(90, _DIRECTION, 270)) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
+            else if (between(-270, _DIRECTION, -90)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
         } else if (_TransTYPE == "down") {
-            if (between(-180, d, 0)) d += 180;
-            else if (between(180, d, 360)) d -= 180;
+            if (between(-180, _DIRECTION, 0)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+            else if (between(180, _DIRECTION, 360)) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
         } else if (_TransTYPE == "up") {
-            if (between(0, d, 180)) d -= 180;
-            else if (between(-360, d, -180)) d += 180;
+            if (between(0, _DIRECTION, 180)) set("_DIRECTION", _DIRECTION, _DIRECTION - 180);
+            else if (between(-360, _DIRECTION, -180)) set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
         }
     }
     if (_isFAKIE && text(attr::anim::ActorSTATE) == "duck") {
-        _isFAKIE = false;
-        _NOLLIE = true;
-        _SWITCHSTANCE = !_SWITCHSTANCE;
+        set("_isFAKIE", _isFAKIE, false);
+        set("_NOLLIE", _NOLLIE, true);
+        set("_SWITCHSTANCE", _SWITCHSTANCE, !_SWITCHSTANCE);
     }
 }
 
 void Design_9_9_TURN::landingCheck() {
     const double d = _DIRECTION;
-    double& r = _ROTATION;
-    _landbool = false;
-    if (within(0, d, 90) || within(-360, d, -270)) _PIE = 1;
-    else if (within(90, d, 180) || within(-270, d, -180)) _PIE = 2;
-    else if (within(-90, d, 0) || within(270, d, 360)) _PIE = 3;
-    else if (within(180, d, 270) || within(-180, d, -90)) _PIE = 4;
-    r = Angles::wrapOnceOutside(r, d - 360, d + 360);
+    set("_landbool", _landbool, false);
+    if (within(0, d, 90) || within(-360, d, -270)) set("_PIE", _PIE, 1);
+    else if (within(90, d, 180) || within(-270, d, -180)) set("_PIE", _PIE, 2);
+    else if (within(-90, d, 0) || within(270, d, 360)) set("_PIE", _PIE, 3);
+    else if (within(180, d, 270) || within(-180, d, -90)) set("_PIE", _PIE, 4);
+    set("_ROTATION", _ROTATION, Angles::wrapOnceOutside(_ROTATION, d - 360, d + 360));
     double limit = num(attr::speed::SPEEDLIMIT);
     // Without a speed limit the speed does not narrow the window.
-    _BAILAngle = limit != 0 ? 70 - _BailAngleRATIO * _SPEED / limit : 70;
+    set("_BAILAngle", _BAILAngle, limit != 0 ? 70 - _BailAngleRATIO * _SPEED / limit : 70);
     if (_TransTYPE != NONE_TEXT && !_STUCKLAND) {
-        _BAILAngle = 15;
+        set("_BAILAngle", _BAILAngle, 15);
     } else {
-        _STUCKLAND = false;
-        if (_BAILAngle < 15) _BAILAngle = 15;
-        else if (_BAILAngle > 60) _BAILAngle = 60;
+        set("_STUCKLAND", _STUCKLAND, false);
+        if (_BAILAngle < 15) set("_BAILAngle", _BAILAngle, 15);
+        else if (_BAILAngle > 60) set("_BAILAngle", _BAILAngle, 60);
     }
     char rampCase = 0;
     if (_TransTYPE == NONE_TEXT) {
@@ -248,7 +250,7 @@ void Design_9_9_TURN::landingCheck() {
         if (row >= 0 && pie >= 1 && pie <= 4) rampCase = cases[row][pie - 1];
     }
     if (rampCase) {
-        if (rampCase == 'C' || rampCase == 'D') _UPHILL = true;
+        if (rampCase == 'C' || rampCase == 'D') set("_UPHILL", _UPHILL, true);
         if (rampCase != 'N') {
             double e = 0;
             auto pick = [&](double a, double b, double c, double dd) {
@@ -262,7 +264,7 @@ void Design_9_9_TURN::landingCheck() {
             else if (within(270, d, 360)) pick(d - 270, std::abs(d - 360), d - 180, std::abs(d - 450));
             else if (within(180, d, 270)) pick(d - 180, std::abs(d - 270), d - 90, std::abs(d - 360));
             else if (within(-180, d, -90)) pick(d + 180, std::abs(d + 90), d + 270, std::abs(d));
-            _ExtraDIR = e;
+            set("_ExtraDIR", _ExtraDIR, e);
         }
         windowsHold(rampCase);
     }
@@ -271,24 +273,24 @@ void Design_9_9_TURN::landingCheck() {
         write(attr::physic::txtBAILType, "Bad Angle");
         return;
     }
-    _CANLAND = false;
-    r = Angles::wrapOnceAtOrOutside(r, -360, 360);
+    set("_CANLAND", _CANLAND, false);
+    set("_ROTATION", _ROTATION, Angles::wrapOnceAtOrOutside(_ROTATION, -360, 360));
     if (_UPHILL) {
-        _UphillOFFSET = std::abs(std::abs(_DIRECTION) - std::abs(r));
-        if (_UphillOFFSET > 180) _UphillOFFSET = 180;
+        set("_UphillOFFSET", _UphillOFFSET, std::abs(std::abs(_DIRECTION) - std::abs(_ROTATION)));
+        if (_UphillOFFSET > 180) set("_UphillOFFSET", _UphillOFFSET, 180);
         write(attr::speed::SPEED, _SPEED - (_UphillOFFSET / 180) * _SPEED);
-        _UPHILL = false;
+        set("_UPHILL", _UPHILL, false);
     }
-    _DIRECTION = r;
+    set("_DIRECTION", _DIRECTION, _ROTATION);
     if (_180AIR) {
         write(attr::timer::RotSIDE, "yes");
         write(attr::gap::RotSIDE, "yes");
         stanceAfterBackwardsLanding();
-        _180AIR = false;
-        _DIRECTION += 180;
-        _DIRECTION = Angles::wrapOnceAbove(_DIRECTION, 360);
+        set("_180AIR", _180AIR, false);
+        set("_DIRECTION", _DIRECTION, _DIRECTION + 180);
+        set("_DIRECTION", _DIRECTION, Angles::wrapOnceAbove(_DIRECTION, 360));
     } else if (_NOLLIE && !_SWITCHSTANCE) {
-        _NOLLIE = false;
+        set("_NOLLIE", _NOLLIE, false);
     }
 }
 
@@ -302,8 +304,8 @@ bool Design_9_9_TURN::windowsHold(char rampCase) {
         else if (rampCase == 'A' || rampCase == 'C') holds = between(c - ba - e, r, c + ba);
         else holds = between(c - ba, r, c + ba + e);
         if (!holds) continue;
-        _CANLAND = true;
-        if (i >= 3) _180AIR = true;
+        set("_CANLAND", _CANLAND, true);
+        if (i >= 3) set("_180AIR", _180AIR, true);
         return true;
     }
     return false;
@@ -315,80 +317,82 @@ void Design_9_9_TURN::stanceAfterBackwardsLanding() {
     };
     if (_SWITCHSTANCE) {
         if (manual(3)) {
-            _NOLLIE = true;
-            _SWITCHSTANCE = false;
+            set("_NOLLIE", _NOLLIE, true);
+            set("_SWITCHSTANCE", _SWITCHSTANCE, false);
             write(attr::physic::MANUALtext, "nose");
         } else if (_NOLLIE) {
-            _NOLLIE = false;
-            _SWITCHSTANCE = false;
+            set("_NOLLIE", _NOLLIE, false);
+            set("_SWITCHSTANCE", _SWITCHSTANCE, false);
         } else {
-            _SWITCHSTANCE = false;
+            set("_SWITCHSTANCE", _SWITCHSTANCE, false);
         }
     } else if (manual(3)) {
-        _NOLLIE = false;
-        _SWITCHSTANCE = true;
+        set("_NOLLIE", _NOLLIE, false);
+        set("_SWITCHSTANCE", _SWITCHSTANCE, true);
         write(attr::physic::MANUALtext, "tail");
     } else if (manual(2)) {
         write(attr::physic::FAKIEDROP, true);
-        _NOLLIE = true;
-        _SWITCHSTANCE = true;
+        set("_NOLLIE", _NOLLIE, true);
+        set("_SWITCHSTANCE", _SWITCHSTANCE, true);
     } else {
-        _NOLLIE = true;
-        _SWITCHSTANCE = true;
+        set("_NOLLIE", _NOLLIE, true);
+        set("_SWITCHSTANCE", _SWITCHSTANCE, true);
     }
 }
 
 void Design_9_9_TURN::airAndDisplay() {
-    double& r = _ROTATION;
     const bool goofy = gameFlag(gameattr::GOOFY);
     if (!_isGrounded) {
         if (!_dircheck) {
-            _dircheck = true;
-            r = _DIRECTION;
+            set("_dircheck", _dircheck, true);
+            set("_ROTATION", _ROTATION, _DIRECTION);
         }
         if (!flag(attr::grind::isGrinding)) {
             if (flag(attr::input::FASTROT)) {
-                _RotationMODAIR = 2 - std::abs(r - _DIRECTION) / 360;
-                if (_RotationMODAIR < 1) _RotationMODAIR = 1;
+                set("_RotationMODAIR", _RotationMODAIR, 2 - std::abs(_ROTATION - _DIRECTION) / 360);
+                if (_RotationMODAIR < 1) set("_RotationMODAIR", _RotationMODAIR, 1);
             } else {
-                _RotationMODAIR = 1;
+                set("_RotationMODAIR", _RotationMODAIR, 1);
             }
-            if (_LeftPressure > 0) r -= _RotationMODAIR * _RotationMOD * _LeftPressure;
-            else if (_RightPressure > 0) r += _RotationMODAIR * _RotationMOD * _RightPressure;
+            if (_LeftPressure > 0) set("_ROTATION", _ROTATION, _ROTATION - (_RotationMODAIR * _RotationMOD * _LeftPressure));
+            else if (_RightPressure > 0) set("_ROTATION", _ROTATION, _ROTATION + (_RotationMODAIR * _RotationMOD * _RightPressure));
         } else if (_RotationMODAIR != 1) {
-            _RotationMODAIR = 1;
+            set("_RotationMODAIR", _RotationMODAIR, 1);
         }
         const double d = _DIRECTION;
-        if (within(d - 180, r, d)) _txtBAILSide = "front";
-        else if (d - 360 <= r && r < d - 180) _txtBAILSide = "back";
-        else if (d - 540 <= r && r < d - 360) _txtBAILSide = "front";
-        else if (d - 720 <= r && r < d - 540) _txtBAILSide = "back";
-        else if (d < r && r <= d + 180) _txtBAILSide = "back";
-        else if (d + 180 < r && r <= d + 360) _txtBAILSide = "front";
-        else if (d + 360 < r && r <= d + 540) _txtBAILSide = "back";
-        else if (d + 540 < r && r <= d + 720) _txtBAILSide = "front";
-        if (_SWITCHSTANCE) swapSide(_txtBAILSide);
-        if (goofy) swapSide(_txtBAILSide);
-        double index = roundHalfUp(r / 11.25);
-        if (r > 720) index -= 64;
-        else if (r > 360) index -= 32;
-        else if (r < -720) index += 64;
-        else if (r < -360) index += 32;
-        _DIRECTIONDISPLAY = index;
-        _SHADOWDirection = _DIRECTIONDISPLAY;
+        if (within(d - 180, _ROTATION, d)) set("_txtBAILSide", _txtBAILSide, "front");
+        else if (d - 360 <= _ROTATION && _ROTATION < d - 180) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d - 540 <= _ROTATION && _ROTATION < d - 360) set("_txtBAILSide", _txtBAILSide, "front");
+        else if (d - 720 <= _ROTATION && _ROTATION < d - 540) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d < _ROTATION && _ROTATION <= d + 180) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d + 180 < _ROTATION && _ROTATION <= d + 360) set("_txtBAILSide", _txtBAILSide, "front");
+        else if (d + 360 < _ROTATION && _ROTATION <= d + 540) set("_txtBAILSide", _txtBAILSide, "back");
+        else if (d + 540 < _ROTATION && _ROTATION <= d + 720) set("_txtBAILSide", _txtBAILSide, "front");
+        auto swapSide = [this] {
+            std::string other = otherSide(_txtBAILSide);
+            if (!other.empty()) set("_txtBAILSide", _txtBAILSide, other);
+        };
+        if (_SWITCHSTANCE) swapSide();
+        if (goofy) swapSide();
+        double index = roundHalfUp(_ROTATION / 11.25);
+        if (_ROTATION > 720) index -= 64;
+        else if (_ROTATION > 360) index -= 32;
+        else if (_ROTATION < -720) index += 64;
+        else if (_ROTATION < -360) index += 32;
+        set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, index);
+        set("_SHADOWDirection", _SHADOWDirection, _DIRECTIONDISPLAY);
     } else {
-        _dircheck = false;
-        if (flag(attr::input::GHOST)) _DIRECTION = num(attr::input::GhostDirection);
-        _DIRECTIONDISPLAY = roundHalfUp(_DIRECTION / 11.25);
-        _SHADOWDirection = _DIRECTIONDISPLAY;
+        set("_dircheck", _dircheck, false);
+        if (flag(attr::input::GHOST)) set("_DIRECTION", _DIRECTION, num(attr::input::GhostDirection));
+        set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, roundHalfUp(_DIRECTION / 11.25));
+        set("_SHADOWDirection", _SHADOWDirection, _DIRECTIONDISPLAY);
     }
-    if (_DIRECTIONDISPLAY < 0) _DIRECTIONDISPLAY += 32;
-    if (_DIRECTIONDISPLAY == 32) _DIRECTIONDISPLAY = 0;
-    if (_isFAKIE) _DIRECTIONDISPLAY += _DIRECTIONDISPLAY < 16 ? 16 : -16;
+    if (_DIRECTIONDISPLAY < 0) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, _DIRECTIONDISPLAY + 32);
+    if (_DIRECTIONDISPLAY == 32) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 0);
+    if (_isFAKIE) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, _DIRECTIONDISPLAY + (_DIRECTIONDISPLAY < 16 ? 16 : -16));
     if (goofy) {
-        double& i = _DIRECTIONDISPLAY;
-        if (within(0, i, 8)) i = 8 - i;
-        else if (8 < i && i <= 32) i = 40 - i;
+        if (within(0, _DIRECTIONDISPLAY, 8)) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 8 - _DIRECTIONDISPLAY);
+        else if (8 < _DIRECTIONDISPLAY && _DIRECTIONDISPLAY <= 32) set("_DIRECTIONDISPLAY", _DIRECTIONDISPLAY, 40 - _DIRECTIONDISPLAY);
     }
 }
 

@@ -68,7 +68,7 @@ rt::Ref<rt::Array> maskGameList(const char* name) {
 Design_106_106_NEWMASK::Design_106_106_NEWMASK(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 rt::Ref<rt::Array> Design_106_106_NEWMASK::readLines(const char* suffix) {
-    _gettext = DataUtils::getTextData(MapTable::path(maskMapName(), suffix));
+    set("_gettext", _gettext, DataUtils::getTextData(MapTable::path(maskMapName(), suffix)));
     return TextLines::list(_gettext);
 }
 
@@ -92,7 +92,7 @@ void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref
         total += count;
         rt::Dynamic value = item(values, k);
         for (double c = 0; c < count; ++c) table->push(value);
-        _LOOPMASK += 1;
+        set("_LOOPMASK", _LOOPMASK, _LOOPMASK + 1);
     }
     if (cut)
         rt::traceHere("ERROR: " + std::string(FileSave::DATA_FOLDER) + MapTable::path(maskMapName(), countSuffix) +
@@ -100,32 +100,33 @@ void Design_106_106_NEWMASK::expandInto(const char* gameAttribute, const rt::Ref
 }
 
 void Design_106_106_NEWMASK::init() {
-    _GetListmask = readLines("_mask.txt");
-    _GetListXmask = readLines("_xmask.txt");
+    set("_GetListmask", _GetListmask, readLines("_mask.txt"));
+    set("_GetListXmask", _GetListXmask, readLines("_xmask.txt"));
     expandInto(gameattr::LIST_Mask_NUMBER, _GetListmask, _GetListXmask, "_xmask.txt");
-    _LOOPMASK = 0;
-    _GetListanchor = readLines("_anchor.txt");
-    _GetListXanchor = readLines("_xanchor.txt");
+    set("_LOOPMASK", _LOOPMASK, 0);
+    set("_GetListanchor", _GetListanchor, readLines("_anchor.txt"));
+    set("_GetListXanchor", _GetListXanchor, readLines("_xanchor.txt"));
     expandInto(gameattr::LIST_Mask_ANCHOR, _GetListanchor, _GetListXanchor, "_xanchor.txt");
-    _LOOPMASK = 0;
-    _ListXPOS = rt::Array::make();
-    _ListYPOS = rt::Array::make();
-    _ListZPOS = rt::Array::make();
+    set("_LOOPMASK", _LOOPMASK, 0);
+    set("_ListXPOS", _ListXPOS, rt::Array::make());
+    set("_ListYPOS", _ListYPOS, rt::Array::make());
+    set("_ListZPOS", _ListZPOS, rt::Array::make());
     for (int i = 0; i < PRESET_POSITIONS; ++i) {
         _ListXPOS->push(-1);
         _ListYPOS->push(-1);
         _ListZPOS->push(-1);
     }
     anchorPass();
-    _LOOPMASK = 0;
-    _ListMaskType = readLines("_masktype.txt");
-    _ListDupMaskA = readLines("_maska.txt");
-    _ListDupMaskB = readLines("_maskb.txt");
-    _listoffsetPOSX = readLines("_offsetx.txt");
-    _listoffsetPOSY = readLines("_offsety.txt");
-    _ImgListMask = rt::Array::make();
+    set("_LOOPMASK", _LOOPMASK, 0);
+    set("_ListMaskType", _ListMaskType, readLines("_masktype.txt"));
+    set("_ListDupMaskA", _ListDupMaskA, readLines("_maska.txt"));
+    set("_ListDupMaskB", _ListDupMaskB, readLines("_maskb.txt"));
+    set("_listoffsetPOSX", _listoffsetPOSX, readLines("_offsetx.txt"));
+    set("_listoffsetPOSY", _listoffsetPOSY, readLines("_offsety.txt"));
+    set("_ImgListMask", _ImgListMask, rt::Array::make());
     for (int k = 0; k < _ListMaskType->length(); ++k)
-        _ImgListMask->push(rt::Ref<rt::Object>(DataUtils::getImageData(maskMapName() + "/mask/" + std::to_string(k) + ".png")));
+        _ImgListMask->push(
+            rt::Ref<rt::Object>(DataUtils::getImageData(maskMapName() + "/mask/" + std::to_string(k) + ".png")));
     everyStep(&Design_106_106_NEWMASK::step);
 }
 
@@ -138,7 +139,7 @@ void Design_106_106_NEWMASK::anchorPass() {
     // Rows come from dividing by the width: without a usable width no cell has a place.
     if (!(width >= 1) || !std::isfinite(width)) {
         if (n > 0) rt::traceHere("ERROR: Scene_Width is not a positive number; the scenery masks get no anchors");
-        _LOOPMASK = n;
+        set("_LOOPMASK", _LOOPMASK, n);
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -146,9 +147,9 @@ void Design_106_106_NEWMASK::anchorPass() {
         rt::Dynamic e = item(anchors, at);
         if (rt::parseInt(e.isNull() ? std::string() : e.toText()) != -1) {
             double row = std::floor(at / width);
-            _NUMXPOS = (at - width * row) * 32;
-            _NUMYPOS = row * 32;
-            _NUMZPOS = number(levels, at) * -16;
+            set("_NUMXPOS", _NUMXPOS, (at - width * row) * 32);
+            set("_NUMYPOS", _NUMYPOS, row * 32);
+            set("_NUMZPOS", _NUMZPOS, number(levels, at) * -16);
             double k = rt::toNumber(e);
             // An entry that is no number, or too large to be a mask, has no place to go.
             if (std::isfinite(k) && std::trunc(k) >= 0 && k < MOST_MASKS) {
@@ -158,42 +159,42 @@ void Design_106_106_NEWMASK::anchorPass() {
                 _ListZPOS->set(m, _NUMZPOS);
             }
         }
-        _LOOPMASK += 1;
+        set("_LOOPMASK", _LOOPMASK, _LOOPMASK + 1);
     }
 }
 
 // --- every step ---
 
 void Design_106_106_NEWMASK::onUpdate(double, const rt::Dynamic&) {
-    _HEIGHT = num(attr::physic::HEIGHT);
-    _GROUND = num(attr::ground::GROUND);
+    set("_HEIGHT", _HEIGHT, num(attr::physic::HEIGHT));
+    set("_GROUND", _GROUND, num(attr::ground::GROUND));
     double x = body() ? body()->getX() : 0;
     double y = body() ? body()->getY() : 0;
-    _PlayerPOSX = rt::intPart(std::floor(x * 0.03125));
-    _PlayerPOSY = rt::intPart(std::floor(y * 0.03125));
-    _ISOPOSX = gameNumber(gameattr::Scene_Height) * 32 + (_PlayerPOSX * 32 - _PlayerPOSY * 32);
-    _ISOPOSY = (_PlayerPOSX * 32 + _PlayerPOSY * 32) * 0.5 - _GROUND;
+    set("_PlayerPOSX", _PlayerPOSX, rt::intPart(std::floor(x * 0.03125)));
+    set("_PlayerPOSY", _PlayerPOSY, rt::intPart(std::floor(y * 0.03125)));
+    set("_ISOPOSX", _ISOPOSX, gameNumber(gameattr::Scene_Height) * 32 + (_PlayerPOSX * 32 - _PlayerPOSY * 32));
+    set("_ISOPOSY", _ISOPOSY, (_PlayerPOSX * 32 + _PlayerPOSY * 32) * 0.5 - _GROUND);
     double cell = static_cast<double>(rt::intPart(gameNumber(gameattr::Scene_Width) * _PlayerPOSY + _PlayerPOSX));
     rt::Dynamic entry = item(Script::getGameAttribute(gameattr::LIST_Mask_NUMBER).array(), cell);
     // Off the table there is no scenery to show.
-    _MASKNUMBER = entry.isNull() ? -1 : rt::toNumber(entry);
+    set("_MASKNUMBER", _MASKNUMBER, entry.isNull() ? -1 : rt::toNumber(entry));
     if (_MASKNUMBER != _lastMASKNUMBER && !_IMGLAG) {
-        _IMGLAG = true;
+        set("_IMGLAG", _IMGLAG, true);
     } else {
-        _IMGLAG = false;
+        set("_IMGLAG", _IMGLAG, false);
         if (_IMGisATTACH) {
-            _IMGisATTACH = false;
+            set("_IMGisATTACH", _IMGisATTACH, false);
             removeImage(_ImgInstMask);
         }
         if (_IMG2isATTACH) {
-            _IMG2isATTACH = false;
+            set("_IMG2isATTACH", _IMG2isATTACH, false);
             removeImage(_ImgInstMask2);
         }
     }
-    _lastMASKNUMBER = _MASKNUMBER;
+    set("_lastMASKNUMBER", _lastMASKNUMBER, _MASKNUMBER);
     if (_IMGisATTACH || _MASKNUMBER == -1 || !std::isfinite(_MASKNUMBER)) return;
     int m = rt::intPart(_MASKNUMBER);
-    _MASKTYPE = number(_ListMaskType, m);
+    set("_MASKTYPE", _MASKTYPE, number(_ListMaskType, m));
     if (_MASKTYPE == 1) {
         attachSingle(m);
     } else if (_MASKTYPE == 2) {
@@ -220,29 +221,29 @@ Design_106_106_NEWMASK::Instance Design_106_106_NEWMASK::instanceOf(int n) const
 }
 
 void Design_106_106_NEWMASK::attachSingle(int n) {
-    _IMGisATTACH = true;
-    _ImgInstMask = instanceOf(n);
+    set("_IMGisATTACH", _IMGisATTACH, true);
+    set("_ImgInstMask", _ImgInstMask, instanceOf(n));
     attachImageToLayer(_ImgInstMask, 0, SKATER_LAYER, rt::intPart(number(_listoffsetPOSX, n) + number(_ListXPOS, n)),
                        rt::intPart(number(_listoffsetPOSY, n) + number(_ListYPOS, n)), IN_FRONT);
 }
 
 void Design_106_106_NEWMASK::attachComposite() {
-    _MaskNumREF = _MASKNUMBER;
+    set("_MaskNumREF", _MaskNumREF, _MASKNUMBER);
     double ref = rt::intPart(_MaskNumREF);
-    _MASKNUMBER = number(_ListDupMaskA, ref);
+    set("_MASKNUMBER", _MASKNUMBER, number(_ListDupMaskA, ref));
     attachSingle(rt::intPart(_MASKNUMBER));
-    _MASKNUMBER = number(_ListDupMaskB, ref);
+    set("_MASKNUMBER", _MASKNUMBER, number(_ListDupMaskB, ref));
     int b = rt::intPart(_MASKNUMBER);
-    _IMG2isATTACH = true;
-    _ImgInstMask2 = instanceOf(b);
+    set("_IMG2isATTACH", _IMG2isATTACH, true);
+    set("_ImgInstMask2", _ImgInstMask2, instanceOf(b));
     attachImageToLayer(_ImgInstMask2, 0, SKATER_LAYER, rt::intPart(number(_listoffsetPOSX, b) + number(_ListXPOS, b)),
                        rt::intPart(number(_listoffsetPOSY, b) + number(_ListYPOS, b)), IN_FRONT);
 }
 
 void Design_106_106_NEWMASK::attachAroundSkater(int m) {
-    _LayerNUMBER = _GROUND + HIGH_ABOVE > _HEIGHT ? 1 : 0;
-    _IMGisATTACH = true;
-    _ImgInstMask = instanceOf(m);
+    set("_LayerNUMBER", _LayerNUMBER, _GROUND + HIGH_ABOVE > _HEIGHT ? 1 : 0);
+    set("_IMGisATTACH", _IMGisATTACH, true);
+    set("_ImgInstMask", _ImgInstMask, instanceOf(m));
     double left = _MASKTYPE == 3 ? AROUND_X3 : AROUND_X4;
     attachImageToLayer(_ImgInstMask, 0, _LayerNUMBER == 1 ? SKATER_LAYER : MAP_LAYER, rt::intPart(_ISOPOSX - left),
                        rt::intPart(_ISOPOSY - AROUND_Y), IN_FRONT);

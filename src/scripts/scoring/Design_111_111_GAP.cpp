@@ -1,6 +1,8 @@
 #include "scripts/scoring/Design_111_111_GAP.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "DataUtils.h"
 #include "com/brevant/behavior/Script.h"
@@ -36,21 +38,22 @@ rt::Ref<rt::Array> gameList(const char* name) { return Script::getGameAttribute(
 Design_111_111_GAP::Design_111_111_GAP(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_111_111_GAP::init() {
-    _RotSIDE = "no";
-    _GapJUMP = -1;
-    _GapLAND = -1;
-    _GAPNUMBER = -1;
-    _txtLANDEDGAP = "none";
-    _ListIconGap = rt::Array::make();
-    _ListIconNUM = rt::Array::make();
+    set("_RotSIDE", _RotSIDE, "no");
+    set("_GapJUMP", _GapJUMP, -1);
+    set("_GapLAND", _GapLAND, -1);
+    set("_GAPNUMBER", _GAPNUMBER, -1);
+    set("_txtLANDEDGAP", _txtLANDEDGAP, "none");
+    set("_ListIconGap", _ListIconGap, rt::Array::make());
+    set("_ListIconNUM", _ListIconNUM, rt::Array::make());
     auto gapPic = DataUtils::getImageData("ui/gap.png");
     for (int i = 0; i < 3; ++i)
         _ListIconGap->push(rt::Ref<rt::Object>(Script::getSubImage(gapPic, 0, 29 * i, 223, 29)));
     auto numPic = DataUtils::getImageData("ui/gapnum.png");
     for (int j = 0; j < 10; ++j)
         _ListIconNUM->push(rt::Ref<rt::Object>(Script::getSubImage(numPic, 24 * j, 0, 24, 19)));
-    _imgInstGapPlus = asDynamic(BitmapWrapper::fromImage(DataUtils::getImageData("ui/gap_plus.png")));
-    _GAPNUMBERLAG = -1;
+    set("_imgInstGapPlus", _imgInstGapPlus,
+        asDynamic(BitmapWrapper::fromImage(DataUtils::getImageData("ui/gap_plus.png"))));
+    set("_GAPNUMBERLAG", _GAPNUMBERLAG, -1);
     everyStep(&Design_111_111_GAP::step);
 }
 
@@ -76,75 +79,79 @@ int Design_111_111_GAP::judgedIndex() const {
 }
 
 void Design_111_111_GAP::onUpdate(double, const rt::Dynamic&) {
-    _GAPNUMBER = cellGapNumber();
+    set("_GAPNUMBER", _GAPNUMBER, cellGapNumber());
     bool bailing = flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND);
     if (_TIMER) {
-        _TIMERLand += 1;
+        set("_TIMERLand", _TIMERLand, _TIMERLand + 1);
         if (bailing) {
-            _TIMER = false;
-            _TIMERLand = 0;
-            _GapJUMP = -1;
-            _GapLAND = -1;
-            _RotSIDE = "no";
+            set("_TIMER", _TIMER, false);
+            set("_TIMERLand", _TIMERLand, 0);
+            set("_GapJUMP", _GapJUMP, -1);
+            set("_GapLAND", _GapLAND, -1);
+            set("_RotSIDE", _RotSIDE, "no");
         }
         if (_TIMERLand > LANDING_WAIT) judge();
     }
-    if ((bailing || flag(attr::grind::isGrinding)) && _JUMPACTIVE) _JUMPACTIVE = false;
+    if ((bailing || flag(attr::grind::isGrinding)) && _JUMPACTIVE) set("_JUMPACTIVE", _JUMPACTIVE, false);
     if (_IMGisATTACH) {
-        _IconTIMER += 1;
+        set("_IconTIMER", _IconTIMER, _IconTIMER + 1);
         if (_IconTIMER > ICON_TIME) {
             hideIcons();
-            _IMGisATTACH = false;
+            set("_IMGisATTACH", _IMGisATTACH, false);
             if (_PTSisATTACH) {
-                _PTSisATTACH = false;
+                set("_PTSisATTACH", _PTSisATTACH, false);
                 if (auto plus = instance(_imgInstGapPlus)) Script::removeImage(plus);
             }
         }
     }
-    _NUMLAGincr += 1;
+    set("_NUMLAGincr", _NUMLAGincr, _NUMLAGincr + 1);
     if (_NUMLAGincr > SAMPLE_GAP) {
-        _NUMLAGincr = 0;
-        _GAPNUMBERLAG = _GAPNUMBER;
+        set("_NUMLAGincr", _NUMLAGincr, 0);
+        set("_GAPNUMBERLAG", _GAPNUMBERLAG, _GAPNUMBER);
     }
 }
 
 void Design_111_111_GAP::judge() {
     bool trick = _startTrick != "none";
     bool turned = _RotSIDE != "no";
-    _TrickAsterix = (trick ? 2 : 0) + (turned ? 1 : 0);
-    _TIMERLand = 0;
-    _TIMER = false;
+    set("_TrickAsterix", _TrickAsterix, (trick ? 2 : 0) + (turned ? 1 : 0));
+    set("_TIMERLand", _TIMERLand, 0);
+    set("_TIMER", _TIMER, false);
     double k = std::floor(_GapJUMP * 0.5);
-    _GAPNUMinList = mapNumber() * 10 + k;
+    set("_GAPNUMinList", _GAPNUMinList, mapNumber() * 10 + k);
     if (_GapLAND == _GapJUMP + 1) {
-        _IconTIMER = 0;
-        _NUMGapNumber = k;
+        set("_IconTIMER", _IconTIMER, 0);
+        set("_NUMGapNumber", _NUMGapNumber, k);
         int i = judgedIndex();
         auto states = gameList(gameattr::LIST_BOOLGAP);
         rt::Dynamic s = states && i >= 0 && i < states->length() ? states->get(i) : rt::Dynamic();
-        int state = s.isNull() ? 0 : static_cast<int>(s.toNumber());
+        // A state that is no number at all is neither locked nor unlocked.
+        double state = s.isNull() ? 0 : std::trunc(s.toNumber());
         if (state == 0 || state == 1) {
-            _txtLANDEDGAP = state == 0 ? "found" : "land";
+            set("_txtLANDEDGAP", _txtLANDEDGAP, state == 0 ? "found" : "land");
             _customEvent_img();
             if (states && i >= 0) states->set(i, 2);
             tell("TIMER", msg::RECHECK);
         } else {
-            _txtLANDEDGAP = "none";
+            set("_txtLANDEDGAP", _txtLANDEDGAP, "none");
             _customEvent_img();
         }
         auto tasks = gameList(gameattr::LIST_TRICKGAP);
-        _TrickGapTXT = tasks && i >= 0 && i < tasks->length() ? tasks->get(i).toText() : std::string();
+        set("_TrickGapTXT", _TrickGapTXT,
+            tasks && i >= 0 && i < tasks->length() ? tasks->get(i).toText() : std::string());
         auto j = static_cast<size_t>(_TrickAsterix);
         char open = static_cast<char>('a' + 2 * j);
         if (j < _TrickGapTXT.size() && _TrickGapTXT[j] == open) {
-            for (char& c : _TrickGapTXT)
+            std::string done = _TrickGapTXT;
+            for (char& c : done)
                 if (c == open) c = static_cast<char>(open + 1);
+            set("_TrickGapTXT", _TrickGapTXT, std::move(done));
             _customEvent_pts();
         }
     }
-    _GapJUMP = -1;
-    _GapLAND = -1;
-    _RotSIDE = "no";
+    set("_GapJUMP", _GapJUMP, -1);
+    set("_GapLAND", _GapLAND, -1);
+    set("_RotSIDE", _RotSIDE, "no");
 }
 
 Design_111_111_GAP::Instance Design_111_111_GAP::instance(const rt::Dynamic& v) {
@@ -165,8 +172,8 @@ void Design_111_111_GAP::hideIcons() {
 
 void Design_111_111_GAP::_customEvent_img() {
     if (_IMGisATTACH) hideIcons();
-    _IMGisATTACH = true;
-    _imgInstNumber = instanceOf(_ListIconNUM, std::trunc(_NUMGapNumber));
+    set("_IMGisATTACH", _IMGisATTACH, true);
+    set("_imgInstNumber", _imgInstNumber, instanceOf(_ListIconNUM, std::trunc(_NUMGapNumber)));
     int picture;
     int digitX;
     if (_txtLANDEDGAP == "found") {
@@ -181,7 +188,7 @@ void Design_111_111_GAP::_customEvent_img() {
     } else {
         return;
     }
-    _imgInstIcon = instanceOf(_ListIconGap, picture);
+    set("_imgInstIcon", _imgInstIcon, instanceOf(_ListIconGap, picture));
     Script::attachImageToHUD(instance(_imgInstIcon), 350, 600);
     Script::attachImageToHUD(instance(_imgInstNumber), digitX, 605);
 }
@@ -196,29 +203,29 @@ void Design_111_111_GAP::_customEvent_pts() {
     auto tasks = gameList(gameattr::LIST_TRICKGAP);
     if (tasks && i >= 0) tasks->set(i, _TrickGapTXT);
     Script::setGameAttribute(gameattr::PTS, gameNumber(gameattr::PTS) + 1);
-    _PTSisATTACH = true;
+    set("_PTSisATTACH", _PTSisATTACH, true);
     if (auto plus = instance(_imgInstGapPlus)) Script::attachImageToHUD(plus, 390, 630);
 }
 
 void Design_111_111_GAP::_customEvent_jump() {
     if (_GAPNUMBERLAG != -1 && !_TIMER && !flag(attr::grind::isGrinding)) {
-        _GapJUMP = _GAPNUMBERLAG;
-        _JUMPACTIVE = true;
+        set("_GapJUMP", _GapJUMP, _GAPNUMBERLAG);
+        set("_JUMPACTIVE", _JUMPACTIVE, true);
     }
-    _txtLANDEDGAP = "none";
-    _RotSIDE = "no";
-    _TrickAsterix = 0;
-    _startTrick = text(attr::input::TrickSTATE);
-    _startROT = std::fabs(num(attr::turn::DIRECTION));
+    set("_txtLANDEDGAP", _txtLANDEDGAP, "none");
+    set("_RotSIDE", _RotSIDE, "no");
+    set("_TrickAsterix", _TrickAsterix, 0);
+    set("_startTrick", _startTrick, text(attr::input::TrickSTATE));
+    set("_startROT", _startROT, std::fabs(num(attr::turn::DIRECTION)));
 }
 
 void Design_111_111_GAP::_customEvent_land() {
     if (_GAPNUMBER != -1 && !_TIMER && _JUMPACTIVE) {
-        _GapLAND = _GAPNUMBER;
-        _TIMER = true;
+        set("_GapLAND", _GapLAND, _GAPNUMBER);
+        set("_TIMER", _TIMER, true);
     }
-    _JUMPACTIVE = false;
-    if (std::fabs(num(attr::turn::ROTATION)) > _startROT + 270) _RotSIDE = "tresix";
+    set("_JUMPACTIVE", _JUMPACTIVE, false);
+    if (std::fabs(num(attr::turn::ROTATION)) > _startROT + 270) set("_RotSIDE", _RotSIDE, "tresix");
 }
 
 void Design_111_111_GAP::describe(rt::ClassBuilder<Design_111_111_GAP>& c) {

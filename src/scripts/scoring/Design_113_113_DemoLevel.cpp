@@ -87,11 +87,17 @@ void Design_113_113_DemoLevel::init() {
     checkEndOfGame();
     if (_ENDGAME)
         if (auto end = asInstance(_ImgInstEndGame)) end->alpha = 1;
-    onStep(&Design_113_113_DemoLevel::onUpdate);
+    onStep(&Design_113_113_DemoLevel::eachStep);
     drawWith(&Design_113_113_DemoLevel::drawScreen);
 }
 
-void Design_113_113_DemoLevel::onUpdate() {
+void Design_113_113_DemoLevel::onDraw(const rt::Dynamic& g, double, double) {
+    auto canvas = g.objectAs<com::brevant::graphics::G>();
+    if (canvas && behaviorEnabled()) drawScreen(*canvas);
+}
+
+void Design_113_113_DemoLevel::onUpdate(double) {
+    if (!behaviorEnabled()) return;
     double s = gapState();
     if (s == 0) set("_txtGAPSTATE", _txtGAPSTATE, std::string("LOCKED"));
     if (s == 1) set("_txtGAPSTATE", _txtGAPSTATE, std::string("UNLOCKED"));
@@ -318,6 +324,8 @@ void Design_113_113_DemoLevel::describe(rt::ClassBuilder<Design_113_113_DemoLeve
         .attribute("_MAPxANCHOR", "MAP_xANCHOR", &T::_MAPxANCHOR)
         .attribute("_MAPxMASK", "MAP_xMASK", &T::_MAPxMASK)
         .method("onPlayDelay", &T::onPlayDelay)
+        .method("onUpdate", &T::onUpdate)
+        .method("onDraw", &T::onDraw)
         .event(msg::CHECK, &T::_customEvent_check)
         .event(msg::IMG, &T::_customEvent_img)
         .event(msg::PLAY, &T::_customEvent_play);

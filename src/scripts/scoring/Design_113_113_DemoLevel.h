@@ -37,8 +37,13 @@ public:
     void _customEvent_play();
     void onPlayDelay(const rt::Dynamic& task);
 
-    // The screen's step: gap state, browser, gap choice, confirm and back.
-    void onUpdate();
+    // The screen's step: gap state, browser, gap choice, confirm and back;
+    // nothing while the screen is disabled. The elapsed time is ignored.
+    void onUpdate(double elapsed);
+    // The drawing listener's body: the screen's marks on the canvas g, while
+    // the screen is enabled; anything but a canvas draws nothing. The
+    // position is ignored, the canvas keeps its own.
+    void onDraw(const rt::Dynamic& g, double x, double y);
     // The points, the selector marks, the price, and with the browser open
     // the gap's high score, number, state, target and tasks.
     void drawScreen(com::brevant::graphics::G& g);
@@ -91,6 +96,7 @@ public:
     rt::Ref<rt::Array> _listthumbPNG, _ListrandomMap1, _ListrandomMap2, _MAPANCHOR, _MAPMASK, _MAPxANCHOR, _MAPxMASK;
 
 private:
+    void eachStep() { onUpdate(10); }
     static ImageInstance asInstance(const rt::Dynamic& v);
     static rt::Dynamic held(const ImageInstance& i);
     // Attaches a picture to the layer with that id, in front unless told otherwise.

@@ -66,8 +66,7 @@ bool Design_113_113_DemoLevel::readMapFiles(long long cells, std::vector<std::ve
     std::map<std::string, std::vector<std::string>> linesOf;
     for (const File& f : files) {
         std::string map = Script::getGameAttribute(gameattr::MAP_CHOOSER).toText();
-        _gettext = DataUtils::getTextData(MapTable::path(map, f.suffix));
-        propertyChanged("_gettext", _gettext);
+        set("_gettext", _gettext, DataUtils::getTextData(MapTable::path(map, f.suffix)));
         auto lines = TextLines::split(_gettext);
         auto list = rt::Array::make();
         for (const auto& line : lines) list->push(line);
@@ -96,7 +95,8 @@ void Design_113_113_DemoLevel::_customEvent_play() {
     rt::Dynamic before = Script::getGameAttribute(gameattr::MAP_CHOOSER);
     std::string map = "map" + rt::floatToText(_SelectorY);
     Script::setGameAttribute(gameattr::MAP_CHOOSER, map);
-    long long cells = static_cast<long long>(mapSide(gameattr::Scene_Width, MAP_WIDTH) * mapSide(gameattr::Scene_Height, MAP_HEIGHT));
+    long long cells =
+        static_cast<long long>(mapSide(gameattr::Scene_Width, MAP_WIDTH) * mapSide(gameattr::Scene_Height, MAP_HEIGHT));
     std::vector<std::vector<std::string>> tables;
     if (!readMapFiles(cells, tables)) {
         // The tables still hold the map played before; the name goes back with them.
@@ -113,8 +113,7 @@ void Design_113_113_DemoLevel::_customEvent_play() {
         }
         list->clear();
         for (const auto& entry : tables[t]) list->push(entry);
-        _LOOPITEM = 0;
-        propertyChanged("_LOOPITEM", _LOOPITEM);
+        set("_LOOPITEM", _LOOPITEM, 0);
     }
     std::weak_ptr<rt::Object> weak = weak_from_this();
     Script::runLater(PLAY_DELAY, rt::Function([weak](const rt::Args& args) {

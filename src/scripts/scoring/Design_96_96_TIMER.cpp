@@ -43,13 +43,13 @@ std::string dataText(const char* path) {
 Design_96_96_TIMER::Design_96_96_TIMER(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
 void Design_96_96_TIMER::init() {
-    _DefaultTrickTimer = setting(tuning::TRICK_TIMER);
-    _startTrick = "ollie";
-    _RotSIDE = "no";
-    _ChallengeSTATE = NONE_TEXT;
+    set("_DefaultTrickTimer", _DefaultTrickTimer, setting(tuning::TRICK_TIMER));
+    set("_startTrick", _startTrick, "ollie");
+    set("_RotSIDE", _RotSIDE, "no");
+    set("_ChallengeSTATE", _ChallengeSTATE, NONE_TEXT);
     std::string chooser = game(gameattr::MAP_CHOOSER).isNull() ? std::string() : game(gameattr::MAP_CHOOSER).toText();
-    _MapNumber = rt::toNumber(rt::Dynamic(chooser.size() > 3 ? chooser.substr(3, 1) : std::string()));
-    _ListForceRun = TextLines::list(dataText("text/gap.txt"));
+    set("_MapNumber", _MapNumber, rt::toNumber(rt::Dynamic(chooser.size() > 3 ? chooser.substr(3, 1) : std::string())));
+    set("_ListForceRun", _ListForceRun, TextLines::list(dataText("text/gap.txt")));
     if (int m = map(); m >= 0) {
         if (rt::intPart(gameListNumber(gameattr::LIST_TARGET, m)) == 0) {
             tierCount(m);
@@ -65,43 +65,43 @@ void Design_96_96_TIMER::step() {
     startOrStop();
     if (!_STATELOCK) recogniseMove();
     if (_isGrinding && _STATELOCK && _ChallengeSTATE == "over") {
-        _STATELOCK = false;
-        _ChallengeSTATE = NONE_TEXT;
+        set("_STATELOCK", _STATELOCK, false);
+        set("_ChallengeSTATE", _ChallengeSTATE, NONE_TEXT);
     }
     // A manual on a ramp does not count.
     if (_ChallengeSTATE == "manual" && _isGrounded && num(attr::ground::GROUND) >= num(attr::physic::HEIGHT) &&
         _TransTYPE != NONE_TEXT && _canMANUAL) {
-        _STATELOCK = false;
-        _ChallengeSTATE = NONE_TEXT;
+        set("_STATELOCK", _STATELOCK, false);
+        set("_ChallengeSTATE", _ChallengeSTATE, NONE_TEXT);
     }
-    if (!_MANUAL && _canMANUAL) _canMANUAL = false;
-    if (!_isGrounded && _CurrentTileHEIGHT > _startTileHEIGHT) _GAPON = true;
+    if (!_MANUAL && _canMANUAL) set("_canMANUAL", _canMANUAL, false);
+    if (!_isGrounded && _CurrentTileHEIGHT > _startTileHEIGHT) set("_GAPON", _GAPON, true);
     followJump();
-    if (_isGrinding || _MANUAL) _JUMPON = false;
+    if (_isGrinding || _MANUAL) set("_JUMPON", _JUMPON, false);
     countDown();
     if (flag(attr::input::GHOST)) {
-        _TIMERisON = false;
-        _TrickTimer = _DefaultTrickTimer;
+        set("_TIMERisON", _TIMERisON, false);
+        set("_TrickTimer", _TrickTimer, _DefaultTrickTimer);
     }
 }
 
 void Design_96_96_TIMER::copySkaterState() {
-    _CurrentRailID = num(attr::rail::CurrentTileIDRAIL);
+    set("_CurrentRailID", _CurrentRailID, num(attr::rail::CurrentTileIDRAIL));
     double ground = num(attr::ground::CurrentTileID);
     // A rail stands one level above the ground it is on.
-    _CurrentTileHEIGHT = _CurrentRailID == -1 ? ground : ground - 1;
-    _SPEED = num(attr::speed::SPEED);
-    _isGrounded = flag(attr::physic::isGrounded);
-    _isGrinding = flag(attr::grind::isGrinding);
-    _MANUAL = flag(attr::physic::MANUAL);
-    _land = flag(attr::physic::land);
-    _TransTYPE = text(attr::ground::TransTYPE);
+    set("_CurrentTileHEIGHT", _CurrentTileHEIGHT, _CurrentRailID == -1 ? ground : ground - 1);
+    set("_SPEED", _SPEED, num(attr::speed::SPEED));
+    set("_isGrounded", _isGrounded, flag(attr::physic::isGrounded));
+    set("_isGrinding", _isGrinding, flag(attr::grind::isGrinding));
+    set("_MANUAL", _MANUAL, flag(attr::physic::MANUAL));
+    set("_land", _land, flag(attr::physic::land));
+    set("_TransTYPE", _TransTYPE, text(attr::ground::TransTYPE));
 }
 
 void Design_96_96_TIMER::startOrStop() {
     if (!isKeyReleased("KeySHIFT") || flag(attr::input::GHOST)) return;
     if (_TIMERisON) {
-        _TIMERisON = false;
+        set("_TIMERisON", _TIMERisON, false);
         tell("SOUND", msg::HYPEOFF);
         return;
     }
@@ -109,10 +109,10 @@ void Design_96_96_TIMER::startOrStop() {
 }
 
 void Design_96_96_TIMER::startRun() {
-    _RandomChallenge = forcedRuns() ? forcedLine(0) : randomInt(0, 3);
-    _ChallengeCOUNTER = 0;
-    _TURNOFF = false;
-    _TIMERisON = true;
+    set("_RandomChallenge", _RandomChallenge, forcedRuns() ? forcedLine(0) : randomInt(0, 3));
+    set("_ChallengeCOUNTER", _ChallengeCOUNTER, 0);
+    set("_TURNOFF", _TURNOFF, false);
+    set("_TIMERisON", _TIMERisON, true);
     resetMove();
     tell("SOUND", msg::HYPEON);
 }
@@ -120,11 +120,11 @@ void Design_96_96_TIMER::startRun() {
 void Design_96_96_TIMER::recogniseMove() {
     auto recognise = [this](const char* state, int challenge, bool afterHold) {
         if (afterHold) {
-            _TIMERLock += 1;
+            set("_TIMERLock", _TIMERLock, _TIMERLock + 1);
             if (_TIMERLock <= HOLD_STEPS) return;
         }
-        _ChallengeSTATE = state;
-        if (_RandomChallenge == challenge) _STATELOCK = true;
+        set("_ChallengeSTATE", _ChallengeSTATE, state);
+        if (_RandomChallenge == challenge) set("_STATELOCK", _STATELOCK, true);
     };
     if (_MANUAL && _canMANUAL) {
         recognise("manual", MANUAL, true);
@@ -136,82 +136,88 @@ void Design_96_96_TIMER::recogniseMove() {
         else if (num(attr::ground::CurrentTileSET) == GRASS_TILESET && !_isGrinding)
             recognise("over", OVER, true);
     } else {
-        _TIMERLock = 0;
+        set("_TIMERLock", _TIMERLock, 0);
     }
 }
 
 void Design_96_96_TIMER::followJump() {
     if (_isGrounded || flag(attr::grind::GrindFALL) || !(_SPEED > 0)) return;
     if (_JUMPON) {
-        _TIMERJumpON = 0;
+        set("_TIMERJumpON", _TIMERJumpON, 0);
         if (_CurrentTileHEIGHT > _MemoryHEIGHT) {
-            _JUMPOVER = true;
-            _JUMPON = false;
+            set("_JUMPOVER", _JUMPOVER, true);
+            set("_JUMPON", _JUMPON, false);
         } else if (_MemoryHEIGHT > _CurrentTileHEIGHT) {
-            _MemoryHEIGHT = _CurrentTileHEIGHT;
+            set("_MemoryHEIGHT", _MemoryHEIGHT, _CurrentTileHEIGHT);
         }
     } else if (!_JUMPOVER && _startTileHEIGHT > _CurrentTileHEIGHT) {
-        _TIMERJumpON += 1;
+        set("_TIMERJumpON", _TIMERJumpON, _TIMERJumpON + 1);
         if (_TIMERJumpON > HOLD_STEPS) {
-            _JUMPON = true;
-            _MemoryHEIGHT = _CurrentTileHEIGHT;
+            set("_JUMPON", _JUMPON, true);
+            set("_MemoryHEIGHT", _MemoryHEIGHT, _CurrentTileHEIGHT);
         }
     }
 }
 
 void Design_96_96_TIMER::countDown() {
     if (!_TIMERisON) {
-        _TrickTimer = _DefaultTrickTimer;
+        set("_TrickTimer", _TrickTimer, _DefaultTrickTimer);
         return;
     }
     bool onSpot = flag(attr::speed::ONSPOT);
     if (_SPEED < 1 && _TransTYPE == NONE_TEXT && !_isGrinding && !onSpot) _customEvent_turnoff();
     if (flag(attr::physic::isBAILING) || flag(attr::physic::BAILEND)) _customEvent_turnoff();
-    if (_TrickTimer > 0 && _isGrounded && !_land && !_MANUAL && !onSpot) _TrickTimer -= 1;
+    if (_TrickTimer > 0 && _isGrounded && !_land && !_MANUAL && !onSpot)
+        set("_TrickTimer", _TrickTimer, _TrickTimer - 1);
     if (!(_TrickTimer > 0)) _customEvent_turnoff();
 }
 
 void Design_96_96_TIMER::resetMove() {
-    _ChallengeSTATE = NONE_TEXT;
-    _RotSIDE = "no";
-    _startTrick = "ollie";
-    _TrickAsterix = 0;
-    _JUMPON = _JUMPOVER = _DROP = _GAPON = _STATELOCK = false;
+    set("_ChallengeSTATE", _ChallengeSTATE, NONE_TEXT);
+    set("_RotSIDE", _RotSIDE, "no");
+    set("_startTrick", _startTrick, "ollie");
+    set("_TrickAsterix", _TrickAsterix, 0);
+    set("_JUMPON", _JUMPON, false);
+    set("_JUMPOVER", _JUMPOVER, false);
+    set("_DROP", _DROP, false);
+    set("_GAPON", _GAPON, false);
+    set("_STATELOCK", _STATELOCK, false);
 }
 
 void Design_96_96_TIMER::_customEvent_turnoff() {
-    _TIMERisON = false;
+    set("_TIMERisON", _TIMERisON, false);
     tell("SOUND", msg::HYPEOFF);
     resetMove();
-    _LASTChallengeCounter = _ChallengeCOUNTER;
-    _NUMFroceRun = 0;
+    set("_LASTChallengeCounter", _LASTChallengeCounter, _ChallengeCOUNTER);
+    set("_NUMFroceRun", _NUMFroceRun, 0);
 }
 
 void Design_96_96_TIMER::_customEvent_bail() { _customEvent_turnoff(); }
 
 void Design_96_96_TIMER::_customEvent_jump() {
-    _startTrick = text(attr::input::TrickSTATE);
-    _startTileHEIGHT = num(attr::ground::CurrentTileID);
-    _MemoryHEIGHT = _startTileHEIGHT;
+    set("_startTrick", _startTrick, text(attr::input::TrickSTATE));
+    set("_startTileHEIGHT", _startTileHEIGHT, num(attr::ground::CurrentTileID));
+    set("_MemoryHEIGHT", _MemoryHEIGHT, _startTileHEIGHT);
 }
 
 void Design_96_96_TIMER::_customEvent_drop() {
-    _DROP = true;
-    _JUMPON = _JUMPOVER = false;
-    _startTileHEIGHT = num(attr::ground::CurrentTileID);
+    set("_DROP", _DROP, true);
+    set("_JUMPON", _JUMPON, false);
+    set("_JUMPOVER", _JUMPOVER, false);
+    set("_startTileHEIGHT", _startTileHEIGHT, num(attr::ground::CurrentTileID));
 }
 
 void Design_96_96_TIMER::_customEvent_manual() {
-    if (_startTileHEIGHT > _CurrentTileHEIGHT) _canMANUAL = true;
+    if (_startTileHEIGHT > _CurrentTileHEIGHT) set("_canMANUAL", _canMANUAL, true);
 }
 
 void Design_96_96_TIMER::_customEvent_preland() {
     if (!_GAPON || _STATELOCK) return;
     if (_startTileHEIGHT >= _CurrentTileHEIGHT) {
-        _ChallengeSTATE = "over";
+        set("_ChallengeSTATE", _ChallengeSTATE, "over");
     } else if (_CurrentTileHEIGHT > _startTileHEIGHT + 2 && !flag(attr::grind::GrindFALL) &&
                _ChallengeSTATE != "grind" && _ChallengeSTATE != "manual") {
-        _ChallengeSTATE = _JUMPOVER ? "overdrop" : "drop";
+        set("_ChallengeSTATE", _ChallengeSTATE, _JUMPOVER ? "overdrop" : "drop");
     }
 }
 
@@ -220,12 +226,12 @@ void Design_96_96_TIMER::_customEvent_land() {
         if (!_DROP) {
             bool trick = _startTrick != NONE_TEXT;
             bool turned = _RotSIDE != "no";
-            _TrickAsterix = (trick ? 2 : 0) + (turned ? 1 : 0);
+            set("_TrickAsterix", _TrickAsterix, (trick ? 2 : 0) + (turned ? 1 : 0));
         } else {
-            _DROP = false;
+            set("_DROP", _DROP, false);
         }
         if (_ChallengeSTATE != NONE_TEXT || (!flag(attr::physic::MANUAL) && !_isGrinding && _TrickAsterix > 0)) {
-            _TrickTimer = _DefaultTrickTimer;
+            set("_TrickTimer", _TrickTimer, _DefaultTrickTimer);
             judge();
         }
     }
@@ -249,10 +255,10 @@ void Design_96_96_TIMER::judge() {
         return;
     }
     if (forcedRuns()) {
-        _NUMFroceRun += 1;
-        _RandomChallenge = _NUMFroceRun < GAPS_PER_MAP ? forcedLine(_NUMFroceRun) : GRIND;
+        set("_NUMFroceRun", _NUMFroceRun, _NUMFroceRun + 1);
+        set("_RandomChallenge", _RandomChallenge, _NUMFroceRun < GAPS_PER_MAP ? forcedLine(_NUMFroceRun) : GRIND);
     } else {
-        _RandomChallenge = next;
+        set("_RandomChallenge", _RandomChallenge, next);
     }
     _customEvent_incr();
 }
@@ -288,10 +294,10 @@ void setGameListItem(const char* name, int index, const rt::Dynamic& value) {
 void Design_96_96_TIMER::tierCount(int m) {
     for (int pass = 0; pass < GAPS_PER_MAP; ++pass) {
         if (gapState(m, _TargetFETCH) == 0) {
-            _TargetFETCH += gameListNumber(gameattr::LIST_PTS, m);
+            set("_TargetFETCH", _TargetFETCH, _TargetFETCH + (gameListNumber(gameattr::LIST_PTS, m)));
             return;
         }
-        _TargetFETCH += 1;
+        set("_TargetFETCH", _TargetFETCH, _TargetFETCH + 1);
     }
 }
 
@@ -299,7 +305,7 @@ void Design_96_96_TIMER::nextTarget(int m) {
     int tier = _TargetFETCH < 2 ? 0 : _TargetFETCH < 5 ? 1 : _TargetFETCH < 8 ? 2 : _TargetFETCH < 10 ? 3 : -1;
     if (tier < 0) {
         setGameListItem(gameattr::LIST_TARGET, m, 0);
-        _ADDLOCKED = true;
+        set("_ADDLOCKED", _ADDLOCKED, true);
         return;
     }
     setGameListItem(gameattr::LIST_TARGET, m, GameLists::gameListItem(gameattr::GameSETTINGS, tuning::TARGET_TIER1 + tier));
@@ -308,16 +314,16 @@ void Design_96_96_TIMER::nextTarget(int m) {
 void Design_96_96_TIMER::openGapCount(int m) {
     for (int pass = 0; pass < GAPS_PER_MAP; ++pass) {
         if (gapState(m, _TargetCheck) == 0) break;
-        _TargetCheck += 1;
+        set("_TargetCheck", _TargetCheck, _TargetCheck + 1);
     }
     if (_TargetCheck == GAPS_PER_MAP) {
-        _ADDLOCKED = true;
+        set("_ADDLOCKED", _ADDLOCKED, true);
         setGameListItem(gameattr::LIST_TARGET, m, 0);
     }
 }
 
 void Design_96_96_TIMER::_customEvent_incr() {
-    _ChallengeCOUNTER += 1;
+    set("_ChallengeCOUNTER", _ChallengeCOUNTER, _ChallengeCOUNTER + 1);
     int m = map();
     if (m < 0) return;
     double best = gameListNumber(gameattr::LIST_HIGHSCORE, m);
@@ -327,17 +333,17 @@ void Design_96_96_TIMER::_customEvent_incr() {
         setGameListItem(gameattr::LIST_TARGET, m, target);
         if (target < 1) {
             setGameListItem(gameattr::LIST_PTS, m, gameListNumber(gameattr::LIST_PTS, m) + 1);
-            _TargetFETCH = 0;
+            set("_TargetFETCH", _TargetFETCH, 0);
             tierCount(m);
             nextTarget(m);
         }
     }
-    _TargetCheck = 0;
+    set("_TargetCheck", _TargetCheck, 0);
     openGapCount(m);
 }
 
 void Design_96_96_TIMER::_customEvent_recheck() {
-    _TargetCheck = 0;
+    set("_TargetCheck", _TargetCheck, 0);
     if (int m = map(); m >= 0) openGapCount(m);
 }
 

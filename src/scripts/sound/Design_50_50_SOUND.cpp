@@ -57,7 +57,9 @@ int index(double v) { return std::isfinite(v) && v >= 0 && v < 1e9 ? static_cast
 
 Design_50_50_SOUND::Design_50_50_SOUND(rt::Ref<rt::Object> owner) : PlayerScript(std::move(owner)) {}
 
-Design_50_50_SOUND::SoundRef Design_50_50_SOUND::sound(int id) { return Script::getSound(id).objectAs<com::brevant::models::Sound>(); }
+Design_50_50_SOUND::SoundRef Design_50_50_SOUND::sound(int id) {
+    return Script::getSound(id).objectAs<com::brevant::models::Sound>();
+}
 
 void Design_50_50_SOUND::play(const SoundRef& s, int channel) {
     if (!s) {
@@ -95,19 +97,19 @@ bool Design_50_50_SOUND::onRailCell() const {
 
 void Design_50_50_SOUND::init() {
     stopAllSounds();
-    _VOLbeat = setting(tuning::SOUND_VOLUME);
-    _VOLmusic = setting(tuning::MUSIC_VOLUME);
+    set("_VOLbeat", _VOLbeat, setting(tuning::SOUND_VOLUME));
+    set("_VOLmusic", _VOLmusic, setting(tuning::MUSIC_VOLUME));
     for (int channel : EFFECT_CHANNELS) setVolumeForChannel(_VOLbeat / 100, channel);
     setVolumeForChannel(_VOLmusic / 100, MUSIC);
-    _MUSIC01 = DataUtils::getSoundData("sound/music_1");
-    _MUSIC02 = DataUtils::getSoundData("sound/music_2");
-    _HYPE01 = DataUtils::getSoundData("sound/beat_1");
-    _HYPE02 = DataUtils::getSoundData("sound/beat_2");
-    _random = randomInt(1, 2);
+    set("_MUSIC01", _MUSIC01, DataUtils::getSoundData("sound/music_1"));
+    set("_MUSIC02", _MUSIC02, DataUtils::getSoundData("sound/music_2"));
+    set("_HYPE01", _HYPE01, DataUtils::getSoundData("sound/beat_1"));
+    set("_HYPE02", _HYPE02, DataUtils::getSoundData("sound/beat_2"));
+    set("_random", _random, randomInt(1, 2));
     chooseTrack();
     loop(_getmusic, MUSIC);
-    _MUSICON = true;
-    _ListIcon = rt::Array::make();
+    set("_MUSICON", _MUSICON, true);
+    set("_ListIcon", _ListIcon, rt::Array::make());
     for (int i = 0; i < ICON_STRIPS; ++i) {
         auto picture = DataUtils::getImageData("ui/tune.png");
         _ListIcon->push(rt::Ref<rt::Object>(getSubImage(picture, 0, ICON_H * i, ICON_W, ICON_H)));
@@ -119,11 +121,11 @@ void Design_50_50_SOUND::init() {
 // Track 0 (off) keeps the versions of the last track.
 void Design_50_50_SOUND::chooseTrack() {
     if (_random == 1) {
-        _getmusic = _MUSIC01;
-        _getbeat = _HYPE01;
+        set("_getmusic", _getmusic, _MUSIC01);
+        set("_getbeat", _getbeat, _HYPE01);
     } else if (_random == 2) {
-        _getmusic = _MUSIC02;
-        _getbeat = _HYPE02;
+        set("_getmusic", _getmusic, _MUSIC02);
+        set("_getbeat", _getbeat, _HYPE02);
     }
 }
 
@@ -132,72 +134,72 @@ void Design_50_50_SOUND::showIcon() {
     int i = index(_random);
     if (_ListIcon && i >= 0 && i < _ListIcon->length())
         picture = _ListIcon->get(i).objectAs<platform::media::BitmapData>();
-    _imgInstIcon = BitmapWrapper::fromImage(picture);
-    _IMGisATTACH = true;
+    set("_imgInstIcon", _imgInstIcon, BitmapWrapper::fromImage(picture));
+    set("_IMGisATTACH", _IMGisATTACH, true);
     attachImageToHUD(_imgInstIcon, ICON_X, ICON_Y);
 }
 
 void Design_50_50_SOUND::_customEvent_skip() {
     stopSoundOnChannel(MUSIC);
-    _random += 1;
-    if (_random > 2) _random = 0;
+    set("_random", _random, _random + 1);
+    if (_random > 2) set("_random", _random, 0);
     chooseTrack();
     if (_IMGisATTACH && _imgInstIcon) removeImage(_imgInstIcon);
     showIcon();
-    _TIMERIcon = 0;
+    set("_TIMERIcon", _TIMERIcon, 0);
     if (_random == 0) return;
     if (_TIMERisON) {
         loop(_getbeat, MUSIC);
-        _MUSICON = false;
+        set("_MUSICON", _MUSICON, false);
     } else {
         loop(_getmusic, MUSIC);
-        _MUSICON = true;
+        set("_MUSICON", _MUSICON, true);
     }
 }
 
 void Design_50_50_SOUND::_customEvent_hypeon() {
     if (!(_random > 0)) return;
-    _MUSICON = false;
+    set("_MUSICON", _MUSICON, false);
     stopSoundOnChannel(MUSIC);
     loop(_getbeat, MUSIC);
 }
 
 void Design_50_50_SOUND::_customEvent_hypeoff() {
     if (!(_random > 0) || _MUSICON) return;
-    _MUSICON = true;
+    set("_MUSICON", _MUSICON, true);
     stopSoundOnChannel(MUSIC);
     loop(_getmusic, MUSIC);
 }
 
 void Design_50_50_SOUND::iconTimer() {
     if (!_IMGisATTACH) return;
-    _TIMERIcon += 1;
+    set("_TIMERIcon", _TIMERIcon, _TIMERIcon + 1);
     if (_TIMERIcon > ICON_STEPS) {
         if (_imgInstIcon) removeImage(_imgInstIcon);
-        _IMGisATTACH = false;
+        set("_IMGisATTACH", _IMGisATTACH, false);
     }
 }
 
 // --- the per-step loops ---
 
 void Design_50_50_SOUND::onUpdate(double, const rt::Dynamic&) {
-    _AnalogAsNumber = num(attr::turn::RightPressure) * 2 - num(attr::turn::LeftPressure) * 2;
-    _isGROUNDED = flag(attr::physic::isGrounded);
-    _PushText = text(attr::speed::PUSHtextState);
-    _SPEED = num(attr::speed::SPEED);
-    _MAXSPEED = num(attr::speed::MAXSPEED);
-    _SlowText = text(attr::speed::textSLOW);
-    _SPEEDLIMIT = num(attr::speed::SPEEDLIMIT);
-    _FallTIME = num(attr::physic::FALLtime);
-    _isGRINDING = flag(attr::grind::isGrinding);
-    _TIMERisON = flag(attr::timer::TIMERisON);
+    set("_AnalogAsNumber", _AnalogAsNumber, num(attr::turn::RightPressure) * 2 - num(attr::turn::LeftPressure) * 2);
+    set("_isGROUNDED", _isGROUNDED, flag(attr::physic::isGrounded));
+    set("_PushText", _PushText, text(attr::speed::PUSHtextState));
+    set("_SPEED", _SPEED, num(attr::speed::SPEED));
+    set("_MAXSPEED", _MAXSPEED, num(attr::speed::MAXSPEED));
+    set("_SlowText", _SlowText, text(attr::speed::textSLOW));
+    set("_SPEEDLIMIT", _SPEEDLIMIT, num(attr::speed::SPEEDLIMIT));
+    set("_FallTIME", _FallTIME, num(attr::physic::FALLtime));
+    set("_isGRINDING", _isGRINDING, flag(attr::grind::isGrinding));
+    set("_TIMERisON", _TIMERisON, flag(attr::timer::TIMERisON));
     // A slow-down that ends without its end event (the skater left the ground)
     // must not keep every later slow-down silent.
-    if (_SLOWisPlaying && _SlowText == NONE_TEXT) _SLOWisPlaying = false;
+    if (_SLOWisPlaying && _SlowText == NONE_TEXT) set("_SLOWisPlaying", _SLOWisPlaying, false);
     iconTimer();
-    _NUMlatestSND = _NUMcurrentSND;
+    set("_NUMlatestSND", _NUMlatestSND, _NUMcurrentSND);
     speedTier();
-    if (_NUMcurrentSND != _NUMlatestSND) _LOOPisPlaying = false;
+    if (_NUMcurrentSND != _NUMlatestSND) set("_LOOPisPlaying", _LOOPisPlaying, false);
     bool rides = _isGROUNDED && !flag(attr::speed::ONSPOT) && !flag(attr::physic::isBAILING) &&
                  !flag(attr::physic::BAILEND);
     if (rides) {
@@ -213,38 +215,38 @@ void Design_50_50_SOUND::onUpdate(double, const rt::Dynamic&) {
 void Design_50_50_SOUND::speedTier() {
     double S = _SPEED, M = _MAXSPEED, L = _SPEEDLIMIT;
     if (S > L - (L - M) * 0.5) {
-        _NUMcurrentSND = 4;
+        set("_NUMcurrentSND", _NUMcurrentSND, 4);
     } else if (S > M - 5) {
-        _NUMcurrentSND = 3;
+        set("_NUMcurrentSND", _NUMcurrentSND, 3);
     } else if (S > M - M / 3) {
-        _NUMcurrentSND = 2;
+        set("_NUMcurrentSND", _NUMcurrentSND, 2);
     } else if (S > M - M / 1.5) {
-        _NUMcurrentSND = 1;
+        set("_NUMcurrentSND", _NUMcurrentSND, 1);
     } else if (S > 0) {
-        _NUMcurrentSND = 0;
+        set("_NUMcurrentSND", _NUMcurrentSND, 0);
     } else {
         // The loop is marked stopped too, so it starts again once the skater moves on.
         stopSoundOnChannel(ROLL);
-        _LOOPisPlaying = false;
+        set("_LOOPisPlaying", _LOOPisPlaying, false);
     }
 }
 
 void Design_50_50_SOUND::riding() {
     int t = tier();
-    _SNDAttroll = sound(flag(attr::physic::MANUAL) ? ROLLING_MANUAL[t] : ROLLING[t]);
-    _SNDAttturn = sound(STEERING[t]);
+    set("_SNDAttroll", _SNDAttroll, sound(flag(attr::physic::MANUAL) ? ROLLING_MANUAL[t] : ROLLING[t]));
+    set("_SNDAttturn", _SNDAttturn, sound(STEERING[t]));
     // A grind that ended straight into a ride would otherwise keep grinding on channel 7.
     if (_GRINDInOut) grindExit();
     if (_LOOPGRIND) {
-        _LOOPGRIND = false;
+        set("_LOOPGRIND", _LOOPGRIND, false);
         stopSoundOnChannel(GRIND);
     }
     if (!_LOOPisPlaying && _SPEED > 0) {
-        _LOOPisPlaying = true;
+        set("_LOOPisPlaying", _LOOPisPlaying, true);
         loop(_SNDAttroll, ROLL);
     }
     if (!_LOOPTURN) {
-        _LOOPTURN = true;
+        set("_LOOPTURN", _LOOPTURN, true);
         loop(_SNDAttturn, TURN);
     }
     double S = _SPEED;
@@ -264,19 +266,19 @@ void Design_50_50_SOUND::notRiding() {
     if (_isGRINDING) {
         int g = tierGroup();
         if (!_GRINDInOut) {
-            _GRINDInOut = true;
+            set("_GRINDInOut", _GRINDInOut, true);
             if (!onRailCell()) {
-                _SNDAttgrindin = sound(GRIND_IN[g]);
+                set("_SNDAttgrindin", _SNDAttgrindin, sound(GRIND_IN[g]));
             } else {
-                _RAILOUT = true;
-                _SNDAttgrindin = sound(GRIND_IN_RAIL[g]);
+                set("_RAILOUT", _RAILOUT, true);
+                set("_SNDAttgrindin", _SNDAttgrindin, sound(GRIND_IN_RAIL[g]));
             }
             play(_SNDAttgrindin, EFFECT);
         }
         if (!_LOOPGRIND) {
-            _LOOPGRIND = true;
-            _SNDAttgrind = sound(onRailCell() ? GRIND_LOOP_RAIL[g] : GRIND_LOOP[g]);
-            _SNDAttslide = sound(SLIDE_LOOP[g]);
+            set("_LOOPGRIND", _LOOPGRIND, true);
+            set("_SNDAttgrind", _SNDAttgrind, sound(onRailCell() ? GRIND_LOOP_RAIL[g] : GRIND_LOOP[g]));
+            set("_SNDAttslide", _SNDAttslide, sound(SLIDE_LOOP[g]));
             loop(text(attr::grind::txtGrindSlide) == "slide" ? _SNDAttslide : _SNDAttgrind, GRIND);
             setVolumeForChannel(_SPEED > 0 ? _VOLbeat / 100 : 0, GRIND);
         }
@@ -290,29 +292,29 @@ void Design_50_50_SOUND::notRiding() {
 }
 
 void Design_50_50_SOUND::grindExit() {
-    _GRINDInOut = false;
+    set("_GRINDInOut", _GRINDInOut, false);
     int g = tierGroup();
     if (_RAILOUT) {
-        _RAILOUT = false;
-        _SNDAttgrindout = sound(GRIND_OUT_RAIL[g]);
+        set("_RAILOUT", _RAILOUT, false);
+        set("_SNDAttgrindout", _SNDAttgrindout, sound(GRIND_OUT_RAIL[g]));
     } else {
-        _SNDAttgrindout = sound(GRIND_OUT[g]);
+        set("_SNDAttgrindout", _SNDAttgrindout, sound(GRIND_OUT[g]));
     }
     play(_SNDAttgrindout, EFFECT);
 }
 
 void Design_50_50_SOUND::stopLoops() {
     if (_LOOPGRIND) {
-        _LOOPGRIND = false;
+        set("_LOOPGRIND", _LOOPGRIND, false);
         stopSoundOnChannel(GRIND);
     }
     if (_LOOPisPlaying) {
-        _LOOPisPlaying = false;
+        set("_LOOPisPlaying", _LOOPisPlaying, false);
         stopSoundOnChannel(ROLL);
         stopSoundOnChannel(PUSH);
     }
     if (_LOOPTURN) {
-        _LOOPTURN = false;
+        set("_LOOPTURN", _LOOPTURN, false);
         stopSoundOnChannel(TURN);
     }
 }
@@ -320,50 +322,50 @@ void Design_50_50_SOUND::stopLoops() {
 // --- the event sounds ---
 
 void Design_50_50_SOUND::_customEvent_push() {
-    _SNDAttpush = sound(PUSH_BY_TIER[tier()]);
+    set("_SNDAttpush", _SNDAttpush, sound(PUSH_BY_TIER[tier()]));
     play(_SNDAttpush, PUSH);
 }
 
 void Design_50_50_SOUND::_customEvent_slow_start_fs() {
     if (_SLOWisPlaying) return;
     stopSoundOnChannel(PUSH);
-    _SLOWisPlaying = true;
-    _SNDAttslow = sound(SLOW_FRONT[tierGroup()]);
+    set("_SLOWisPlaying", _SLOWisPlaying, true);
+    set("_SNDAttslow", _SNDAttslow, sound(SLOW_FRONT[tierGroup()]));
     play(_SNDAttslow, EFFECT);
 }
 
 void Design_50_50_SOUND::_customEvent_slow_start_bs() {
     if (_SLOWisPlaying) return;
     stopSoundOnChannel(PUSH);
-    _SLOWisPlaying = true;
-    _SNDAttslow = sound(SLOW_BACK[tierGroup()]);
+    set("_SLOWisPlaying", _SLOWisPlaying, true);
+    set("_SNDAttslow", _SNDAttslow, sound(SLOW_BACK[tierGroup()]));
     play(_SNDAttslow, EFFECT);
 }
 
 void Design_50_50_SOUND::_customEvent_slow_end() {
-    _SNDAttslow = sound(SLOW_END[tierGroup()]);
+    set("_SNDAttslow", _SNDAttslow, sound(SLOW_END[tierGroup()]));
     if (_SPEED > 2) play(_SNDAttslow, EFFECT);
-    _SLOWisPlaying = false;
+    set("_SLOWisPlaying", _SLOWisPlaying, false);
 }
 
 void Design_50_50_SOUND::_customEvent_jump() {
     stopSoundOnChannel(ROLL);
     stopSoundOnChannel(TURN);
-    _SNDAttjump = sound(JUMP[tierGroup()]);
+    set("_SNDAttjump", _SNDAttjump, sound(JUMP[tierGroup()]));
     play(_SNDAttjump, EFFECT);
 }
 
 void Design_50_50_SOUND::_customEvent_land() {
     stopSoundOnChannel(ROLL);
-    _SNDAttland = sound(LAND[tierGroup()]);
+    set("_SNDAttland", _SNDAttland, sound(LAND[tierGroup()]));
     play(_SNDAttland, EFFECT);
     setVolumeForChannel(_FallTIME / 15 * _VOLbeat / 100, EFFECT);
 }
 
 void Design_50_50_SOUND::_customEvent_catch() {
     if (_SNDisPlaying) return;
-    _SNDisPlaying = true;
-    _SNDAttcatch = sound(CATCH[tierGroup()]);
+    set("_SNDisPlaying", _SNDisPlaying, true);
+    set("_SNDAttcatch", _SNDAttcatch, sound(CATCH[tierGroup()]));
     play(_SNDAttcatch, PUSH);
     std::weak_ptr<rt::Object> weak = weak_from_this();
     runLater(CATCH_GUARD, rt::Function([weak](const rt::Args&) {
@@ -373,18 +375,18 @@ void Design_50_50_SOUND::_customEvent_catch() {
              actor);
 }
 
-void Design_50_50_SOUND::onCatchDelay() { _SNDisPlaying = false; }
+void Design_50_50_SOUND::onCatchDelay() { set("_SNDisPlaying", _SNDisPlaying, false); }
 
 void Design_50_50_SOUND::_customEvent_bail() {
     rt::Dynamic speed = read(attr::physic::txtBAILSpeed);
-    _BailText = speed.isNull() ? std::string() : speed.toText();
+    set("_BailText", _BailText, speed.isNull() ? std::string() : speed.toText());
     int id = 0;
     if (_BailText == "fast") {
         id = BAIL_FAST;
     } else if (_BailText == "med") {
         id = BAIL_MED;
     } else if (_BailText == "slow") {
-        _SLOWrandom = randomInt(1, 2);
+        set("_SLOWrandom", _SLOWrandom, randomInt(1, 2));
         id = _SLOWrandom == 1 ? BAIL_SLOW_1 : BAIL_SLOW_2;
     } else if (_BailText == "stop") {
         id = BAIL_STOP;
