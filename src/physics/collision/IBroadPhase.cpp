@@ -116,8 +116,8 @@ void PhDynamicTreeBroadPhase::describe(rt::ClassBuilder<PhDynamicTreeBroadPhase>
         // The broad phase's own tree while the broad phase is held; a tree cannot be copied.
         .property("m_tree",
                   [](T& b) {
-                      rt::Ref<rt::Object> held = b.weak_from_this().lock();
-                      return held ? rt::Dynamic(rt::Ref<rt::Object>(held, &b.m_tree)) : rt::Dynamic();
+                      rt::Ref<PhDynamicTree> tree = bba::liveMember(b, b.m_tree);
+                      return tree ? rt::Dynamic(rt::Ref<rt::Object>(tree)) : rt::Dynamic();
                   })
         .field("m_proxyCount", &T::m_proxyCount)
         .property("m_moveBuffer",

@@ -40,13 +40,21 @@ T& ref(const rt::Args& a, std::size_t i, const char* routine) {
 }
 
 // An object member of an object, seen by name. While the owner is held by a shared reference the
-// member is handed out as itself (sharing the owner's lifetime), so changes by name reach the owner;
-// otherwise it is handed out as a copy.
+// member is handed out as itself, holding its owner alive, so changes by name reach the owner and
+// the member's own members are reached the same way in turn; otherwise it is handed out as a copy.
+template <class M>
+rt::Ref<M> liveMember(rt::Object& owner, M& m) {
+    rt::Ref<rt::Object> held = owner.weak_from_this().lock();
+    if (!held) return nullptr;
+    if (auto self = std::static_pointer_cast<M>(m.weak_from_this().lock())) return self;
+    // The reference owns nothing of its own: it keeps the owner alive and lets it go when the last
+    // reference to the member goes, so owner and member never hold each other.
+    return rt::Ref<M>(&m, [holder = std::move(held)](M*) mutable { holder.reset(); });
+}
+
 template <class M>
 rt::Dynamic member(rt::Object& owner, M& m) {
-    if (rt::Ref<rt::Object> held = owner.weak_from_this().lock()) {
-        return rt::Dynamic(rt::Ref<rt::Object>(held, static_cast<rt::Object*>(&m)));
-    }
+    if (rt::Ref<M> live = liveMember(owner, m)) return rt::Dynamic(rt::Ref<rt::Object>(live));
     return rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<M>(m)));
 }
 
