@@ -2,12 +2,11 @@
 
 #include "physics/collision/PhContactID.h"
 #include "physics/common/math/PhVec2.h"
-#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // A vertex of an incident edge while it is clipped against a reference face.
-class ClipVertex : public rt::Object {
+class ClipVertex {
 public:
     common::math::PhVec2 v;
     PhContactID id;
@@ -16,8 +15,6 @@ public:
         v = other.v;
         id.set(other.id);
     }
-
-    static void describe(rt::ClassBuilder<ClipVertex>& c);
 };
 
 } // namespace physics::collision

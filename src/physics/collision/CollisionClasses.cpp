@@ -1,11 +1,11 @@
 #include "physics/collision/CollisionClasses.h"
 
-#include "physics/collision/ClipVertex.h"
-#include "physics/collision/Features.h"
+#include "physics/collision/ClipVertexObject.h"
+#include "physics/collision/FeaturesObject.h"
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/PhAABBObject.h"
 #include "physics/collision/PhCollision.h"
-#include "physics/collision/PhContactID.h"
+#include "physics/collision/PhContactIDObject.h"
 #include "physics/collision/PhContactPoint.h"
 #include "physics/collision/PhDistance.h"
 #include "physics/collision/PhDistanceInput.h"
@@ -15,8 +15,8 @@
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
 #include "physics/collision/PhDynamicTreeNode.h"
 #include "physics/collision/PhDynamicTreePair.h"
-#include "physics/collision/PhManifold.h"
-#include "physics/collision/PhManifoldPoint.h"
+#include "physics/collision/PhManifoldObject.h"
+#include "physics/collision/PhManifoldPointObject.h"
 #include "physics/collision/PhOBB.h"
 #include "physics/collision/PhRayCastInput.h"
 #include "physics/collision/PhRayCastOutput.h"
@@ -68,11 +68,11 @@ void registerMathAndCollisionClasses() {
     rt::registerClass<PhDynamicTreePair>();
     rt::registerClass<IBroadPhase>();
     rt::registerClass<PhDynamicTreeBroadPhase>();
-    rt::registerClass<Features>();
-    rt::registerClass<PhContactID>();
-    rt::registerClass<PhManifoldPoint>();
-    rt::registerClass<PhManifold>();
-    rt::registerClass<ClipVertex>();
+    rt::registerClass<FeaturesObject>();
+    rt::registerClass<PhContactIDObject>();
+    rt::registerClass<PhManifoldPointObject>();
+    rt::registerClass<PhManifoldObject>();
+    rt::registerClass<ClipVertexObject>();
     rt::registerClass<PhWorldManifold>();
     rt::registerClass<PhContactPoint>();
     rt::registerClass<PhCollision>();

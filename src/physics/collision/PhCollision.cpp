@@ -289,7 +289,9 @@ bool PhCollision::testOverlap(const PhAABB& a, const PhAABB& b) {
 
 } // namespace physics::collision
 
+#include "physics/collision/ClipVertexObject.h"
 #include "physics/collision/PhAABBObject.h"
+#include "physics/collision/PhManifoldObject.h"
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
@@ -304,8 +306,7 @@ namespace {
 namespace cba = common::math::boxargs;
 
 rt::Ref<rt::Array> newClipList() {
-    return rt::Array::make({rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<ClipVertex>())),
-                            rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<ClipVertex>()))});
+    return rt::Array::make({rt::toDynamic(std::make_shared<ClipVertex>()), rt::toDynamic(std::make_shared<ClipVertex>())});
 }
 
 // The class's scratch objects, reachable by name. The routines keep their working values on the
@@ -326,7 +327,7 @@ PhCollision::ClipPair clipPairOf(const rt::Args& a, size_t i, const char* routin
     if (!list || list->length() < 2) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not a list of two clip vertices");
     PhCollision::ClipPair pair;
     for (int k = 0; k < 2; ++k) {
-        auto v = list->get(k).objectAs<ClipVertex>();
+        auto v = rt::fromDynamic<rt::Ref<ClipVertex>>(list->get(k));
         if (!v) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " holds something other than clip vertices");
         pair[k].set(*v);
     }
@@ -336,7 +337,7 @@ PhCollision::ClipPair clipPairOf(const rt::Args& a, size_t i, const char* routin
 // Copies a pair back into the clip vertices of the list given by name.
 void writeClipPair(const rt::Args& a, size_t i, const PhCollision::ClipPair& pair) {
     auto list = a[i].array();
-    for (int k = 0; k < 2; ++k) list->get(k).objectAs<ClipVertex>()->set(pair[k]);
+    for (int k = 0; k < 2; ++k) rt::fromDynamic<rt::Ref<ClipVertex>>(list->get(k))->set(pair[k]);
 }
 
 const PhPolygonShape& polygonArg(const rt::Args& a, size_t i, const char* routine) {
@@ -425,20 +426,20 @@ void PhCollision::describe(rt::ClassBuilder<PhCollision>& c) {
                         [](const rt::Dynamic& v) { collisionScratchVector(8) = rt::fromDynamic<PhVec2>(v); })
         .rawStaticMethod("collidePolygons", [](const rt::Args& a) {
             const char* routine = "PhCollision.collidePolygons";
-            collidePolygons(cba::ref<PhManifold>(a, 0, routine), polygonArg(a, 1, routine), cba::value<PhTransform>(a, 2),
+            collidePolygons(cba::held<PhManifold>(a, 0, routine), polygonArg(a, 1, routine), cba::value<PhTransform>(a, 2),
                             polygonArg(a, 3, routine), cba::value<PhTransform>(a, 4));
             return rt::Dynamic();
         })
         .rawStaticMethod("collideCircles", [](const rt::Args& a) {
             const char* routine = "PhCollision.collideCircles";
-            collideCircles(cba::ref<PhManifold>(a, 0, routine), cba::ref<PhCircleShape>(a, 1, routine),
+            collideCircles(cba::held<PhManifold>(a, 0, routine), cba::ref<PhCircleShape>(a, 1, routine),
                            cba::value<PhTransform>(a, 2), cba::ref<PhCircleShape>(a, 3, routine),
                            cba::value<PhTransform>(a, 4));
             return rt::Dynamic();
         })
         .rawStaticMethod("collidePolygonAndCircle", [](const rt::Args& a) {
             const char* routine = "PhCollision.collidePolygonAndCircle";
-            collidePolygonAndCircle(cba::ref<PhManifold>(a, 0, routine), polygonArg(a, 1, routine),
+            collidePolygonAndCircle(cba::held<PhManifold>(a, 0, routine), polygonArg(a, 1, routine),
                                     cba::value<PhTransform>(a, 2), cba::ref<PhCircleShape>(a, 3, routine),
                                     cba::value<PhTransform>(a, 4));
             return rt::Dynamic();

@@ -68,6 +68,7 @@ PhVec2 PhWorldManifold::getPoint() const { return 0.5 * (m_points[0] + m_points[
 
 } // namespace physics::collision
 
+#include "physics/collision/PhManifoldObject.h"
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
@@ -84,7 +85,7 @@ void PhWorldManifold::describe(rt::ClassBuilder<PhWorldManifold>& c) {
     c.name("physics.collision.PhWorldManifold")
         .method("reset", &T::reset)
         .rawMethod("initialize", [](T& w, const rt::Args& a) {
-            w.initialize(ba::ref<PhManifold>(a, 0, "PhWorldManifold.initialize"), ba::value<PhTransform>(a, 1),
+            w.initialize(ba::held<PhManifold>(a, 0, "PhWorldManifold.initialize"), ba::value<PhTransform>(a, 1),
                          ba::number(a, 2), ba::value<PhTransform>(a, 3), ba::number(a, 4));
             return rt::Dynamic();
         })

@@ -9,13 +9,13 @@
 #include "physics/PhysicsClasses.h"
 #include "physics/collision/PhAABBObject.h"
 #include "physics/collision/PhCollision.h"
-#include "physics/collision/PhContactID.h"
+#include "physics/collision/PhContactIDObject.h"
 #include "physics/collision/PhDistance.h"
 #include "physics/collision/PhDistanceInput.h"
 #include "physics/collision/PhDistanceOutput.h"
 #include "physics/collision/PhDynamicTree.h"
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
-#include "physics/collision/PhManifold.h"
+#include "physics/collision/PhManifoldObject.h"
 #include "physics/collision/PhRayCastInput.h"
 #include "physics/collision/PhRayCastOutput.h"
 #include "physics/collision/PhSimplex.h"
@@ -59,6 +59,14 @@ const rt::Class& cls(const char* name) {
 }
 
 pm::PhVec2 vecOf(const rt::Dynamic& d) { return rt::fromDynamic<pm::PhVec2>(d); }
+
+// The engine's own value behind an object made by name.
+template <class V>
+V& valueOf(const rt::Ref<rt::Object>& o) {
+    auto v = rt::fromDynamic<rt::Ref<V>>(rt::Dynamic(o));
+    if (!v) throw rt::TextError("not a by-name value");
+    return *v;
+}
 
 class PhCollisionByName : public ::testing::Test {
 protected:
@@ -172,7 +180,7 @@ TEST_F(PhCollisionByName, FieldsWrittenByNameReachTheObjectsOwnCode) {
          [] {
              auto id = make("physics.collision.PhContactID");
              rt::setField(id, "key", 0x04030201);
-             auto& direct = static_cast<pc::PhContactID&>(*id);
+             auto& direct = valueOf<pc::PhContactID>(id);
              EXPECT_EQ(direct.features.get_referenceEdge(), 1);
              EXPECT_EQ(direct.features.get_flip(), 4);
              EXPECT_EQ(rt::getField(id, "key").toInt(), 0x04030201);
@@ -185,11 +193,11 @@ TEST_F(PhCollisionByName, FieldsWrittenByNameReachTheObjectsOwnCode) {
              auto id = make("physics.collision.PhContactID");
              rt::Dynamic features = rt::getField(id, "features");
              rt::setField(features.object(), "flip", 1);
-             EXPECT_EQ(static_cast<pc::PhContactID&>(*id).get_key(), 16777216);
+             EXPECT_EQ(valueOf<pc::PhContactID>(id).get_key(), 16777216);
              rt::setField(features.object(), "referenceEdge", 300);
              EXPECT_EQ(rt::getField(features.object(), "_referenceEdge").toInt(), 300);
              EXPECT_EQ(rt::callMethod(id, "get_key", {}).toInt(), 16777216 + 44);
-             EXPECT_EQ(rt::getField(features.object(), "_m_id").object(), id);
+             EXPECT_EQ(&valueOf<pc::PhContactID>(rt::getField(features.object(), "_m_id").object()), &valueOf<pc::PhContactID>(id));
          }},
         {"manifold points by name are the manifold's own",
          [] {
@@ -197,14 +205,14 @@ TEST_F(PhCollisionByName, FieldsWrittenByNameReachTheObjectsOwnCode) {
              rt::Dynamic second = rt::getField(manifold, "m_points").array()->get(1);
              rt::setField(second.object(), "m_normalImpulse", 2.5);
              rt::setField(rt::getField(second.object(), "m_id").object(), "key", 7);
-             auto& direct = static_cast<pc::PhManifold&>(*manifold);
+             auto& direct = valueOf<pc::PhManifold>(manifold);
              EXPECT_EQ(direct.m_points[1].m_normalImpulse, 2.5);
              EXPECT_EQ(direct.copy().m_points[1].m_id.get_key(), 7);
              // Two levels further down still the manifold's own; a member kept alone keeps its owner.
              rt::Dynamic features = rt::getField(rt::getField(second.object(), "m_id").object(), "features");
              rt::setField(features.object(), "flip", 1);
              EXPECT_EQ(direct.m_points[1].m_id.get_key(), 16777216 + 7);
-             EXPECT_EQ(rt::getField(features.object(), "_m_id").object(), rt::getField(second.object(), "m_id").object());
+             EXPECT_EQ(&valueOf<pc::PhContactID>(rt::getField(features.object(), "_m_id").object()), &direct.m_points[1].m_id);
              rt::Ref<rt::Object> kept = features.object();
              features = rt::Dynamic();
              second = rt::Dynamic();

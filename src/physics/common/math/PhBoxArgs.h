@@ -39,6 +39,15 @@ T& ref(const rt::Args& a, std::size_t i, const char* routine) {
     return out<T>(a, i, routine);
 }
 
+// A plain value the engine keeps inside its owners, handed in by name through the object that
+// shares it (its ValueTraits of rt::Ref); the value stays alive with the arguments.
+template <class V>
+V& held(const rt::Args& a, std::size_t i, const char* routine) {
+    rt::Ref<V> v = i < a.size() ? rt::fromDynamic<rt::Ref<V>>(a[i]) : nullptr;
+    if (!v) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not of the kind needed");
+    return *v;
+}
+
 // An object member of an object, seen by name. While the owner is held by a shared reference the
 // member is handed out as itself, holding its owner alive, so changes by name reach the owner and
 // the member's own members are reached the same way in turn; otherwise it is handed out as a copy.
