@@ -88,12 +88,17 @@ void PhDistanceProxy::describe(rt::ClassBuilder<PhDistanceProxy>& c) {
     namespace ba = common::math::boxargs;
     using T = PhDistanceProxy;
     c.name("physics.collision.PhDistanceProxy")
-        // The proxy keeps the shape alive, since it reads a polygon's own vertices.
+        // A polygon's vertices are copied: a polygon rebuilt later may move its own, and a proxy
+        // made by name must never read where they were.
         .rawMethod("set", [](T& p, const rt::Args& a) {
             auto shape = a.empty() ? nullptr : a[0].objectAs<PhShape>();
             if (!shape) throw rt::TextError("PhDistanceProxy.set: argument 1 is not a shape");
             p.set(*shape);
-            p.m_held = shape;
+            if (shape->getType() == PhShape::e_polygonShape) {
+                auto vertices = std::make_shared<std::vector<PhVec2>>(p.m_vertices, p.m_vertices + p.m_count);
+                p.m_vertices = vertices->data();
+                p.m_held = vertices;
+            }
             return rt::Dynamic();
         })
         .rawMethod("getSupport", [](T& p, const rt::Args& a) { return rt::Dynamic(p.getSupport(ba::value<PhVec2>(a, 0))); })

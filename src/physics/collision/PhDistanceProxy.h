@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 
 #include "physics/common/math/PhVec2.h"
 #include "runtime/Object.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <cstdint>
+#include <memory>
 
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2.h"

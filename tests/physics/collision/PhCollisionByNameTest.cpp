@@ -354,4 +354,17 @@ TEST_F(PhCollisionByName, BadObjectsByNameFailClearly) {
     auto bp = make("physics.collision.PhDynamicTreeBroadPhase");
     rt::setField(bp, "m_pairCount", 10);
     EXPECT_EQ(rt::getField(bp, "m_pairCount").toInt(), 0);
+    auto manifold = make("physics.collision.PhManifold");
+    rt::setField(manifold, "m_pointCount", 7);
+    EXPECT_EQ(rt::getField(manifold, "m_pointCount").toInt(), 2);
+
+    // A polygon rebuilt with more vertices after a proxy was set from it by name leaves the proxy
+    // reading the vertices it was set from.
+    auto octagon = rt::Array::make();
+    for (int i = 0; i < 8; ++i) octagon->push(v2(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4)));
+    rt::callMethod(proxy, "set", {box});
+    rt::callMethod(box.object(), "setAsArray", {rt::Dynamic(octagon), 0});
+    EXPECT_EQ(rt::callMethod(box.object(), "getVertexCount", {}).toInt(), 8);
+    EXPECT_EQ(vecOf(rt::callMethod(proxy, "getVertex", {3})), pm::PhVec2(-1, 1));
+    EXPECT_THROW(rt::callMethod(proxy, "getVertex", {4}), rt::TextError);
 }
