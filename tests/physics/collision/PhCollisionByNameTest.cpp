@@ -18,6 +18,7 @@
 #include "physics/collision/PhManifoldObject.h"
 #include "physics/collision/PhRayCastInput.h"
 #include "physics/collision/PhRayCastOutput.h"
+#include "physics/collision/PhSeparationFunction.h"
 #include "physics/collision/PhSimplex.h"
 #include "physics/collision/PhSimplexCache.h"
 #include "physics/collision/PhTOIInput.h"
@@ -265,6 +266,27 @@ TEST_F(PhCollisionByName, FieldsWrittenByNameReachTheObjectsOwnCode) {
              simplex.readCache(static_cast<pc::PhSimplexCache&>(*cache), proxy, placedAt(0, 0), proxy, placedAt(0, 0));
              EXPECT_EQ(simplex.m_vertices[0].indexA, 2);
              EXPECT_EQ(simplex.m_vertices[0].wA, pm::PhVec2(1, 1));
+         }},
+        {"a separation function's axis is the one it evaluates along, with the proxies it keeps",
+         [] {
+             auto fcn = make("physics.collision.PhSeparationFunction");
+             {
+                 rt::Dynamic circle(make("physics.collision.shapes.PhCircleShape", {0.5}));
+                 auto proxyA = make("physics.collision.PhDistanceProxy");
+                 auto proxyB = make("physics.collision.PhDistanceProxy");
+                 rt::callMethod(proxyA, "set", {circle});
+                 rt::callMethod(proxyB, "set", {circle});
+                 auto cache = make("physics.collision.PhSimplexCache");
+                 rt::setField(cache, "count", 1);
+                 rt::callMethod(fcn, "initialize",
+                                {rt::Dynamic(cache), rt::Dynamic(proxyA), xfAt(0, 0), rt::Dynamic(proxyB), xfAt(3, 0)});
+             }
+             EXPECT_EQ(rt::getField(fcn, "m_type").toInt(), 1);
+             EXPECT_NEAR(rt::callMethod(fcn, "evaluate", {xfAt(0, 0), xfAt(3, 0)}).toNumber(), 3, 1e-12);
+             rt::setField(fcn, "m_axis", v2(-1, 0));
+             auto& direct = *std::static_pointer_cast<pc::PhSeparationFunction>(fcn);
+             EXPECT_NEAR(direct.evaluate(placedAt(0, 0), placedAt(3, 0)), -3, 1e-12);
+             EXPECT_EQ(rt::getField(rt::getField(fcn, "m_proxyB").object(), "m_radius").toNumber(), 0.5);
          }},
     };
     for (const auto& c : cases) {
