@@ -253,6 +253,13 @@ TEST_F(PhCollisionByName, FieldsWrittenByNameReachTheObjectsOwnCode) {
              rt::Dynamic tree = rt::getField(bp, "m_tree");
              rt::setField(tree.object(), "m_path", 5);
              EXPECT_EQ(static_cast<pc::PhDynamicTreeBroadPhase&>(*bp).m_tree.m_path, 5);
+             // The tree keeps its broad phase alive, and lets it go with the last reference to it.
+             rt::Ref<rt::Object> kept = tree.object();
+             tree = rt::Dynamic();
+             bp.reset();
+             EXPECT_EQ(rt::getField(kept, "m_path").toInt(), 5);
+             EXPECT_EQ(rt::getField(rt::callMethod(kept, "createProxy", {rt::Dynamic(make("physics.collision.PhAABB")), 1}).object(), "userData").toInt(), 1);
+             kept.reset();
          }},
         {"a simplex cache's indices feed the simplex",
          [] {
