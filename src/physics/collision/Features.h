@@ -17,6 +17,19 @@ public:
     // The id this belongs to; kept pointing at the owner when ids are copied.
     PhContactID* _m_id = nullptr;
 
+    Features() = default;
+    // A copy belongs to no id until an id adopts it; assigning keeps the owner and copies the fields.
+    Features(const Features& other)
+        : _referenceEdge(other._referenceEdge), _incidentEdge(other._incidentEdge),
+          _incidentVertex(other._incidentVertex), _flip(other._flip) {}
+    Features& operator=(const Features& other) {
+        _referenceEdge = other._referenceEdge;
+        _incidentEdge = other._incidentEdge;
+        _incidentVertex = other._incidentVertex;
+        _flip = other._flip;
+        return *this;
+    }
+
     int32_t get_referenceEdge() const { return _referenceEdge; }
     int32_t set_referenceEdge(int32_t value);
     int32_t get_incidentEdge() const { return _incidentEdge; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "physics/PhVec2Printer.h"
 #include "physics/PhysicsClasses.h"
@@ -11,6 +12,7 @@
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/common/math/PhVec3Object.h"
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -143,4 +145,48 @@ TEST_F(PhValueTypesByName, ConstructorsAndStaticsByName) {
     rt::callMethod(v, "mulTM", {rt::callStatic(*rt::findClass("physics.common.math.PhMat22"), "fromVV",
                                                {vec2(0, 1), vec2(-1, 0)})});
     EXPECT_EQ(rt::fromDynamic<pm::PhVec2>(rt::Dynamic(v)), pm::PhVec2(-4, -3));
+}
+
+// The helpers' pooled forms draw from the shared pool by name as they do for the engine's callers.
+TEST_F(PhValueTypesByName, MathHelpersByName) {
+    const rt::Class& math = *rt::findClass("physics.common.math.PhMath");
+    const rt::Class& vecClass = *rt::findClass("physics.common.math.PhVec2");
+    rt::Dynamic turn = rt::toDynamic(pm::PhTransform(pm::PhVec2(1, 2), pm::PhMat22::fromAngle(M_PI / 2)));
+    rt::callStatic(vecClass, "freePool", {});
+    rt::Dynamic world = rt::callStatic(math, "mulX", {turn, vec2(1, 0)});
+    EXPECT_EQ(rt::getStatic(vecClass, "pooli").toInt(), 0);
+    rt::Dynamic back = rt::callStatic(math, "mulXT", {turn, world});
+    EXPECT_EQ(rt::getStatic(vecClass, "pooli").toInt(), 1);
+    EXPECT_NEAR(rt::fromDynamic<pm::PhVec2>(back).x, 1, 1e-12);
+    EXPECT_NEAR(rt::fromDynamic<pm::PhVec2>(back).y, 0, 1e-12);
+    rt::callStatic(math, "crossFV", {2, vec2(1, 0), true});
+    EXPECT_EQ(rt::getStatic(vecClass, "pooli").toInt(), 2);
+    rt::callStatic(vecClass, "freePool", {});
+
+    struct Case {
+        const char* call;
+        rt::Args args;
+        double expected;
+    };
+    const std::vector<Case> numbers = {
+        {"clamp", {5, 0, 1}, 1},       {"clamp", {-1, 0, 1}, 0},   {"nextPowerOfTwo", {17}, 32},
+        {"nextPowerOfTwo", {-1}, 0},   {"min", {3, 2}, 2},         {"abs", {-4}, 4},
+        {"distance", {vec2(0, 0), vec2(3, 4)}, 5},                  {"crossVV", {vec2(1, 0), vec2(0, 1)}, 1},
+    };
+    for (const auto& c : numbers) {
+        EXPECT_EQ(rt::callStatic(math, c.call, c.args).toNumber(), c.expected) << c.call;
+    }
+    EXPECT_FALSE(rt::callStatic(math, "isValid", {std::nan("")}).toFlag());
+    EXPECT_FALSE(rt::callStatic(math, "isPowerOfTwo", {-8}).toFlag());
+    EXPECT_EQ(rt::fromDynamic<pm::PhVec2>(rt::callStatic(math, "clampV", {vec2(5, -5), vec2(0, 0), vec2(1, 1)})),
+              pm::PhVec2(1, 0));
+    EXPECT_EQ(rt::fromDynamic<pm::PhMat22>(rt::getStatic(math, "phMat22_identity")).col1, pm::PhVec2(1, 0));
+    auto a = rt::Array::make({1});
+    auto b = rt::Array::make({2});
+    rt::callStatic(math, "swap", {rt::Dynamic(a), rt::Dynamic(b)});
+    EXPECT_EQ(a->get(0).toInt(), 2);
+    EXPECT_EQ(b->get(0).toInt(), 1);
+    double r = rt::callStatic(math, "random", {}).toNumber();
+    EXPECT_GE(r, -1);
+    EXPECT_LT(r, 1);
 }
