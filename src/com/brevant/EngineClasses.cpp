@@ -9,6 +9,7 @@
 #include "com/brevant/models/ModelClasses.h"
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/utils/Utils.h"
+#include "platform/display/DisplayClasses.h"
 #include "platform/system/URLLoader.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -17,6 +18,7 @@ namespace com::brevant {
 
 void registerEngineClasses() {
     rt::registerRuntimeClasses();
+    platform::display::registerDisplayClasses();
     rt::registerClass<Engine>();
     registerInputClasses();
     models::registerModelClasses();
