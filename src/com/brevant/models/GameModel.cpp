@@ -5,6 +5,8 @@
 
 #include "com/brevant/io/DataText.h"
 #include "com/brevant/io/SpriteReader.h"
+#include "com/brevant/io/XmlElement.h"
+#include "com/brevant/models/GameDataAccess.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/scene/AutotileFormat.h"
@@ -284,12 +286,16 @@ rt::Dynamic collisionMapValue() {
 
 }  // namespace
 
+namespace {
+constexpr const char* SCENE_LIST_FILE = "assets/data/scenes.xml";
+}  // namespace
+
 void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
     // The by-name views of the tables are copies: the engine's own code holds the originals.
     c.name("com.brevant.models.GameModel")
-        .factory([](const rt::Args&) -> std::shared_ptr<GameModel> {
-            // The runtime carries no XML values: the one document there is, the holder's, is read.
-            throw rt::TextError("GameModel is made from the game document by GameModel.get()");
+        .factory([](const rt::Args& a) {
+            return std::make_shared<GameModel>(io::XmlElement::unwrap(rt::detail::argAt(a, 0)),
+                                               GameDataAccess::holder().noPhysics());
         })
         .field("name", &GameModel::name)
         .field("width", &GameModel::width)
@@ -317,6 +323,53 @@ void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
         .property("atlases", [](GameModel& m) { return intMapOf(m.atlases); })
         .property("scenes", [](GameModel& m) { return intMapOf(m.scenes); })
         .property("autotileFormats", [](GameModel& m) { return intMapOf(m.autotileFormats); })
+        .rawMethod("loadScenes",
+                   [](GameModel& m, const rt::Args& a) {
+                       // Without an element the scene list is read through the game-data holder.
+                       rt::Dynamic given = rt::detail::argAt(a, 0);
+                       if (!given.isNull()) {
+                           m.loadScenes(io::XmlElement::unwrap(given));
+                       } else {
+                           auto text = GameDataAccess::holder().readText(SCENE_LIST_FILE);
+                           if (!text) throw rt::TextError(std::string(SCENE_LIST_FILE) + ": file not found");
+                           m.loadScenes(rt::Xml::parse(*text, SCENE_LIST_FILE).firstElement());
+                       }
+                       return rt::Dynamic();
+                   })
+        .rawMethod("readScenes",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readScenes(io::XmlElement::unwrap(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readShapes",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readShapes(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readAtlases",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readAtlases(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readAutotileFormats",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readAutotileFormats(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readGroups",
+                   [](GameModel& m, const rt::Args& a) {
+                       auto out = rt::Array::make();
+                       for (const auto& g : m.readGroups(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))))
+                           out->push(rt::Dynamic(std::make_shared<GroupDef>(g.ID, g.name)));
+                       return rt::Dynamic(out);
+                   })
+        .rawMethod("readCollisionGroups",
+                   [](GameModel& m, const rt::Args& a) {
+                       auto out = rt::Array::make();
+                       for (const auto& p : m.readCollisionGroups(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))))
+                           out->push(rt::Dynamic(std::make_shared<CollisionGroupDef>(p.group1, p.group2)));
+                       return rt::Dynamic(out);
+                   })
+        .rawStaticMethod("readGameAttributes",
+                         [](const rt::Args& a) {
+                             return rt::Dynamic(readGameAttributes(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                         })
         .rawMethod("readPoint",
                    [](GameModel& m, const rt::Args& a) {
                        auto p = m.readPoint(rt::fromDynamic<std::string>(rt::detail::argAt(a, 0)));

@@ -9,6 +9,7 @@
 #include "com/brevant/io/BigEndianReader.h"
 #include "com/brevant/io/DataText.h"
 #include "com/brevant/io/SpriteReader.h"
+#include "com/brevant/io/XmlElement.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/Background.h"
 #include "com/brevant/models/GameDataAccess.h"
@@ -30,6 +31,7 @@
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "platform/geom/GeomValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/IntMap.h"
@@ -564,6 +566,21 @@ rt::Dynamic listOf(const std::shared_ptr<Vector>& list) {
     return rt::toDynamic(*list);
 }
 
+// The readers' arguments by name: elements, lists of elements, and the bytes of a
+// tile-layer file as a list of byte values (the byte block itself is no runtime value).
+rt::Xml elementArg(const rt::Args& a, std::size_t i) { return io::XmlElement::unwrap(rt::detail::argAt(a, i)); }
+
+std::vector<rt::Xml> elementsArg(const rt::Args& a, std::size_t i) {
+    return io::XmlElement::elementsOf(rt::detail::argAt(a, i));
+}
+
+std::vector<std::uint8_t> bytesArg(const rt::Args& a, std::size_t i) {
+    std::vector<std::uint8_t> out;
+    if (auto list = rt::detail::argAt(a, i).array())
+        for (const rt::Dynamic& b : list->items()) out.push_back(static_cast<std::uint8_t>(b.toInt()));
+    return out;
+}
+
 }  // namespace
 
 rt::Ref<rt::StringMap> Scene::behaviorValuesMap() const {
@@ -613,6 +630,63 @@ void Scene::describe(rt::ClassBuilder<Scene>& c) {
                        return rt::Dynamic();
                    })
         .method("unload", &Scene::unload)
+        .rawMethod("readRegions",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, std::shared_ptr<scene::RegionDef>>>(
+                           s.readRegions(GameDataAccess::holder(), elementsArg(a, 0))));
+                   })
+        .rawMethod("readRegion",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readRegion(GameDataAccess::holder(), elementArg(a, 0)));
+                   })
+        .method("addPolygonRegion", &Scene::addPolygonRegion)
+        .method("addPolygonTerrain", &Scene::addPolygonTerrain)
+        .rawMethod("readTerrainRegions",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, std::shared_ptr<scene::TerrainDef>>>(
+                           s.readTerrainRegions(GameDataAccess::holder(), elementsArg(a, 0))));
+                   })
+        .rawMethod("readTerrainRegion",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readTerrainRegion(GameDataAccess::holder(), elementArg(a, 0)));
+                   })
+        .rawMethod("readJoints",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, JointRef>>(s.readJoints(elementsArg(a, 0))));
+                   })
+        .rawMethod("readJoint", [](Scene& s, const rt::Args& a) { return rt::toDynamic(s.readJoint(elementArg(a, 0))); })
+        .rawMethod("readAllLayers",
+                   [](Scene& s, const rt::Args& a) {
+                       auto raw = rt::detail::argAt(a, 1).objectAs<TileLayerTable>();
+                       TileLayerTable none;
+                       return rt::toDynamic(s.readAllLayers(elementsArg(a, 0), raw ? *raw : none));
+                   })
+        .rawMethod("readRawLayers",
+                   [](Scene& s, const rt::Args& a) {
+                       auto bytes = bytesArg(a, 0);
+                       io::BigEndianReader reader(bytes, tileLayerPath(s.ID));
+                       return rt::toDynamic(s.readRawLayers(GameDataAccess::holder(), reader, rt::detail::argAt(a, 1).toInt()));
+                   })
+        .rawMethod("readRawLayer",
+                   [](Scene& s, const rt::Args& a) {
+                       auto bytes = bytesArg(a, 0);
+                       io::BigEndianReader reader(bytes, tileLayerPath(s.ID));
+                       return rt::toDynamic(s.readRawLayer(GameDataAccess::holder(), reader, rt::detail::argAt(a, 1).toInt()));
+                   })
+        .rawMethod("readAtlases", [](Scene& s, const rt::Args& a) { return rt::toDynamic(s.readAtlases(elementArg(a, 0))); })
+        .rawMethod("readWireframes",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readWireframes(GameDataAccess::holder(), elementsArg(a, 0)));
+                   })
+        .rawMethod("readActors",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, std::shared_ptr<scene::ActorInstance>>>(
+                           s.readActors(GameDataAccess::holder(), elementsArg(a, 0))));
+                   })
+        .rawMethod("readActorInstance",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readActorInstance(GameDataAccess::holder(), elementArg(a, 0)));
+                   })
         .method("getID", &Scene::getID)
         .method("toString", &Scene::toString);
 }
