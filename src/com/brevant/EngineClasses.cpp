@@ -10,6 +10,7 @@
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/utils/Utils.h"
 #include "platform/display/DisplayClasses.h"
+#include "platform/events/EventClasses.h"
 #include "platform/system/URLLoader.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -19,6 +20,7 @@ namespace com::brevant {
 void registerEngineClasses() {
     rt::registerRuntimeClasses();
     platform::display::registerDisplayClasses();
+    platform::events::registerEventClasses();
     rt::registerClass<Engine>();
     registerInputClasses();
     models::registerModelClasses();

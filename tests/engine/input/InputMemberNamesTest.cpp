@@ -2,8 +2,10 @@
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
+#include "com/brevant/Input.h"
 #include "engine/core/MemberNames.h"
 #include "runtime/AnonObject.h"
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
 namespace {
@@ -62,6 +64,27 @@ TEST_F(InputMemberNames, JoystickHandlersTakeEventValues) {
     rt::callMethod(joystick, "onTouchEnd", {rt::Dynamic(touch)});
     EXPECT_EQ(rt::getField(joystick, "joystickTouchID"), rt::Dynamic(-1));
     com::brevant::Engine::resetStatics();
+}
+
+}  // namespace
+
+namespace {
+
+// Events are objects by name too: a key handler called by name with a keyboard
+// event made by name records its key.
+TEST(InputEventsByName, KeyHandlerTakesAnEventObject) {
+    com::brevant::registerEngineClasses();
+    com::brevant::Engine::resetStatics();
+    rt::callStatic(*rt::findClass("com.brevant.Input"), "define", {"jump", rt::Dynamic(rt::Array::make({65}))});
+    auto event = rt::createInstance("platform.events.KeyboardEvent", {"keyDown"});
+    ASSERT_TRUE(event);
+    rt::setField(event, "keyCode", 65);
+    const rt::Class* input = rt::findClass("com.brevant.Input");
+    rt::callStatic(*input, "onKeyDown", {rt::Dynamic(event)});
+    EXPECT_EQ(rt::callStatic(*input, "check", {"jump"}), rt::Dynamic(true));
+    rt::callStatic(*input, "onKeyUp", {rt::Dynamic(event)});
+    EXPECT_EQ(rt::callStatic(*input, "check", {"jump"}), rt::Dynamic(false));
+    com::brevant::Input::resetStatics();
 }
 
 }  // namespace
