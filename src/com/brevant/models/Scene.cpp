@@ -566,6 +566,23 @@ rt::Dynamic listOf(const std::shared_ptr<Vector>& list) {
     return rt::toDynamic(*list);
 }
 
+// Writing a table by name replaces the scene's own: entries of another kind are dropped.
+template <class V>
+std::shared_ptr<std::map<int, std::shared_ptr<V>>> sceneIntMapFrom(const rt::Dynamic& v) {
+    auto in = v.intMap();
+    if (!in) return nullptr;
+    auto out = std::make_shared<std::map<int, std::shared_ptr<V>>>();
+    for (const auto& [key, value] : in->entries())
+        if (auto item = value.template objectAs<V>()) (*out)[key] = item;
+    return out;
+}
+
+template <class V>
+std::shared_ptr<std::vector<std::shared_ptr<V>>> sceneListFrom(const rt::Dynamic& v) {
+    if (!v.array()) return nullptr;
+    return std::make_shared<std::vector<std::shared_ptr<V>>>(rt::fromDynamic<std::vector<std::shared_ptr<V>>>(v));
+}
+
 // The readers' arguments by name: elements, lists of elements, and the bytes of a
 // tile-layer file as a list of byte values (the byte block itself is no runtime value).
 rt::Xml elementArg(const rt::Args& a, std::size_t i) { return io::XmlElement::unwrap(rt::detail::argAt(a, i)); }
@@ -591,7 +608,7 @@ rt::Ref<rt::StringMap> Scene::behaviorValuesMap() const {
 }
 
 void Scene::describe(rt::ClassBuilder<Scene>& c) {
-    // Maps and lists read by name are fresh copies; the engine's own code holds the originals.
+    // Maps and lists read by name are fresh copies; writing one replaces the scene's own.
     c.name("com.brevant.models.Scene")
         .factory([](const rt::Args& a) {
             return std::make_shared<Scene>(rt::detail::argAt(a, 0).toInt(),
@@ -606,19 +623,46 @@ void Scene::describe(rt::ClassBuilder<Scene>& c) {
         .field("gravityX", &Scene::gravityX)
         .field("gravityY", &Scene::gravityY)
         .field("eventID", &Scene::eventID)
-        .property("colorBackground",
-                  [](Scene& s) { return rt::Dynamic(std::dynamic_pointer_cast<rt::Object>(s.colorBackground)); })
-        .property("layers", [](Scene& s) { return rt::Dynamic(std::static_pointer_cast<rt::Object>(s.layers)); })
-        .property("actors", [](Scene& s) { return sceneIntMapOf(s.actors); })
-        .property("behaviorValues", [](Scene& s) { return rt::Dynamic(s.behaviorValuesMap()); })
+        .property(
+            "colorBackground",
+            [](Scene& s) { return rt::Dynamic(std::dynamic_pointer_cast<rt::Object>(s.colorBackground)); },
+            [](Scene& s, const rt::Dynamic& v) { s.colorBackground = v.objectAs<Background>(); })
+        .property(
+            "layers", [](Scene& s) { return rt::Dynamic(std::static_pointer_cast<rt::Object>(s.layers)); },
+            [](Scene& s, const rt::Dynamic& v) { s.layers = v.objectAs<LayerTable>(); })
+        .property(
+            "actors", [](Scene& s) { return sceneIntMapOf(s.actors); },
+            [](Scene& s, const rt::Dynamic& v) { s.actors = sceneIntMapFrom<scene::ActorInstance>(v); })
+        .property("behaviorValues", [](Scene& s) { return rt::Dynamic(s.behaviorValuesMap()); },
+                  [](Scene& s, const rt::Dynamic& v) {
+                      auto in = v.stringMap();
+                      if (!in) {
+                          s.behaviorValues = nullptr;
+                          return;
+                      }
+                      auto out = std::make_shared<io::BehaviorValues>();
+                      for (const auto& [key, value] : in->entries())
+                          if (auto inst = value.objectAs<io::BehaviorInstance>()) (*out)[key] = inst;
+                      s.behaviorValues = out;
+                  })
         .field("atlases", &Scene::atlases)
         .field("retainsAtlases", &Scene::retainsAtlases)
-        .property("wireframes", [](Scene& s) { return listOf(s.wireframes); })
-        .property("joints", [](Scene& s) { return sceneIntMapOf(s.joints); })
-        .property("regions", [](Scene& s) { return sceneIntMapOf(s.regions); })
-        .property("terrainRegions", [](Scene& s) { return sceneIntMapOf(s.terrainRegions); })
-        .property("animatedTiles", [](Scene& s) { return listOf(s.animatedTiles); })
-        .property("shapeList", [](Scene& s) { return rt::toDynamic(s.shapeList); })
+        .property(
+            "wireframes", [](Scene& s) { return listOf(s.wireframes); },
+            [](Scene& s, const rt::Dynamic& v) { s.wireframes = sceneListFrom<scene::Wireframe>(v); })
+        .property(
+            "joints", [](Scene& s) { return sceneIntMapOf(s.joints); },
+            [](Scene& s, const rt::Dynamic& v) { s.joints = sceneIntMapFrom<physics::dynamics::joints::PhJointDef>(v); })
+        .property(
+            "regions", [](Scene& s) { return sceneIntMapOf(s.regions); },
+            [](Scene& s, const rt::Dynamic& v) { s.regions = sceneIntMapFrom<scene::RegionDef>(v); })
+        .property(
+            "terrainRegions", [](Scene& s) { return sceneIntMapOf(s.terrainRegions); },
+            [](Scene& s, const rt::Dynamic& v) { s.terrainRegions = sceneIntMapFrom<scene::TerrainDef>(v); })
+        .property(
+            "animatedTiles", [](Scene& s) { return listOf(s.animatedTiles); },
+            [](Scene& s, const rt::Dynamic& v) { s.animatedTiles = sceneListFrom<scene::Tile>(v); })
+        .field("shapeList", &Scene::shapeList)
         .field("currX", &Scene::currX)
         .field("currY", &Scene::currY)
         .field("currW", &Scene::currW)
