@@ -1074,7 +1074,9 @@ void describeStatics(rt::ClassBuilder<Engine>& c) {
 
 void Engine::describe(rt::ClassBuilder<Engine>& c) {
     c.name("com.brevant.Engine");
-    c.factory([](const rt::Args&) { return Engine::create(nullptr); });
+    c.factory([](const rt::Args& a) {
+        return Engine::create(rt::detail::argAt(a, 0).objectAs<platform::display::Sprite>());
+    });
     c.emptyFactory([] { return std::make_shared<Engine>(); });
     describeFields(c);
     describeMethods(c);

@@ -47,6 +47,15 @@ TEST_F(InputMemberNames, KeysGamepadButtonsAndOnScreenJoysticks) {
         x y visible addChild)"));
 }
 
+// The event fields the handlers read.
+TEST_F(InputMemberNames, EventFields) {
+    expectMembers("platform.events.KeyboardEvent", words("type keyCode"));
+    expectMembers("platform.events.MouseEvent", words("type delta stageX stageY"));
+    expectMembers("platform.events.TouchEvent", words("type touchPointID stageX stageY"));
+    expectMembers("platform.events.JoystickEvent", words("type device id axis x y"));
+    expectMembers("platform.events.GestureEvent", words("type extra"));
+}
+
 // The on-screen joystick is a display object: its handlers take event values by
 // name, and a touch that begins inside its ring is tracked.
 TEST_F(InputMemberNames, JoystickHandlersTakeEventValues) {
