@@ -1,6 +1,5 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/StageSettings.h"
-#include "com/brevant/ScreenFittingRoot.h"
 
 #include <cmath>
 #include <limits>
@@ -568,7 +567,9 @@ void Engine::toggleFullscreen(bool forceLeave) {
         if (stage) stage->setDisplayState(platform::display::Stage::FULL_SCREEN_INTERACTIVE);
         if (root) {
             root->scaleX = root->scaleY = 1;
-            if (auto fitting = std::dynamic_pointer_cast<ScreenFittingRoot>(root)) fitting->fitFullScreen();
+            // The root fits the screen again itself when it knows how (the game's root does).
+            rt::Ref<rt::Object> self = root;
+            if (rt::hasMethod(self, "initScreen")) rt::callMethod(self, "initScreen", {true});
         }
     }
     if (root) {

@@ -97,7 +97,7 @@ public:
     rt::Ref<rt::IntMap> terrainRegions;
     rt::Ref<rt::IntMap> joints;
     SpritePtr defaultGroup;
-    // The game's root display object (a ScreenFittingRoot when it fits the screen itself).
+    // The game's root display object.
     SpritePtr root;
     std::shared_ptr<platform::display::Shape> colorLayer;
     SpritePtr master;
