@@ -3,6 +3,8 @@
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "engine/core/MemberNames.h"
+#include "runtime/Array.h"
+#include "runtime/IntMap.h"
 
 namespace {
 
@@ -50,6 +52,48 @@ TEST_F(DataMemberNames, SceneRecords) {
     expectMembers("com.brevant.models.scene.TerrainDef", words("x y shape shapes ID name groupID fillColor"));
     expectMembers("com.brevant.models.scene.Wireframe", words("x y shape shape2 width height"));
     expectMembers("com.brevant.models.scene.DeferredActor", words("type x y layer"));
+}
+
+}  // namespace
+
+namespace {
+
+rt::Dynamic element(const char* xml) {
+    return rt::callStatic(*rt::findClass("com.brevant.io.XmlElement"), "parse", {xml});
+}
+
+// The game description is made by name from its root element, and its readers
+// and the scene's take elements by name.
+TEST_F(DataMemberNames, DescriptionsAreReadByName) {
+    auto model = rt::createInstance(
+        "com.brevant.models.GameModel",
+        {element("<game name=\"G\" width=\"640\" height=\"480\" awidth=\"640\" aheight=\"480\" scale=\"1\""
+                 " defaultSceneID=\"4\"><collisions/><atlases/><autotileFormats/><groups><group id=\"6\" name=\"Rails\"/>"
+                 "</groups><cgroups/><attributes/></game>")});
+    ASSERT_TRUE(model);
+    EXPECT_EQ(rt::getField(model, "defaultSceneID"), rt::Dynamic(4));
+    rt::Dynamic groups = rt::getField(model, "groups");
+    ASSERT_TRUE(groups.array());
+    EXPECT_EQ(rt::getProperty(groups.array()->get(0), "name"), rt::Dynamic("Rails"));
+    EXPECT_EQ(groups.array()->length(), 6) << "the file's group, then the five built-in ones";
+
+    rt::Dynamic pairs = rt::callMethod(model, "readCollisionGroups",
+                                       {element("<cgroups><p g1=\"0\" g2=\"6\"/><p g1=\"3\" g2=\"1\"/></cgroups>")});
+    ASSERT_TRUE(pairs.array());
+    ASSERT_EQ(pairs.array()->length(), 2);
+    EXPECT_EQ(rt::getProperty(pairs.array()->get(1), "group1"), rt::Dynamic(3));
+
+    auto scene = rt::createInstance("com.brevant.models.Scene", {7, "Yard"});
+    ASSERT_TRUE(scene);
+    testing::internal::CaptureStdout();
+    rt::Dynamic joints = rt::callMethod(
+        scene, "readJoints",
+        {element("<joints><STICK_JOINT id=\"2\" a1=\"5\" a2=\"6\" collide=\"true\" damping=\"0.5\" freq=\"3\"/>"
+                 "<ROPE id=\"3\" a1=\"5\" a2=\"6\" collide=\"false\"/></joints>")});
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(joints.intMap());
+    EXPECT_FALSE(joints.intMap()->get(2).isNull());
+    EXPECT_TRUE(joints.intMap()->get(3).isNull()) << "a kind the reader does not know makes no joint";
 }
 
 }  // namespace

@@ -306,14 +306,23 @@ auto recordsFrom(const rt::Dynamic& v, Make make) {
 
 constexpr const char* SCENE_LIST_FILE = "assets/data/scenes.xml";
 
+// The physics mode of the loaded game; before any game data is loaded, the
+// simple collision mode the model assumes by default.
+bool noPhysicsMode() {
+    try {
+        return GameDataAccess::holder().noPhysics();
+    } catch (const rt::TextError&) {
+        return true;
+    }
+}
+
 }  // namespace
 
 void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
     // The by-name views of the tables are copies; writing one replaces the model's own.
     c.name("com.brevant.models.GameModel")
         .factory([](const rt::Args& a) {
-            return std::make_shared<GameModel>(io::XmlElement::unwrap(rt::detail::argAt(a, 0)),
-                                               GameDataAccess::holder().noPhysics());
+            return std::make_shared<GameModel>(io::XmlElement::unwrap(rt::detail::argAt(a, 0)), noPhysicsMode());
         })
         .field("name", &GameModel::name)
         .field("width", &GameModel::width)
