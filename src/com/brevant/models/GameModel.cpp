@@ -307,13 +307,12 @@ auto recordsFrom(const rt::Dynamic& v, Make make) {
 constexpr const char* SCENE_LIST_FILE = "assets/data/scenes.xml";
 
 // The physics mode of the loaded game; before any game data is loaded, the
-// simple collision mode the model assumes by default.
+// simple collision mode the model assumes by default (asking the holder would
+// start loading the game).
 bool noPhysicsMode() {
-    try {
-        return GameDataAccess::holder().noPhysics();
-    } catch (const rt::TextError&) {
-        return true;
-    }
+    const rt::Class* data = rt::findClass(GameModel::DATA_CLASS);
+    if (!data || rt::getStatic(*data, "instance").isNull()) return true;
+    return GameDataAccess::holder().noPhysics();
 }
 
 }  // namespace
