@@ -152,8 +152,9 @@ void Data::readResourceXML(const rt::Xml& list) {
 
 rt::Ref<rt::Object> Data::readResource(int ID, int atlasID, const std::string& type, const std::string& name,
                                        const rt::Xml& xml) {
+    // A list written by name may hold entries that are no reader.
     for (const auto& reader : readers)
-        if (reader->accepts(type)) return reader->read(ID, atlasID, type, name, xml);
+        if (reader && reader->accepts(type)) return reader->read(ID, atlasID, type, name, xml);
     return nullptr;
 }
 

@@ -579,8 +579,12 @@ std::shared_ptr<std::map<int, std::shared_ptr<V>>> sceneIntMapFrom(const rt::Dyn
 
 template <class V>
 std::shared_ptr<std::vector<std::shared_ptr<V>>> sceneListFrom(const rt::Dynamic& v) {
-    if (!v.array()) return nullptr;
-    return std::make_shared<std::vector<std::shared_ptr<V>>>(rt::fromDynamic<std::vector<std::shared_ptr<V>>>(v));
+    auto in = v.array();
+    if (!in) return nullptr;
+    auto out = std::make_shared<std::vector<std::shared_ptr<V>>>();
+    for (const rt::Dynamic& value : in->items())
+        if (auto item = value.template objectAs<V>()) out->push_back(item);
+    return out;
 }
 
 // The readers' arguments by name: elements, lists of elements, and the bytes of a
