@@ -3,6 +3,7 @@
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "engine/core/MemberNames.h"
+#include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/IntMap.h"
 
@@ -94,6 +95,13 @@ TEST_F(DataMemberNames, DescriptionsAreReadByName) {
     ASSERT_TRUE(joints.intMap());
     EXPECT_FALSE(joints.intMap()->get(2).isNull());
     EXPECT_TRUE(joints.intMap()->get(3).isNull()) << "a kind the reader does not know makes no joint";
+
+    // A polygon piece given by name as a list of points becomes one shape of the working list.
+    auto point = [](double x, double y) { return rt::Dynamic(rt::AnonObject::make({{"x", x}, {"y", y}})); };
+    rt::callMethod(scene, "addPolygonRegion", {rt::Dynamic(rt::Array::make({point(0, 0), point(20, 0), point(0, 20)}))});
+    rt::Dynamic shapes = rt::getField(scene, "shapeList");
+    ASSERT_TRUE(shapes.array());
+    EXPECT_EQ(shapes.array()->length(), 1);
 }
 
 }  // namespace
