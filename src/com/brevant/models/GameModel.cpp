@@ -404,6 +404,11 @@ void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
                    [](GameModel& m, const rt::Args& a) {
                        return intMapOf(m.readAutotileFormats(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
                    })
+        .rawMethod("readPoint",
+                   [](GameModel& m, const rt::Args& a) {
+                       auto p = m.readPoint(rt::fromDynamic<std::string>(rt::detail::argAt(a, 0)));
+                       return rt::Dynamic(rt::AnonObject::make({{"x", p.x}, {"y", p.y}}));
+                   })
         .rawMethod("readGroups",
                    [](GameModel& m, const rt::Args& a) {
                        auto out = rt::Array::make();
@@ -422,11 +427,6 @@ void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
                          [](const rt::Args& a) {
                              return rt::Dynamic(readGameAttributes(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
                          })
-        .rawMethod("readPoint",
-                   [](GameModel& m, const rt::Args& a) {
-                       auto p = m.readPoint(rt::fromDynamic<std::string>(rt::detail::argAt(a, 0)));
-                       return rt::Dynamic(rt::AnonObject::make({{"x", p.x}, {"y", p.y}}));
-                   })
         .staticField("instance", &GameModel::instance)
         .staticProperty("collisionMap", collisionMapValue,
                         [](const rt::Dynamic& v) {
