@@ -63,9 +63,10 @@ void ApplicationMain::startRoot() {
         rt::callStatic(*universal, "main", {});
         return;
     }
-    // DocumentClass is a display object, which the runtime cannot hand back by name.
+    auto made = rt::createInstance("DocumentClass");
+    auto display = std::dynamic_pointer_cast<platform::display::DisplayObject>(made);
     auto root = Application::root();
-    if (root) root->addChild(std::make_shared<DocumentClass>());
+    if (root && display) root->addChild(display);
 }
 
 void ApplicationMain::registerClass() {

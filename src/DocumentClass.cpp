@@ -3,6 +3,7 @@
 #include "platform/backend/Application.h"
 #include "platform/display/Stage.h"
 #include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
 std::shared_ptr<platform::display::Stage> DocumentClass::getStage() const {
@@ -13,7 +14,6 @@ std::shared_ptr<platform::display::Stage> DocumentClass::getStage() const {
 void DocumentClass::registerClass() {
     rt::Class* cls = rt::classForType(typeid(DocumentClass));
     if (!cls->name().empty()) return;
-    cls->setName("DocumentClass");
-    cls->setBase(rt::classForType(typeid(Universal)));
-    rt::addClassName(cls);
+    rt::ClassBuilder<DocumentClass> c(*cls);
+    c.name("DocumentClass").base<Universal>().method("get_stage", &DocumentClass::getStage);
 }

@@ -11,6 +11,7 @@
 #include "platform/system/Capabilities.h"
 #include "platform/system/FileSystem.h"
 #include "runtime/Class.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "runtime/Xml.h"
@@ -305,19 +306,32 @@ std::shared_ptr<platform::display::Stage> Universal::getStage() const { return s
 void Universal::registerClass() {
     rt::Class* cls = rt::classForType(typeid(Universal));
     if (!cls->name().empty()) return;
-    cls->setName("Universal");
-    rt::addClassName(cls);
-    auto constant = [cls](const char* name, int value) {
-        cls->addStaticField(rt::StaticFieldInfo{name, [value] { return rt::Dynamic(value); }, {}});
+    rt::ClassBuilder<Universal> c(*cls);
+    auto constant = [&c](const char* name, int value) {
+        c.staticProperty(name, [value] { return rt::Dynamic(value); });
     };
+    c.name("Universal").base<platform::display::Sprite>();
+    // The handlers read nothing of their event, so by name any argument will do.
+    c.rawMethod("onAdded",
+                [](Universal& u, const rt::Args&) {
+                    platform::events::Event event(platform::events::Event::ADDED_TO_STAGE);
+                    u.onAdded(event);
+                    return rt::Dynamic();
+                })
+        .method("init", &Universal::init)
+        .rawMethod("onKeyDown",
+                   [](Universal& u, const rt::Args&) {
+                       platform::events::Event event("keyDown");
+                       u.onKeyDown(event);
+                       return rt::Dynamic();
+                   })
+        .method("initServices", &Universal::initServices)
+        .method("initScreen", &Universal::initScreen, {false});
     constant("NO_SCALING", NO_SCALING);
     constant("FULLSCREEN", FULLSCREEN);
     constant("STRETCH_TO_FIT", STRETCH_TO_FIT);
     constant("SCALE_TO_FIT_LETTERBOX", SCALE_TO_FIT_LETTERBOX);
     constant("SCALE_TO_FIT_FILL", SCALE_TO_FIT_FILL);
     constant("SCALE_TO_FIT_FULLSCREEN", SCALE_TO_FIT_FULLSCREEN);
-    cls->addStaticMethod(rt::StaticMethodInfo{"main", [](const rt::Args&) {
-                                                  main();
-                                                  return rt::Dynamic();
-                                              }});
+    c.staticMethod("main", &Universal::main);
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "com/brevant/ScreenFittingRoot.h"
 #include "com/brevant/StageSettings.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
@@ -15,7 +14,7 @@ class Stage;
 
 // The game's root display object: fits the logical stage into the window or
 // the screen, then creates the engine with itself as root.
-class Universal : public platform::display::Sprite, public com::brevant::ScreenFittingRoot {
+class Universal : public platform::display::Sprite {
 public:
     static constexpr int NO_SCALING = 0;
     static constexpr int FULLSCREEN = 1;
@@ -82,7 +81,6 @@ public:
     virtual void onKeyDown(platform::events::Event& event);
     virtual void initServices();
     virtual void initScreen(bool fullScreen = false);
-    void fitFullScreen() override { initScreen(true); }
     // The stage this object fits into.
     virtual std::shared_ptr<platform::display::Stage> getStage() const;
 

@@ -6,6 +6,7 @@
 #include "com/brevant/io/AbstractReader.h"
 #include "com/brevant/io/BehaviorReader.h"
 #include "com/brevant/io/DataText.h"
+#include "com/brevant/io/XmlElement.h"
 #include "com/brevant/io/GameDataFolder.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/GameModel.h"
@@ -151,8 +152,9 @@ void Data::readResourceXML(const rt::Xml& list) {
 
 rt::Ref<rt::Object> Data::readResource(int ID, int atlasID, const std::string& type, const std::string& name,
                                        const rt::Xml& xml) {
+    // A list written by name may hold entries that are no reader.
     for (const auto& reader : readers)
-        if (reader->accepts(type)) return reader->read(ID, atlasID, type, name, xml);
+        if (reader && reader->accepts(type)) return reader->read(ID, atlasID, type, name, xml);
     return nullptr;
 }
 
@@ -242,10 +244,28 @@ bool Data::noPhysics() const { return Engine::NO_PHYSICS; }
 
 double Data::physicsScale() const { return Engine::physicsScale; }
 
+namespace {
+
+// The game documents cross by name as element values.
+std::function<rt::Dynamic(Data&)> xmlGetter(rt::Xml Data::*member) {
+    return [member](Data& d) { return io::XmlElement::wrap(d.*member); };
+}
+
+std::function<void(Data&, const rt::Dynamic&)> xmlSetter(rt::Xml Data::*member) {
+    return [member](Data& d, const rt::Dynamic& v) { d.*member = io::XmlElement::unwrap(v); };
+}
+
+}  // namespace
+
 void Data::describe(rt::ClassBuilder<Data>& c) {
     c.name("com.brevant.Data")
         .field("loader", &Data::loader)
         .field("preloader", &Data::preloader)
+        .field("readers", &Data::readers)
+        .property("gameXML", xmlGetter(&Data::gameXML), xmlSetter(&Data::gameXML))
+        .property("resourceListXML", xmlGetter(&Data::resourceListXML), xmlSetter(&Data::resourceListXML))
+        .property("sceneListXML", xmlGetter(&Data::sceneListXML), xmlSetter(&Data::sceneListXML))
+        .property("behaviorListXML", xmlGetter(&Data::behaviorListXML), xmlSetter(&Data::behaviorListXML))
         .field("scenesXML", &Data::scenesXML)
         .field("resources", &Data::resources)
         .field("resourceMap", &Data::resourceMap)
@@ -256,6 +276,18 @@ void Data::describe(rt::ClassBuilder<Data>& c) {
         .method("loadReaders", &Data::loadReaders)
         .method("loadBehaviors", &Data::loadBehaviors)
         .method("loadResources", &Data::loadResources)
+        .rawMethod("readResourceXML",
+                   [](Data& d, const rt::Args& a) {
+                       d.readResourceXML(io::XmlElement::unwrap(rt::detail::argAt(a, 0)));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("readResource",
+                   [](Data& d, const rt::Args& a) {
+                       using rt::detail::argAt;
+                       return rt::toDynamic(d.readResource(argAt(a, 0).toInt(), argAt(a, 1).toInt(),
+                                                           argAt(a, 2).toText(), argAt(a, 3).toText(),
+                                                           io::XmlElement::unwrap(argAt(a, 4))));
+                   })
         .rawMethod("getResourcesOfType",
                    [](Data& d, const rt::Args& a) {
                        return rt::Dynamic(d.getResourcesOfType(rt::findClass(rt::detail::argAt(a, 0).toText())));

@@ -52,7 +52,7 @@ public:
 
     rt::Ref<AssetLoader> loader;
     rt::Ref<rt::Object> preloader;
-    std::vector<std::unique_ptr<io::AbstractReader>> readers;
+    std::vector<std::shared_ptr<io::AbstractReader>> readers;
     rt::Xml gameXML;
     rt::Xml resourceListXML;
     rt::Xml sceneListXML;

@@ -1,6 +1,5 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/StageSettings.h"
-#include "com/brevant/ScreenFittingRoot.h"
 
 #include <cmath>
 #include <limits>
@@ -568,7 +567,9 @@ void Engine::toggleFullscreen(bool forceLeave) {
         if (stage) stage->setDisplayState(platform::display::Stage::FULL_SCREEN_INTERACTIVE);
         if (root) {
             root->scaleX = root->scaleY = 1;
-            if (auto fitting = std::dynamic_pointer_cast<ScreenFittingRoot>(root)) fitting->fitFullScreen();
+            // The root fits the screen again itself when it knows how (the game's root does).
+            rt::Ref<rt::Object> self = root;
+            if (rt::hasMethod(self, "initScreen")) rt::callMethod(self, "initScreen", {true});
         }
     }
     if (root) {
@@ -792,14 +793,6 @@ namespace com::brevant {
 
 namespace {
 
-// Display objects are not runtime values: they read as null, and any written value
-// is of another class, so it stores null.
-template <class P>
-void displayField(rt::ClassBuilder<Engine>& c, const char* name, P Engine::*member) {
-    c.property(
-        name, [](Engine&) { return rt::Dynamic(); }, [member](Engine& e, const rt::Dynamic&) { e.*member = nullptr; });
-}
-
 void describeFields(rt::ClassBuilder<Engine>& c) {
     using E = Engine;
     c.field("zoomMultiplier", &E::zoomMultiplier)
@@ -822,14 +815,14 @@ void describeFields(rt::ClassBuilder<Engine>& c) {
         .field("regions", &E::regions)
         .field("terrainRegions", &E::terrainRegions)
         .field("joints", &E::joints);
-    displayField(c, "defaultGroup", &E::defaultGroup);
-    displayField(c, "root", &E::root);
-    displayField(c, "colorLayer", &E::colorLayer);
-    displayField(c, "master", &E::master);
-    displayField(c, "hudLayer", &E::hudLayer);
-    displayField(c, "transitionBitmapLayer", &E::transitionBitmapLayer);
-    displayField(c, "transitionLayer", &E::transitionLayer);
-    displayField(c, "debugLayer", &E::debugLayer);
+    c.field("defaultGroup", &E::defaultGroup);
+    c.field("root", &E::root);
+    c.field("colorLayer", &E::colorLayer);
+    c.field("master", &E::master);
+    c.field("hudLayer", &E::hudLayer);
+    c.field("transitionBitmapLayer", &E::transitionBitmapLayer);
+    c.field("transitionLayer", &E::transitionLayer);
+    c.field("debugLayer", &E::debugLayer);
     c.field("g", &E::g)
         .field("groups", &E::groups)
         .field("reverseGroups", &E::reverseGroups)
@@ -889,7 +882,7 @@ void describeFields(rt::ClassBuilder<Engine>& c) {
         .field("whenFocusChangedListeners", &E::whenFocusChangedListeners)
         .field("nativeListeners", &E::nativeListeners)
         .field("shader", &E::shader);
-    displayField(c, "shaderLayer", &E::shaderLayer);
+    c.field("shaderLayer", &E::shaderLayer);
     c.field("shaders", &E::shaders).field("isFullScreen", &E::isFullScreen).field("stats", &E::stats);
 }
 
@@ -961,16 +954,17 @@ void describeMethods(rt::ClassBuilder<Engine>& c) {
         .method("getRecycledActorsOfType", &E::getRecycledActorsOfType)
         .method("addHUDActor", &E::addHUDActor)
         .method("removeHUDActor", &E::removeHUDActor);
-    c.method("getLayer", &E::getLayer)
-        .method("moveToLayer", &E::moveToLayer)
+    // Scripts name a layer by (kind, text); the engine's own code passes IDs.
+    c.method("getLayer", &E::getLayerByRef)
+        .method("moveToLayer", &E::moveToLayerByRef)
         .method("sendToBack", &E::sendToBack)
         .method("sendBackward", &E::sendBackward)
         .method("bringToFront", &E::bringToFront)
         .method("bringForward", &E::bringForward)
-        .method("getNumberOfActorsWithinLayer", &E::getNumberOfActorsWithinLayer)
+        .method("getNumberOfActorsWithinLayer", &E::getNumberOfActorsWithinLayerByRef)
         .method("getNumberOfLayers", &E::getNumberOfLayers)
-        .method("getOrderOfLayer", &E::getOrderOfLayer)
-        .method("moveLayerToOrder", &E::moveLayerToOrder)
+        .method("getOrderOfLayer", &E::getOrderOfLayerByRef)
+        .method("moveLayerToOrder", &E::moveLayerToOrderByRef)
         .method("getNextLayerID", &E::getNextLayerID)
         .method("insertLayer", &E::insertLayer)
         .method("removeLayer", &E::removeLayer)
@@ -1056,8 +1050,7 @@ void describeStatics(rt::ClassBuilder<Engine>& c) {
         .staticField("ngID", &E::ngID)
         .staticField("ngKey", &E::ngKey)
         .staticField("movieClip", &E::movieClip)
-        .staticProperty(
-            "stage", [] { return rt::Dynamic(); }, [](const rt::Dynamic&) { E::stage = nullptr; })
+        .staticField("stage", &E::stage)
         .staticField("STEP_SIZE", &E::STEP_SIZE)
         .staticField("MS_PER_SEC", &E::MS_PER_SEC)
         .staticField("elapsedTime", &E::elapsedTime)
@@ -1082,7 +1075,9 @@ void describeStatics(rt::ClassBuilder<Engine>& c) {
 
 void Engine::describe(rt::ClassBuilder<Engine>& c) {
     c.name("com.brevant.Engine");
-    c.factory([](const rt::Args&) { return Engine::create(nullptr); });
+    c.factory([](const rt::Args& a) {
+        return Engine::create(rt::detail::argAt(a, 0).objectAs<platform::display::Sprite>());
+    });
     c.emptyFactory([] { return std::make_shared<Engine>(); });
     describeFields(c);
     describeMethods(c);

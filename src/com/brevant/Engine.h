@@ -97,7 +97,7 @@ public:
     rt::Ref<rt::IntMap> terrainRegions;
     rt::Ref<rt::IntMap> joints;
     SpritePtr defaultGroup;
-    // The game's root display object (a ScreenFittingRoot when it fits the screen itself).
+    // The game's root display object.
     SpritePtr root;
     std::shared_ptr<platform::display::Shape> colorLayer;
     SpritePtr master;
@@ -318,6 +318,11 @@ public:
     int getNumberOfLayers();
     int getOrderOfLayer(int layerID);
     void moveLayerToOrder(int layerID, int order);
+    // The same operations with a layer reference (kind, text), as scripts call them by name.
+    void moveToLayerByRef(const ActorPtr& actor, int kind, const std::string& text);
+    int getNumberOfActorsWithinLayerByRef(int kind, const std::string& text);
+    int getOrderOfLayerByRef(int kind, const std::string& text);
+    void moveLayerToOrderByRef(int kind, const std::string& text, int order);
     int getNextLayerID();
     void insertLayer(const ObjRef& layer, int order);
     void removeLayer(const ObjRef& layer);

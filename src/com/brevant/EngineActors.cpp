@@ -48,11 +48,11 @@ rt::Ref<rt::Array> listUnder(const rt::Ref<rt::IntMap>& map, int key) {
 
 }  // namespace
 
-// The display container of a layer's actors; null when the layer holds none.
+// The actor container filed for a layer ID; it stays filed after its layer is
+// removed, so actors placed there can still be taken out.
 static std::shared_ptr<platform::display::DisplayObjectContainer> actorContainerOf(Engine& e, int layerID) {
-    if (!e.actorsPerLayer || !e.actorsPerLayer->exists(layerID) || !e.layers) return nullptr;
-    auto layer = std::dynamic_pointer_cast<models::scene::Layer>(e.layers->get(layerID));
-    return layer ? layer->actorContainer : nullptr;
+    if (!e.actorsPerLayer) return nullptr;
+    return e.actorsPerLayer->get(layerID).objectAs<platform::display::DisplayObjectContainer>();
 }
 
 // The created or dies lists of the actor's type, then of its group.

@@ -9,6 +9,8 @@
 #include "com/brevant/models/ModelClasses.h"
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/utils/Utils.h"
+#include "platform/display/DisplayClasses.h"
+#include "platform/events/EventClasses.h"
 #include "platform/system/URLLoader.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -17,6 +19,8 @@ namespace com::brevant {
 
 void registerEngineClasses() {
     rt::registerRuntimeClasses();
+    platform::display::registerDisplayClasses();
+    platform::events::registerEventClasses();
     rt::registerClass<Engine>();
     registerInputClasses();
     models::registerModelClasses();

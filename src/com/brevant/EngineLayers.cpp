@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Background.h"
@@ -87,7 +88,7 @@ void Engine::initLayerStack() {
             middleChosen = true;
         }
         if (master) master->addChild(interactive);
-        actorsPerLayer->set(interactive->ID, rt::Dynamic(true));
+        actorsPerLayer->set(interactive->ID, rt::toDynamic(interactive->actorContainer));
         topLayer = i;
         defaultGroup = interactive->actorContainer;
         if (NO_PHYSICS && interactive->tiles) interactive->tiles->mountGrid();
@@ -194,6 +195,35 @@ void Engine::moveLayerToOrder(int layerID, int order) {
     if (!master->contains(layer)) return;
     master->setChildIndex(layer, order);
     refreshLayers();
+}
+
+namespace {
+
+// The ID of the layer a reference names; nothing when there is no such layer.
+std::optional<int> layerIDOfRef(Engine& e, int kind, const std::string& text) {
+    auto layer = asLayer(e.getLayerByRef(kind, text));
+    if (!layer) return std::nullopt;
+    return layer->ID;
+}
+
+}  // namespace
+
+void Engine::moveToLayerByRef(const ActorPtr& actor, int kind, const std::string& text) {
+    if (auto id = layerIDOfRef(*this, kind, text)) moveToLayer(actor, *id);
+}
+
+int Engine::getNumberOfActorsWithinLayerByRef(int kind, const std::string& text) {
+    auto id = layerIDOfRef(*this, kind, text);
+    return id ? getNumberOfActorsWithinLayer(*id) : 0;
+}
+
+int Engine::getOrderOfLayerByRef(int kind, const std::string& text) {
+    auto id = layerIDOfRef(*this, kind, text);
+    return id ? getOrderOfLayer(*id) : -1;
+}
+
+void Engine::moveLayerToOrderByRef(int kind, const std::string& text, int order) {
+    if (auto id = layerIDOfRef(*this, kind, text)) moveLayerToOrder(*id, order);
 }
 
 int Engine::getNextLayerID() {

@@ -343,10 +343,9 @@ void Engine::cleanup() {
     if (master) master->removeChildren();
     if (hudLayer) hudLayer->removeChildren();
     if (behaviors) behaviors->destroy();
-    if (layers && actorsPerLayer)
+    if (actorsPerLayer)
         for (const auto& [id, held] : actorsPerLayer->entries())
-            if (auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers->get(id)); layer && layer->actorContainer)
-                layer->actorContainer->removeChildren();
+            if (auto container = held.objectAs<platform::display::DisplayObjectContainer>()) container->removeChildren();
     if (camera) camera->destroy();
     camera = nullptr;
     destroyPools();

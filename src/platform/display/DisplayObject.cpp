@@ -44,6 +44,11 @@ void addRect(geom::Rectangle& into, bool& any, const geom::Rectangle& r) {
 
 DisplayObject::DisplayObject() = default;
 
+std::shared_ptr<DisplayObject> DisplayObject::sharedDisplay() const {
+    auto self = weak_from_this().lock();
+    return std::static_pointer_cast<DisplayObject>(std::const_pointer_cast<rt::Object>(self));
+}
+
 DisplayObject::~DisplayObject() {
     if (!inBroadcastList_) return;
     auto& list = broadcastListeners();

@@ -12,6 +12,7 @@
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/media/BlendMode.h"
+#include "runtime/Object.h"
 
 namespace platform::display {
 
@@ -22,8 +23,9 @@ class Stage;
 // A node of the display list. Position, scale and rotation (degrees,
 // clockwise) are plain fields; matrix() composes them and setMatrix()
 // decomposes an assigned matrix back into them, keeping the exact matrix
-// (skew included) until one of the fields changes.
-class DisplayObject : public events::EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+// (skew included) until one of the fields changes. A runtime object, so the
+// engine's tables can hold display objects and scripts reach them by name.
+class DisplayObject : public events::EventDispatcher, public rt::Object {
 public:
     double x = 0;
     double y = 0;
@@ -48,6 +50,8 @@ public:
     ~DisplayObject() override;
 
     std::shared_ptr<DisplayObjectContainer> parent() const { return parent_.lock(); }
+    // This object as held by its shared owner; null when it has none.
+    std::shared_ptr<DisplayObject> sharedDisplay() const;
     std::shared_ptr<Stage> stage() const { return stage_.lock(); }
     virtual bool isContainer() const { return false; }
 

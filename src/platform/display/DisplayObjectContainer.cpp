@@ -54,7 +54,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& chil
         if (p == child) throw std::invalid_argument("An object cannot be added as a child to one of its children.");
     }
     if (dynamic_cast<const Stage*>(child.get())) throw std::invalid_argument("The stage cannot be added as a child.");
-    auto self = std::static_pointer_cast<DisplayObjectContainer>(weak_from_this().lock());
+    auto self = std::static_pointer_cast<DisplayObjectContainer>(sharedDisplay());
     auto oldParent = child->parent();
     if (oldParent.get() == this) {
         checkIndex(index, numChildren() - 1);

@@ -21,7 +21,7 @@ void OpenGLView::renderContent(RenderContext& context) const {
     media::BitmapData& frame = context.raster.target();
     // The callbacks may drop the last reference to this view (a script
     // disabling its effect from a tween); keep it alive for the calls.
-    auto self = shared_from_this();
+    auto self = sharedDisplay();
     if (FrameCallback direct = drawIntoFrame; direct && direct(frame)) return;
     surface->beforeView(frame);
     RenderCallback callback = render;

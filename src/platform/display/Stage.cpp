@@ -39,7 +39,7 @@ void Stage::broadcast(const std::string& type) {
     targets.swap(broadcastScratch_);
     targets.clear();
     for (DisplayObject* object : broadcastListeners()) {
-        if (object->hasEventListener(type)) targets.push_back(object->weak_from_this());
+        if (object->hasEventListener(type)) targets.push_back(object->sharedDisplay());
     }
     for (const auto& weak : targets) {
         auto object = weak.lock();
@@ -75,20 +75,20 @@ std::shared_ptr<DisplayObject> Stage::hitIn(const DisplayObjectContainer& contai
         }
         // Shapes and bitmaps are not interactive: their container takes the event.
         if (container.mouseEnabled && child->hitTestPoint(stageX, stageY, true)) {
-            return std::const_pointer_cast<DisplayObject>(container.shared_from_this());
+            return container.sharedDisplay();
         }
     }
     if (&container == this || !container.mouseEnabled) return nullptr;
     geom::Point local = container.globalToLocal({stageX, stageY});
     if (container.hitTestContent(local.x, local.y)) {
-        return std::const_pointer_cast<DisplayObject>(container.shared_from_this());
+        return container.sharedDisplay();
     }
     return nullptr;
 }
 
 std::shared_ptr<DisplayObject> Stage::hitTarget(double stageX, double stageY) const {
     if (auto found = hitIn(*this, stageX, stageY)) return found;
-    return std::const_pointer_cast<DisplayObject>(shared_from_this());
+    return sharedDisplay();
 }
 
 void Stage::dispatchMouseEvent(events::MouseEvent& event) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/Object.h"
+
 namespace platform::events {
 
 class EventDispatcher;
@@ -10,8 +12,9 @@ class EventDispatcher;
 enum class EventPhase { NONE = 0, CAPTURING_PHASE = 1, AT_TARGET = 2, BUBBLING_PHASE = 3 };
 
 // Base of every event. target and currentTarget are set by dispatchEvent and
-// stay valid only while the event is being dispatched.
-class Event {
+// stay valid only while the event is being dispatched. A runtime object, so
+// handlers called by name can be given one.
+class Event : public rt::Object {
 public:
     static constexpr const char* ENTER_FRAME = "enterFrame";
     static constexpr const char* ADDED = "added";
@@ -35,7 +38,7 @@ public:
     EventPhase eventPhase = EventPhase::NONE;
 
     explicit Event(std::string type_, bool bubbles_ = false, bool cancelable_ = false);
-    virtual ~Event() = default;
+    ~Event() override = default;
     Event(const Event&) = default;
     Event& operator=(const Event&) = default;
 

@@ -165,7 +165,7 @@ TEST_F(LayersTest, CleanupEmptiesActorContainersAndTheDebugDrawing) {
     engine->layers = std::make_shared<Engine::ObjectTable>(8, true);
     engine->layers->set(1, layer);
     engine->actorsPerLayer = rt::IntMap::make();
-    engine->actorsPerLayer->set(1, rt::Dynamic(true));
+    engine->actorsPerLayer->set(1, rt::Dynamic(rt::Ref<rt::Object>(layer->actorContainer)));
     auto debugSprite = std::make_shared<platform::display::Sprite>();
     debugSprite->graphics()->beginFill(0xFF0000, 1);
     debugSprite->graphics()->drawRect(0, 0, 10, 10);

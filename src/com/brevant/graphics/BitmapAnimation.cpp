@@ -86,7 +86,7 @@ void BitmapAnimation::draw(const std::shared_ptr<G>& g, double px, double py, do
 }
 
 std::shared_ptr<platform::display::DisplayObject> BitmapAnimation::display() {
-    return static_cast<platform::display::DisplayObject*>(this)->weak_from_this().lock();
+    return sharedDisplay();
 }
 
 void BitmapAnimation::describe(rt::ClassBuilder<BitmapAnimation>& c) {

@@ -18,7 +18,7 @@ namespace com::brevant::graphics {
 // An animation that copies the current frame out of a sheet image (frames in
 // rows of `across`) into its own one-frame picture. Timing and frame control
 // are those of SheetAnimation.
-class BitmapAnimation : public rt::Object, public platform::display::Bitmap, public FramedAnimation {
+class BitmapAnimation : public platform::display::Bitmap, public FramedAnimation {
 public:
     static void describe(rt::ClassBuilder<BitmapAnimation>& c);
 

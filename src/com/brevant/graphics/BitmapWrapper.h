@@ -15,7 +15,7 @@ namespace com::brevant::graphics {
 // An image instance: a container showing one bitmap, with a movable origin
 // (the point of the bitmap that sits at the container's position) and a
 // position measured from it. Scripts attach it to an actor, the HUD or a layer.
-class BitmapWrapper : public rt::Object, public platform::display::Sprite {
+class BitmapWrapper : public platform::display::Sprite {
 public:
     static void describe(rt::ClassBuilder<BitmapWrapper>& c);
 

@@ -93,7 +93,7 @@ std::shared_ptr<platform::media::BitmapData> SheetAnimation::getBitmap() {
 }
 
 std::shared_ptr<platform::display::DisplayObject> SheetAnimation::display() {
-    return static_cast<platform::display::DisplayObject*>(this)->weak_from_this().lock();
+    return sharedDisplay();
 }
 
 void SheetAnimation::describe(rt::ClassBuilder<SheetAnimation>& c) {

@@ -18,7 +18,7 @@ namespace com::brevant::graphics {
 
 // An animation drawn from a tile sheet, one tile a frame, into its own
 // vector graphics.
-class SheetAnimation : public rt::Object, public platform::display::Sprite, public FramedAnimation {
+class SheetAnimation : public platform::display::Sprite, public FramedAnimation {
 public:
     static void describe(rt::ClassBuilder<SheetAnimation>& c);
 

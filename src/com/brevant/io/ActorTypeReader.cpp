@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "com/brevant/io/DataText.h"
+#include "com/brevant/io/XmlElement.h"
 #include "com/brevant/models/actor/ActorType.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
@@ -141,7 +142,19 @@ rt::Ref<rt::StringMap> ActorTypeReader::readMap(const rt::Xml& xml) {
 namespace com::brevant::io {
 
 void ActorTypeReader::describe(rt::ClassBuilder<ActorTypeReader>& c) {
-    c.name("com.brevant.io.ActorTypeReader").base<AbstractReader>().method("accepts", &ActorTypeReader::accepts);
+    auto element = [](const rt::Args& a) { return XmlElement::unwrap(rt::detail::argAt(a, 0)); };
+    c.name("com.brevant.io.ActorTypeReader")
+        .base<AbstractReader>()
+        .method("accepts", &ActorTypeReader::accepts)
+        .rawStaticMethod("readBehaviors",
+                         [element](const rt::Args& a) {
+                             auto out = rt::StringMap::make();
+                             for (const auto& [id, inst] : readBehaviors(element(a))) out->set(id, rt::toDynamic(inst));
+                             return rt::Dynamic(out);
+                         })
+        .rawStaticMethod("readBehavior", [element](const rt::Args& a) { return rt::toDynamic(readBehavior(element(a))); })
+        .rawStaticMethod("readList", [element](const rt::Args& a) { return rt::Dynamic(readList(element(a))); })
+        .rawStaticMethod("readMap", [element](const rt::Args& a) { return rt::Dynamic(readMap(element(a))); });
 }
 
 }  // namespace com::brevant::io

@@ -4,6 +4,7 @@
 #include "com/brevant/behavior/Behavior.h"
 
 #include "com/brevant/io/DataText.h"
+#include "com/brevant/io/XmlElement.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/StringMap.h"
@@ -58,8 +59,16 @@ rt::Ref<behavior::Attribute> BehaviorReader::readAttribute(const rt::Xml& xml, b
 
 namespace com::brevant::io {
 
-// The readers take XML elements, which the runtime cannot carry as values:
-// by name the class is only found, not called.
-void BehaviorReader::describe(rt::ClassBuilder<BehaviorReader>& c) { c.name("com.brevant.io.BehaviorReader"); }
+void BehaviorReader::describe(rt::ClassBuilder<BehaviorReader>& c) {
+    c.name("com.brevant.io.BehaviorReader")
+        .rawStaticMethod("readBehavior",
+                         [](const rt::Args& a) {
+                             return rt::toDynamic(readBehavior(XmlElement::unwrap(rt::detail::argAt(a, 0))));
+                         })
+        .rawStaticMethod("readAttribute", [](const rt::Args& a) {
+            return rt::toDynamic(
+                readAttribute(XmlElement::unwrap(rt::detail::argAt(a, 0)), rt::detail::argAt(a, 1).toFlag()));
+        });
+}
 
 }  // namespace com::brevant::io

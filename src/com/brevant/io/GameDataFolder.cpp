@@ -98,14 +98,14 @@ void GameDataFolder::loadResources() {
     }
 }
 
-std::vector<std::unique_ptr<AbstractReader>> GameDataFolder::makeReaders() {
-    std::vector<std::unique_ptr<AbstractReader>> readers;
-    readers.push_back(std::make_unique<BackgroundReader>());
-    readers.push_back(std::make_unique<SoundReader>());
-    readers.push_back(std::make_unique<TilesetReader>());
-    readers.push_back(std::make_unique<ActorTypeReader>());
-    readers.push_back(std::make_unique<SpriteReader>());
-    readers.push_back(std::make_unique<FontReader>());
+std::vector<std::shared_ptr<AbstractReader>> GameDataFolder::makeReaders() {
+    std::vector<std::shared_ptr<AbstractReader>> readers;
+    readers.push_back(std::make_shared<BackgroundReader>());
+    readers.push_back(std::make_shared<SoundReader>());
+    readers.push_back(std::make_shared<TilesetReader>());
+    readers.push_back(std::make_shared<ActorTypeReader>());
+    readers.push_back(std::make_shared<SpriteReader>());
+    readers.push_back(std::make_shared<FontReader>());
     return readers;
 }
 

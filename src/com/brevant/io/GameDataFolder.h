@@ -42,7 +42,7 @@ public:
     void loadBehaviors();
     void loadResources();
     // The readers of the resource list, in the order they are asked.
-    static std::vector<std::unique_ptr<AbstractReader>> makeReaders();
+    static std::vector<std::shared_ptr<AbstractReader>> makeReaders();
     // Reads one resource list root into resources, as the game-data loader does.
     static std::map<int, std::shared_ptr<models::Resource>> readResourceList(const rt::Xml& list);
 

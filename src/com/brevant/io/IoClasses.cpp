@@ -7,11 +7,13 @@
 #include "com/brevant/io/SoundReader.h"
 #include "com/brevant/io/SpriteReader.h"
 #include "com/brevant/io/TilesetReader.h"
+#include "com/brevant/io/XmlElement.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::io {
 
 void registerIoClasses() {
+    rt::registerClass<XmlElement>();
     rt::registerClass<AbstractReader>();
     rt::registerClass<TilesetReader>();
     rt::registerClass<SpriteReader>();

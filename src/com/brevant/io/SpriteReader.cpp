@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/brevant/Engine.h"
 #include "com/brevant/io/DataText.h"
+#include "com/brevant/io/XmlElement.h"
 #include "com/brevant/models/actor/Sprite.h"
 #include "com/brevant/models/collision/Hitbox.h"
 #include "physics/collision/shapes/PhCircleShape.h"
@@ -25,8 +27,9 @@ using models::actor::Sprite;
 
 namespace {
 
-double toPhysical(double pixels) { return pixels / SpriteReader::PHYSICS_SCALE; }
-double toPixels(double units) { return units * SpriteReader::PHYSICS_SCALE; }
+// Through the engine's scale, so a game that changes it gets shapes to match.
+double toPhysical(double pixels) { return Engine::toPhysicalUnits(pixels); }
+double toPixels(double units) { return Engine::toPixelUnits(units); }
 
 double param(const std::vector<std::string>& params, size_t i) {
     return i < params.size() ? rt::parseFloat(params[i]) : std::nan("");
@@ -294,6 +297,14 @@ void writeBack(const rt::Dynamic& list, const SpriteReader::Vertices& vertices) 
     }
 }
 
+// An id-keyed table of shapes as the runtime's integer map.
+template <class T>
+rt::Dynamic objectMapOf(const std::map<int, std::shared_ptr<T>>& table) {
+    auto out = rt::IntMap::make();
+    for (const auto& [id, shape] : table) out->set(id, rt::toDynamic(shape));
+    return rt::Dynamic(out);
+}
+
 rt::Dynamic shapeByName(const rt::Args& a) {
     auto arg = [&a](size_t i) { return rt::detail::argAt(a, i); };
     auto number = [&](size_t i, double fallback) { return arg(i).isNull() ? fallback : arg(i).toNumber(); };
@@ -317,6 +328,24 @@ void SpriteReader::describe(rt::ClassBuilder<SpriteReader>& c) {
     c.name("com.brevant.io.SpriteReader")
         .base<AbstractReader>()
         .method("accepts", &SpriteReader::accepts)
+        .rawMethod("readAnimation",
+                   [](SpriteReader& r, const rt::Args& a) {
+                       auto sprite = rt::cast<Sprite>(rt::detail::argAt(a, 1));
+                       if (!sprite) throw rt::TextError("readAnimation: no sprite given");
+                       return rt::toDynamic(r.readAnimation(XmlElement::unwrap(rt::detail::argAt(a, 0)), *sprite));
+                   })
+        .rawMethod("readSimpleShapes",
+                   [](SpriteReader& r, const rt::Args& a) {
+                       using rt::detail::argAt;
+                       return objectMapOf(r.readSimpleShapes(XmlElement::unwrap(argAt(a, 0)), argAt(a, 1).toNumber(),
+                                                             argAt(a, 2).toNumber()));
+                   })
+        .rawMethod("readShapes",
+                   [](SpriteReader& r, const rt::Args& a) {
+                       using rt::detail::argAt;
+                       return objectMapOf(r.readShapes(XmlElement::unwrap(argAt(a, 0)), argAt(a, 1).toNumber(),
+                                                       argAt(a, 2).toNumber()));
+                   })
         .rawStaticMethod("createShape", shapeByName)
         .rawStaticMethod("CheckVertexDirection",
                          [](const rt::Args& a) {

@@ -30,9 +30,6 @@ public:
     using Vertices = std::vector<physics::common::math::PhVec2>;
     using ShapeRef = std::shared_ptr<physics::collision::shapes::PhShape>;
 
-    // Pixels per physics unit.
-    static constexpr double PHYSICS_SCALE = 10.0;
-
     // A closed outline of linked edges, its width and height in physics units.
     struct WireframeShape {
         models::scene::Wireframe::Edges edges;

@@ -1,6 +1,7 @@
 #include "com/brevant/io/TilesetReader.h"
 
 #include "com/brevant/io/DataText.h"
+#include "com/brevant/io/XmlElement.h"
 #include "runtime/ClassBuilder.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/scene/AutotileFormat.h"
@@ -61,7 +62,13 @@ std::shared_ptr<Tile> TilesetReader::readTile(const rt::Xml& xml, const std::sha
 }
 
 void TilesetReader::describe(rt::ClassBuilder<TilesetReader>& c) {
-    c.name("com.brevant.io.TilesetReader").base<AbstractReader>().method("accepts", &TilesetReader::accepts);
+    c.name("com.brevant.io.TilesetReader")
+        .base<AbstractReader>()
+        .method("accepts", &TilesetReader::accepts)
+        .rawMethod("readTile", [](TilesetReader& r, const rt::Args& a) {
+            auto tileset = rt::detail::argAt(a, 1).objectAs<models::scene::Tileset>();
+            return rt::toDynamic(r.readTile(XmlElement::unwrap(rt::detail::argAt(a, 0)), tileset));
+        });
 }
 
 }  // namespace com::brevant::io

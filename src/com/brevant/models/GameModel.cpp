@@ -1,10 +1,13 @@
 #include "com/brevant/models/GameModel.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "com/brevant/io/DataText.h"
 #include "com/brevant/io/SpriteReader.h"
+#include "com/brevant/io/XmlElement.h"
+#include "com/brevant/models/GameDataAccess.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/scene/AutotileFormat.h"
@@ -282,14 +285,43 @@ rt::Dynamic collisionMapValue() {
     return rows;
 }
 
+// Writing a table by name replaces the model's own: entries of another kind are dropped.
+template <class V>
+std::map<int, std::shared_ptr<V>> modelMapFrom(const rt::Dynamic& v) {
+    std::map<int, std::shared_ptr<V>> out;
+    if (auto in = v.intMap())
+        for (const auto& [key, value] : in->entries())
+            if (auto item = value.template objectAs<V>()) out[key] = item;
+    return out;
+}
+
+template <class Record, class Make>
+auto recordsFrom(const rt::Dynamic& v, Make make) {
+    std::vector<decltype(make(std::declval<Record&>()))> out;
+    if (auto in = v.array())
+        for (const rt::Dynamic& item : in->items())
+            if (auto record = item.objectAs<Record>()) out.push_back(make(*record));
+    return out;
+}
+
+constexpr const char* SCENE_LIST_FILE = "assets/data/scenes.xml";
+
+// The physics mode of the loaded game; before any game data is loaded, the
+// simple collision mode the model assumes by default (asking the holder would
+// start loading the game).
+bool noPhysicsMode() {
+    const rt::Class* data = rt::findClass(GameModel::DATA_CLASS);
+    if (!data || rt::getStatic(*data, "instance").isNull()) return true;
+    return GameDataAccess::holder().noPhysics();
+}
+
 }  // namespace
 
 void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
-    // The by-name views of the tables are copies: the engine's own code holds the originals.
+    // The by-name views of the tables are copies; writing one replaces the model's own.
     c.name("com.brevant.models.GameModel")
-        .factory([](const rt::Args&) -> std::shared_ptr<GameModel> {
-            // The runtime carries no XML values: the one document there is, the holder's, is read.
-            throw rt::TextError("GameModel is made from the game document by GameModel.get()");
+        .factory([](const rt::Args& a) {
+            return std::make_shared<GameModel>(io::XmlElement::unwrap(rt::detail::argAt(a, 0)), noPhysicsMode());
         })
         .field("name", &GameModel::name)
         .field("width", &GameModel::width)
@@ -298,32 +330,111 @@ void GameModel::describe(rt::ClassBuilder<GameModel>& c) {
         .field("actualHeight", &GameModel::actualHeight)
         .field("scale", &GameModel::scale)
         .field("defaultSceneID", &GameModel::defaultSceneID)
-        .property("groups",
-                  [](GameModel& m) {
-                      auto out = rt::Array::make();
-                      for (const auto& g : m.groups) out->push(rt::Dynamic(std::make_shared<GroupDef>(g.ID, g.name)));
-                      return rt::Dynamic(out);
-                  })
-        .property("groupsCollidesWith", [](GameModel& m) { return intMapOf(m.groupsCollidesWith); })
-        .property("collisionGroups",
-                  [](GameModel& m) {
-                      auto out = rt::Array::make();
-                      for (const auto& p : m.collisionGroups)
-                          out->push(rt::Dynamic(std::make_shared<CollisionGroupDef>(p.group1, p.group2)));
-                      return rt::Dynamic(out);
-                  })
+        .property(
+            "groups",
+            [](GameModel& m) {
+                auto out = rt::Array::make();
+                for (const auto& g : m.groups) out->push(rt::Dynamic(std::make_shared<GroupDef>(g.ID, g.name)));
+                return rt::Dynamic(out);
+            },
+            [](GameModel& m, const rt::Dynamic& v) {
+                m.groups = recordsFrom<GroupDef>(v, [](GroupDef& g) { return GroupDef(g.ID, g.name); });
+            })
+        .property(
+            "groupsCollidesWith", [](GameModel& m) { return intMapOf(m.groupsCollidesWith); },
+            [](GameModel& m, const rt::Dynamic& v) {
+                m.groupsCollidesWith.clear();
+                if (auto in = v.intMap())
+                    for (const auto& [key, value] : in->entries())
+                        m.groupsCollidesWith[key] = rt::fromDynamic<std::vector<int>>(value);
+            })
+        .property(
+            "collisionGroups",
+            [](GameModel& m) {
+                auto out = rt::Array::make();
+                for (const auto& p : m.collisionGroups)
+                    out->push(rt::Dynamic(std::make_shared<CollisionGroupDef>(p.group1, p.group2)));
+                return rt::Dynamic(out);
+            },
+            [](GameModel& m, const rt::Dynamic& v) {
+                m.collisionGroups = recordsFrom<CollisionGroupDef>(
+                    v, [](CollisionGroupDef& p) { return CollisionGroupDef(p.group1, p.group2); });
+            })
         .field("gameAttributes", &GameModel::gameAttributes)
-        .property("shapes", [](GameModel& m) { return intMapOf(m.shapes); })
-        .property("atlases", [](GameModel& m) { return intMapOf(m.atlases); })
-        .property("scenes", [](GameModel& m) { return intMapOf(m.scenes); })
-        .property("autotileFormats", [](GameModel& m) { return intMapOf(m.autotileFormats); })
+        .property(
+            "shapes", [](GameModel& m) { return intMapOf(m.shapes); },
+            [](GameModel& m, const rt::Dynamic& v) {
+                m.shapes = modelMapFrom<physics::collision::shapes::PhPolygonShape>(v);
+            })
+        .property(
+            "atlases", [](GameModel& m) { return intMapOf(m.atlases); },
+            [](GameModel& m, const rt::Dynamic& v) { m.atlases = modelMapFrom<Atlas>(v); })
+        .property(
+            "scenes", [](GameModel& m) { return intMapOf(m.scenes); },
+            [](GameModel& m, const rt::Dynamic& v) { m.scenes = modelMapFrom<Scene>(v); })
+        .property(
+            "autotileFormats", [](GameModel& m) { return intMapOf(m.autotileFormats); },
+            [](GameModel& m, const rt::Dynamic& v) { m.autotileFormats = modelMapFrom<scene::AutotileFormat>(v); })
+        .rawMethod("loadScenes",
+                   [](GameModel& m, const rt::Args& a) {
+                       // Without an element the scene list is read through the game-data holder.
+                       rt::Dynamic given = rt::detail::argAt(a, 0);
+                       if (!given.isNull()) {
+                           m.loadScenes(io::XmlElement::unwrap(given));
+                       } else {
+                           auto text = GameDataAccess::holder().readText(SCENE_LIST_FILE);
+                           if (!text) throw rt::TextError(std::string(SCENE_LIST_FILE) + ": file not found");
+                           m.loadScenes(rt::Xml::parse(*text, SCENE_LIST_FILE).firstElement());
+                       }
+                       return rt::Dynamic();
+                   })
+        .rawMethod("readScenes",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readScenes(io::XmlElement::unwrap(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readShapes",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readShapes(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readAtlases",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readAtlases(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                   })
+        .rawMethod("readAutotileFormats",
+                   [](GameModel& m, const rt::Args& a) {
+                       return intMapOf(m.readAutotileFormats(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                   })
         .rawMethod("readPoint",
                    [](GameModel& m, const rt::Args& a) {
                        auto p = m.readPoint(rt::fromDynamic<std::string>(rt::detail::argAt(a, 0)));
                        return rt::Dynamic(rt::AnonObject::make({{"x", p.x}, {"y", p.y}}));
                    })
+        .rawMethod("readGroups",
+                   [](GameModel& m, const rt::Args& a) {
+                       auto out = rt::Array::make();
+                       for (const auto& g : m.readGroups(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))))
+                           out->push(rt::Dynamic(std::make_shared<GroupDef>(g.ID, g.name)));
+                       return rt::Dynamic(out);
+                   })
+        .rawMethod("readCollisionGroups",
+                   [](GameModel& m, const rt::Args& a) {
+                       auto out = rt::Array::make();
+                       for (const auto& p : m.readCollisionGroups(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))))
+                           out->push(rt::Dynamic(std::make_shared<CollisionGroupDef>(p.group1, p.group2)));
+                       return rt::Dynamic(out);
+                   })
+        .rawStaticMethod("readGameAttributes",
+                         [](const rt::Args& a) {
+                             return rt::Dynamic(readGameAttributes(io::XmlElement::elementsOf(rt::detail::argAt(a, 0))));
+                         })
         .staticField("instance", &GameModel::instance)
-        .staticProperty("collisionMap", collisionMapValue)
+        .staticProperty("collisionMap", collisionMapValue,
+                        [](const rt::Dynamic& v) {
+                            collisionMap.clear();
+                            if (auto rows = v.array())
+                                for (const rt::Dynamic& row : rows->items())
+                                    collisionMap.push_back(rt::fromDynamic<std::vector<bool>>(row));
+                        })
         .staticProperty("INHERIT_ID", [] { return rt::Dynamic(INHERIT_ID); })
         .staticProperty("REGION_ID", [] { return rt::Dynamic(REGION_ID); })
         .staticProperty("PLAYER_ID", [] { return rt::Dynamic(PLAYER_ID); })

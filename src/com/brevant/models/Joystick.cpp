@@ -12,6 +12,7 @@
 #include "platform/media/BitmapData.h"
 #include "platform/system/Assets.h"
 #include "runtime/AnonObject.h"
+#include "platform/geom/GeomValues.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::models {
@@ -339,14 +340,41 @@ double numberOr(const rt::Args& a, std::size_t i, double fallback) {
     return arg(a, i).isNull() ? fallback : arg(a, i).toNumber();
 }
 
+// Handlers called by name get their event as a value whose fields are read by name.
+using TouchMember = void (Joystick::*)(const platform::events::TouchEvent&);
+using MouseMember = void (Joystick::*)(const platform::events::MouseEvent&);
+
+std::function<rt::Dynamic(Joystick&, const rt::Args&)> touchHandler(TouchMember handler, const char* type) {
+    return [handler, type](Joystick& j, const rt::Args& a) {
+        platform::events::TouchEvent e(type, true, false, rt::getProperty(arg(a, 0), "touchPointID").toInt());
+        e.stageX = rt::getProperty(arg(a, 0), "stageX").toNumber();
+        e.stageY = rt::getProperty(arg(a, 0), "stageY").toNumber();
+        (j.*handler)(e);
+        return rt::Dynamic();
+    };
+}
+
+std::function<rt::Dynamic(Joystick&, const rt::Args&)> mouseHandler(MouseMember handler, const char* type) {
+    return [handler, type](Joystick& j, const rt::Args& a) {
+        platform::events::MouseEvent e(type);
+        e.stageX = rt::getProperty(arg(a, 0), "stageX").toNumber();
+        e.stageY = rt::getProperty(arg(a, 0), "stageY").toNumber();
+        (j.*handler)(e);
+        return rt::Dynamic();
+    };
+}
+
 }  // namespace
 
 void Joystick::describe(rt::ClassBuilder<Joystick>& c) {
     c.name("com.brevant.models.Joystick")
+        .base<platform::display::Sprite>()
         .property("center",
                   [](Joystick& j) { return rt::Dynamic(rt::AnonObject::make({{"x", j.center.x}, {"y", j.center.y}})); })
         .field("outerRadius", &Joystick::outerRadius)
         .field("innerRadius", &Joystick::innerRadius)
+        .property("joystickBounds",
+                  [](Joystick& j) { return j.joystickBounds ? rt::toDynamic(*j.joystickBounds) : rt::Dynamic(); })
         .field("joystickTouchID", &Joystick::joystickTouchID)
         .field("id", &Joystick::id)
         .field("joystickDistance", &Joystick::joystickDistance)
@@ -354,6 +382,8 @@ void Joystick::describe(rt::ClassBuilder<Joystick>& c) {
         .field("joystickDefaultDirection", &Joystick::joystickDefaultDirection)
         .field("joystickType", &Joystick::joystickType)
         .field("hideWhenReleased", &Joystick::hideWhenReleased)
+        .field("outerImage", &Joystick::outerImage)
+        .field("innerImage", &Joystick::innerImage)
         .field("outerAlphaWhenReleased", &Joystick::outerAlphaWhenReleased)
         .field("outerAlphaWhenPressed", &Joystick::outerAlphaWhenPressed)
         .field("innerAlphaWhenReleased", &Joystick::innerAlphaWhenReleased)
@@ -361,6 +391,12 @@ void Joystick::describe(rt::ClassBuilder<Joystick>& c) {
         .field("isPressed", &Joystick::isPressed)
         .method("start", &Joystick::start)
         .method("stop", &Joystick::stop)
+        .rawMethod("onTouchBegin", touchHandler(&Joystick::onTouchBegin, platform::events::TouchEvent::TOUCH_BEGIN))
+        .rawMethod("onTouchMove", touchHandler(&Joystick::onTouchMove, platform::events::TouchEvent::TOUCH_MOVE))
+        .rawMethod("onTouchEnd", touchHandler(&Joystick::onTouchEnd, platform::events::TouchEvent::TOUCH_END))
+        .rawMethod("onMouseDown", mouseHandler(&Joystick::onMouseDown, platform::events::MouseEvent::MOUSE_DOWN))
+        .rawMethod("onMouseMove", mouseHandler(&Joystick::onMouseMove, platform::events::MouseEvent::MOUSE_MOVE))
+        .rawMethod("onMouseUp", mouseHandler(&Joystick::onMouseUp, platform::events::MouseEvent::MOUSE_UP))
         .method("onBegin", &Joystick::onBegin)
         .method("onMove", &Joystick::onMove)
         .method("onEnd", &Joystick::onEnd)

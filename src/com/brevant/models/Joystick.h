@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -21,8 +22,9 @@ namespace com::brevant::models {
 
 // An on-screen thumb-stick driven by touches (or the mouse): an outer ring
 // and an inner knob on the engine's root, read as a distance (0 to 1) and a
-// direction in degrees. Behaviours work with joysticks by id.
-class Joystick : public rt::Object {
+// direction in degrees. Behaviours work with joysticks by id. A sprite that
+// is never shown: it holds the state and the event listeners.
+class Joystick : public platform::display::Sprite {
 public:
     static void describe(rt::ClassBuilder<Joystick>& c);
 

@@ -9,6 +9,7 @@
 #include "com/brevant/io/BigEndianReader.h"
 #include "com/brevant/io/DataText.h"
 #include "com/brevant/io/SpriteReader.h"
+#include "com/brevant/io/XmlElement.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/Background.h"
 #include "com/brevant/models/GameDataAccess.h"
@@ -30,6 +31,7 @@
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "platform/geom/GeomValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/IntMap.h"
@@ -564,6 +566,42 @@ rt::Dynamic listOf(const std::shared_ptr<Vector>& list) {
     return rt::toDynamic(*list);
 }
 
+// Writing a table by name replaces the scene's own: entries of another kind are dropped.
+template <class V>
+std::shared_ptr<std::map<int, std::shared_ptr<V>>> sceneIntMapFrom(const rt::Dynamic& v) {
+    auto in = v.intMap();
+    if (!in) return nullptr;
+    auto out = std::make_shared<std::map<int, std::shared_ptr<V>>>();
+    for (const auto& [key, value] : in->entries())
+        if (auto item = value.template objectAs<V>()) (*out)[key] = item;
+    return out;
+}
+
+template <class V>
+std::shared_ptr<std::vector<std::shared_ptr<V>>> sceneListFrom(const rt::Dynamic& v) {
+    auto in = v.array();
+    if (!in) return nullptr;
+    auto out = std::make_shared<std::vector<std::shared_ptr<V>>>();
+    for (const rt::Dynamic& value : in->items())
+        if (auto item = value.template objectAs<V>()) out->push_back(item);
+    return out;
+}
+
+// The readers' arguments by name: elements, lists of elements, and the bytes of a
+// tile-layer file as a list of byte values (the byte block itself is no runtime value).
+rt::Xml elementArg(const rt::Args& a, std::size_t i) { return io::XmlElement::unwrap(rt::detail::argAt(a, i)); }
+
+std::vector<rt::Xml> elementsArg(const rt::Args& a, std::size_t i) {
+    return io::XmlElement::elementsOf(rt::detail::argAt(a, i));
+}
+
+std::vector<std::uint8_t> bytesArg(const rt::Args& a, std::size_t i) {
+    std::vector<std::uint8_t> out;
+    if (auto list = rt::detail::argAt(a, i).array())
+        for (const rt::Dynamic& b : list->items()) out.push_back(static_cast<std::uint8_t>(b.toInt()));
+    return out;
+}
+
 }  // namespace
 
 rt::Ref<rt::StringMap> Scene::behaviorValuesMap() const {
@@ -574,7 +612,7 @@ rt::Ref<rt::StringMap> Scene::behaviorValuesMap() const {
 }
 
 void Scene::describe(rt::ClassBuilder<Scene>& c) {
-    // Maps and lists read by name are fresh copies; the engine's own code holds the originals.
+    // Maps and lists read by name are fresh copies; writing one replaces the scene's own.
     c.name("com.brevant.models.Scene")
         .factory([](const rt::Args& a) {
             return std::make_shared<Scene>(rt::detail::argAt(a, 0).toInt(),
@@ -589,19 +627,46 @@ void Scene::describe(rt::ClassBuilder<Scene>& c) {
         .field("gravityX", &Scene::gravityX)
         .field("gravityY", &Scene::gravityY)
         .field("eventID", &Scene::eventID)
-        .property("colorBackground",
-                  [](Scene& s) { return rt::Dynamic(std::dynamic_pointer_cast<rt::Object>(s.colorBackground)); })
-        .property("layers", [](Scene& s) { return rt::Dynamic(std::static_pointer_cast<rt::Object>(s.layers)); })
-        .property("actors", [](Scene& s) { return sceneIntMapOf(s.actors); })
-        .property("behaviorValues", [](Scene& s) { return rt::Dynamic(s.behaviorValuesMap()); })
+        .property(
+            "colorBackground",
+            [](Scene& s) { return rt::Dynamic(std::dynamic_pointer_cast<rt::Object>(s.colorBackground)); },
+            [](Scene& s, const rt::Dynamic& v) { s.colorBackground = v.objectAs<Background>(); })
+        .property(
+            "layers", [](Scene& s) { return rt::Dynamic(std::static_pointer_cast<rt::Object>(s.layers)); },
+            [](Scene& s, const rt::Dynamic& v) { s.layers = v.objectAs<LayerTable>(); })
+        .property(
+            "actors", [](Scene& s) { return sceneIntMapOf(s.actors); },
+            [](Scene& s, const rt::Dynamic& v) { s.actors = sceneIntMapFrom<scene::ActorInstance>(v); })
+        .property("behaviorValues", [](Scene& s) { return rt::Dynamic(s.behaviorValuesMap()); },
+                  [](Scene& s, const rt::Dynamic& v) {
+                      auto in = v.stringMap();
+                      if (!in) {
+                          s.behaviorValues = nullptr;
+                          return;
+                      }
+                      auto out = std::make_shared<io::BehaviorValues>();
+                      for (const auto& [key, value] : in->entries())
+                          if (auto inst = value.objectAs<io::BehaviorInstance>()) (*out)[key] = inst;
+                      s.behaviorValues = out;
+                  })
         .field("atlases", &Scene::atlases)
         .field("retainsAtlases", &Scene::retainsAtlases)
-        .property("wireframes", [](Scene& s) { return listOf(s.wireframes); })
-        .property("joints", [](Scene& s) { return sceneIntMapOf(s.joints); })
-        .property("regions", [](Scene& s) { return sceneIntMapOf(s.regions); })
-        .property("terrainRegions", [](Scene& s) { return sceneIntMapOf(s.terrainRegions); })
-        .property("animatedTiles", [](Scene& s) { return listOf(s.animatedTiles); })
-        .property("shapeList", [](Scene& s) { return rt::toDynamic(s.shapeList); })
+        .property(
+            "wireframes", [](Scene& s) { return listOf(s.wireframes); },
+            [](Scene& s, const rt::Dynamic& v) { s.wireframes = sceneListFrom<scene::Wireframe>(v); })
+        .property(
+            "joints", [](Scene& s) { return sceneIntMapOf(s.joints); },
+            [](Scene& s, const rt::Dynamic& v) { s.joints = sceneIntMapFrom<physics::dynamics::joints::PhJointDef>(v); })
+        .property(
+            "regions", [](Scene& s) { return sceneIntMapOf(s.regions); },
+            [](Scene& s, const rt::Dynamic& v) { s.regions = sceneIntMapFrom<scene::RegionDef>(v); })
+        .property(
+            "terrainRegions", [](Scene& s) { return sceneIntMapOf(s.terrainRegions); },
+            [](Scene& s, const rt::Dynamic& v) { s.terrainRegions = sceneIntMapFrom<scene::TerrainDef>(v); })
+        .property(
+            "animatedTiles", [](Scene& s) { return listOf(s.animatedTiles); },
+            [](Scene& s, const rt::Dynamic& v) { s.animatedTiles = sceneListFrom<scene::Tile>(v); })
+        .field("shapeList", &Scene::shapeList)
         .field("currX", &Scene::currX)
         .field("currY", &Scene::currY)
         .field("currW", &Scene::currW)
@@ -613,6 +678,63 @@ void Scene::describe(rt::ClassBuilder<Scene>& c) {
                        return rt::Dynamic();
                    })
         .method("unload", &Scene::unload)
+        .rawMethod("readRegions",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, std::shared_ptr<scene::RegionDef>>>(
+                           s.readRegions(GameDataAccess::holder(), elementsArg(a, 0))));
+                   })
+        .rawMethod("readRegion",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readRegion(GameDataAccess::holder(), elementArg(a, 0)));
+                   })
+        .method("addPolygonRegion", &Scene::addPolygonRegion)
+        .method("addPolygonTerrain", &Scene::addPolygonTerrain)
+        .rawMethod("readTerrainRegions",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, std::shared_ptr<scene::TerrainDef>>>(
+                           s.readTerrainRegions(GameDataAccess::holder(), elementsArg(a, 0))));
+                   })
+        .rawMethod("readTerrainRegion",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readTerrainRegion(GameDataAccess::holder(), elementArg(a, 0)));
+                   })
+        .rawMethod("readJoints",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, JointRef>>(s.readJoints(elementsArg(a, 0))));
+                   })
+        .rawMethod("readJoint", [](Scene& s, const rt::Args& a) { return rt::toDynamic(s.readJoint(elementArg(a, 0))); })
+        .rawMethod("readAllLayers",
+                   [](Scene& s, const rt::Args& a) {
+                       auto raw = rt::detail::argAt(a, 1).objectAs<TileLayerTable>();
+                       TileLayerTable none;
+                       return rt::toDynamic(s.readAllLayers(elementsArg(a, 0), raw ? *raw : none));
+                   })
+        .rawMethod("readRawLayers",
+                   [](Scene& s, const rt::Args& a) {
+                       auto bytes = bytesArg(a, 0);
+                       io::BigEndianReader reader(bytes, tileLayerPath(s.ID));
+                       return rt::toDynamic(s.readRawLayers(GameDataAccess::holder(), reader, rt::detail::argAt(a, 1).toInt()));
+                   })
+        .rawMethod("readRawLayer",
+                   [](Scene& s, const rt::Args& a) {
+                       auto bytes = bytesArg(a, 0);
+                       io::BigEndianReader reader(bytes, tileLayerPath(s.ID));
+                       return rt::toDynamic(s.readRawLayer(GameDataAccess::holder(), reader, rt::detail::argAt(a, 1).toInt()));
+                   })
+        .rawMethod("readAtlases", [](Scene& s, const rt::Args& a) { return rt::toDynamic(s.readAtlases(elementArg(a, 0))); })
+        .rawMethod("readWireframes",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readWireframes(GameDataAccess::holder(), elementsArg(a, 0)));
+                   })
+        .rawMethod("readActors",
+                   [](Scene& s, const rt::Args& a) {
+                       return sceneIntMapOf(std::make_shared<std::map<int, std::shared_ptr<scene::ActorInstance>>>(
+                           s.readActors(GameDataAccess::holder(), elementsArg(a, 0))));
+                   })
+        .rawMethod("readActorInstance",
+                   [](Scene& s, const rt::Args& a) {
+                       return rt::toDynamic(s.readActorInstance(GameDataAccess::holder(), elementArg(a, 0)));
+                   })
         .method("getID", &Scene::getID)
         .method("toString", &Scene::toString);
 }

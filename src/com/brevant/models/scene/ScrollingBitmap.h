@@ -16,7 +16,7 @@ namespace com::brevant::models::scene {
 // One image shown so that it moves without gaps: following the camera by
 // parallax factors, scrolling by itself, or both. A repeating one lays nine
 // copies out as a 3 x 3 grid around its offset.
-class ScrollingBitmap : public rt::Object, public platform::display::Sprite {
+class ScrollingBitmap : public platform::display::Sprite {
 public:
     static void describe(rt::ClassBuilder<ScrollingBitmap>& c);
 

@@ -30,7 +30,7 @@ class Tile;
 // The tile grid of one scene layer: which tile lies in each cell, which look
 // each autotile cell shows, and the layer's collision grid. It draws the
 // visible cells into its own graphics when the engine asks.
-class TileLayer : public rt::Object, public platform::display::Sprite {
+class TileLayer : public platform::display::Sprite {
 public:
     static void describe(rt::ClassBuilder<TileLayer>& c);
 

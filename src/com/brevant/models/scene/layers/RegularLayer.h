@@ -11,7 +11,7 @@ namespace com::brevant::models::scene::layers {
 
 // The base of every scene layer: identity, drawing order, scroll (parallax)
 // factors. On its own it is the blank default layer of a scene without tiles.
-class RegularLayer : public rt::Object, public platform::display::Sprite {
+class RegularLayer : public platform::display::Sprite {
 public:
     static void describe(rt::ClassBuilder<RegularLayer>& c);
 
