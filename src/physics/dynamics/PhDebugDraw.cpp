@@ -25,8 +25,10 @@ platform::display::Graphics* PhDebugDraw::surface() const {
 void PhDebugDraw::outline(platform::display::Graphics& g, const std::vector<PhVec2>& vertices, int32_t vertexCount,
                           bool filled, uint32_t color) {
     const double s = m_drawScale;
+    // A count of 0 or 1 still draws the zero-length closing line at v0; with no vertex at all there
+    // is nothing to draw.
+    if (vertices.empty()) return;
     const int32_t count = std::min<int32_t>(vertexCount, static_cast<int32_t>(vertices.size()));
-    if (count <= 0) return;
     g.lineStyle(m_lineThickness, color, m_alpha);
     g.moveTo(vertices[0].x * s, vertices[0].y * s);
     if (filled) g.beginFill(color, m_fillAlpha);
