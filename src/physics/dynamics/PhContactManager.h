@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <memory>
 #include "physics/collision/IBroadPhase.h"
 #include "physics/dynamics/contacts/PhContactFactory.h"
@@ -16,7 +17,7 @@ class PhContact;
 
 // Keeps a world's contacts in step with the broad phase: new pairs become contacts when the
 // bodies and the filter allow, live contacts are updated once a step, stale ones destroyed.
-class PhContactManager {
+class PhContactManager : public rt::Object {
 public:
     PhWorld* m_world = nullptr;
     std::unique_ptr<collision::IBroadPhase> m_broadPhase;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <cstdint>
 #include <vector>
 #include "physics/common/math/PhVec2.h"
@@ -21,7 +22,7 @@ class PhJoint;
 
 // Solves one group of bodies linked by touching contacts and joints. One island serves every
 // group of every step; its arrays only grow.
-class PhIsland {
+class PhIsland : public rt::Object {
 public:
     static PhContactImpulse s_impulse;
 

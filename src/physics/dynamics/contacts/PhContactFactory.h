@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -14,7 +15,7 @@ namespace physics::dynamics::contacts {
 
 // Makes a contact of the right kind for a pair of fixtures and keeps destroyed contacts for
 // reuse. It owns every contact it ever made, so a pooled contact is never freed under a caller.
-class PhContactFactory {
+class PhContactFactory : public rt::Object {
 public:
     static constexpr int32_t N = collision::shapes::PhShape::e_shapeTypeCount;
     // Both orders of a pair share one register.

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <cstdint>
 #include <vector>
 #include "physics/dynamics/PhTimeStep.h"
@@ -15,7 +16,7 @@ class PhContact;
 
 // Sequential impulses over the touching contacts of one island, with a block solver for
 // two-point manifolds. The constraint array only grows, so a steady scene allocates nothing.
-class PhContactSolver {
+class PhContactSolver : public rt::Object {
 public:
     PhTimeStep m_step;
     rt::Dynamic m_allocator;
