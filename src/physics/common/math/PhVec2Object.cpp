@@ -1,5 +1,7 @@
 #include "physics/common/math/PhVec2Object.h"
 
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhMat22Object.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 
@@ -30,10 +32,16 @@ void PhVec2Object::describe(rt::ClassBuilder<PhVec2Object>& c) {
         .rawMethod("setV", [](Box& b, const rt::Args& a) { b.value.setV(vec(a, 0)); return rt::Dynamic(); })
         .rawMethod("getNegative", [](Box& b, const rt::Args&) { return boxed(b.value.getNegative()); })
         .rawMethod("negativeSelf", [](Box& b, const rt::Args&) { b.value.negativeSelf(); return rt::Dynamic(); })
-        .rawMethod("copy", [](Box& b, const rt::Args&) { return boxed(b.value); })
+        .rawMethod("getNegativePooled", [](Box& b, const rt::Args&) { return boxed(b.value.getNegativePooled()); })
+        // copy(true) draws its result from the pool, as the engine's own callers do.
+        .rawMethod("copy", [](Box& b, const rt::Args& a) {
+            return boxed(a.size() > 0 && rt::toFlag(a[0]) ? b.value.copyPooled() : b.value.copy());
+        })
         .rawMethod("add", [](Box& b, const rt::Args& a) { b.value.add(vec(a, 0)); return rt::Dynamic(); })
         .rawMethod("subtract", [](Box& b, const rt::Args& a) { b.value.subtract(vec(a, 0)); return rt::Dynamic(); })
         .rawMethod("multiply", [](Box& b, const rt::Args& a) { b.value.multiply(number(a, 0)); return rt::Dynamic(); })
+        .rawMethod("mulM", [](Box& b, const rt::Args& a) { b.value.mulM(boxargs::value<PhMat22>(a, 0)); return rt::Dynamic(); })
+        .rawMethod("mulTM", [](Box& b, const rt::Args& a) { b.value.mulTM(boxargs::value<PhMat22>(a, 0)); return rt::Dynamic(); })
         .rawMethod("crossVF", [](Box& b, const rt::Args& a) { b.value.crossVF(number(a, 0)); return rt::Dynamic(); })
         .rawMethod("crossFV", [](Box& b, const rt::Args& a) { b.value.crossFV(number(a, 0)); return rt::Dynamic(); })
         .rawMethod("minV", [](Box& b, const rt::Args& a) { b.value.minV(vec(a, 0)); return rt::Dynamic(); })
@@ -53,7 +61,13 @@ void PhVec2Object::describe(rt::ClassBuilder<PhVec2Object>& c) {
             return rt::Dynamic();
         })
         .staticField("pooli", &PhVec2::pooli)
-        .staticProperty("pool", [] { return rt::toDynamic(PhVec2::pool); });
+        // A list written by name replaces the pool's vectors, never past its bound.
+        .staticProperty("pool", [] { return rt::toDynamic(PhVec2::pool); },
+                        [](const rt::Dynamic& v) {
+                            std::vector<PhVec2> vectors = rt::fromDynamic<std::vector<PhVec2>>(v);
+                            if (vectors.size() > static_cast<size_t>(PhVec2::POOL_SIZE)) vectors.resize(PhVec2::POOL_SIZE);
+                            PhVec2::pool.assign(vectors.begin(), vectors.end());
+                        });
 }
 
 } // namespace physics::common::math
