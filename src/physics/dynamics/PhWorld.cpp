@@ -13,7 +13,13 @@
 #include "physics/dynamics/controllers/PhController.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "physics/dynamics/joints/PhJointDef.h"
+#include "physics/common/math/PhSweepObject.h"
+#include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhByName.h"
+#include "physics/dynamics/PhContactFilter.h"
+#include "physics/dynamics/PhContactListener.h"
+#include "physics/collision/shapes/PhShape.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
@@ -25,6 +31,8 @@ using contacts::PhContactEdge;
 using joints::PhJoint;
 using joints::PhJointEdge;
 
+common::math::PhTransform PhWorld::s_xf;
+common::PhColor PhWorld::s_jointColor(0.5, 0.8, 0.8);
 bool PhWorld::m_warmStarting = true;
 bool PhWorld::m_continuousPhysics = false;
 
@@ -237,24 +245,151 @@ void PhWorld::clearForces() {
 }
 
 void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
+    using namespace byname;
+    using collision::shapes::PhShape;
+    using common::math::PhTransformObject;
     c.name("physics.dynamics.PhWorld")
+        .factory([](const rt::Args& a) {
+            return std::make_shared<PhWorld>(a.empty() ? nullptr : a[0].objectAs<common::math::PhVec2Object>(),
+                                             flag(a, 1));
+        })
+        .property("s_stack", [](PhWorld& w) { return listOf(w.s_stack, w.s_stack.size()); })
+        .field("m_aabb", &PhWorld::m_aabb)
         .field("m_flags", &PhWorld::m_flags)
+        .property("m_contactManager", [](PhWorld& w) { return member(w, &w.m_contactManager); })
+        .property("m_contactSolver", [](PhWorld& w) { return member(w, &w.m_contactSolver); })
+        .property("m_island", [](PhWorld& w) { return member(w, &w.m_island); })
+        .field("m_bodyList", &PhWorld::m_bodyList)
+        .field("m_jointList", &PhWorld::m_jointList)
+        .field("m_contactList", &PhWorld::m_contactList)
         .field("m_bodyCount", &PhWorld::m_bodyCount)
         .field("m_contactCount", &PhWorld::m_contactCount)
         .field("m_jointCount", &PhWorld::m_jointCount)
+        .field("m_controllerList", &PhWorld::m_controllerList)
+        .field("m_controllerCount", &PhWorld::m_controllerCount)
+        .field("m_gravity", &PhWorld::m_gravity)
         .field("m_allowSleep", &PhWorld::m_allowSleep)
+        .field("m_groundBody", &PhWorld::m_groundBody)
+        .field("m_destructionListener", &PhWorld::m_destructionListener)
+        .field("m_debugDraw", &PhWorld::m_debugDraw)
         .field("m_inv_dt0", &PhWorld::m_inv_dt0)
+        // The time-of-impact queue belongs to each world here, so it is reached through the world.
+        .property("s_queue", [](PhWorld& w) { return listOf(w.s_queue, w.s_queue.size()); })
+        .staticProperty("s_timestep2", [] { return staticObject(s_timestep2); })
+        .staticField("s_xf", &PhWorld::s_xf)
+        .staticField("s_backupA", &PhWorld::s_backupA)
+        .staticField("s_backupB", &PhWorld::s_backupB)
+        .staticProperty("s_timestep", [] { return staticObject(s_timestep); })
+        .staticProperty("s_jointColor", [] { return staticObject(s_jointColor); })
         .staticField("m_warmStarting", &PhWorld::m_warmStarting)
         .staticField("m_continuousPhysics", &PhWorld::m_continuousPhysics)
+        .staticField("e_newFixture", &PhWorld::e_newFixture)
+        .staticField("e_locked", &PhWorld::e_locked)
+        .method("setDestructionListener", &PhWorld::setDestructionListener)
+        .rawMethod("setContactFilter",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.setContactFilter(crossed<PhContactFilter>(a, 0));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("setContactListener",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.setContactListener(crossed<PhContactListener>(a, 0));
+                       return rt::Dynamic();
+                   })
+        .method("setDebugDraw", &PhWorld::setDebugDraw)
+        .method("validate", &PhWorld::validate)
+        .method("getProxyCount", &PhWorld::getProxyCount)
+        .rawMethod("createBody",
+                   [](PhWorld& w, const rt::Args& a) {
+                       return rt::toDynamic(w.createBody(required<PhBodyDef>(a, 0, "PhWorld.createBody")));
+                   })
+        .method("destroyBody", &PhWorld::destroyBody)
+        .rawMethod("createJoint",
+                   [](PhWorld& w, const rt::Args& a) {
+                       return rt::toDynamic(w.createJoint(required<joints::PhJointDef>(a, 0, "PhWorld.createJoint")));
+                   })
+        .method("destroyJoint", &PhWorld::destroyJoint)
+        .method("addController", &PhWorld::addController)
+        .method("removeController", &PhWorld::removeController)
+        .method("createController", &PhWorld::createController)
+        .method("destroyController", &PhWorld::destroyController)
+        .rawMethod("setWarmStarting",
+                   [](PhWorld&, const rt::Args& a) {
+                       setWarmStarting(flag(a, 0));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("setContinuousPhysics",
+                   [](PhWorld&, const rt::Args& a) {
+                       setContinuousPhysics(flag(a, 0));
+                       return rt::Dynamic();
+                   })
         .method("getBodyCount", &PhWorld::getBodyCount)
         .method("getJointCount", &PhWorld::getJointCount)
         .method("getContactCount", &PhWorld::getContactCount)
-        .method("getProxyCount", &PhWorld::getProxyCount)
-        .method("isLocked", &PhWorld::isLocked)
+        .method("setGravity", &PhWorld::setGravity)
+        .method("getGravity", &PhWorld::getGravity)
+        .method("getGroundBody", &PhWorld::getGroundBody)
         .method("step", &PhWorld::step)
         .method("clearForces", &PhWorld::clearForces)
-        .method("validate", &PhWorld::validate)
         .method("drawDebugData", &PhWorld::drawDebugData)
+        .rawMethod("queryAABB",
+                   [](PhWorld& w, const rt::Args& a) {
+                       auto box = value<rt::Ref<collision::PhAABB>>(a, 1);
+                       if (!box) throw rt::TextError("PhWorld.queryAABB: argument 2 is not a box");
+                       w.queryAABB(queryCallbackFor<PhFixture>(function(a, 0)), *box);
+                       return rt::Dynamic();
+                   })
+        .rawMethod("queryShape",
+                   [](PhWorld& w, const rt::Args& a) {
+                       const PhShape& shape = required<PhShape>(a, 1, "PhWorld.queryShape");
+                       PhTransformObject* xf = object<PhTransformObject>(a, 2);
+                       w.queryShape(queryCallbackFor<PhFixture>(function(a, 0)), shape, xf ? &xf->value : nullptr);
+                       return rt::Dynamic();
+                   })
+        .rawMethod("queryPoint",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.queryPoint(queryCallbackFor<PhFixture>(function(a, 0)), value<PhVec2>(a, 1));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("rayCast",
+                   [](PhWorld& w, const rt::Args& a) {
+                       rt::Function f = function(a, 0);
+                       w.rayCast(
+                           [f](PhFixture* fixture, const PhVec2& point, const PhVec2& normal, double fraction) {
+                               return rt::toNumber(
+                                   f({rt::toDynamic(fixture), rt::toDynamic(point), rt::toDynamic(normal), fraction}));
+                           },
+                           value<PhVec2>(a, 1), value<PhVec2>(a, 2));
+                       return rt::Dynamic();
+                   })
+        .method("rayCastOne", &PhWorld::rayCastOne)
+        .method("rayCastAll", &PhWorld::rayCastAll)
+        .method("getBodyList", &PhWorld::getBodyList)
+        .method("getJointList", &PhWorld::getJointList)
+        .method("getContactList", &PhWorld::getContactList)
+        .method("isLocked", &PhWorld::isLocked)
+        .rawMethod("solve",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.solve(required<PhTimeStep>(a, 0, "PhWorld.solve"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("solveTOI",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.solveTOI(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawJoint",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.drawJoint(required<PhJoint>(a, 0, "PhWorld.drawJoint"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawShape",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.drawShape(required<PhShape>(a, 0, "PhWorld.drawShape"),
+                                   value<common::math::PhTransform>(a, 1),
+                                   required<common::PhColor>(a, 2, "PhWorld.drawShape"));
+                       return rt::Dynamic();
+                   })
         .method("setScreenBounds", &PhWorld::setScreenBounds)
         .method("getScreenBounds", &PhWorld::getScreenBounds);
 }

@@ -62,6 +62,9 @@ public:
     static PhTimeStep s_timestep;
     static common::math::PhSweep s_backupA;
     static common::math::PhSweep s_backupB;
+    // Scratch transform of the centre-of-mass drawing, and the colour joints are drawn in.
+    static common::math::PhTransform s_xf;
+    static common::PhColor s_jointColor;
     static bool m_warmStarting;
     static bool m_continuousPhysics;
 
