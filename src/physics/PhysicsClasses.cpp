@@ -9,6 +9,7 @@
 #include "physics/common/PhColor.h"
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/DynamicsClasses.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhFilterData.h"
@@ -47,38 +48,6 @@
 
 namespace physics {
 
-namespace {
-
-template <class T>
-void contactKind(const char* name) {
-    rt::ClassBuilder<T> c(*rt::classForType(typeid(T)));
-    c.name(name).template base<dynamics::contacts::PhContact>();
-}
-
-rt::Dynamic fixtureByName(dynamics::PhFixture* f) {
-    return f ? rt::Dynamic(rt::Ref<rt::Object>(f->selfRef<dynamics::PhFixture>())) : rt::Dynamic();
-}
-
-void registerContactKinds() {
-    if (!rt::classForType(typeid(dynamics::contacts::PhCircleContact))->name().empty()) return;
-    rt::ClassBuilder<dynamics::contacts::PhContact> contact(*rt::classForType(typeid(dynamics::contacts::PhContact)));
-    contact.name("physics.dynamics.contacts.PhContact")
-        .field("key", &dynamics::contacts::PhContact::key)
-        .method("isTouching", &dynamics::contacts::PhContact::isTouching)
-        .method("isSensor", &dynamics::contacts::PhContact::isSensor)
-        .method("isEnabled", &dynamics::contacts::PhContact::isEnabled)
-        .method("setEnabled", &dynamics::contacts::PhContact::setEnabled)
-        .rawMethod("getFixtureA", [](dynamics::contacts::PhContact& c, const rt::Args&) { return fixtureByName(c.getFixtureA()); })
-        .rawMethod("getFixtureB", [](dynamics::contacts::PhContact& c, const rt::Args&) { return fixtureByName(c.getFixtureB()); });
-    // A contact is always of one of the kinds, which are reached by name with the base's members.
-    contactKind<dynamics::contacts::PhCircleContact>("physics.dynamics.contacts.PhCircleContact");
-    contactKind<dynamics::contacts::PhPolygonContact>("physics.dynamics.contacts.PhPolygonContact");
-    contactKind<dynamics::contacts::PhPolyAndCircleContact>("physics.dynamics.contacts.PhPolyAndCircleContact");
-    contactKind<dynamics::contacts::PhPolyAndEdgeContact>("physics.dynamics.contacts.PhPolyAndEdgeContact");
-    contactKind<dynamics::contacts::PhEdgeAndCircleContact>("physics.dynamics.contacts.PhEdgeAndCircleContact");
-}
-
-} // namespace
 
 void registerPhysicsClasses() {
     using namespace dynamics;
@@ -90,7 +59,7 @@ void registerPhysicsClasses() {
     rt::registerClass<PhBody>();
     rt::registerClass<PhWorld>();
     rt::registerClass<PhDebugDraw>();
-    registerContactKinds();
+    registerDynamicsClasses();
     dynamics::joints::registerJointClasses();
 }
 

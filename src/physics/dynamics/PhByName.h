@@ -24,6 +24,10 @@ using common::math::boxargs::flag;
 using common::math::boxargs::number;
 using common::math::boxargs::value;
 
+// Whether a record type of another layer is reached by name as an object of its own.
+template <class T>
+constexpr bool asObject = std::is_base_of_v<rt::Object, T>;
+
 // The object a by-name argument names, or null for anything else.
 template <class T>
 T* object(const rt::Args& a, std::size_t i) {
@@ -77,6 +81,14 @@ template <class M>
 rt::Dynamic staticObject(M& m) {
     static_assert(std::is_base_of_v<rt::Object, M>);
     return rt::Dynamic(rt::Ref<rt::Object>(rt::Ref<rt::Object>(), static_cast<rt::Object*>(&m)));
+}
+
+// A value member of owner as a shared box (PhAABB): the box is the member itself, kept alive by owner.
+template <class M>
+rt::Ref<M> sharedMember(const rt::Object& owner, M* m) {
+    std::shared_ptr<const rt::Object> held = owner.weak_from_this().lock();
+    if (!held || !m) return nullptr;
+    return rt::Ref<M>(std::const_pointer_cast<rt::Object>(held), m);
 }
 
 // A fresh object holding a copy of a record that has no lasting place of its own.

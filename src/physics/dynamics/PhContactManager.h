@@ -21,6 +21,9 @@ class PhContactManager : public rt::Object {
 public:
     PhWorld* m_world = nullptr;
     std::unique_ptr<collision::IBroadPhase> m_broadPhase;
+    // Stay null and 0: the live contacts are listed and counted in the world.
+    contacts::PhContact* m_contactList = nullptr;
+    int32_t m_contactCount = 0;
     PhContactFilter* m_contactFilter;
     PhContactListener* m_contactListener;
     contacts::PhContactFactory m_contactFactory;

@@ -39,6 +39,9 @@ public:
     int32_t m_contactCapacity = 0;
     int32_t m_jointCapacity = 0;
 
+    // The object this one lives inside: by-name handles to it and its members keep that owner alive.
+    const rt::Object* m_owner = nullptr;
+
     void initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
                     const rt::Dynamic& allocator, PhContactListener* listener,
                     contacts::PhContactSolver* contactSolver);

@@ -55,6 +55,9 @@ void PhWorld::init(bool doSleep) {
     m_inv_dt0 = 0;
     m_flags = 0;
     m_contactManager.m_world = this;
+    m_contactManager.m_contactFactory.m_owner = this;
+    m_contactSolver.m_owner = this;
+    m_island.m_owner = this;
     m_groundBody = createBody(PhBodyDef()).get();
 }
 

@@ -22,6 +22,9 @@ public:
     std::array<std::array<PhContactRegister*, N>, N> m_registers{};
     rt::Dynamic m_allocator;
 
+    // The object this one lives inside: by-name handles to it and its members keep that owner alive.
+    const rt::Object* m_owner = nullptr;
+
     explicit PhContactFactory(const rt::Dynamic& allocator = rt::Dynamic());
     PhContactFactory(const PhContactFactory&) = delete;
     PhContactFactory& operator=(const PhContactFactory&) = delete;
