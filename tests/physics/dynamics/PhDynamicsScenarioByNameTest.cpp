@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "physics/PhysicsClasses.h"
+#include "physics/collision/PhAABBObject.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhDebugDraw.h"
+#include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/PhFixtureDef.h"
+#include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/controllers/PhController.h"
+#include "runtime/Array.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+
+using physics::common::math::PhVec2;
+using namespace physics::dynamics;
+
+namespace {
+
+rt::Dynamic vec(double x, double y) { return rt::toDynamic(PhVec2(x, y)); }
+
+rt::Ref<rt::Object> obj(const rt::Dynamic& d) { return d.object(); }
+
+rt::Ref<rt::Object> make(const char* className, const rt::Args& args = {}) {
+    auto o = rt::createInstance(className, args);
+    EXPECT_NE(o, nullptr) << className;
+    return o;
+}
+
+// A dynamic box body at (x, y), built only through names.
+rt::Ref<rt::Object> boxByName(const rt::Ref<rt::Object>& world, double x, double y, double half) {
+    auto def = make("physics.dynamics.PhBodyDef");
+    rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+    rt::setField(def, "position", vec(x, y));
+    rt::setField(def, "angle", 0.25);
+    auto body = obj(rt::callMethod(world, "createBody", {def}));
+    auto shape = make("physics.collision.shapes.PhPolygonShape");
+    rt::callMethod(shape, "setAsBox", {half, half});
+    auto fixtureDef = make("physics.dynamics.PhFixtureDef");
+    rt::setField(fixtureDef, "shape", shape);
+    rt::setField(fixtureDef, "density", 2.0);
+    rt::setField(fixtureDef, "friction", 0.4);
+    EXPECT_NE(obj(rt::callMethod(body, "createFixture", {fixtureDef})), nullptr);
+    return body;
+}
+
+PhBody* boxDirect(PhWorld& world, double x, double y, double half) {
+    PhBodyDef def;
+    def.type = PhBody::ph_dynamicBody;
+    def.position = PhVec2(x, y);
+    def.angle = 0.25;
+    PhBody* body = world.createBody(def).get();
+    PhFixtureDef fixtureDef;
+    fixtureDef.shape = physics::collision::shapes::PhPolygonShape::asBox(half, half);
+    fixtureDef.density = 2.0;
+    fixtureDef.friction = 0.4;
+    body->createFixture(fixtureDef);
+    return body;
+}
+
+class PhDynamicsScenarioByName : public ::testing::Test {
+protected:
+    void SetUp() override { physics::registerPhysicsClasses(); }
+
+    rt::Ref<rt::Object> worldByName() {
+        return make("physics.dynamics.PhWorld", {vec(0, -10), false});
+    }
+};
+
+} // namespace
+
+TEST_F(PhDynamicsScenarioByName, AFallingBoxStepsToTheSameBitsAsDirectCalls) {
+    auto world = worldByName();
+    auto ground = obj(rt::callMethod(world, "getGroundBody", {}));
+    ASSERT_NE(ground, nullptr);
+    auto body = boxByName(world, 0.5, 3, 0.5);
+    for (int i = 0; i < 100; ++i) rt::callMethod(world, "step", {0.01, 3, 3});
+    const PhVec2 byName = rt::fromDynamic<PhVec2>(rt::callMethod(body, "getPosition", {}));
+    const double angleByName = rt::callMethod(body, "getAngle", {}).toNumber();
+
+    PhWorld direct(PhVec2(0, -10), false);
+    PhBody* twin = boxDirect(direct, 0.5, 3, 0.5);
+    for (int i = 0; i < 100; ++i) direct.step(0.01, 3, 3);
+
+    EXPECT_LT(byName.y, 3 - 4.5) << "the box fell for a second";
+    EXPECT_EQ(byName.x, twin->getPosition().x);
+    EXPECT_EQ(byName.y, twin->getPosition().y);
+    EXPECT_EQ(angleByName, twin->getAngle());
+    EXPECT_EQ(rt::callMethod(world, "getBodyCount", {}).toInt(), 2);
+}
+
+TEST_F(PhDynamicsScenarioByName, QueriesAndRayCastsTakeRuntimeFunctions) {
+    auto world = worldByName();
+    for (double x : {0.0, 3.0, 6.0}) boxByName(world, x, 0, 0.5);
+    rt::callMethod(world, "step", {0.0, 3, 3});
+
+    struct Query {
+        double lowerX, upperX;
+        bool goOn;
+        int expected;
+    };
+    for (const Query& q : {Query{-1, 7, true, 3}, Query{-1, 3.2, true, 2}, Query{-1, 7, false, 1}, Query{9, 10, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "box " << q.lowerX << ".." << q.upperX << (q.goOn ? "" : ", stop at once"));
+        int seen = 0;
+        rt::Function count([&seen, &q](const rt::Args& a) {
+            EXPECT_NE(a.at(0).objectAs<PhFixture>(), nullptr);
+            ++seen;
+            return rt::Dynamic(q.goOn);
+        });
+        auto box = make("physics.collision.PhAABB");
+        rt::setField(box, "lowerBound", vec(q.lowerX, -1));
+        rt::setField(box, "upperBound", vec(q.upperX, 1));
+        rt::callMethod(world, "queryAABB", {count, box});
+        EXPECT_EQ(seen, q.expected);
+    }
+
+    // A ray along the row hits each box; its hits agree with the direct cast of the same world.
+    std::vector<double> byNameFractions;
+    rt::Function hits([&byNameFractions](const rt::Args& a) {
+        EXPECT_NE(a.at(0).objectAs<PhFixture>(), nullptr);
+        byNameFractions.push_back(a.at(3).toNumber());
+        return rt::Dynamic(1.0);
+    });
+    rt::callMethod(world, "rayCast", {hits, vec(-2, 0.1), vec(8, 0.1)});
+    std::vector<double> directFractions;
+    auto self = std::static_pointer_cast<PhWorld>(world);
+    self->rayCast([&](PhFixture*, const PhVec2&, const PhVec2&, double f) { return directFractions.push_back(f), 1.0; },
+                  PhVec2(-2, 0.1), PhVec2(8, 0.1));
+    EXPECT_EQ(byNameFractions.size(), 3u);
+    EXPECT_EQ(byNameFractions, directFractions);
+    auto all = rt::callMethod(world, "rayCastAll", {vec(-2, 0.1), vec(8, 0.1)}).array();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->length(), 3);
+    EXPECT_EQ(rt::callMethod(world, "rayCastOne", {vec(-2, 5), vec(8, 5)}).isNull(), true);
+    // A null callback fails as the runtime's bad function, not as a crash.
+    EXPECT_THROW(rt::callMethod(world, "queryPoint", {rt::Dynamic(), vec(0, 0)}), rt::TextError);
+}
+
+TEST_F(PhDynamicsScenarioByName, ListsAndEdgesAreWalkedByName) {
+    auto world = worldByName();
+    auto lower = boxByName(world, 0, 0, 0.5);
+    auto upper = boxByName(world, 0, 0.9, 0.5);
+    rt::callMethod(world, "step", {0.01, 3, 3});
+    rt::callMethod(world, "step", {0.01, 3, 3});
+
+    int bodies = 0;
+    for (auto b = obj(rt::callMethod(world, "getBodyList", {})); b; b = obj(rt::callMethod(b, "getNext", {}))) ++bodies;
+    EXPECT_EQ(bodies, rt::callMethod(world, "getBodyCount", {}).toInt());
+
+    auto contact = obj(rt::callMethod(world, "getContactList", {}));
+    ASSERT_NE(contact, nullptr);
+    EXPECT_TRUE(rt::callMethod(contact, "isTouching", {}).toFlag());
+    EXPECT_TRUE(obj(rt::callMethod(contact, "getNext", {})) == nullptr);
+
+    // The body's contact edge is the contact's own node: it names the contact and the other body.
+    auto edge = obj(rt::callMethod(upper, "getContactList", {}));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(obj(rt::getField(edge, "contact")), contact);
+    EXPECT_EQ(obj(rt::getField(edge, "other")), lower);
+    EXPECT_TRUE(obj(rt::getField(edge, "next")) == nullptr);
+    auto self = std::static_pointer_cast<contacts::PhContact>(contact);
+    EXPECT_TRUE(edge.get() == &self->m_nodeA || edge.get() == &self->m_nodeB);
+
+    auto fixture = obj(rt::callMethod(upper, "getFixtureList", {}));
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(obj(rt::callMethod(fixture, "getBody", {})), upper);
+
+    // A controller's edges link it and its bodies both ways.
+    auto controller = make("physics.dynamics.controllers.PhController");
+    rt::callMethod(world, "addController", {controller});
+    rt::callMethod(controller, "addBody", {upper});
+    auto link = obj(rt::callMethod(upper, "getControllerList", {}));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(obj(rt::getField(link, "controller")), controller);
+    EXPECT_EQ(obj(rt::getField(link, "body")), upper);
+    EXPECT_EQ(obj(rt::callMethod(controller, "getBodyList", {})), link);
+    EXPECT_EQ(obj(rt::callMethod(controller, "getWorld", {})), world);
+
+    // The world's own parts are themselves and stay usable while held, even past the world.
+    auto island = obj(rt::getField(world, "m_island"));
+    ASSERT_NE(island, nullptr);
+    EXPECT_GE(rt::getField(island, "m_bodyCapacity").toInt(), 3);
+    auto manager = obj(rt::getField(world, "m_contactManager"));
+    EXPECT_EQ(obj(rt::getField(manager, "m_world")), world);
+    world.reset();
+    lower.reset();
+    upper.reset();
+    contact.reset();
+    self.reset();
+    fixture.reset();
+    EXPECT_GE(rt::getField(island, "m_bodyCapacity").toInt(), 3);
+}
+
+TEST_F(PhDynamicsScenarioByName, FieldsWrittenByNameAreWhatTheObjectsOwnCodeSees) {
+    auto world = std::static_pointer_cast<PhWorld>(worldByName());
+    auto body = std::static_pointer_cast<PhBody>(boxByName(world, 0, 0, 0.5));
+    auto fixture = body->getFixtureList()->selfRef<PhFixture>();
+    auto canvas = std::make_shared<PhDebugDraw>();
+    world->step(0.01, 3, 3);
+    auto transform = std::make_shared<physics::common::math::PhTransformObject>();
+    transform->value.position = PhVec2(4, 5);
+    transform->value.R.set(0.5);
+    auto marker = make("physics.common.PhColor", {1, 0, 0});
+
+    struct Case {
+        const char* what;
+        rt::Ref<rt::Object> target;
+        const char* field;
+        rt::Dynamic written;
+        std::function<bool()> seen;
+    };
+    const std::vector<Case> cases = {
+        {"double", body, "m_angularVelocity", 1.5, [&] { return body->getAngularVelocity() == 1.5; }},
+        {"int", body, "groupID", -2, [&] { return body->groupID == -2; }},
+        {"vector", body, "m_linearVelocity", vec(3, -4), [&] { return body->getLinearVelocity() == PhVec2(3, -4); }},
+        {"transform", body, "m_xf", transform, [&] { return body->getPosition() == PhVec2(4, 5); }},
+        {"flag", fixture, "m_isSensor", true, [&] { return fixture->isSensor(); }},
+        {"dynamic", fixture, "m_userData", marker, [&] { return fixture->getUserData().object() == marker; }},
+        {"object", world, "m_debugDraw", rt::Ref<rt::Object>(canvas), [&] { return world->m_debugDraw == canvas; }},
+        {"list head", world, "m_bodyList", rt::Ref<rt::Object>(body),
+         [&] { return world->getBodyList() == body.get(); }},
+        {"scale", canvas, "m_drawScale", 20, [&] { return canvas->getDrawScale() == 20; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::setField(c.target, c.field, c.written);
+        EXPECT_TRUE(c.seen());
+        const rt::Dynamic back = rt::getField(c.target, c.field);
+        if (c.written.isObject() && !back.isNull() && back.object()->className() == "physics.common.math.PhVec2") {
+            EXPECT_EQ(rt::fromDynamic<PhVec2>(back), rt::fromDynamic<PhVec2>(c.written));
+        }
+    }
+
+    // Members that live inside an object are the member itself: writing their fields reaches it.
+    auto filter = obj(rt::getField(fixture, "m_filter"));
+    rt::setField(filter, "categoryBits", 6);
+    EXPECT_EQ(fixture->m_filter.categoryBits, 6);
+    auto bounds = obj(rt::callMethod(fixture, "getAABB", {}));
+    rt::setField(bounds, "lowerBound", vec(-9, -9));
+    EXPECT_EQ(fixture->m_aabb.lowerBound, PhVec2(-9, -9));
+    auto stepParams = obj(rt::getStatic(*rt::findClass("physics.dynamics.PhWorld"), "s_timestep2"));
+    EXPECT_EQ(rt::getField(stepParams, "dt").toNumber(), 0.01);
+    rt::setField(stepParams, "velocityIterations", 9);
+    EXPECT_EQ(PhWorld::s_timestep2.velocityIterations, 9);
+}
