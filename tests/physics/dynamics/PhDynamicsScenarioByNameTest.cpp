@@ -253,3 +253,38 @@ TEST_F(PhDynamicsScenarioByName, FieldsWrittenByNameAreWhatTheObjectsOwnCodeSees
     rt::setField(stepParams, "velocityIterations", 9);
     EXPECT_EQ(PhWorld::s_timestep2.velocityIterations, 9);
 }
+
+// Arguments of the wrong kind by name fail with an error naming the routine, never a crash.
+TEST_F(PhDynamicsScenarioByName, WrongArgumentsFailNamingTheRoutine) {
+    auto world = worldByName();
+    auto body = boxByName(world, 0, 0, 0.5);
+    auto contactKind = rt::findClass("physics.dynamics.contacts.PhEdgeAndCircleContact");
+    ASSERT_NE(contactKind, nullptr);
+    auto edgeContact = obj(rt::callStatic(*contactKind, "create", {}));
+    ASSERT_NE(edgeContact, nullptr);
+    struct Case {
+        rt::Ref<rt::Object> target;
+        const char* method;
+        rt::Args args;
+        const char* routine;
+    };
+    const std::vector<Case> cases = {
+        {world, "createBody", {}, "PhWorld.createBody"},
+        {world, "createBody", {body}, "PhWorld.createBody"},
+        {world, "queryAABB", {rt::Function([](const rt::Args&) { return rt::Dynamic(true); }), body}, "queryAABB"},
+        {world, "solve", {vec(1, 1)}, "PhWorld.solve"},
+        {body, "createFixture", {rt::Dynamic()}, "PhBody.createFixture"},
+        {body, "setMassData", {}, "PhBody.setMassData"},
+        {edgeContact, "multiplyTransformVector", {rt::Dynamic(), vec(1, 2), 3}, "multiplyTransformVector"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        try {
+            rt::callMethod(c.target, c.method, c.args);
+            ADD_FAILURE() << "no error";
+        } catch (const rt::TextError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.routine), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(rt::callMethod(world, "getBodyCount", {}).toInt(), 2);
+}
