@@ -8,11 +8,12 @@
 #include "physics/collision/PhDynamicTreeNode.h"
 #include "physics/collision/PhRayCastInput.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // How the world and the fixtures reach the broad phase. A proxy is a leaf of the tree.
-class IBroadPhase {
+class IBroadPhase : public rt::Object {
 public:
     // Called with the user data of the two proxies of each new pair.
     using PairCallback = std::function<void(const rt::Dynamic&, const rt::Dynamic&)>;
@@ -31,6 +32,8 @@ public:
     virtual void rayCast(const PhDynamicTree::RayCastCallback& callback, const PhRayCastInput& input) = 0;
     virtual void validate() = 0;
     virtual void rebalance(int32_t iterations) = 0;
+
+    static void describe(rt::ClassBuilder<IBroadPhase>& c);
 };
 
 } // namespace physics::collision

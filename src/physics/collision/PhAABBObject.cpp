@@ -1,5 +1,8 @@
 #include "physics/collision/PhAABBObject.h"
 
+#include "physics/collision/PhRayCastInput.h"
+#include "physics/collision/PhRayCastOutput.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/ClassBuilder.h"
 
@@ -29,6 +32,11 @@ void PhAABBObject::describe(rt::ClassBuilder<PhAABBObject>& c) {
         .rawMethod("getCenter", [](Box& b, const rt::Args&) { return rt::toDynamic(b.box->getCenter()); })
         .rawMethod("getExtents", [](Box& b, const rt::Args&) { return rt::toDynamic(b.box->getExtents()); })
         .rawMethod("contains", [](Box& b, const rt::Args& a) { return rt::Dynamic(b.box->contains(boxArg(a, 0))); })
+        .rawMethod("rayCast", [](Box& b, const rt::Args& a) {
+            auto& output = common::math::boxargs::ref<PhRayCastOutput>(a, 0, "PhAABB.rayCast");
+            const auto& input = common::math::boxargs::ref<PhRayCastInput>(a, 1, "PhAABB.rayCast");
+            return rt::Dynamic(b.box->rayCast(output, input));
+        })
         .rawMethod("testOverlap",
                    [](Box& b, const rt::Args& a) { return rt::Dynamic(b.box->testOverlap(boxArg(a, 0))); })
         .rawMethod("combine", [](Box& b, const rt::Args& a) {

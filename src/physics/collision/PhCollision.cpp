@@ -288,3 +288,165 @@ bool PhCollision::testOverlap(const PhAABB& a, const PhAABB& b) {
 }
 
 } // namespace physics::collision
+
+#include "physics/collision/PhAABBObject.h"
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
+
+namespace physics::collision {
+
+namespace {
+
+namespace cba = common::math::boxargs;
+
+rt::Ref<rt::Array> newClipList() {
+    return rt::Array::make({rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<ClipVertex>())),
+                            rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<ClipVertex>()))});
+}
+
+// The class's scratch objects, reachable by name. The routines keep their working values on the
+// stack, so they may be re-entered and these hold nothing of any call.
+const rt::Ref<rt::Array>& collisionScratchList(int which) {
+    static const rt::Ref<rt::Array> lists[5] = {newClipList(), newClipList(), newClipList(), rt::Array::make(),
+                                                rt::Array::make()};
+    return lists[which];
+}
+PhVec2& collisionScratchVector(int which) {
+    static PhVec2 vectors[9];
+    return vectors[which];
+}
+
+// A list of two clip vertices given by name.
+PhCollision::ClipPair clipPairOf(const rt::Args& a, size_t i, const char* routine) {
+    auto list = i < a.size() ? a[i].array() : nullptr;
+    if (!list || list->length() < 2) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not a list of two clip vertices");
+    PhCollision::ClipPair pair;
+    for (int k = 0; k < 2; ++k) {
+        auto v = list->get(k).objectAs<ClipVertex>();
+        if (!v) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " holds something other than clip vertices");
+        pair[k].set(*v);
+    }
+    return pair;
+}
+
+// Copies a pair back into the clip vertices of the list given by name.
+void writeClipPair(const rt::Args& a, size_t i, const PhCollision::ClipPair& pair) {
+    auto list = a[i].array();
+    for (int k = 0; k < 2; ++k) list->get(k).objectAs<ClipVertex>()->set(pair[k]);
+}
+
+const PhPolygonShape& polygonArg(const rt::Args& a, size_t i, const char* routine) {
+    return cba::ref<PhPolygonShape>(a, i, routine);
+}
+
+// The helper routines read vertex 0 of both polygons: by name an empty one is an error.
+const PhPolygonShape& filledPolygonArg(const rt::Args& a, size_t i, const char* routine) {
+    const PhPolygonShape& poly = polygonArg(a, i, routine);
+    if (usableCount(poly) < 1) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is a polygon without vertices");
+    return poly;
+}
+
+// An edge index by name must name an edge of the polygon.
+int32_t edgeArg(const rt::Args& a, size_t i, const PhPolygonShape& poly, const char* routine) {
+    int32_t edge = i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0;
+    if (edge < 0 || edge >= usableCount(poly)) throw rt::TextError(std::string(routine) + ": no edge " + std::to_string(edge));
+    return edge;
+}
+
+} // namespace
+
+void PhCollision::describe(rt::ClassBuilder<PhCollision>& c) {
+    using common::math::PhVec2Object;
+    c.name("physics.collision.PhCollision")
+        .staticField("ph_nullFeature", &PhCollision::ph_nullFeature)
+        .rawStaticMethod("clipSegmentToLine", [](const rt::Args& a) {
+            const char* routine = "PhCollision.clipSegmentToLine";
+            ClipPair out = clipPairOf(a, 0, routine);
+            ClipPair in = clipPairOf(a, 1, routine);
+            int32_t n = clipSegmentToLine(out, in, cba::value<PhVec2>(a, 2), cba::number(a, 3));
+            writeClipPair(a, 0, out);
+            return rt::Dynamic(n);
+        })
+        .rawStaticMethod("edgeSeparation", [](const rt::Args& a) {
+            const char* routine = "PhCollision.edgeSeparation";
+            const PhPolygonShape& poly1 = filledPolygonArg(a, 0, routine);
+            const PhPolygonShape& poly2 = filledPolygonArg(a, 3, routine);
+            return rt::Dynamic(edgeSeparation(poly1, cba::value<PhTransform>(a, 1), edgeArg(a, 2, poly1, routine), poly2,
+                                              cba::value<PhTransform>(a, 4)));
+        })
+        // Writes the edge into element 0 of the list given, growing an empty one.
+        .rawStaticMethod("findMaxSeparation", [](const rt::Args& a) {
+            const char* routine = "PhCollision.findMaxSeparation";
+            auto edgeIndex = a.empty() ? nullptr : a[0].array();
+            if (!edgeIndex) throw rt::TextError(std::string(routine) + ": argument 1 is not a list");
+            int32_t edge = 0;
+            double s = findMaxSeparation(edge, filledPolygonArg(a, 1, routine), cba::value<PhTransform>(a, 2),
+                                         filledPolygonArg(a, 3, routine), cba::value<PhTransform>(a, 4));
+            if (edgeIndex->empty()) edgeIndex->push(rt::Dynamic(edge));
+            else edgeIndex->set(0, rt::Dynamic(edge));
+            return rt::Dynamic(s);
+        })
+        .rawStaticMethod("findIncidentEdge", [](const rt::Args& a) {
+            const char* routine = "PhCollision.findIncidentEdge";
+            ClipPair pair = clipPairOf(a, 0, routine);
+            const PhPolygonShape& poly1 = filledPolygonArg(a, 1, routine);
+            findIncidentEdge(pair, poly1, cba::value<PhTransform>(a, 2), edgeArg(a, 3, poly1, routine),
+                             filledPolygonArg(a, 4, routine), cba::value<PhTransform>(a, 5));
+            writeClipPair(a, 0, pair);
+            return rt::Dynamic();
+        })
+        .rawStaticMethod("makeClipPointVector", [](const rt::Args&) { return rt::Dynamic(newClipList()); })
+        .staticProperty("s_incidentEdge", [] { return rt::Dynamic(collisionScratchList(0)); })
+        .staticProperty("s_clipPoints1", [] { return rt::Dynamic(collisionScratchList(1)); })
+        .staticProperty("s_clipPoints2", [] { return rt::Dynamic(collisionScratchList(2)); })
+        .staticProperty("s_edgeAO", [] { return rt::Dynamic(collisionScratchList(3)); })
+        .staticProperty("s_edgeBO", [] { return rt::Dynamic(collisionScratchList(4)); })
+        .staticProperty("s_localTangent", [] { return rt::toDynamic(collisionScratchVector(0)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(0) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_localNormal", [] { return rt::toDynamic(collisionScratchVector(1)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(1) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_planePoint", [] { return rt::toDynamic(collisionScratchVector(2)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(2) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_normal", [] { return rt::toDynamic(collisionScratchVector(3)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(3) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_tangent", [] { return rt::toDynamic(collisionScratchVector(4)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(4) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_tangent2", [] { return rt::toDynamic(collisionScratchVector(5)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(5) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_v11", [] { return rt::toDynamic(collisionScratchVector(6)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(6) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("s_v12", [] { return rt::toDynamic(collisionScratchVector(7)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(7) = rt::fromDynamic<PhVec2>(v); })
+        .staticProperty("phCollidePolyTempVec", [] { return rt::toDynamic(collisionScratchVector(8)); },
+                        [](const rt::Dynamic& v) { collisionScratchVector(8) = rt::fromDynamic<PhVec2>(v); })
+        .rawStaticMethod("collidePolygons", [](const rt::Args& a) {
+            const char* routine = "PhCollision.collidePolygons";
+            collidePolygons(cba::ref<PhManifold>(a, 0, routine), polygonArg(a, 1, routine), cba::value<PhTransform>(a, 2),
+                            polygonArg(a, 3, routine), cba::value<PhTransform>(a, 4));
+            return rt::Dynamic();
+        })
+        .rawStaticMethod("collideCircles", [](const rt::Args& a) {
+            const char* routine = "PhCollision.collideCircles";
+            collideCircles(cba::ref<PhManifold>(a, 0, routine), cba::ref<PhCircleShape>(a, 1, routine),
+                           cba::value<PhTransform>(a, 2), cba::ref<PhCircleShape>(a, 3, routine),
+                           cba::value<PhTransform>(a, 4));
+            return rt::Dynamic();
+        })
+        .rawStaticMethod("collidePolygonAndCircle", [](const rt::Args& a) {
+            const char* routine = "PhCollision.collidePolygonAndCircle";
+            collidePolygonAndCircle(cba::ref<PhManifold>(a, 0, routine), polygonArg(a, 1, routine),
+                                    cba::value<PhTransform>(a, 2), cba::ref<PhCircleShape>(a, 3, routine),
+                                    cba::value<PhTransform>(a, 4));
+            return rt::Dynamic();
+        })
+        .rawStaticMethod("testOverlap", [](const rt::Args& a) {
+            const char* routine = "PhCollision.testOverlap";
+            return rt::Dynamic(testOverlap(*cba::ref<PhAABBObject>(a, 0, routine).box, *cba::ref<PhAABBObject>(a, 1, routine).box));
+        });
+}
+
+} // namespace physics::collision

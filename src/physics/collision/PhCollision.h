@@ -6,6 +6,7 @@
 #include "physics/collision/ClipVertex.h"
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
@@ -19,7 +20,7 @@ class PhPolygonShape;
 // The narrow phase for circles and polygons: each routine rewrites the pair's manifold, leaving
 // it without points when the shapes are apart. Scratch values live on the stack, so the routines
 // allocate nothing and may be re-entered.
-class PhCollision {
+class PhCollision : public rt::Object {
 public:
     using ClipPair = std::array<ClipVertex, 2>;
 
@@ -54,6 +55,8 @@ public:
     static int32_t clipSegmentToLine(ClipPair& vOut, const ClipPair& vIn, const common::math::PhVec2& normal,
                                      double offset);
     static ClipPair makeClipPointVector() { return ClipPair{}; }
+
+    static void describe(rt::ClassBuilder<PhCollision>& c);
 };
 
 } // namespace physics::collision

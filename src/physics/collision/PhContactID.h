@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "physics/collision/Features.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // Identifies a contact feature so the solver can match manifold points between steps. The key
 // packs, lowest byte first: reference edge, incident edge, incident vertex, flip. indexA, indexB,
 // typeA and typeB belong to the edge colliders and are not part of the key.
-class PhContactID {
+class PhContactID : public rt::Object {
 public:
     static constexpr int32_t VERTEX = 0;
     static constexpr int32_t FACE = 1;
@@ -42,6 +43,8 @@ public:
     // The edge colliders' key: one byte each of indexA, indexB, typeA and typeB, so every feature
     // pair of an edge contact has its own key and warm starting matches points one to one.
     void keyFromEdgeFeatures() { set_key((indexA & 0xFF) | (indexB & 0xFF) << 8 | (typeA & 0xFF) << 16 | (typeB & 0xFF) << 24); }
+
+    static void describe(rt::ClassBuilder<PhContactID>& c);
 };
 
 // The feature setters write into the owning id's key, so they are defined once the id is complete.

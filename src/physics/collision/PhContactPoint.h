@@ -3,11 +3,12 @@
 #include "physics/collision/PhContactID.h"
 #include "physics/collision/shapes/PhShape.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // A flat contact-point record, kept as scratch by the contact manager.
-class PhContactPoint {
+class PhContactPoint : public rt::Object {
 public:
     rt::Ref<shapes::PhShape> shape1;
     rt::Ref<shapes::PhShape> shape2;
@@ -18,6 +19,8 @@ public:
     double friction = 0;
     double restitution = 0;
     PhContactID id;
+
+    static void describe(rt::ClassBuilder<PhContactPoint>& c);
 };
 
 } // namespace physics::collision

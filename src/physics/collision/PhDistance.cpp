@@ -94,3 +94,44 @@ void PhDistance::distance(PhDistanceOutput& output, PhSimplexCache& cache, const
 }
 
 } // namespace physics::collision
+
+#include "physics/common/math/PhBoxArgs.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+namespace {
+
+// The class's shared simplex and save lists, reachable by name. The routine itself works in a
+// simplex of its own per call, so it may be re-entered; these hold nothing of any call.
+const rt::Ref<PhSimplex>& distanceSharedSimplex() {
+    static const rt::Ref<PhSimplex> held = std::make_shared<PhSimplex>();
+    return held;
+}
+const rt::Ref<rt::Array>& distanceSaveList(int which) {
+    static const rt::Ref<rt::Array> saveA = rt::Array::make();
+    static const rt::Ref<rt::Array> saveB = rt::Array::make();
+    return which == 0 ? saveA : saveB;
+}
+
+} // namespace
+
+void PhDistance::describe(rt::ClassBuilder<PhDistance>& c) {
+    namespace ba = common::math::boxargs;
+    c.name("physics.collision.PhDistance")
+        .staticField("ph_gjkCalls", &PhDistance::ph_gjkCalls)
+        .staticField("ph_gjkIters", &PhDistance::ph_gjkIters)
+        .staticField("ph_gjkMaxIters", &PhDistance::ph_gjkMaxIters)
+        .staticProperty("s_simplex", [] { return rt::Dynamic(rt::Ref<rt::Object>(distanceSharedSimplex())); })
+        .staticProperty("s_saveA", [] { return rt::Dynamic(distanceSaveList(0)); })
+        .staticProperty("s_saveB", [] { return rt::Dynamic(distanceSaveList(1)); })
+        .rawStaticMethod("distance", [](const rt::Args& a) {
+            const char* routine = "PhDistance.distance";
+            distance(ba::ref<PhDistanceOutput>(a, 0, routine), ba::ref<PhSimplexCache>(a, 1, routine),
+                     ba::ref<PhDistanceInput>(a, 2, routine));
+            return rt::Dynamic();
+        });
+}
+
+} // namespace physics::collision

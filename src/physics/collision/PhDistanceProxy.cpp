@@ -19,6 +19,8 @@ PhDistanceProxy& PhDistanceProxy::operator=(const PhDistanceProxy& other) {
     m_own = other.m_own;
     m_count = other.m_count;
     m_radius = other.m_radius;
+    m_available = other.m_available;
+    m_held = other.m_held;
     // A copied proxy of a circle or an edge must read its own copy of the vertices.
     m_vertices = other.m_vertices == other.m_own.data() ? m_own.data() : other.m_vertices;
     return *this;
@@ -49,6 +51,8 @@ void PhDistanceProxy::set(const PhShape& shape) {
         PhSettings::phAssert(false);
     }
     m_radius = shape.m_radius;
+    m_available = m_count;
+    m_held.reset();
 }
 
 int32_t PhDistanceProxy::getSupport(const PhVec2& d) const {
@@ -69,6 +73,53 @@ const PhVec2& PhDistanceProxy::getSupportVertex(const PhVec2& d) const { return 
 const PhVec2& PhDistanceProxy::getVertex(int32_t index) const {
     PhSettings::phAssert(0 <= index && index < m_count);
     return m_vertices[index];
+}
+
+} // namespace physics::collision
+
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+void PhDistanceProxy::describe(rt::ClassBuilder<PhDistanceProxy>& c) {
+    namespace ba = common::math::boxargs;
+    using T = PhDistanceProxy;
+    c.name("physics.collision.PhDistanceProxy")
+        // The proxy keeps the shape alive, since it reads a polygon's own vertices.
+        .rawMethod("set", [](T& p, const rt::Args& a) {
+            auto shape = a.empty() ? nullptr : a[0].objectAs<PhShape>();
+            if (!shape) throw rt::TextError("PhDistanceProxy.set: argument 1 is not a shape");
+            p.set(*shape);
+            p.m_held = shape;
+            return rt::Dynamic();
+        })
+        .rawMethod("getSupport", [](T& p, const rt::Args& a) { return rt::Dynamic(p.getSupport(ba::value<PhVec2>(a, 0))); })
+        .rawMethod("getSupportVertex",
+                   [](T& p, const rt::Args& a) { return rt::toDynamic(p.getSupportVertex(ba::value<PhVec2>(a, 0))); })
+        .method("getVertexCount", &T::getVertexCount)
+        .rawMethod("getVertex", [](T& p, const rt::Args& a) {
+            return rt::toDynamic(p.getVertex(a.empty() ? 0 : rt::fromDynamic<int32_t>(a[0])));
+        })
+        // Read as copies of the vertices in use; a list written by name becomes the proxy's own.
+        .property("m_vertices",
+                  [](T& p) {
+                      auto list = rt::Array::make();
+                      for (int32_t i = 0; i < p.m_count; ++i) list->push(rt::toDynamic(p.m_vertices[i]));
+                      return rt::Dynamic(list);
+                  },
+                  [](T& p, const rt::Dynamic& v) {
+                      auto vertices = std::make_shared<std::vector<PhVec2>>(rt::fromDynamic<std::vector<PhVec2>>(v));
+                      p.m_vertices = vertices->data();
+                      p.m_count = static_cast<int32_t>(vertices->size());
+                      p.m_available = p.m_count;
+                      p.m_held = vertices;
+                  })
+        .property("m_count", [](T& p) { return rt::Dynamic(p.m_count); },
+                  [](T& p, const rt::Dynamic& v) { p.m_count = std::clamp(rt::fromDynamic<int32_t>(v), 0, p.m_available); })
+        .field("m_radius", &T::m_radius);
 }
 
 } // namespace physics::collision

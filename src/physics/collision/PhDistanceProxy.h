@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
@@ -12,7 +14,7 @@ class PhShape;
 }
 
 // A convex shape as the distance routine sees it: a vertex set and a radius.
-class PhDistanceProxy {
+class PhDistanceProxy : public rt::Object {
 public:
     // For a polygon this points at the polygon's own vertices (shared, not copied), so the proxy
     // is valid only while the polygon lives unchanged; circles and edges are copied into m_own.
@@ -32,6 +34,13 @@ public:
     int32_t getVertexCount() const { return m_count; }
     // Fails with "Assertion Failed" outside 0 .. count - 1.
     const common::math::PhVec2& getVertex(int32_t index) const;
+
+    static void describe(rt::ClassBuilder<PhDistanceProxy>& c);
+
+    // Vertices readable at m_vertices: a count written by name never reaches past them.
+    int32_t m_available = 0;
+    // Keeps alive what a proxy filled by name points into (the shape, or a list of vertices).
+    std::shared_ptr<const void> m_held;
 
 private:
     std::array<common::math::PhVec2, 2> m_own{};

@@ -60,7 +60,7 @@ PhDynamicTreeNode* PhDynamicTree::allocateNode() {
         node->child2 = nullptr;
         return node;
     }
-    m_nodes.push_back(std::make_unique<PhDynamicTreeNode>());
+    m_nodes.push_back(std::make_shared<PhDynamicTreeNode>());
     return m_nodes.back().get();
 }
 
@@ -231,6 +231,173 @@ void PhDynamicTree::rayCast(const RayCastCallback& callback, const PhRayCastInpu
         stack.push_back(node->child1);
         stack.push_back(node->child2);
     }
+}
+
+} // namespace physics::collision
+
+#include "physics/collision/PhAABBObject.h"
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
+
+namespace physics::collision {
+
+bool PhDynamicTree::ownsNode(const PhDynamicTreeNode* node) const {
+    for (const auto& held : m_nodes) {
+        if (held.get() == node) return true;
+    }
+    return false;
+}
+
+// A removed leaf keeps a stale parent, so every step up must also be a child link.
+bool PhDynamicTree::inTree(const PhDynamicTreeNode* node) const {
+    const PhDynamicTreeNode* n = node;
+    while (n && n != m_root) {
+        const PhDynamicTreeNode* p = n->parent;
+        if (!p || (p->child1 != n && p->child2 != n)) return false;
+        n = p;
+    }
+    return n != nullptr;
+}
+
+bool PhDynamicTree::isFree(const PhDynamicTreeNode* node) const {
+    for (const PhDynamicTreeNode* n = m_freeList; n; n = n->parent) {
+        if (n == node) return true;
+    }
+    return false;
+}
+
+namespace {
+
+namespace tba = common::math::boxargs;
+
+// A node handed in by name must be one of this tree's own, else the tree would keep a pointer to
+// an object it does not own.
+PhDynamicTreeNode* treeNodeArg(const PhDynamicTree& tree, const rt::Args& a, size_t i, const char* routine) {
+    PhDynamicTreeNode* node = i < a.size() ? a[i].objectAs<PhDynamicTreeNode>().get() : nullptr;
+    if (!node || !tree.ownsNode(node)) {
+        throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not a node of this tree");
+    }
+    return node;
+}
+
+// A leaf linked into the tree: what removing, moving and destroying need.
+PhDynamicTreeNode* treeLeafArg(const PhDynamicTree& tree, const rt::Args& a, size_t i, const char* routine) {
+    PhDynamicTreeNode* node = treeNodeArg(tree, a, i, routine);
+    if (!tree.inTree(node) || !node->isLeaf()) throw rt::TextError(std::string(routine) + ": the node is not a leaf of the tree");
+    return node;
+}
+
+PhAABB treeBoxArg(const rt::Args& a, size_t i) {
+    auto box = i < a.size() ? rt::fromDynamic<rt::Ref<PhAABB>>(a[i]) : nullptr;
+    return box ? *box : PhAABB();
+}
+
+// A node's box, seen by name as the node's own box while the node is held.
+rt::Dynamic nodeBox(PhDynamicTreeNode& node) {
+    if (rt::Ref<rt::Object> held = node.weak_from_this().lock()) {
+        return rt::toDynamic(rt::Ref<PhAABB>(held, &node.aabb));
+    }
+    return rt::toDynamic(std::make_shared<PhAABB>(node.aabb));
+}
+
+} // namespace
+
+void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
+    using T = PhDynamicTreeNode;
+    // The links are read-only by name: a link written from outside would break the tree.
+    c.name("physics.collision.PhDynamicTreeNode")
+        .field("id", &T::id)
+        .field("userData", &T::userData)
+        .property("aabb", [](T& n) { return nodeBox(n); },
+                  [](T& n, const rt::Dynamic& v) {
+                      if (auto box = rt::fromDynamic<rt::Ref<PhAABB>>(v)) n.aabb = *box;
+                  })
+        .property("parent", [](T& n) { return rt::toDynamic(n.parent); })
+        .property("child1", [](T& n) { return rt::toDynamic(n.child1); })
+        .property("child2", [](T& n) { return rt::toDynamic(n.child2); })
+        .staticField("currentID", &T::currentID)
+        .method("isLeaf", &T::isLeaf);
+}
+
+void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
+    using T = PhDynamicTree;
+    c.name("physics.collision.PhDynamicTree")
+        .property("m_root", [](T& t) { return rt::toDynamic(t.m_root); })
+        .property("m_freeList", [](T& t) { return rt::toDynamic(t.m_freeList); })
+        .field("m_path", &T::m_path)
+        .field("m_insertionCount", &T::m_insertionCount)
+        .rawMethod("createProxy", [](T& t, const rt::Args& a) {
+            return rt::toDynamic(t.createProxy(treeBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
+        })
+        .rawMethod("destroyProxy", [](T& t, const rt::Args& a) {
+            t.destroyProxy(treeLeafArg(t, a, 0, "PhDynamicTree.destroyProxy"));
+            return rt::Dynamic();
+        })
+        .rawMethod("moveProxy", [](T& t, const rt::Args& a) {
+            // An internal node fails the engine's own assertion.
+            PhDynamicTreeNode* proxy = treeNodeArg(t, a, 0, "PhDynamicTree.moveProxy");
+            common::PhSettings::phAssert(proxy->isLeaf() && t.inTree(proxy));
+            return rt::Dynamic(t.moveProxy(proxy, treeBoxArg(a, 1), tba::value<PhVec2>(a, 2)));
+        })
+        .rawMethod("rebalance", [](T& t, const rt::Args& a) {
+            t.rebalance(a.empty() ? 0 : rt::fromDynamic<int32_t>(a[0]));
+            return rt::Dynamic();
+        })
+        .rawMethod("getFatAABB", [](T& t, const rt::Args& a) {
+            return nodeBox(*treeNodeArg(t, a, 0, "PhDynamicTree.getFatAABB"));
+        })
+        .rawMethod("getUserData", [](T& t, const rt::Args& a) {
+            return t.getUserData(treeNodeArg(t, a, 0, "PhDynamicTree.getUserData"));
+        })
+        .rawMethod("query", [](T& t, const rt::Args& a) {
+            rt::Function fn = a.empty() ? rt::Function() : a[0].function();
+            QueryCallback callback;
+            if (!fn.isNull()) {
+                callback = [fn](PhDynamicTreeNode* proxy) {
+                    rt::Dynamic r = fn({rt::toDynamic(proxy)});
+                    return !r.isNull() && rt::toFlag(r);
+                };
+            }
+            t.query(callback, treeBoxArg(a, 1));
+            return rt::Dynamic();
+        })
+        .rawMethod("rayCast", [](T& t, const rt::Args& a) {
+            rt::Function fn = a.empty() ? rt::Function() : a[0].function();
+            auto input = a.size() > 1 ? a[1].objectAs<PhRayCastInput>() : nullptr;
+            if (!input) throw rt::TextError("PhDynamicTree.rayCast: argument 2 is not a ray");
+            RayCastCallback callback;
+            if (!fn.isNull()) {
+                callback = [fn](const PhRayCastInput& sub, PhDynamicTreeNode* proxy) {
+                    auto subInput = std::make_shared<PhRayCastInput>(sub.p1, sub.p2, sub.maxFraction);
+                    rt::Dynamic r = fn({rt::Dynamic(rt::Ref<rt::Object>(subInput)), rt::toDynamic(proxy)});
+                    return r.isNull() ? 0.0 : rt::toNumber(r);
+                };
+            }
+            t.rayCast(callback, *input);
+            return rt::Dynamic();
+        })
+        .rawMethod("allocateNode", [](T& t, const rt::Args&) { return rt::toDynamic(t.allocateNode()); })
+        // A node freed twice would close the free list into a loop.
+        .rawMethod("freeNode", [](T& t, const rt::Args& a) {
+            PhDynamicTreeNode* node = treeNodeArg(t, a, 0, "PhDynamicTree.freeNode");
+            if (t.inTree(node) || t.isFree(node)) throw rt::TextError("PhDynamicTree.freeNode: the node is in use or already free");
+            t.freeNode(node);
+            return rt::Dynamic();
+        })
+        .rawMethod("insertLeaf", [](T& t, const rt::Args& a) {
+            PhDynamicTreeNode* node = treeNodeArg(t, a, 0, "PhDynamicTree.insertLeaf");
+            if (t.inTree(node) || t.isFree(node) || !node->isLeaf()) {
+                throw rt::TextError("PhDynamicTree.insertLeaf: the node is already linked");
+            }
+            t.insertLeaf(node);
+            return rt::Dynamic();
+        })
+        .rawMethod("removeLeaf", [](T& t, const rt::Args& a) {
+            t.removeLeaf(treeLeafArg(t, a, 0, "PhDynamicTree.removeLeaf"));
+            return rt::Dynamic();
+        });
 }
 
 } // namespace physics::collision

@@ -8,11 +8,12 @@
 #include "physics/collision/PhAABB.h"
 #include "physics/collision/PhDynamicTreeNode.h"
 #include "physics/collision/PhRayCastInput.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // A tree of fat bounding boxes over the broad phase's proxies. A proxy is its leaf node.
-class PhDynamicTree {
+class PhDynamicTree : public rt::Object {
 public:
     // Returns false to stop the query.
     using QueryCallback = std::function<bool(PhDynamicTreeNode*)>;
@@ -48,9 +49,18 @@ public:
     void insertLeaf(PhDynamicTreeNode* leaf);
     void removeLeaf(PhDynamicTreeNode* leaf);
 
+    // Checks for nodes handed in by name: made by this tree; linked into it (up to the root);
+    // on its free list.
+    bool ownsNode(const PhDynamicTreeNode* node) const;
+    bool inTree(const PhDynamicTreeNode* node) const;
+    bool isFree(const PhDynamicTreeNode* node) const;
+
+    static void describe(rt::ClassBuilder<PhDynamicTree>& c);
+
 private:
-    // Every node ever made: nodes are recycled through the free list and never given back.
-    std::vector<std::unique_ptr<PhDynamicTreeNode>> m_nodes;
+    // Every node ever made: nodes are recycled through the free list and never given back. Shared,
+    // so a node handed out by name stays the tree's own object.
+    std::vector<rt::Ref<PhDynamicTreeNode>> m_nodes;
     // Reused walk stack, so queries allocate nothing once warm; a nested query uses its own.
     std::vector<PhDynamicTreeNode*> m_stack;
     int32_t m_walkDepth = 0;

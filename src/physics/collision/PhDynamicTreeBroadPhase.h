@@ -42,6 +42,8 @@ public:
     void unBufferMove(PhDynamicTreeNode* proxy);
     int32_t comparePairs(const PhDynamicTreePair&, const PhDynamicTreePair&) const { return 0; }
 
+    static void describe(rt::ClassBuilder<PhDynamicTreeBroadPhase>& c);
+
 private:
     bool collectPair(PhDynamicTreeNode* queryProxy, PhDynamicTreeNode* proxy);
 };

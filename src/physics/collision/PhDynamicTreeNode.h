@@ -4,12 +4,13 @@
 
 #include "physics/collision/PhAABB.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // A node of the bounding-box tree. A leaf is a proxy of the broad phase and holds a fat box; an
 // internal node holds the union of its children's boxes. The tree owns every node.
-class PhDynamicTreeNode {
+class PhDynamicTreeNode : public rt::Object {
 public:
     // Serial number unique over the whole run; kept when the node is recycled.
     int32_t id;
@@ -25,6 +26,8 @@ public:
     PhDynamicTreeNode() : id(currentID++) {}
 
     bool isLeaf() const { return child1 == nullptr; }
+
+    static void describe(rt::ClassBuilder<PhDynamicTreeNode>& c);
 };
 
 } // namespace physics::collision

@@ -6,6 +6,7 @@
 #include "physics/collision/PhManifoldPoint.h"
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
@@ -13,7 +14,7 @@ namespace physics::collision {
 //   e_circles: m_localPoint is circle A's centre (A's frame); point 0 holds circle B's centre.
 //   e_faceA:   m_localPoint and m_localPlaneNormal describe A's reference face; points are on B.
 //   e_faceB:   the same with A and B exchanged.
-class PhManifold {
+class PhManifold : public rt::Object {
 public:
     static constexpr int32_t e_circles = 1;
     static constexpr int32_t e_faceA = 2;
@@ -30,6 +31,8 @@ public:
     // Copies every point, counted or not.
     void set(const PhManifold& other);
     PhManifold copy() const { return *this; }
+
+    static void describe(rt::ClassBuilder<PhManifold>& c);
 };
 
 } // namespace physics::collision

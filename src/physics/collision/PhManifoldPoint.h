@@ -2,11 +2,12 @@
 
 #include "physics/collision/PhContactID.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // One contact point of a manifold; what m_localPoint means depends on the manifold's type.
-class PhManifoldPoint {
+class PhManifoldPoint : public rt::Object {
 public:
     common::math::PhVec2 m_localPoint;
     // Accumulated by the contact solver and carried between steps.
@@ -16,6 +17,8 @@ public:
 
     void reset();
     void set(const PhManifoldPoint& other);
+
+    static void describe(rt::ClassBuilder<PhManifoldPoint>& c);
 };
 
 } // namespace physics::collision

@@ -91,3 +91,60 @@ double PhSeparationFunction::evaluate(const PhTransform& transformA, const PhTra
 }
 
 } // namespace physics::collision
+
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+namespace {
+
+rt::Dynamic separationProxy(const PhDistanceProxy* proxy) {
+    return proxy ? rt::toDynamic(const_cast<PhDistanceProxy*>(proxy)) : rt::Dynamic();
+}
+
+} // namespace
+
+void PhSeparationFunction::describe(rt::ClassBuilder<PhSeparationFunction>& c) {
+    namespace ba = common::math::boxargs;
+    using common::math::PhTransform;
+    using T = PhSeparationFunction;
+    c.name("physics.collision.PhSeparationFunction")
+        // The function points at the proxies it is given, so it keeps them alive.
+        .rawMethod("initialize", [](T& f, const rt::Args& a) {
+            const char* routine = "PhSeparationFunction.initialize";
+            auto& cache = ba::ref<PhSimplexCache>(a, 0, routine);
+            auto& proxyA = ba::ref<PhDistanceProxy>(a, 1, routine);
+            auto& proxyB = ba::ref<PhDistanceProxy>(a, 3, routine);
+            f.initialize(cache, proxyA, ba::value<PhTransform>(a, 2), proxyB, ba::value<PhTransform>(a, 4));
+            f.m_heldA = a[1].object();
+            f.m_heldB = a[3].object();
+            return rt::Dynamic();
+        })
+        .rawMethod("evaluate", [](T& f, const rt::Args& a) {
+            if (!f.m_proxyA || !f.m_proxyB) throw rt::TextError("PhSeparationFunction.evaluate: no proxies");
+            return rt::Dynamic(f.evaluate(ba::value<PhTransform>(a, 0), ba::value<PhTransform>(a, 1)));
+        })
+        .property("m_proxyA", [](T& f) { return separationProxy(f.m_proxyA); },
+                  [](T& f, const rt::Dynamic& v) {
+                      auto proxy = v.objectAs<PhDistanceProxy>();
+                      f.m_proxyA = proxy.get();
+                      f.m_heldA = proxy;
+                  })
+        .property("m_proxyB", [](T& f) { return separationProxy(f.m_proxyB); },
+                  [](T& f, const rt::Dynamic& v) {
+                      auto proxy = v.objectAs<PhDistanceProxy>();
+                      f.m_proxyB = proxy.get();
+                      f.m_heldB = proxy;
+                  })
+        .field("m_type", &T::m_type)
+        .field("m_localPoint", &T::m_localPoint)
+        .field("m_axis", &T::m_axis)
+        .staticField("e_points", &T::e_points)
+        .staticField("e_faceA", &T::e_faceA)
+        .staticField("e_faceB", &T::e_faceB);
+}
+
+} // namespace physics::collision

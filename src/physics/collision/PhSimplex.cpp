@@ -182,3 +182,56 @@ void PhSimplex::solve3() {
 }
 
 } // namespace physics::collision
+
+#include "physics/collision/PhDistanceProxy.h"
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+void PhSimplex::describe(rt::ClassBuilder<PhSimplex>& c) {
+    namespace ba = common::math::boxargs;
+    using common::math::PhTransform;
+    using common::math::PhVec2Object;
+    using T = PhSimplex;
+    c.name("physics.collision.PhSimplex")
+        .rawMethod("readCache", [](T& s, const rt::Args& a) {
+            const char* routine = "PhSimplex.readCache";
+            s.readCache(ba::ref<PhSimplexCache>(a, 0, routine), ba::ref<PhDistanceProxy>(a, 1, routine),
+                        ba::value<PhTransform>(a, 2), ba::ref<PhDistanceProxy>(a, 3, routine), ba::value<PhTransform>(a, 4));
+            return rt::Dynamic();
+        })
+        .rawMethod("writeCache", [](T& s, const rt::Args& a) {
+            s.writeCache(ba::ref<PhSimplexCache>(a, 0, "PhSimplex.writeCache"));
+            return rt::Dynamic();
+        })
+        .rawMethod("getSearchDirection", [](T& s, const rt::Args&) { return rt::toDynamic(s.getSearchDirection()); })
+        .rawMethod("getClosestPoint", [](T& s, const rt::Args&) { return rt::toDynamic(s.getClosestPoint()); })
+        .rawMethod("getWitnessPoints", [](T& s, const rt::Args& a) {
+            auto& pA = ba::out<PhVec2Object>(a, 0, "PhSimplex.getWitnessPoints");
+            auto& pB = ba::out<PhVec2Object>(a, 1, "PhSimplex.getWitnessPoints");
+            s.getWitnessPoints(pA.value, pB.value);
+            return rt::Dynamic();
+        })
+        .method("getMetric", &T::getMetric)
+        .method("solve2", &T::solve2)
+        .method("solve3", &T::solve3)
+        .property("m_v1", [](T& s) { return ba::member(s, s.m_v1()); },
+                  [](T& s, const rt::Dynamic& v) { ba::assign(s.m_v1(), v); })
+        .property("m_v2", [](T& s) { return ba::member(s, s.m_v2()); },
+                  [](T& s, const rt::Dynamic& v) { ba::assign(s.m_v2(), v); })
+        .property("m_v3", [](T& s) { return ba::member(s, s.m_v3()); },
+                  [](T& s, const rt::Dynamic& v) { ba::assign(s.m_v3(), v); })
+        // Always the three vertices, in order.
+        .property("m_vertices", [](T& s) {
+            auto list = rt::Array::make();
+            for (PhSimplexVertex& v : s.m_vertices) list->push(ba::member(s, v));
+            return rt::Dynamic(list);
+        })
+        .field("m_count", &T::m_count);
+}
+
+} // namespace physics::collision

@@ -6,6 +6,7 @@
 #include "physics/collision/PhSimplexVertex.h"
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
@@ -14,7 +15,7 @@ class PhSimplexCache;
 
 // The GJK simplex of up to three vertices. The operations fail with "Assertion Failed" for a
 // vertex count they do not handle.
-class PhSimplex {
+class PhSimplex : public rt::Object {
 public:
     std::array<PhSimplexVertex, 3> m_vertices{};
     int32_t m_count = 0;
@@ -33,6 +34,8 @@ public:
     // Reduce to the sub-simplex closest to the origin and set the weights.
     void solve2();
     void solve3();
+
+    static void describe(rt::ClassBuilder<PhSimplex>& c);
 };
 
 } // namespace physics::collision

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 // A vertex of the Minkowski difference: support points of A and of B in world coordinates,
 // w = wB - wA, its barycentric weight and the vertex indices in the two proxies.
-class PhSimplexVertex {
+class PhSimplexVertex : public rt::Object {
 public:
     common::math::PhVec2 wA;
     common::math::PhVec2 wB;
@@ -18,6 +19,8 @@ public:
     int32_t indexB = 0;
 
     void set(const PhSimplexVertex& other) { *this = other; }
+
+    static void describe(rt::ClassBuilder<PhSimplexVertex>& c);
 };
 
 } // namespace physics::collision

@@ -122,3 +122,55 @@ double PhTimeOfImpact::timeOfImpact(const PhTOIInput& input) {
 }
 
 } // namespace physics::collision
+
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+namespace {
+
+// The class's scratch objects, reachable by name. The routine keeps its working state local to
+// each call, so these hold nothing of any call.
+template <class T, int Slot>
+const rt::Ref<T>& toiScratch() {
+    static const rt::Ref<T> held = std::make_shared<T>();
+    return held;
+}
+
+template <class T, int Slot>
+rt::Dynamic toiScratchObject() {
+    return rt::Dynamic(rt::Ref<rt::Object>(toiScratch<T, Slot>()));
+}
+
+PhTransform& toiScratchTransform(int which) {
+    static PhTransform xfA;
+    static PhTransform xfB;
+    return which == 0 ? xfA : xfB;
+}
+
+} // namespace
+
+void PhTimeOfImpact::describe(rt::ClassBuilder<PhTimeOfImpact>& c) {
+    namespace ba = common::math::boxargs;
+    c.name("physics.collision.PhTimeOfImpact")
+        .staticField("ph_toiCalls", &PhTimeOfImpact::ph_toiCalls)
+        .staticField("ph_toiIters", &PhTimeOfImpact::ph_toiIters)
+        .staticField("ph_toiMaxIters", &PhTimeOfImpact::ph_toiMaxIters)
+        .staticField("ph_toiRootIters", &PhTimeOfImpact::ph_toiRootIters)
+        .staticField("ph_toiMaxRootIters", &PhTimeOfImpact::ph_toiMaxRootIters)
+        .staticProperty("s_cache", [] { return toiScratchObject<PhSimplexCache, 0>(); })
+        .staticProperty("s_distanceInput", [] { return toiScratchObject<PhDistanceInput, 0>(); })
+        .staticProperty("s_xfA", [] { return rt::toDynamic(toiScratchTransform(0)); },
+                        [](const rt::Dynamic& v) { toiScratchTransform(0) = rt::fromDynamic<PhTransform>(v); })
+        .staticProperty("s_xfB", [] { return rt::toDynamic(toiScratchTransform(1)); },
+                        [](const rt::Dynamic& v) { toiScratchTransform(1) = rt::fromDynamic<PhTransform>(v); })
+        .staticProperty("s_fcn", [] { return toiScratchObject<PhSeparationFunction, 0>(); })
+        .staticProperty("s_distanceOutput", [] { return toiScratchObject<PhDistanceOutput, 0>(); })
+        .rawStaticMethod("timeOfImpact", [](const rt::Args& a) {
+            return rt::Dynamic(timeOfImpact(ba::ref<PhTOIInput>(a, 0, "PhTimeOfImpact.timeOfImpact")));
+        });
+}
+
+} // namespace physics::collision

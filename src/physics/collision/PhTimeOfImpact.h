@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
@@ -8,7 +9,7 @@ class PhTOIInput;
 
 // Conservative advancement: the first fraction of the step at which two moving proxies come
 // within the target separation.
-class PhTimeOfImpact {
+class PhTimeOfImpact : public rt::Object {
 public:
     // Statistics only.
     static int32_t ph_toiCalls;
@@ -24,6 +25,8 @@ public:
     // vertex sets already touch at its start. Fails with "Assertion Failed" for sweeps that do not
     // start together or that have already finished.
     static double timeOfImpact(const PhTOIInput& input);
+
+    static void describe(rt::ClassBuilder<PhTimeOfImpact>& c);
 };
 
 } // namespace physics::collision

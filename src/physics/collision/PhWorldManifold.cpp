@@ -67,3 +67,42 @@ void PhWorldManifold::initialize(const PhManifold& manifold, const PhTransform& 
 PhVec2 PhWorldManifold::getPoint() const { return 0.5 * (m_points[0] + m_points[1]); }
 
 } // namespace physics::collision
+
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace physics::collision {
+
+void PhWorldManifold::describe(rt::ClassBuilder<PhWorldManifold>& c) {
+    namespace ba = common::math::boxargs;
+    using common::math::PhTransform;
+    using common::math::PhVec2;
+    using T = PhWorldManifold;
+    c.name("physics.collision.PhWorldManifold")
+        .method("reset", &T::reset)
+        .rawMethod("initialize", [](T& w, const rt::Args& a) {
+            w.initialize(ba::ref<PhManifold>(a, 0, "PhWorldManifold.initialize"), ba::value<PhTransform>(a, 1),
+                         ba::number(a, 2), ba::value<PhTransform>(a, 3), ba::number(a, 4));
+            return rt::Dynamic();
+        })
+        .rawMethod("getPoint", [](T& w, const rt::Args&) { return rt::toDynamic(w.getPoint()); })
+        .field("m_normal", &T::m_normal)
+        .property("m_points",
+                  [](T& w) {
+                      auto list = rt::Array::make();
+                      for (const PhVec2& p : w.m_points) list->push(rt::toDynamic(p));
+                      return rt::Dynamic(list);
+                  },
+                  [](T& w, const rt::Dynamic& v) {
+                      auto list = v.array();
+                      if (!list) return;
+                      for (size_t i = 0; i < w.m_points.size(); ++i) {
+                          w.m_points[i] = i < list->items().size() ? rt::fromDynamic<PhVec2>(list->items()[i]) : PhVec2();
+                      }
+                  });
+}
+
+} // namespace physics::collision

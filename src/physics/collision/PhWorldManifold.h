@@ -5,13 +5,14 @@
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::collision {
 
 class PhManifold;
 
 // A manifold in world coordinates: the normal points from A to B.
-class PhWorldManifold {
+class PhWorldManifold : public rt::Object {
 public:
     common::math::PhVec2 m_normal;
     std::array<common::math::PhVec2, common::PhSettings::ph_maxManifoldPoints> m_points{};
@@ -22,6 +23,8 @@ public:
                     const common::math::PhTransform& xfB, double radiusB);
     // The midpoint of the first two points (a point not in use reads as (0, 0)).
     common::math::PhVec2 getPoint() const;
+
+    static void describe(rt::ClassBuilder<PhWorldManifold>& c);
 };
 
 } // namespace physics::collision

@@ -115,6 +115,8 @@ void PhEdgeShape::setNextEdge(const rt::Ref<PhEdgeShape>& edge, const PhVec2& co
 
 } // namespace physics::collision::shapes
 
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/ClassBuilder.h"
 
@@ -173,6 +175,15 @@ void PhEdgeShape::describe(rt::ClassBuilder<PhEdgeShape>& c) {
         .method("corner2IsConvex", &PhEdgeShape::corner2IsConvex)
         .method("getNextEdge", &PhEdgeShape::getNextEdge)
         .method("getPrevEdge", &PhEdgeShape::getPrevEdge)
+        .rawMethod("getFirstVertex",
+                   [](PhEdgeShape& e, const rt::Args& a) {
+                       return rt::toDynamic(e.getFirstVertex(common::math::boxargs::value<PhTransform>(a, 0)));
+                   })
+        .rawMethod("support",
+                   [](PhEdgeShape& e, const rt::Args& a) {
+                       namespace ba = common::math::boxargs;
+                       return rt::toDynamic(e.support(ba::value<PhTransform>(a, 0), ba::number(a, 1), ba::number(a, 2)));
+                   })
         .rawMethod("setPrevEdge",
                    [](PhEdgeShape& e, const rt::Args& a) {
                        rt::Ref<PhEdgeShape> edge;

@@ -390,7 +390,9 @@ void PhPolygonShape::computeOBB(PhOBB& obb, const std::vector<PhVec2>& vs, int32
 
 } // namespace physics::collision::shapes
 
+#include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/TextError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 
@@ -442,7 +444,20 @@ void PhPolygonShape::describe(rt::ClassBuilder<PhPolygonShape>& c) {
         .staticMethod("asBox", &PhPolygonShape::asBox)
         .staticMethod("asOrientedBox", &PhPolygonShape::asOrientedBox)
         .staticMethod("asEdge", &PhPolygonShape::asEdge)
-        .staticMethod("computeCentroid", &PhPolygonShape::computeCentroid);
+        .staticMethod("computeCentroid", &PhPolygonShape::computeCentroid)
+        // Writes into the box object given.
+        .rawStaticMethod("computeOBB", [](const rt::Args& a) {
+            auto obb = a.empty() ? nullptr : a[0].objectAs<PhOBB>();
+            if (!obb) throw rt::TextError("PhPolygonShape.computeOBB: argument 1 is not a box to write into");
+            std::vector<PhVec2> vs = a.size() > 1 ? vectorsOf(a[1]) : std::vector<PhVec2>();
+            int32_t count = a.size() > 2 ? rt::toInt(a[2]) : 0;
+            // Past the list's end there is nothing to fold in.
+            if (count > static_cast<int32_t>(vs.size())) count = static_cast<int32_t>(vs.size());
+            if (count > 0) computeOBB(*obb, vs, count);
+            return rt::Dynamic();
+        })
+        .staticProperty("s_mat", [] { return rt::toDynamic(s_mat); },
+                        [](const rt::Dynamic& v) { s_mat = rt::fromDynamic<PhMat22>(v); });
 }
 
 } // namespace physics::collision::shapes

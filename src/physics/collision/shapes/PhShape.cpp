@@ -45,9 +45,44 @@ bool PhShape::testOverlap(const PhShape& shape1, const PhTransform& transform1, 
 
 } // namespace physics::collision::shapes
 
+#include "physics/collision/PhAABBObject.h"
+#include "physics/collision/PhDistanceProxy.h"
+#include "physics/common/math/PhBoxArgs.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::collision::shapes {
+
+namespace {
+
+namespace ba = common::math::boxargs;
+using common::math::PhVec2Object;
+
+// The class's scratch objects of the distance query, made on first use and kept for the run;
+// the overlap test makes its own and leaves these alone.
+rt::Ref<PhDistanceInput> s_distanceInput() {
+    static const rt::Ref<PhDistanceInput> held = std::make_shared<PhDistanceInput>();
+    return held;
+}
+rt::Ref<PhDistanceProxy> s_proxyA() {
+    static const rt::Ref<PhDistanceProxy> held = std::make_shared<PhDistanceProxy>();
+    return held;
+}
+rt::Ref<PhDistanceProxy> s_proxyB() {
+    static const rt::Ref<PhDistanceProxy> held = std::make_shared<PhDistanceProxy>();
+    return held;
+}
+rt::Ref<PhSimplexCache> s_simplexCache() {
+    static const rt::Ref<PhSimplexCache> held = std::make_shared<PhSimplexCache>();
+    return held;
+}
+rt::Ref<PhDistanceOutput> s_distanceOutput() {
+    static const rt::Ref<PhDistanceOutput> held = std::make_shared<PhDistanceOutput>();
+    return held;
+}
+
+} // namespace
 
 void PhShape::describe(rt::ClassBuilder<PhShape>& c) {
     c.name("physics.collision.shapes.PhShape")
@@ -60,6 +95,40 @@ void PhShape::describe(rt::ClassBuilder<PhShape>& c) {
                        return rt::Dynamic();
                    })
         .method("getType", &PhShape::getType)
+        .rawMethod("testPoint", [](PhShape& s, const rt::Args& a) {
+            return rt::Dynamic(s.testPoint(ba::value<PhTransform>(a, 0), ba::value<PhVec2>(a, 1)));
+        })
+        .rawMethod("rayCast", [](PhShape& s, const rt::Args& a) {
+            auto& output = ba::ref<PhRayCastOutput>(a, 0, "PhShape.rayCast");
+            const auto& input = ba::ref<PhRayCastInput>(a, 1, "PhShape.rayCast");
+            return rt::Dynamic(s.rayCast(output, input, ba::value<PhTransform>(a, 2)));
+        })
+        // The box is the caller's own, written in place.
+        .rawMethod("computeAABB", [](PhShape& s, const rt::Args& a) {
+            auto& box = ba::ref<PhAABBObject>(a, 0, "PhShape.computeAABB");
+            s.computeAABB(*box.box, ba::value<PhTransform>(a, 1));
+            return rt::Dynamic();
+        })
+        .rawMethod("computeMass", [](PhShape& s, const rt::Args& a) {
+            s.computeMass(ba::ref<PhMassData>(a, 0, "PhShape.computeMass"), ba::number(a, 1));
+            return rt::Dynamic();
+        })
+        // The centroid goes into the vector box given.
+        .rawMethod("computeSubmergedArea", [](PhShape& s, const rt::Args& a) {
+            auto& centroid = ba::ref<PhVec2Object>(a, 3, "PhShape.computeSubmergedArea");
+            return rt::Dynamic(s.computeSubmergedArea(ba::value<PhVec2>(a, 0), ba::number(a, 1),
+                                                      ba::value<PhTransform>(a, 2), centroid.value));
+        })
+        .rawStaticMethod("testOverlap", [](const rt::Args& a) {
+            const auto& shape1 = ba::ref<PhShape>(a, 0, "PhShape.testOverlap");
+            const auto& shape2 = ba::ref<PhShape>(a, 2, "PhShape.testOverlap");
+            return rt::Dynamic(testOverlap(shape1, ba::value<PhTransform>(a, 1), shape2, ba::value<PhTransform>(a, 3)));
+        })
+        .staticProperty("distanceInput", [] { return rt::Dynamic(rt::Ref<rt::Object>(s_distanceInput())); })
+        .staticProperty("proxyA", [] { return rt::Dynamic(rt::Ref<rt::Object>(s_proxyA())); })
+        .staticProperty("proxyB", [] { return rt::Dynamic(rt::Ref<rt::Object>(s_proxyB())); })
+        .staticProperty("simplexCache", [] { return rt::Dynamic(rt::Ref<rt::Object>(s_simplexCache())); })
+        .staticProperty("distanceOutput", [] { return rt::Dynamic(rt::Ref<rt::Object>(s_distanceOutput())); })
         .staticField("e_unknownShape", &e_unknownShape)
         .staticField("e_circleShape", &e_circleShape)
         .staticField("e_polygonShape", &e_polygonShape)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Object.h"
 #include "runtime/TextError.h"
 #include "runtime/ValueTraits.h"
 
@@ -29,6 +31,39 @@ Box& out(const rt::Args& a, std::size_t i, const char* routine) {
     rt::Ref<Box> box = i < a.size() ? a[i].objectAs<Box>() : nullptr;
     if (!box) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not a box to write into");
     return *box;
+}
+
+// An object argument the routine reads or writes; the same check as out.
+template <class T>
+T& ref(const rt::Args& a, std::size_t i, const char* routine) {
+    return out<T>(a, i, routine);
+}
+
+// An object member of an object, seen by name. While the owner is held by a shared reference the
+// member is handed out as itself, holding its owner alive, so changes by name reach the owner and
+// the member's own members are reached the same way in turn; otherwise it is handed out as a copy.
+template <class M>
+rt::Ref<M> liveMember(rt::Object& owner, M& m) {
+    rt::Ref<rt::Object> held = owner.weak_from_this().lock();
+    if (!held) return nullptr;
+    if (auto self = std::static_pointer_cast<M>(m.weak_from_this().lock())) return self;
+    // The reference owns nothing of its own: it keeps the owner alive and lets it go when the last
+    // reference to the member goes, so owner and member never hold each other.
+    return rt::Ref<M>(&m, [holder = std::move(held)](M*) mutable { holder.reset(); });
+}
+
+template <class M>
+rt::Dynamic member(rt::Object& owner, M& m) {
+    if (rt::Ref<M> live = liveMember(owner, m)) return rt::Dynamic(rt::Ref<rt::Object>(live));
+    return rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<M>(m)));
+}
+
+// Writing an object member by name copies the given object's value in; anything else is ignored.
+template <class M>
+void assign(M& m, const rt::Dynamic& v) {
+    if (auto other = v.objectAs<M>()) {
+        if (other.get() != &m) m = *other;
+    }
 }
 
 } // namespace physics::common::math::boxargs

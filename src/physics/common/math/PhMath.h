@@ -5,12 +5,13 @@
 #include "physics/common/math/PhMat22.h"
 #include "physics/common/math/PhTransform.h"
 #include "physics/common/math/PhVec2.h"
+#include "runtime/Object.h"
 
 namespace physics::common::math {
 
 // Numeric and vector helpers shared by the whole physics engine. Results are values, so no
 // temporary outlives its use and none is shared between callers.
-class PhMath {
+class PhMath : public rt::Object {
 public:
     static constexpr double MIN_VALUE = 2.2250738585072014e-308;
     static constexpr double MAX_VALUE = 1.7976931348623157e308;
@@ -78,6 +79,8 @@ public:
     static double randomRange(double lo, double hi);
     static int32_t nextPowerOfTwo(int32_t x);
     static bool isPowerOfTwo(int32_t x);
+
+    static void describe(rt::ClassBuilder<PhMath>& c);
 };
 
 } // namespace physics::common::math
