@@ -75,6 +75,7 @@ TEST_F(PhDebugDrawTest, CanvasFlagsAndDrawingIntoASprite) {
 // A polygon of one or no counted vertex still marks v0 with its zero-length closing line; an empty
 // vertex list draws nothing and reads nothing.
 TEST(PhDebugDrawCanvas, PolygonsOfCountZeroOrOneDrawAZeroLengthLineAtTheFirstVertex) {
+    using physics::common::math::PhVec2;
     struct Case {
         int32_t count;
         bool solid;

@@ -6,6 +6,7 @@
 
 #include "physics/PhysicsClasses.h"
 #include "physics/collision/PhAABBObject.h"
+#include "physics/collision/PhWorldManifold.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
@@ -170,6 +171,18 @@ TEST_F(PhDynamicsScenarioByName, ListsAndEdgesAreWalkedByName) {
     EXPECT_TRUE(obj(rt::getField(edge, "next")) == nullptr);
     auto self = std::static_pointer_cast<contacts::PhContact>(contact);
     EXPECT_TRUE(edge.get() == &self->m_nodeA || edge.get() == &self->m_nodeB);
+
+    // The contact's manifold is its own; the world manifold it fills by name is the one it fills directly.
+    auto manifold = obj(rt::getField(contact, "m_manifold"));
+    ASSERT_NE(manifold, nullptr);
+    EXPECT_EQ(rt::getField(manifold, "m_pointCount").toInt(), self->getManifold().m_pointCount);
+    EXPECT_GT(self->getManifold().m_pointCount, 0);
+    auto worldManifold = make("physics.collision.PhWorldManifold");
+    rt::callMethod(contact, "getWorldManifold", {worldManifold});
+    const PhVec2 normal = rt::fromDynamic<PhVec2>(rt::getField(worldManifold, "m_normal"));
+    physics::collision::PhWorldManifold direct;
+    self->getWorldManifold(direct);
+    EXPECT_EQ(normal, direct.m_normal);
 
     auto fixture = obj(rt::callMethod(upper, "getFixtureList", {}));
     ASSERT_NE(fixture, nullptr);
