@@ -118,24 +118,6 @@ void registerTimeStep() {
 
 // ---- contacts ----
 
-template <class Manifold, class WorldManifold, class TOIInput>
-void contactRecordMembers(rt::ClassBuilder<PhContact>& c) {
-    if constexpr (asObject<Manifold>) {
-        c.property("m_manifold", [](PhContact& k) { return member(k, k.m_manifold); })
-            .property("m_oldManifold", [](PhContact& k) { return member(k, k.m_oldManifold); })
-            .rawMethod("getManifold", [](PhContact& k, const rt::Args&) { return member(k, &k.getManifold()); });
-    }
-    if constexpr (asObject<WorldManifold>) {
-        c.rawMethod("getWorldManifold", [](PhContact& k, const rt::Args& a) {
-            k.getWorldManifold(required<WorldManifold>(a, 0, "PhContact.getWorldManifold"));
-            return rt::Dynamic();
-        });
-    }
-    if constexpr (asObject<TOIInput>) {
-        c.staticProperty("s_input", [] { return staticObject(PhContact::s_input); });
-    }
-}
-
 void registerContact() {
     auto c = builder<PhContact>();
     c.name("physics.dynamics.contacts.PhContact")
@@ -172,8 +154,16 @@ void registerContact() {
                        return rt::Dynamic();
                    })
         .method("evaluate", &PhContact::evaluate)
-        .method("computeTOI", &PhContact::computeTOI);
-    contactRecordMembers<collision::PhManifold, collision::PhWorldManifold, collision::PhTOIInput>(c);
+        .method("computeTOI", &PhContact::computeTOI)
+        .property("m_manifold", [](PhContact& k) { return member(k, k.m_manifold); })
+        .property("m_oldManifold", [](PhContact& k) { return member(k, k.m_oldManifold); })
+        .rawMethod("getManifold", [](PhContact& k, const rt::Args&) { return member(k, &k.getManifold()); })
+        .rawMethod("getWorldManifold",
+                   [](PhContact& k, const rt::Args& a) {
+                       k.getWorldManifold(required<collision::PhWorldManifold>(a, 0, "PhContact.getWorldManifold"));
+                       return rt::Dynamic();
+                   })
+        .staticProperty("s_input", [] { return staticObject(PhContact::s_input); });
 }
 
 // The frame operations of the edge kinds: two inputs and an output box that receives the result.
@@ -227,16 +217,15 @@ rt::ClassBuilder<T> contactKind(const char* name) {
     return c;
 }
 
-template <class Manifold, class Kind, class Edge, class Other>
+template <class Kind, class Edge, class Other>
 void collider(rt::ClassBuilder<Kind>& c, const char* name,
-              void (Kind::*collide)(Manifold&, const Edge&, const PhTransform&, const Other&, const PhTransform&)) {
-    if constexpr (asObject<Manifold>) {
-        c.rawMethod(name, [collide, name](Kind& k, const rt::Args& a) {
-            (k.*collide)(required<Manifold>(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
-                         required<Other>(a, 3, name), value<PhTransform>(a, 4));
-            return rt::Dynamic();
-        });
-    }
+              void (Kind::*collide)(collision::PhManifold&, const Edge&, const PhTransform&, const Other&,
+                                    const PhTransform&)) {
+    c.rawMethod(name, [collide, name](Kind& k, const rt::Args& a) {
+        (k.*collide)(required<collision::PhManifold>(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
+                     required<Other>(a, 3, name), value<PhTransform>(a, 4));
+        return rt::Dynamic();
+    });
 }
 
 rt::Dynamic vertexOrNull(const PhVec2* v) { return v ? rt::toDynamic(*v) : rt::Dynamic(); }
@@ -323,20 +312,11 @@ void registerContactGraph() {
 
 // ---- contact manager ----
 
-template <class BroadPhase>
-void broadPhaseMember(rt::ClassBuilder<PhContactManager>& c) {
-    if constexpr (asObject<BroadPhase>) {
-        c.property("m_broadPhase", [](PhContactManager& m) {
-            auto* broadPhase = dynamic_cast<BroadPhase*>(m.m_broadPhase.get());
-            return m.m_world && broadPhase ? member(*m.m_world, broadPhase) : rt::Dynamic();
-        });
-    }
-}
-
 void registerContactManager() {
     auto c = builder<PhContactManager>();
     c.name("physics.dynamics.PhContactManager")
         .field("m_world", &PhContactManager::m_world)
+        .field("m_broadPhase", &PhContactManager::m_broadPhase)
         .field("m_contactList", &PhContactManager::m_contactList)
         .field("m_contactCount", &PhContactManager::m_contactCount)
         .property(
@@ -356,7 +336,6 @@ void registerContactManager() {
         .method("findNewContacts", &PhContactManager::findNewContacts)
         .method("destroy", &PhContactManager::destroy)
         .method("collide", &PhContactManager::collide);
-    broadPhaseMember<collision::PhDynamicTreeBroadPhase>(c);
 }
 
 // ---- island and contact solver ----
@@ -424,24 +403,19 @@ void registerIsland() {
         .method("addJoint", &PhIsland::addJoint);
 }
 
-template <class Manifold>
-void constraintManifold(rt::ClassBuilder<PhContactConstraint>& c) {
-    // A constraint read by name is a copy, so its manifold is the contact's own, alive in its pool.
-    if constexpr (asObject<Manifold>) {
-        c.property("manifold", [](PhContactConstraint& k) { return rt::toDynamic(k.manifold); });
+// The contact a constraint's manifold belongs to, found among its first body's contacts.
+PhContact* contactOf(const collision::PhManifold* manifold, const PhBody* body) {
+    if (!manifold || !body) return nullptr;
+    for (PhContactEdge* e = body->m_contactList; e; e = e->next) {
+        if (e->contact && (e->contact->m_manifold == manifold || e->contact->m_oldManifold == manifold)) return e->contact;
     }
-}
-
-template <class WorldManifold>
-void solverScratch(rt::ClassBuilder<PhContactSolver>& c) {
-    if constexpr (asObject<WorldManifold>) {
-        c.staticProperty("s_worldManifold", [] { return staticObject(PhContactSolver::s_worldManifold); });
-    }
+    return nullptr;
 }
 
 void registerSolver() {
     auto solver = builder<PhContactSolver>();
     solver.name("physics.dynamics.contacts.PhContactSolver")
+        .staticProperty("s_worldManifold", [] { return staticObject(PhContactSolver::s_worldManifold); })
         .staticProperty("s_psm", [] { return staticObject(PhContactSolver::s_psm); })
         .property("m_step", [](PhContactSolver& s) { return ownedBy(s.m_owner, &s.m_step); })
         .field("m_allocator", &PhContactSolver::m_allocator)
@@ -478,7 +452,6 @@ void registerSolver() {
         .method("solveVelocityConstraints", &PhContactSolver::solveVelocityConstraints)
         .method("finalizeVelocityConstraints", &PhContactSolver::finalizeVelocityConstraints)
         .method("solvePositionConstraints", &PhContactSolver::solvePositionConstraints);
-    solverScratch<collision::PhWorldManifold>(solver);
 
     auto constraint = builder<PhContactConstraint>();
     constraint.name("physics.dynamics.contacts.PhContactConstraint")
@@ -499,8 +472,12 @@ void registerSolver() {
         .field("radius", &PhContactConstraint::radius)
         .field("friction", &PhContactConstraint::friction)
         .field("restitution", &PhContactConstraint::restitution)
-        .field("pointCount", &PhContactConstraint::pointCount);
-    constraintManifold<collision::PhManifold>(constraint);
+        .field("pointCount", &PhContactConstraint::pointCount)
+        // The manifold is the contact's own, which its pool keeps alive.
+        .property("manifold", [](PhContactConstraint& k) {
+            PhContact* owner = contactOf(k.manifold, k.bodyA);
+            return owner ? member(*owner, k.manifold) : rt::Dynamic();
+        });
 
     builder<PhContactConstraintPoint>()
         .name("physics.dynamics.contacts.PhContactConstraintPoint")

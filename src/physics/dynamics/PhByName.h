@@ -24,10 +24,6 @@ using common::math::boxargs::flag;
 using common::math::boxargs::number;
 using common::math::boxargs::value;
 
-// Whether a record type of another layer is reached by name as an object of its own.
-template <class T>
-constexpr bool asObject = std::is_base_of_v<rt::Object, T>;
-
 // The object a by-name argument names, or null for anything else.
 template <class T>
 T* object(const rt::Args& a, std::size_t i) {

@@ -20,7 +20,7 @@ class PhContact;
 class PhContactManager : public rt::Object {
 public:
     PhWorld* m_world = nullptr;
-    std::unique_ptr<collision::IBroadPhase> m_broadPhase;
+    rt::Ref<collision::IBroadPhase> m_broadPhase;
     // Stay null and 0: the live contacts are listed and counted in the world.
     contacts::PhContact* m_contactList = nullptr;
     int32_t m_contactCount = 0;

@@ -89,21 +89,6 @@ rt::Ref<collision::shapes::PhMassData> PhFixture::getMassData(rt::Ref<collision:
 
 namespace {
 
-// Members whose records come from the collision layer, once those records are objects by name.
-template <class Output, class Input, class Node>
-void collisionRecordMembers(rt::ClassBuilder<PhFixture>& c) {
-    using namespace byname;
-    if constexpr (asObject<Output> && asObject<Input>) {
-        c.rawMethod("rayCast", [](PhFixture& f, const rt::Args& a) {
-            return rt::Dynamic(
-                f.rayCast(required<Output>(a, 0, "PhFixture.rayCast"), required<Input>(a, 1, "PhFixture.rayCast")));
-        });
-    }
-    if constexpr (asObject<Node>) {
-        c.property("m_proxy", [](PhFixture& f) { return rt::toDynamic(f.m_proxy); });
-    }
-}
-
 collision::IBroadPhase& broadPhaseArg(const rt::Args& a, const char* routine) {
     auto* broadPhase = byname::crossed<collision::IBroadPhase>(a, 0);
     if (!broadPhase) throw rt::TextError(std::string(routine) + ": argument 1 is not a broad phase");
@@ -137,6 +122,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
             [](PhFixture& f, const rt::Dynamic& v) {
                 if (auto filter = v.objectAs<PhFilterData>()) f.m_filter = *filter;
             })
+        .field("m_proxy", &PhFixture::m_proxy)
         .field("m_isSensor", &PhFixture::m_isSensor)
         .field("m_userData", &PhFixture::m_userData)
         .field("groupID", &PhFixture::groupID)
@@ -155,6 +141,11 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .method("getUserData", &PhFixture::getUserData)
         .method("SetUserData", &PhFixture::SetUserData)
         .method("testPoint", &PhFixture::testPoint)
+        .rawMethod("rayCast",
+                   [](PhFixture& f, const rt::Args& a) {
+                       return rt::Dynamic(f.rayCast(required<collision::PhRayCastOutput>(a, 0, "PhFixture.rayCast"),
+                                                    required<collision::PhRayCastInput>(a, 1, "PhFixture.rayCast")));
+                   })
         .method("getMassData", &PhFixture::getMassData, {rt::Dynamic()})
         .method("setDensity", &PhFixture::setDensity)
         .method("getDensity", &PhFixture::getDensity)
@@ -185,7 +176,6 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
                           value<PhTransform>(a, 2));
             return rt::Dynamic();
         });
-    collisionRecordMembers<collision::PhRayCastOutput, collision::PhRayCastInput, collision::PhDynamicTreeNode>(c);
 }
 
 } // namespace physics::dynamics

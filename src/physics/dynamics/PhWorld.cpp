@@ -86,8 +86,8 @@ void PhWorld::setContactFilter(PhContactFilter* filter) { m_contactManager.m_con
 
 void PhWorld::setContactListener(PhContactListener* listener) { m_contactManager.m_contactListener = listener; }
 
-void PhWorld::setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase) {
-    std::unique_ptr<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
+void PhWorld::setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase) {
+    rt::Ref<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
     m_contactManager.m_broadPhase = std::move(broadPhase);
     for (PhBody* b = m_bodyList; b; b = b->m_next) {
         for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
@@ -300,6 +300,13 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        return rt::Dynamic();
                    })
         .method("setDebugDraw", &PhWorld::setDebugDraw)
+        .rawMethod("setBroadPhase",
+                   [](PhWorld& w, const rt::Args& a) {
+                       auto broadPhase = value<rt::Ref<collision::IBroadPhase>>(a, 0);
+                       if (!broadPhase) throw rt::TextError("PhWorld.setBroadPhase: argument 1 is not a broad phase");
+                       w.setBroadPhase(std::move(broadPhase));
+                       return rt::Dynamic();
+                   })
         .method("validate", &PhWorld::validate)
         .method("getProxyCount", &PhWorld::getProxyCount)
         .rawMethod("createBody",

@@ -5,13 +5,6 @@
 #include <type_traits>
 
 #include "physics/PhysicsClasses.h"
-#include "physics/collision/PhDynamicTreeBroadPhase.h"
-#include "physics/collision/PhDynamicTreeNode.h"
-#include "physics/collision/PhManifold.h"
-#include "physics/collision/PhRayCastInput.h"
-#include "physics/collision/PhRayCastOutput.h"
-#include "physics/collision/PhTOIInput.h"
-#include "physics/collision/PhWorldManifold.h"
 #include "physics/common/ByNameMembers.h"
 #include "physics/dynamics/joints/PhJointEdge.h"
 
@@ -25,8 +18,6 @@ std::vector<std::string> unreachable() {
     std::vector<std::string> out = {
         // The canvas's sprite is a display object, which has no by-name form.
         "PhDebugDraw.m_sprite", "PhDebugDraw.setSprite", "PhDebugDraw.getSprite",
-        // The world owns its broad phase alone; a by-name object cannot be handed over to it.
-        "PhWorld.setBroadPhase",
         // The edge colliders keep their working state on the stack of each call, so there are no
         // class-wide scratch objects, and the helpers that read that state take it from the call.
         "PhPolyAndEdgeContact.m_xf", "PhPolyAndEdgeContact.m_centroidB", "PhPolyAndEdgeContact.m_normal",
@@ -41,21 +32,7 @@ std::vector<std::string> unreachable() {
         "PhPolyAndEdgeContact.clipSegmentToLine", "PhEdgeAndCircleContact.q", "PhEdgeAndCircleContact.p",
         "PhEdgeAndCircleContact.e", "PhEdgeAndCircleContact.temp1", "PhEdgeAndCircleContact.temp2",
         "PhEdgeAndCircleContact.mat"};
-    // Records of the collision layer and the joint edges are reached once they are objects by name.
-    if constexpr (!isObject<physics::collision::PhManifold>) {
-        out.insert(out.end(), {"PhContact.m_manifold", "PhContact.m_oldManifold", "PhContact.getManifold",
-                               "PhContactConstraint.manifold", "PhPolyAndEdgeContact.phCollidePolyAndEdge",
-                               "PhEdgeAndCircleContact.phCollideEdgeAndCircle"});
-    }
-    if constexpr (!isObject<physics::collision::PhWorldManifold>) {
-        out.insert(out.end(), {"PhContact.getWorldManifold", "PhContactSolver.s_worldManifold"});
-    }
-    if constexpr (!isObject<physics::collision::PhTOIInput>) out.emplace_back("PhContact.s_input");
-    if constexpr (!isObject<physics::collision::PhDynamicTreeBroadPhase>) out.emplace_back("PhContactManager.m_broadPhase");
-    if constexpr (!isObject<physics::collision::PhDynamicTreeNode>) out.emplace_back("PhFixture.m_proxy");
-    if constexpr (!isObject<physics::collision::PhRayCastInput> || !isObject<physics::collision::PhRayCastOutput>) {
-        out.emplace_back("PhFixture.rayCast");
-    }
+    // Joint edges are reached once they are objects by name.
     if constexpr (!isObject<physics::dynamics::joints::PhJointEdge>) {
         out.insert(out.end(), {"PhBody.m_jointList", "PhBody.getJointList"});
     }

@@ -205,6 +205,17 @@ TEST_F(PhDynamicsScenarioByName, ListsAndEdgesAreWalkedByName) {
     EXPECT_GE(rt::getField(island, "m_bodyCapacity").toInt(), 3);
     auto manager = obj(rt::getField(world, "m_contactManager"));
     EXPECT_EQ(obj(rt::getField(manager, "m_world")), world);
+    // A broad phase made by name takes over every proxy of the world.
+    auto oldTree = obj(rt::getField(manager, "m_broadPhase"));
+    ASSERT_NE(oldTree, nullptr);
+    const int proxies = rt::callMethod(world, "getProxyCount", {}).toInt();
+    EXPECT_EQ(proxies, 2);
+    auto tree = make("physics.collision.PhDynamicTreeBroadPhase");
+    rt::callMethod(world, "setBroadPhase", {tree});
+    EXPECT_EQ(obj(rt::getField(manager, "m_broadPhase")), tree);
+    EXPECT_EQ(rt::callMethod(world, "getProxyCount", {}).toInt(), proxies);
+    rt::callMethod(world, "step", {0.01, 3, 3});
+    EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
     world.reset();
     lower.reset();
     upper.reset();
