@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/collision/ClipVertex.h"
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
 #include "physics/collision/PhManifold.h"
 #include "physics/collision/PhTOIInput.h"
@@ -246,6 +247,36 @@ void registerContactKinds() {
         .field("m_radius", &PhPolyAndEdgeContact::m_radius);
     frameOperations(polyAndEdge);
     collider(polyAndEdge, "phCollidePolyAndEdge", &PhPolyAndEdgeContact::phCollidePolyAndEdge);
+    // The clip pairs travel as lists of two clip vertices; the output list's vertices are written.
+    polyAndEdge.rawStaticMethod("clipSegmentToLine", [](const rt::Args& a) {
+        const char* routine = "PhPolyAndEdgeContact.clipSegmentToLine";
+        auto pairAt = [routine](const rt::Args& args, std::size_t i) {
+            std::array<rt::Ref<collision::ClipVertex>, 2> pair;
+            auto list = i < args.size() ? args[i].array() : nullptr;
+            for (int k = 0; k < 2; ++k) {
+                if (list && k < list->length()) pair[k] = list->get(k).objectAs<collision::ClipVertex>();
+                if (!pair[k]) {
+                    throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) +
+                                        " is not a list of two clip vertices");
+                }
+            }
+            return pair;
+        };
+        const auto out = pairAt(a, 0);
+        const auto in = pairAt(a, 1);
+        PhPolyAndEdgeContact::ClipPair vIn, vOut;
+        for (int k = 0; k < 2; ++k) {
+            vIn[k].v = in[k]->v;
+            vIn[k].id = in[k]->id;
+        }
+        const int32_t count = PhPolyAndEdgeContact::clipSegmentToLine(vOut, vIn, value<PhVec2>(a, 2), number(a, 3),
+                                                                      value<int32_t>(a, 4));
+        for (int32_t k = 0; k < count; ++k) {
+            out[k]->v = vOut[k].v;
+            out[k]->id.set(vOut[k].id);
+        }
+        return rt::Dynamic(count);
+    });
 
     auto edgeAndCircle = contactKind<PhEdgeAndCircleContact>("physics.dynamics.contacts.PhEdgeAndCircleContact");
     edgeAndCircle.property("m_v0", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v0); })

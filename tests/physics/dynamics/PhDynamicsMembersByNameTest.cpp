@@ -29,7 +29,7 @@ std::vector<std::string> unreachable() {
         "PhPolyAndEdgeContact.rf", "PhPolyAndEdgeContact.mat", "PhPolyAndEdgeContact.ie",
         "PhPolyAndEdgeContact.clipPoints1", "PhPolyAndEdgeContact.clipPoints2",
         "PhPolyAndEdgeContact.computeEdgeSeparation", "PhPolyAndEdgeContact.computePolygonSeparation",
-        "PhPolyAndEdgeContact.clipSegmentToLine", "PhEdgeAndCircleContact.q", "PhEdgeAndCircleContact.p",
+"PhEdgeAndCircleContact.q", "PhEdgeAndCircleContact.p",
         "PhEdgeAndCircleContact.e", "PhEdgeAndCircleContact.temp1", "PhEdgeAndCircleContact.temp2",
         "PhEdgeAndCircleContact.mat"};
     // Joint edges are reached once they are objects by name.

@@ -17,6 +17,7 @@
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/contacts/PhPolyAndEdgeContact.h"
 #include "physics/dynamics/controllers/PhController.h"
 #include "runtime/Array.h"
 #include "runtime/Function.h"
@@ -311,4 +312,35 @@ TEST_F(PhDynamicsScenarioByName, WrongArgumentsFailNamingTheRoutine) {
         }
     }
     EXPECT_EQ(rt::callMethod(world, "getBodyCount", {}).toInt(), 2);
+}
+
+// Clipping by name gives the clip vertices of the direct call, written into the output list.
+TEST_F(PhDynamicsScenarioByName, ClippingASegmentByNameMatchesTheDirectCall) {
+    using physics::dynamics::contacts::PhPolyAndEdgeContact;
+    const rt::Class* kind = rt::findClass("physics.dynamics.contacts.PhPolyAndEdgeContact");
+    ASSERT_NE(kind, nullptr);
+    struct Case {
+        double offset;
+        int expected;
+    };
+    for (const Case& c : {Case{0.5, 2}, Case{-2, 0}, Case{5, 2}}) {
+        SCOPED_TRACE(c.offset);
+        auto in = rt::Array::make({make("physics.collision.ClipVertex"), make("physics.collision.ClipVertex")});
+        auto out = rt::Array::make({make("physics.collision.ClipVertex"), make("physics.collision.ClipVertex")});
+        rt::setField(obj(in->get(0)), "v", vec(-1, 0.25));
+        rt::setField(obj(in->get(1)), "v", vec(1, -0.25));
+        const int count = rt::callStatic(*kind, "clipSegmentToLine", {out, in, vec(1, 0), c.offset, 3}).toInt();
+
+        PhPolyAndEdgeContact::ClipPair vIn, vOut;
+        vIn[0].v = PhVec2(-1, 0.25);
+        vIn[1].v = PhVec2(1, -0.25);
+        const int direct = PhPolyAndEdgeContact::clipSegmentToLine(vOut, vIn, PhVec2(1, 0), c.offset, 3);
+        EXPECT_EQ(count, c.expected);
+        EXPECT_EQ(count, direct);
+        for (int k = 0; k < count; ++k) {
+            EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getField(obj(out->get(k)), "v")), vOut[k].v);
+        }
+    }
+    EXPECT_THROW(rt::callStatic(*kind, "clipSegmentToLine", {rt::Array::make(), rt::Array::make(), vec(1, 0), 0, 0}),
+                 rt::TextError);
 }
