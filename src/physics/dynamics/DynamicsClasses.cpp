@@ -68,7 +68,7 @@ using controllers::PhController;
 using controllers::PhControllerEdge;
 
 template <class T>
-rt::ClassBuilder<T> builder() {
+rt::ClassBuilder<T> classBuilder() {
     return rt::ClassBuilder<T>(*rt::classForType(typeid(T)));
 }
 
@@ -99,7 +99,7 @@ std::function<void(PhContact*, const rt::Dynamic&)> destroyFunction(const rt::Fu
 // ---- time step, destruction listener ----
 
 void registerTimeStep() {
-    builder<PhTimeStep>()
+    classBuilder<PhTimeStep>()
         .name("physics.dynamics.PhTimeStep")
         .field("dt", &PhTimeStep::dt)
         .field("inv_dt", &PhTimeStep::inv_dt)
@@ -111,7 +111,7 @@ void registerTimeStep() {
             s.set(required<PhTimeStep>(a, 0, "PhTimeStep.set"));
             return rt::Dynamic();
         });
-    builder<PhDestructionListener>()
+    classBuilder<PhDestructionListener>()
         .name("physics.dynamics.PhDestructionListener")
         .method("sayGoodbyeJoint", &PhDestructionListener::sayGoodbyeJoint)
         .method("sayGoodbyeFixture", &PhDestructionListener::sayGoodbyeFixture);
@@ -120,7 +120,7 @@ void registerTimeStep() {
 // ---- contacts ----
 
 void registerContact() {
-    auto c = builder<PhContact>();
+    auto c = classBuilder<PhContact>();
     c.name("physics.dynamics.contacts.PhContact")
         .field("m_flags", &PhContact::m_flags)
         .field("m_prev", &PhContact::m_prev)
@@ -207,7 +207,7 @@ void frameOperations(rt::ClassBuilder<T>& c) {
 // A kind is reached by name with the base's members and its two statics.
 template <class T>
 rt::ClassBuilder<T> contactKind(const char* name) {
-    auto c = builder<T>();
+    auto c = classBuilder<T>();
     c.name(name)
         .template base<PhContact>()
         .rawStaticMethod("create", [](const rt::Args& a) { return rt::toDynamic(T::create(a.empty() ? rt::Dynamic() : a[0])); })
@@ -288,7 +288,7 @@ void registerContactKinds() {
 }
 
 void registerContactGraph() {
-    builder<PhContactEdge>()
+    classBuilder<PhContactEdge>()
         .name("physics.dynamics.contacts.PhContactEdge")
         .field("other", &PhContactEdge::other)
         .field("contact", &PhContactEdge::contact)
@@ -299,7 +299,7 @@ void registerContactGraph() {
             "next", [](PhContactEdge& e) { return edge(e.next); },
             [](PhContactEdge& e, const rt::Dynamic& v) { e.next = v.objectAs<PhContactEdge>().get(); });
 
-    builder<PhContactRegister>()
+    classBuilder<PhContactRegister>()
         .name("physics.dynamics.contacts.PhContactRegister")
         .property(
             "createFcn", [](PhContactRegister& r) { return createFunction(r.createFcn); },
@@ -312,7 +312,7 @@ void registerContactGraph() {
         .field("poolCount", &PhContactRegister::poolCount);
 
     // The registers are rebuilt by initializeRegisters, so by name the table is read as copies.
-    builder<PhContactFactory>()
+    classBuilder<PhContactFactory>()
         .name("physics.dynamics.contacts.PhContactFactory")
         .property("m_registers",
                   [](PhContactFactory& f) {
@@ -344,7 +344,7 @@ void registerContactGraph() {
 // ---- contact manager ----
 
 void registerContactManager() {
-    auto c = builder<PhContactManager>();
+    auto c = classBuilder<PhContactManager>();
     c.name("physics.dynamics.PhContactManager")
         .field("m_world", &PhContactManager::m_world)
         .field("m_broadPhase", &PhContactManager::m_broadPhase)
@@ -377,12 +377,12 @@ rt::Dynamic ownedBy(const rt::Object* owner, T* m) {
 }
 
 void registerIsland() {
-    builder<PhContactImpulse>()
+    classBuilder<PhContactImpulse>()
         .name("physics.dynamics.PhContactImpulse")
         .field("normalImpulses", &PhContactImpulse::normalImpulses)
         .field("tangentImpulses", &PhContactImpulse::tangentImpulses);
 
-    builder<PhIsland>()
+    classBuilder<PhIsland>()
         .name("physics.dynamics.PhIsland")
         .staticProperty("s_impulse", [] { return staticObject(PhIsland::s_impulse); })
         .field("m_allocator", &PhIsland::m_allocator)
@@ -444,7 +444,7 @@ PhContact* contactOf(const collision::PhManifold* manifold, const PhBody* body) 
 }
 
 void registerSolver() {
-    auto solver = builder<PhContactSolver>();
+    auto solver = classBuilder<PhContactSolver>();
     solver.name("physics.dynamics.contacts.PhContactSolver")
         .staticProperty("s_worldManifold", [] { return staticObject(PhContactSolver::s_worldManifold); })
         .staticProperty("s_psm", [] { return staticObject(PhContactSolver::s_psm); })
@@ -484,7 +484,7 @@ void registerSolver() {
         .method("finalizeVelocityConstraints", &PhContactSolver::finalizeVelocityConstraints)
         .method("solvePositionConstraints", &PhContactSolver::solvePositionConstraints);
 
-    auto constraint = builder<PhContactConstraint>();
+    auto constraint = classBuilder<PhContactConstraint>();
     constraint.name("physics.dynamics.contacts.PhContactConstraint")
         .property("points",
                   [](PhContactConstraint& k) {
@@ -510,7 +510,7 @@ void registerSolver() {
             return owner ? member(*owner, k.manifold) : rt::Dynamic();
         });
 
-    builder<PhContactConstraintPoint>()
+    classBuilder<PhContactConstraintPoint>()
         .name("physics.dynamics.contacts.PhContactConstraintPoint")
         .field("localPoint", &PhContactConstraintPoint::localPoint)
         .field("rA", &PhContactConstraintPoint::rA)
@@ -522,7 +522,7 @@ void registerSolver() {
         .field("equalizedMass", &PhContactConstraintPoint::equalizedMass)
         .field("velocityBias", &PhContactConstraintPoint::velocityBias);
 
-    builder<PhPositionSolverManifold>()
+    classBuilder<PhPositionSolverManifold>()
         .name("physics.dynamics.contacts.PhPositionSolverManifold")
         .field("m_normal", &PhPositionSolverManifold::m_normal)
         .property("m_points",
@@ -542,7 +542,7 @@ void registerSolver() {
 // ---- controllers ----
 
 void registerControllers() {
-    builder<PhControllerEdge>()
+    classBuilder<PhControllerEdge>()
         .name("physics.dynamics.controllers.PhControllerEdge")
         .field("controller", &PhControllerEdge::controller)
         .field("body", &PhControllerEdge::body)
@@ -551,7 +551,7 @@ void registerControllers() {
         .property("prevController", [](PhControllerEdge& e) { return edge(e.prevController); })
         .property("nextController", [](PhControllerEdge& e) { return edge(e.nextController); });
 
-    builder<PhController>()
+    classBuilder<PhController>()
         .name("physics.dynamics.controllers.PhController")
         .field("m_next", &PhController::m_next)
         .field("m_prev", &PhController::m_prev)

@@ -8,6 +8,8 @@
 #include "physics/common/ByNameMembers.h"
 #include "physics/dynamics/joints/PhJointEdge.h"
 
+namespace physics::dynamics {
+
 namespace {
 
 template <class T>
@@ -199,3 +201,5 @@ TEST_F(PhDynamicsMembersByName, IslandSolverControllersAndCanvas) {
           "drawSegment", "drawTransform"}},
     });
 }
+
+} // namespace physics::dynamics

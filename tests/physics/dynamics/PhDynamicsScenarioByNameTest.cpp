@@ -24,10 +24,11 @@
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
-using physics::common::math::PhVec2;
-using namespace physics::dynamics;
+namespace physics::dynamics {
 
 namespace {
+
+using common::math::PhVec2;
 
 rt::Dynamic vec(double x, double y) { return rt::toDynamic(PhVec2(x, y)); }
 
@@ -181,7 +182,7 @@ TEST_F(PhDynamicsScenarioByName, ListsAndEdgesAreWalkedByName) {
     auto worldManifold = make("physics.collision.PhWorldManifold");
     rt::callMethod(contact, "getWorldManifold", {worldManifold});
     const PhVec2 normal = rt::fromDynamic<PhVec2>(rt::getField(worldManifold, "m_normal"));
-    physics::collision::PhWorldManifold direct;
+    collision::PhWorldManifold direct;
     self->getWorldManifold(direct);
     EXPECT_EQ(normal, direct.m_normal);
 
@@ -344,3 +345,5 @@ TEST_F(PhDynamicsScenarioByName, ClippingASegmentByNameMatchesTheDirectCall) {
     EXPECT_THROW(rt::callStatic(*kind, "clipSegmentToLine", {rt::Array::make(), rt::Array::make(), vec(1, 0), 0, 0}),
                  rt::TextError);
 }
+
+} // namespace physics::dynamics
