@@ -282,7 +282,13 @@ void registerContactKinds() {
     edgeAndCircle.property("m_v0", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v0); })
         .property("m_v1", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v1); })
         .property("m_v2", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v2); })
-        .property("m_v3", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v3); });
+        .property("m_v3", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v3); })
+        .staticField("q", &PhEdgeAndCircleContact::q)
+        .staticField("p", &PhEdgeAndCircleContact::p)
+        .staticField("e", &PhEdgeAndCircleContact::e)
+        .staticField("temp1", &PhEdgeAndCircleContact::temp1)
+        .staticField("temp2", &PhEdgeAndCircleContact::temp2)
+        .staticField("mat", &PhEdgeAndCircleContact::mat);
     frameOperations(edgeAndCircle);
     collider(edgeAndCircle, "phCollideEdgeAndCircle", &PhEdgeAndCircleContact::phCollideEdgeAndCircle);
 }

@@ -20,8 +20,8 @@ std::vector<std::string> unreachable() {
     std::vector<std::string> out = {
         // The canvas's sprite is a display object, which has no by-name form.
         "PhDebugDraw.m_sprite", "PhDebugDraw.setSprite", "PhDebugDraw.getSprite",
-        // The edge colliders keep their working state on the stack of each call, so there are no
-        // class-wide scratch objects, and the helpers that read that state take it from the call.
+        // The polygon-edge collider keeps its working state on the stack of each call, so there are
+        // no class-wide scratch objects, and the helpers that read that state take it from the call.
         "PhPolyAndEdgeContact.m_xf", "PhPolyAndEdgeContact.m_centroidB", "PhPolyAndEdgeContact.m_normal",
         "PhPolyAndEdgeContact.m_normal0", "PhPolyAndEdgeContact.m_normal1", "PhPolyAndEdgeContact.m_normal2",
         "PhPolyAndEdgeContact.m_lowerLimit", "PhPolyAndEdgeContact.m_upperLimit", "PhPolyAndEdgeContact.edge0",
@@ -30,10 +30,7 @@ std::vector<std::string> unreachable() {
         "PhPolyAndEdgeContact.m_polygonB", "PhPolyAndEdgeContact.edgeAxis", "PhPolyAndEdgeContact.polygonAxis",
         "PhPolyAndEdgeContact.rf", "PhPolyAndEdgeContact.mat", "PhPolyAndEdgeContact.ie",
         "PhPolyAndEdgeContact.clipPoints1", "PhPolyAndEdgeContact.clipPoints2",
-        "PhPolyAndEdgeContact.computeEdgeSeparation", "PhPolyAndEdgeContact.computePolygonSeparation",
-"PhEdgeAndCircleContact.q", "PhEdgeAndCircleContact.p",
-        "PhEdgeAndCircleContact.e", "PhEdgeAndCircleContact.temp1", "PhEdgeAndCircleContact.temp2",
-        "PhEdgeAndCircleContact.mat"};
+        "PhPolyAndEdgeContact.computeEdgeSeparation", "PhPolyAndEdgeContact.computePolygonSeparation"};
     // Joint edges are reached once they are objects by name.
     if constexpr (!isObject<physics::dynamics::joints::PhJointEdge>) {
         out.insert(out.end(), {"PhBody.m_jointList", "PhBody.getJointList"});

@@ -346,4 +346,28 @@ TEST_F(PhDynamicsScenarioByName, ClippingASegmentByNameMatchesTheDirectCall) {
                  rt::TextError);
 }
 
+// The edge-circle collider by name fills the manifold given to it and leaves its working vectors in
+// the class-wide scratch: the centre in the edge's frame and the closest point of the edge.
+TEST_F(PhDynamicsScenarioByName, EdgeCircleColliderByNameLeavesItsScratchVectors) {
+    const rt::Class* kind = rt::findClass("physics.dynamics.contacts.PhEdgeAndCircleContact");
+    ASSERT_NE(kind, nullptr);
+    auto contact = obj(rt::callStatic(*kind, "create", {}));
+    auto manifold = make("physics.collision.PhManifold");
+    auto edge = make("physics.collision.shapes.PhEdgeShape", {vec(0, 0), vec(4, 0)});
+    auto circle = make("physics.collision.shapes.PhCircleShape", {0.5});
+    auto at = [](double x, double y) {
+        auto xf = std::make_shared<common::math::PhTransformObject>();
+        xf->value.setIdentity();
+        xf->value.position = PhVec2(x, y);
+        return rt::Dynamic(rt::Ref<rt::Object>(xf));
+    };
+    rt::callMethod(contact, "phCollideEdgeAndCircle", {manifold, edge, at(1, 1), circle, at(2.5, 1.25)});
+    EXPECT_EQ(rt::getField(manifold, "m_pointCount").toInt(), 1);
+    EXPECT_EQ(rt::getField(manifold, "m_type").toInt(), 2);
+    EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getStatic(*kind, "q")), PhVec2(1.5, 0.25));
+    EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getStatic(*kind, "p")), PhVec2(1.5, 0));
+    EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getStatic(*kind, "e")), PhVec2(4, 0));
+    EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getField(contact, "m_v2")), PhVec2(4, 0));
+}
+
 } // namespace physics::dynamics
