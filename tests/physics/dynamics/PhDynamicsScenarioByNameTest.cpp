@@ -370,4 +370,30 @@ TEST_F(PhDynamicsScenarioByName, EdgeCircleColliderByNameLeavesItsScratchVectors
     EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getField(contact, "m_v2")), PhVec2(4, 0));
 }
 
+// A contact kind registered by name whose creation function answers no contact gives no contact,
+// and one that answers a contact is used for the pair.
+TEST_F(PhDynamicsScenarioByName, ContactKindsRegisteredByNameMayAnswerNothing) {
+    auto world = worldByName();
+    auto lower = boxByName(world, 0, 0, 0.5);
+    auto upper = boxByName(world, 0, 0.9, 0.5);
+    auto manager = obj(rt::getField(world, "m_contactManager"));
+    auto factory = obj(rt::getField(manager, "m_contactFactory"));
+    ASSERT_NE(factory, nullptr);
+    const int polygon = rt::getStatic(*rt::findClass("physics.collision.shapes.PhShape"), "e_polygonShape").toInt();
+    int made = 0;
+    rt::Function nothing([&made](const rt::Args&) { return ++made, rt::Dynamic(); });
+    rt::callMethod(factory, "addType", {nothing, rt::Dynamic(), polygon, polygon});
+    rt::callMethod(world, "step", {0.01, 3, 3});
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 0);
+
+    const rt::Class* kind = rt::findClass("physics.dynamics.contacts.PhPolygonContact");
+    rt::Function polygons([kind](const rt::Args&) { return rt::callStatic(*kind, "create", {}); });
+    rt::callMethod(factory, "addType", {polygons, rt::Dynamic(), polygon, polygon});
+    rt::callMethod(upper, "setPosition", {vec(0, 0.8)});
+    rt::callMethod(world, "step", {0.01, 3, 3});
+    EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
+    EXPECT_THROW(rt::callMethod(factory, "addType", {polygons, rt::Dynamic(), 7, 0}), rt::TextError);
+}
+
 } // namespace physics::dynamics

@@ -54,7 +54,10 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         --reg->poolCount;
     } else {
         if (!reg->createFcn) return nullptr;
-        m_made.push_back(reg->createFcn(m_allocator));
+        // A creation function given by name may answer nothing; then there is no contact.
+        rt::Ref<PhContact> made = reg->createFcn(m_allocator);
+        if (!made) return nullptr;
+        m_made.push_back(std::move(made));
         c = m_made.back().get();
     }
     if (reg->primary == type1) {
