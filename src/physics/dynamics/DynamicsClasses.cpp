@@ -119,6 +119,17 @@ void registerTimeStep() {
 
 // ---- contacts ----
 
+// A contact by name may be a fresh one or one whose world is gone: what reads its fixtures fails
+// naming the routine unless both are placed on bodies.
+bool placedFixture(const PhFixture* f) { return f && f->m_body && f->m_shape; }
+
+PhContact& placed(PhContact& k, const char* routine) {
+    if (!placedFixture(k.m_fixtureA) || !placedFixture(k.m_fixtureB)) {
+        throw rt::TextError(std::string(routine) + ": the contact has no fixtures on bodies");
+    }
+    return k;
+}
+
 void registerContact() {
     auto c = classBuilder<PhContact>();
     c.name("physics.dynamics.contacts.PhContact")
@@ -148,20 +159,39 @@ void registerContact() {
         .method("getFixtureA", &PhContact::getFixtureA)
         .method("getFixtureB", &PhContact::getFixtureB)
         .method("flagForFiltering", &PhContact::flagForFiltering)
-        .method("reset", &PhContact::reset, {rt::Dynamic(), rt::Dynamic()})
-        .rawMethod("update",
+        .rawMethod("reset",
                    [](PhContact& k, const rt::Args& a) {
-                       k.update(crossed<PhContactListener>(a, 0));
+                       PhFixture* fixtureA = object<PhFixture>(a, 0);
+                       PhFixture* fixtureB = object<PhFixture>(a, 1);
+                       if ((fixtureA && !placedFixture(fixtureA)) || (fixtureB && !placedFixture(fixtureB))) {
+                           throw rt::TextError("PhContact.reset: a fixture is not placed on a body");
+                       }
+                       k.reset(fixtureA, fixtureB);
                        return rt::Dynamic();
                    })
-        .method("evaluate", &PhContact::evaluate)
-        .method("computeTOI", &PhContact::computeTOI)
+        .rawMethod("update",
+                   [](PhContact& k, const rt::Args& a) {
+                       placed(k, "PhContact.update").update(crossed<PhContactListener>(a, 0));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("evaluate",
+                   [](PhContact& k, const rt::Args&) {
+                       placed(k, "PhContact.evaluate").evaluate();
+                       return rt::Dynamic();
+                   })
+        .rawMethod("computeTOI",
+                   [](PhContact& k, const rt::Args& a) {
+                       return rt::Dynamic(placed(k, "PhContact.computeTOI")
+                                              .computeTOI(value<common::math::PhSweep>(a, 0),
+                                                          value<common::math::PhSweep>(a, 1)));
+                   })
         .property("m_manifold", [](PhContact& k) { return member(k, k.m_manifold); })
         .property("m_oldManifold", [](PhContact& k) { return member(k, k.m_oldManifold); })
         .rawMethod("getManifold", [](PhContact& k, const rt::Args&) { return member(k, &k.getManifold()); })
         .rawMethod("getWorldManifold",
                    [](PhContact& k, const rt::Args& a) {
-                       k.getWorldManifold(required<collision::PhWorldManifold>(a, 0, "PhContact.getWorldManifold"));
+                       placed(k, "PhContact.getWorldManifold")
+                           .getWorldManifold(required<collision::PhWorldManifold>(a, 0, "PhContact.getWorldManifold"));
                        return rt::Dynamic();
                    })
         .staticProperty("s_input", [] { return staticObject(PhContact::s_input); });

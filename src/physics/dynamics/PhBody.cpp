@@ -71,7 +71,7 @@ double PhBody::connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& e1,
 }
 
 rt::Ref<PhFixture> PhBody::createFixture(const PhFixtureDef& def) {
-    if (m_world->isLocked()) return nullptr;
+    if (!m_world || m_world->isLocked()) return nullptr;
     auto fixture = std::make_shared<PhFixture>();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
@@ -97,7 +97,7 @@ void PhBody::linkFixture(PhFixture* f) {
 }
 
 void PhBody::DestroyFixture(PhFixture* fixture) {
-    if (m_world->isLocked() || !fixture || fixture->m_body != this) return;
+    if (!m_world || m_world->isLocked() || !fixture || fixture->m_body != this) return;
     PhFixture** link = &m_fixtureList;
     while (*link && *link != fixture) link = &(*link)->m_next;
     if (!*link) return; // not in this body's list: refuse rather than corrupt the count
@@ -164,7 +164,7 @@ void PhBody::getMassData(collision::shapes::PhMassData& data) const {
 }
 
 void PhBody::setMassData(const collision::shapes::PhMassData& data) {
-    PhSettings::phAssert(!m_world->isLocked());
+    if (m_world) PhSettings::phAssert(!m_world->isLocked());
     if (m_type != ph_dynamicBody) return;
     m_invMass = m_I = m_invI = 0;
     m_mass = data.mass;
@@ -215,7 +215,7 @@ void PhBody::setFixedRotation(bool flag) {
 }
 
 void PhBody::setActive(bool flag) {
-    if (flag == isActive()) return;
+    if (flag == isActive() || !m_world) return;
     auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
     if (flag) {
         m_flags |= e_activeFlag;
@@ -256,6 +256,7 @@ rt::Ref<PhBodyDef> PhBody::getDefinition() const {
 rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
     const PhVec2 v = m_linearVelocity;
     const double w = m_angularVelocity;
+    if (!m_world) return nullptr;
     auto body2 = m_world->createBody(*getDefinition());
     if (!body2) return nullptr;
     PhFixture** link = &m_fixtureList;
@@ -304,7 +305,7 @@ void PhBody::setBounciness(double restitution) {
 // ---- motion and coordinates ----
 
 void PhBody::setPositionAndAngle(const PhVec2& position, double angle) {
-    if (m_world->isLocked()) return;
+    if (!m_world || m_world->isLocked()) return;
     m_xf.R.set(angle);
     m_xf.position = position;
     m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
@@ -316,7 +317,7 @@ void PhBody::setPositionAndAngle(const PhVec2& position, double angle) {
 }
 
 void PhBody::setPositionFast(const PhVec2& position) {
-    if (m_world->isLocked()) return;
+    if (!m_world || m_world->isLocked()) return;
     m_xf.position = position;
     m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
@@ -386,6 +387,7 @@ void PhBody::synchronizeFixtures() {
     PhTransform& xf1 = s_xf1;
     xf1.R.set(m_sweep.a0);
     xf1.position = m_sweep.c0 - PhMath::mulMV(xf1.R, m_sweep.localCenter);
+    if (!m_world) return;
     auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
     for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
 }

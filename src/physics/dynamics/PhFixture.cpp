@@ -95,6 +95,15 @@ collision::IBroadPhase& broadPhaseArg(const rt::Args& a, const char* routine) {
     return *broadPhase;
 }
 
+// A fixture by name may be one made empty or one whose body or world is gone: what needs the shape
+// (and the body) fails naming the routine instead of reading nothing.
+const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine) {
+    if (!f.m_shape || (needsBody && !f.m_body)) {
+        throw rt::TextError(std::string(routine) + ": the fixture has no " + (f.m_shape ? "body" : "shape"));
+    }
+    return f;
+}
+
 rt::Dynamic sharedBox(const rt::Ref<collision::PhAABB>& box) { return rt::toDynamic(box); }
 
 } // namespace
@@ -140,13 +149,20 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .method("getNext", &PhFixture::getNext)
         .method("getUserData", &PhFixture::getUserData)
         .method("SetUserData", &PhFixture::SetUserData)
-        .method("testPoint", &PhFixture::testPoint)
+        .rawMethod("testPoint",
+                   [](PhFixture& f, const rt::Args& a) {
+                       return rt::Dynamic(placed(f, true, "PhFixture.testPoint").testPoint(value<PhVec2>(a, 0)));
+                   })
         .rawMethod("rayCast",
                    [](PhFixture& f, const rt::Args& a) {
-                       return rt::Dynamic(f.rayCast(required<collision::PhRayCastOutput>(a, 0, "PhFixture.rayCast"),
+                       return rt::Dynamic(placed(f, true, "PhFixture.rayCast").rayCast(required<collision::PhRayCastOutput>(a, 0, "PhFixture.rayCast"),
                                                     required<collision::PhRayCastInput>(a, 1, "PhFixture.rayCast")));
                    })
-        .method("getMassData", &PhFixture::getMassData, {rt::Dynamic()})
+        .rawMethod("getMassData",
+                   [](PhFixture& f, const rt::Args& a) {
+                       return rt::toDynamic(placed(f, false, "PhFixture.getMassData")
+                                                .getMassData(value<rt::Ref<collision::shapes::PhMassData>>(a, 0)));
+                   })
         .method("setDensity", &PhFixture::setDensity)
         .method("getDensity", &PhFixture::getDensity)
         .method("getFriction", &PhFixture::getFriction)
@@ -163,6 +179,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .method("destroy", &PhFixture::destroy)
         .rawMethod("createProxy",
                    [](PhFixture& f, const rt::Args& a) {
+                       placed(f, false, "PhFixture.createProxy");
                        f.createProxy(broadPhaseArg(a, "PhFixture.createProxy"), value<PhTransform>(a, 1));
                        return rt::Dynamic();
                    })
@@ -172,6 +189,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
                        return rt::Dynamic();
                    })
         .rawMethod("synchronize", [](PhFixture& f, const rt::Args& a) {
+            placed(f, false, "PhFixture.synchronize");
             f.synchronize(broadPhaseArg(a, "PhFixture.synchronize"), value<PhTransform>(a, 1),
                           value<PhTransform>(a, 2));
             return rt::Dynamic();

@@ -46,7 +46,54 @@ PhWorld::PhWorld(rt::Ref<common::math::PhVec2Object> gravity, bool doSleep) : m_
     init(doSleep);
 }
 
-PhWorld::~PhWorld() = default;
+namespace {
+
+void detachBody(PhBody& b) {
+    b.m_world = nullptr;
+    b.m_prev = b.m_next = nullptr;
+    b.m_fixtureList = nullptr;
+    b.m_fixtureCount = 0;
+    b.m_controllerList = nullptr;
+    b.m_controllerCount = 0;
+    b.m_jointList = nullptr;
+    b.m_contactList = nullptr;
+}
+
+void detachFixture(PhFixture& f) {
+    f.m_body = nullptr;
+    f.m_next = nullptr;
+    f.m_proxy = nullptr;
+}
+
+void detachJoint(PhJoint& j) {
+    j.m_prev = j.m_next = nullptr;
+    j.m_bodyA = j.m_bodyB = nullptr;
+    for (PhJointEdge* e : {&j.m_edgeA, &j.m_edgeB}) *e = PhJointEdge();
+}
+
+void detachController(controllers::PhController& c) {
+    c.clear();
+    c.m_world = nullptr;
+    c.m_prev = c.m_next = nullptr;
+}
+
+} // namespace
+
+// Objects of this world that are held elsewhere (by name) outlive it: their links into the world are
+// cut, so they read as detached instead of pointing into freed memory.
+PhWorld::~PhWorld() {
+    for (const auto& c : m_controllers) detachController(*c);
+    for (const auto& j : m_joints) detachJoint(*j);
+    for (const auto& f : m_fixtures) detachFixture(*f);
+    for (const auto& b : m_bodies) detachBody(*b);
+    for (const auto& o : m_retired) {
+        if (auto* c = dynamic_cast<controllers::PhController*>(o.get())) detachController(*c);
+        if (auto* j = dynamic_cast<PhJoint*>(o.get())) detachJoint(*j);
+        if (auto* f = dynamic_cast<PhFixture*>(o.get())) detachFixture(*f);
+        if (auto* b = dynamic_cast<PhBody*>(o.get())) detachBody(*b);
+    }
+    m_contactManager.m_contactFactory.detachAll();
+}
 
 void PhWorld::init(bool doSleep) {
     m_warmStarting = true;

@@ -396,4 +396,45 @@ TEST_F(PhDynamicsScenarioByName, ContactKindsRegisteredByNameMayAnswerNothing) {
     EXPECT_THROW(rt::callMethod(factory, "addType", {polygons, rt::Dynamic(), 7, 0}), rt::TextError);
 }
 
+// Objects held by name past their world are detached from it: reading them gives no world, body or
+// fixtures, changing them does nothing or fails naming the routine, and nothing reads freed memory.
+TEST_F(PhDynamicsScenarioByName, ObjectsHeldPastTheirWorldAreDetached) {
+    auto world = worldByName();
+    auto lower = boxByName(world, 0, 0, 0.5);
+    auto upper = boxByName(world, 0, 0.9, 0.5);
+    auto controller = make("physics.dynamics.controllers.PhController");
+    rt::callMethod(world, "addController", {controller});
+    rt::callMethod(controller, "addBody", {upper});
+    rt::callMethod(world, "step", {0.01, 3, 3});
+    rt::callMethod(world, "step", {0.01, 3, 3});
+    auto contact = obj(rt::callMethod(world, "getContactList", {}));
+    auto fixture = obj(rt::callMethod(upper, "getFixtureList", {}));
+    ASSERT_NE(contact, nullptr);
+    ASSERT_NE(fixture, nullptr);
+    rt::callMethod(world, "destroyBody", {lower});
+    world.reset();
+
+    EXPECT_TRUE(rt::callMethod(upper, "getWorld", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(upper, "getFixtureList", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(upper, "getContactList", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(upper, "getControllerList", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(lower, "getNext", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(fixture, "getBody", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(contact, "getFixtureA", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(controller, "getWorld", {}).isNull());
+    EXPECT_TRUE(rt::callMethod(controller, "getBodyList", {}).isNull());
+
+    auto shape = make("physics.collision.shapes.PhPolygonShape");
+    rt::callMethod(shape, "setAsBox", {0.5, 0.5});
+    EXPECT_TRUE(rt::callMethod(upper, "createFixture2", {shape, 1.0}).isNull());
+    rt::callMethod(upper, "setPosition", {vec(3, 3)});
+    rt::callMethod(upper, "setActive", {false});
+    rt::callMethod(upper, "synchronizeFixtures", {});
+    EXPECT_TRUE(rt::callMethod(upper, "split", {rt::Function([](const rt::Args&) { return rt::Dynamic(true); })})
+                    .isNull());
+    EXPECT_THROW(rt::callMethod(fixture, "testPoint", {vec(0, 0)}), rt::TextError);
+    EXPECT_THROW(rt::callMethod(contact, "update", {}), rt::TextError);
+    EXPECT_THROW(rt::callMethod(contact, "evaluate", {}), rt::TextError);
+}
+
 } // namespace physics::dynamics

@@ -68,6 +68,22 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
     return c;
 }
 
+void PhContactFactory::detachAll() {
+    for (const auto& c : m_made) {
+        c->m_prev = c->m_next = nullptr;
+        c->m_fixtureA = c->m_fixtureB = nullptr;
+        c->m_nodeA = PhContactEdge();
+        c->m_nodeB = PhContactEdge();
+    }
+    for (auto& row : m_registers) {
+        for (PhContactRegister* r : row) {
+            if (!r) continue;
+            r->pool = nullptr;
+            r->poolCount = 0;
+        }
+    }
+}
+
 void PhContactFactory::destroy(PhContact* contact) {
     if (contact->m_manifold->m_pointCount > 0) {
         contact->getFixtureA()->getBody()->setAwake(true);

@@ -35,6 +35,9 @@ public:
     // Null when no kind exists for the two shape types (two edges).
     PhContact* create(PhFixture* fixtureA, PhFixture* fixtureB);
     void destroy(PhContact* contact);
+    // Cuts every contact's links to fixtures and other contacts; for a world that goes away while
+    // some of its contacts are still held.
+    void detachAll();
 
 private:
     std::vector<std::unique_ptr<PhContactRegister>> m_ownedRegisters;
