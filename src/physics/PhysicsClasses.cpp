@@ -1,84 +1,18 @@
 #include "physics/PhysicsClasses.h"
 
 #include "physics/collision/CollisionClasses.h"
-#include "physics/collision/PhAABBObject.h"
-#include "physics/collision/shapes/PhCircleShape.h"
-#include "physics/collision/shapes/PhEdgeShape.h"
-#include "physics/collision/shapes/PhMassData.h"
-#include "physics/collision/shapes/PhPolygonShape.h"
-#include "physics/common/PhColor.h"
-#include "physics/common/PhSettings.h"
-#include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/DynamicsClasses.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
-#include "physics/dynamics/PhFilterData.h"
 #include "physics/dynamics/PhDebugDraw.h"
+#include "physics/dynamics/PhFilterData.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/joints/JointClasses.h"
-#include "physics/dynamics/joints/PhDistanceJointDef.h"
-#include "physics/dynamics/joints/PhFrictionJointDef.h"
-#include "physics/dynamics/joints/PhGearJointDef.h"
-#include "physics/dynamics/joints/PhJoint.h"
-#include "physics/dynamics/joints/PhJointDef.h"
-#include "physics/dynamics/joints/PhLineJointDef.h"
-#include "physics/dynamics/joints/PhMouseJointDef.h"
-#include "physics/dynamics/joints/PhPrismaticJointDef.h"
-#include "physics/dynamics/joints/PhPulleyJointDef.h"
-#include "physics/dynamics/joints/PhRevoluteJointDef.h"
-#include "physics/dynamics/joints/PhWeldJointDef.h"
-#include "physics/dynamics/contacts/PhCircleContact.h"
-#include "physics/dynamics/contacts/PhContact.h"
-#include "physics/dynamics/contacts/PhEdgeAndCircleContact.h"
-#include "physics/dynamics/contacts/PhPolyAndCircleContact.h"
-#include "physics/dynamics/contacts/PhPolyAndEdgeContact.h"
-#include "physics/dynamics/contacts/PhPolygonContact.h"
-#include "physics/dynamics/joints/PhDistanceJoint.h"
-#include "physics/dynamics/joints/PhFrictionJoint.h"
-#include "physics/dynamics/joints/PhGearJoint.h"
-#include "physics/dynamics/joints/PhLineJoint.h"
-#include "physics/dynamics/joints/PhMouseJoint.h"
-#include "physics/dynamics/joints/PhPrismaticJoint.h"
-#include "physics/dynamics/joints/PhPulleyJoint.h"
-#include "physics/dynamics/joints/PhRevoluteJoint.h"
-#include "physics/dynamics/joints/PhWeldJoint.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics {
-
-namespace {
-
-template <class T>
-void contactKind(const char* name) {
-    rt::ClassBuilder<T> c(*rt::classForType(typeid(T)));
-    c.name(name).template base<dynamics::contacts::PhContact>();
-}
-
-rt::Dynamic fixtureByName(dynamics::PhFixture* f) {
-    return f ? rt::Dynamic(rt::Ref<rt::Object>(f->selfRef<dynamics::PhFixture>())) : rt::Dynamic();
-}
-
-void registerContactKinds() {
-    if (!rt::classForType(typeid(dynamics::contacts::PhCircleContact))->name().empty()) return;
-    rt::ClassBuilder<dynamics::contacts::PhContact> contact(*rt::classForType(typeid(dynamics::contacts::PhContact)));
-    contact.name("physics.dynamics.contacts.PhContact")
-        .field("key", &dynamics::contacts::PhContact::key)
-        .method("isTouching", &dynamics::contacts::PhContact::isTouching)
-        .method("isSensor", &dynamics::contacts::PhContact::isSensor)
-        .method("isEnabled", &dynamics::contacts::PhContact::isEnabled)
-        .method("setEnabled", &dynamics::contacts::PhContact::setEnabled)
-        .rawMethod("getFixtureA", [](dynamics::contacts::PhContact& c, const rt::Args&) { return fixtureByName(c.getFixtureA()); })
-        .rawMethod("getFixtureB", [](dynamics::contacts::PhContact& c, const rt::Args&) { return fixtureByName(c.getFixtureB()); });
-    // A contact is always of one of the kinds, which are reached by name with the base's members.
-    contactKind<dynamics::contacts::PhCircleContact>("physics.dynamics.contacts.PhCircleContact");
-    contactKind<dynamics::contacts::PhPolygonContact>("physics.dynamics.contacts.PhPolygonContact");
-    contactKind<dynamics::contacts::PhPolyAndCircleContact>("physics.dynamics.contacts.PhPolyAndCircleContact");
-    contactKind<dynamics::contacts::PhPolyAndEdgeContact>("physics.dynamics.contacts.PhPolyAndEdgeContact");
-    contactKind<dynamics::contacts::PhEdgeAndCircleContact>("physics.dynamics.contacts.PhEdgeAndCircleContact");
-}
-
-} // namespace
 
 void registerPhysicsClasses() {
     using namespace dynamics;
@@ -90,7 +24,7 @@ void registerPhysicsClasses() {
     rt::registerClass<PhBody>();
     rt::registerClass<PhWorld>();
     rt::registerClass<PhDebugDraw>();
-    registerContactKinds();
+    registerDynamicsClasses();
     dynamics::joints::registerJointClasses();
 }
 

@@ -12,7 +12,10 @@
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/joints/PhJoint.h"
+#include "physics/common/math/PhSweepObject.h"
+#include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhEdgesByName.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics {
@@ -68,7 +71,7 @@ double PhBody::connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& e1,
 }
 
 rt::Ref<PhFixture> PhBody::createFixture(const PhFixtureDef& def) {
-    if (m_world->isLocked()) return nullptr;
+    if (!m_world || m_world->isLocked()) return nullptr;
     auto fixture = std::make_shared<PhFixture>();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
@@ -94,7 +97,7 @@ void PhBody::linkFixture(PhFixture* f) {
 }
 
 void PhBody::DestroyFixture(PhFixture* fixture) {
-    if (m_world->isLocked() || !fixture || fixture->m_body != this) return;
+    if (!m_world || m_world->isLocked() || !fixture || fixture->m_body != this) return;
     PhFixture** link = &m_fixtureList;
     while (*link && *link != fixture) link = &(*link)->m_next;
     if (!*link) return; // not in this body's list: refuse rather than corrupt the count
@@ -161,7 +164,7 @@ void PhBody::getMassData(collision::shapes::PhMassData& data) const {
 }
 
 void PhBody::setMassData(const collision::shapes::PhMassData& data) {
-    PhSettings::phAssert(!m_world->isLocked());
+    if (m_world) PhSettings::phAssert(!m_world->isLocked());
     if (m_type != ph_dynamicBody) return;
     m_invMass = m_I = m_invI = 0;
     m_mass = data.mass;
@@ -212,7 +215,7 @@ void PhBody::setFixedRotation(bool flag) {
 }
 
 void PhBody::setActive(bool flag) {
-    if (flag == isActive()) return;
+    if (flag == isActive() || !m_world) return;
     auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
     if (flag) {
         m_flags |= e_activeFlag;
@@ -253,6 +256,7 @@ rt::Ref<PhBodyDef> PhBody::getDefinition() const {
 rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
     const PhVec2 v = m_linearVelocity;
     const double w = m_angularVelocity;
+    if (!m_world) return nullptr;
     auto body2 = m_world->createBody(*getDefinition());
     if (!body2) return nullptr;
     PhFixture** link = &m_fixtureList;
@@ -301,7 +305,7 @@ void PhBody::setBounciness(double restitution) {
 // ---- motion and coordinates ----
 
 void PhBody::setPositionAndAngle(const PhVec2& position, double angle) {
-    if (m_world->isLocked()) return;
+    if (!m_world || m_world->isLocked()) return;
     m_xf.R.set(angle);
     m_xf.position = position;
     m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
@@ -313,7 +317,7 @@ void PhBody::setPositionAndAngle(const PhVec2& position, double angle) {
 }
 
 void PhBody::setPositionFast(const PhVec2& position) {
-    if (m_world->isLocked()) return;
+    if (!m_world || m_world->isLocked()) return;
     m_xf.position = position;
     m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
@@ -383,6 +387,7 @@ void PhBody::synchronizeFixtures() {
     PhTransform& xf1 = s_xf1;
     xf1.R.set(m_sweep.a0);
     xf1.position = m_sweep.c0 - PhMath::mulMV(xf1.R, m_sweep.localCenter);
+    if (!m_world) return;
     auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
     for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
 }
@@ -394,42 +399,153 @@ void PhBody::advance(double t) {
     synchronizeTransform();
 }
 
+namespace {
+
+template <class E>
+void registerJointList(rt::ClassBuilder<PhBody>& c) {
+    if constexpr (byname::jointEdgesByName<E>) {
+        c.property(
+             "m_jointList", [](PhBody& b) { return byname::edge(b.m_jointList); },
+             [](PhBody& b, const rt::Dynamic& v) { b.m_jointList = byname::edgeArg<E>(v); })
+            .rawMethod("getJointList", [](PhBody& b, const rt::Args&) { return byname::edge(b.getJointList()); });
+    }
+}
+
+} // namespace
+
 void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
+    using namespace byname;
+    using collision::shapes::PhEdgeShape;
+    using collision::shapes::PhMassData;
+    using contacts::PhContactEdge;
+    using controllers::PhControllerEdge;
     c.name("physics.dynamics.PhBody")
+        .staticField("s_xf1", &PhBody::s_xf1)
+        .staticField("e_islandFlag", &PhBody::e_islandFlag)
+        .staticField("e_awakeFlag", &PhBody::e_awakeFlag)
+        .staticField("e_allowSleepFlag", &PhBody::e_allowSleepFlag)
+        .staticField("e_bulletFlag", &PhBody::e_bulletFlag)
+        .staticField("e_fixedRotationFlag", &PhBody::e_fixedRotationFlag)
+        .staticField("e_activeFlag", &PhBody::e_activeFlag)
+        .staticField("e_ignoreGravityFlag", &PhBody::e_ignoreGravityFlag)
+        .staticField("e_alwaysActiveFlag", &PhBody::e_alwaysActiveFlag)
+        .staticField("e_pausedFlag", &PhBody::e_pausedFlag)
+        .staticField("ph_staticBody", &PhBody::ph_staticBody)
+        .staticField("ph_kinematicBody", &PhBody::ph_kinematicBody)
+        .staticField("ph_dynamicBody", &PhBody::ph_dynamicBody)
         .field("m_flags", &PhBody::m_flags)
         .field("m_type", &PhBody::m_type)
+        .field("m_islandIndex", &PhBody::m_islandIndex)
+        .field("m_xf", &PhBody::m_xf)
+        .field("m_sweep", &PhBody::m_sweep)
         .field("m_linearVelocity", &PhBody::m_linearVelocity)
         .field("m_angularVelocity", &PhBody::m_angularVelocity)
         .field("m_force", &PhBody::m_force)
         .field("m_torque", &PhBody::m_torque)
+        .field("m_world", &PhBody::m_world)
+        .field("m_prev", &PhBody::m_prev)
+        .field("m_next", &PhBody::m_next)
+        .field("m_fixtureList", &PhBody::m_fixtureList)
+        .field("m_fixtureCount", &PhBody::m_fixtureCount)
+        .property(
+            "m_controllerList", [](PhBody& b) { return edge(b.m_controllerList); },
+            [](PhBody& b, const rt::Dynamic& v) { b.m_controllerList = v.objectAs<PhControllerEdge>().get(); })
+        .field("m_controllerCount", &PhBody::m_controllerCount)
+        .property(
+            "m_contactList", [](PhBody& b) { return edge(b.m_contactList); },
+            [](PhBody& b, const rt::Dynamic& v) { b.m_contactList = v.objectAs<PhContactEdge>().get(); })
         .field("m_mass", &PhBody::m_mass)
         .field("m_invMass", &PhBody::m_invMass)
         .field("m_I", &PhBody::m_I)
         .field("m_invI", &PhBody::m_invI)
+        .field("m_inertiaScale", &PhBody::m_inertiaScale)
         .field("m_linearDamping", &PhBody::m_linearDamping)
         .field("m_angularDamping", &PhBody::m_angularDamping)
+        .field("m_sleepTime", &PhBody::m_sleepTime)
         .field("m_userData", &PhBody::m_userData)
         .field("groupID", &PhBody::groupID)
         .field("origin", &PhBody::origin)
         .field("size", &PhBody::size)
+        .rawMethod("connectEdges",
+                   [](PhBody&, const rt::Args& a) {
+                       return rt::Dynamic(connectEdges(value<rt::Ref<PhEdgeShape>>(a, 0),
+                                                       value<rt::Ref<PhEdgeShape>>(a, 1), number(a, 2)));
+                   })
+        .rawMethod("createFixture",
+                   [](PhBody& b, const rt::Args& a) {
+                       return rt::toDynamic(b.createFixture(required<PhFixtureDef>(a, 0, "PhBody.createFixture")));
+                   })
+        .method("createFixture2", &PhBody::createFixture2, {0.0})
+        .method("DestroyFixture", &PhBody::DestroyFixture)
+        .method("setPositionAndAngle", &PhBody::setPositionAndAngle)
+        .method("setPositionFast", &PhBody::setPositionFast)
+        .method("setTransform", &PhBody::setTransform)
+        .method("getTransform", &PhBody::getTransform)
+        .method("getPosition", &PhBody::getPosition)
+        .method("setPosition", &PhBody::setPosition)
         .method("getAngle", &PhBody::getAngle)
         .method("setAngle", &PhBody::setAngle)
+        .method("getWorldCenter", &PhBody::getWorldCenter)
+        .method("getLocalCenter", &PhBody::getLocalCenter)
+        .method("setLinearVelocity", &PhBody::setLinearVelocity)
+        .method("getLinearVelocity", &PhBody::getLinearVelocity)
         .method("setAngularVelocity", &PhBody::setAngularVelocity)
         .method("getAngularVelocity", &PhBody::getAngularVelocity)
+        .method("getDefinition", &PhBody::getDefinition)
+        .method("applyForce", &PhBody::applyForce)
+        .method("applyTorque", &PhBody::applyTorque)
+        .method("applyImpulse", &PhBody::applyImpulse)
+        .rawMethod("split",
+                   [](PhBody& b, const rt::Args& a) {
+                       return rt::toDynamic(b.split(queryCallbackFor<PhFixture>(function(a, 0))));
+                   })
+        .rawMethod("merge",
+                   [](PhBody& b, const rt::Args& a) {
+                       b.merge(required<PhBody>(a, 0, "PhBody.merge"));
+                       return rt::Dynamic();
+                   })
         .method("getMass", &PhBody::getMass)
         .method("getInertia", &PhBody::getInertia)
-        .method("getType", &PhBody::getType)
+        .rawMethod("getMassData",
+                   [](PhBody& b, const rt::Args& a) {
+                       b.getMassData(required<PhMassData>(a, 0, "PhBody.getMassData"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("setMassData",
+                   [](PhBody& b, const rt::Args& a) {
+                       b.setMassData(required<PhMassData>(a, 0, "PhBody.setMassData"));
+                       return rt::Dynamic();
+                   })
+        .method("resetMassData", &PhBody::resetMassData)
+        .method("getWorldPoint", &PhBody::getWorldPoint)
+        .method("getWorldVector", &PhBody::getWorldVector)
+        .method("getLocalPoint", &PhBody::getLocalPoint)
+        .method("getLocalVector", &PhBody::getLocalVector)
+        .method("getLinearVelocityFromWorldPoint", &PhBody::getLinearVelocityFromWorldPoint)
+        .method("getLinearVelocityFromLocalPoint", &PhBody::getLinearVelocityFromLocalPoint)
+        .method("getLinearDamping", &PhBody::getLinearDamping)
+        .method("setLinearDamping", &PhBody::setLinearDamping)
+        .method("getAngularDamping", &PhBody::getAngularDamping)
+        .method("setAngularDamping", &PhBody::setAngularDamping)
         .method("setType", &PhBody::setType)
-        .method("setAwake", &PhBody::setAwake)
-        .method("isAwake", &PhBody::isAwake)
-        .method("setActive", &PhBody::setActive)
-        .method("isActive", &PhBody::isActive)
+        .method("getType", &PhBody::getType)
         .method("setBullet", &PhBody::setBullet)
         .method("isBullet", &PhBody::isBullet)
+        .method("setSleepingAllowed", &PhBody::setSleepingAllowed)
+        .method("setAwake", &PhBody::setAwake)
+        .method("isAwake", &PhBody::isAwake)
         .method("setFixedRotation", &PhBody::setFixedRotation)
         .method("isFixedRotation", &PhBody::isFixedRotation)
-        .method("setSleepingAllowed", &PhBody::setSleepingAllowed)
+        .method("setActive", &PhBody::setActive)
+        .method("isActive", &PhBody::isActive)
         .method("isSleepingAllowed", &PhBody::isSleepingAllowed)
+        .method("getFixtureList", &PhBody::getFixtureList)
+        .rawMethod("getControllerList", [](PhBody& b, const rt::Args&) { return edge(b.getControllerList()); })
+        .rawMethod("getContactList", [](PhBody& b, const rt::Args&) { return edge(b.getContactList()); })
+        .method("getNext", &PhBody::getNext)
+        .method("getUserData", &PhBody::getUserData)
+        .method("setUserData", &PhBody::setUserData)
+        .method("getWorld", &PhBody::getWorld)
         .method("setFriction", &PhBody::setFriction)
         .method("setBounciness", &PhBody::setBounciness)
         .method("setPaused", &PhBody::setPaused)
@@ -438,11 +554,14 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .method("isIgnoringGravity", &PhBody::isIgnoringGravity)
         .method("setAlwaysActive", &PhBody::setAlwaysActive)
         .method("isAlwaysActive", &PhBody::isAlwaysActive)
-        .method("setLinearDamping", &PhBody::setLinearDamping)
-        .method("getLinearDamping", &PhBody::getLinearDamping)
-        .method("setAngularDamping", &PhBody::setAngularDamping)
-        .method("getAngularDamping", &PhBody::getAngularDamping)
-        .method("resetMassData", &PhBody::resetMassData);
+        .method("synchronizeFixtures", &PhBody::synchronizeFixtures)
+        .method("synchronizeTransform", &PhBody::synchronizeTransform)
+        .rawMethod("shouldCollide",
+                   [](PhBody& b, const rt::Args& a) {
+                       return rt::Dynamic(b.shouldCollide(required<PhBody>(a, 0, "PhBody.shouldCollide")));
+                   })
+        .method("advance", &PhBody::advance);
+    registerJointList<joints::PhJointEdge>(c);
 }
 
 } // namespace physics::dynamics

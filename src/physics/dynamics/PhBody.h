@@ -30,7 +30,8 @@ class PhFixture;
 class PhFixtureDef;
 class PhBodyDef;
 
-// A rigid body of a world. Made only by PhWorld::createBody; the solver, the island and the
+// A rigid body of a world. Made only by PhWorld::createBody; a body that outlives its world (held by
+// name) is detached, with no world, and its structural operations do nothing. The solver, the island and the
 // contacts read and write the fields directly, so they are part of the interface.
 class PhBody : public rt::Object {
 public:

@@ -25,7 +25,7 @@ void unlinkEdge(PhContactEdge& node, PhContactEdge*& head) {
 } // namespace
 
 PhContactManager::PhContactManager()
-    : m_broadPhase(std::make_unique<collision::PhDynamicTreeBroadPhase>()),
+    : m_broadPhase(std::make_shared<collision::PhDynamicTreeBroadPhase>()),
       m_contactFilter(&PhContactFilter::ph_defaultFilter),
       m_contactListener(&PhContactListener::ph_defaultListener) {
     m_pairCallback = [this](const rt::Dynamic& a, const rt::Dynamic& b) { addPair(fixtureOf(a), fixtureOf(b)); };

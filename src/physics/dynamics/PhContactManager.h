@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <memory>
 #include "physics/collision/IBroadPhase.h"
 #include "physics/dynamics/contacts/PhContactFactory.h"
@@ -16,10 +17,13 @@ class PhContact;
 
 // Keeps a world's contacts in step with the broad phase: new pairs become contacts when the
 // bodies and the filter allow, live contacts are updated once a step, stale ones destroyed.
-class PhContactManager {
+class PhContactManager : public rt::Object {
 public:
     PhWorld* m_world = nullptr;
-    std::unique_ptr<collision::IBroadPhase> m_broadPhase;
+    rt::Ref<collision::IBroadPhase> m_broadPhase;
+    // Stay null and 0: the live contacts are listed and counted in the world.
+    contacts::PhContact* m_contactList = nullptr;
+    int32_t m_contactCount = 0;
     PhContactFilter* m_contactFilter;
     PhContactListener* m_contactListener;
     contacts::PhContactFactory m_contactFactory;

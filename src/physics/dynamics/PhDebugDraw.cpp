@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/dynamics/PhByName.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics {
@@ -25,8 +27,10 @@ platform::display::Graphics* PhDebugDraw::surface() const {
 void PhDebugDraw::outline(platform::display::Graphics& g, const std::vector<PhVec2>& vertices, int32_t vertexCount,
                           bool filled, uint32_t color) {
     const double s = m_drawScale;
+    // A count of 0 or 1 still draws the zero-length closing line at v0; with no vertex at all there
+    // is nothing to draw.
+    if (vertices.empty()) return;
     const int32_t count = std::min<int32_t>(vertexCount, static_cast<int32_t>(vertices.size()));
-    if (count <= 0) return;
     g.lineStyle(m_lineThickness, color, m_alpha);
     g.moveTo(vertices[0].x * s, vertices[0].y * s);
     if (filled) g.beginFill(color, m_fillAlpha);
@@ -87,6 +91,8 @@ void PhDebugDraw::drawTransform(const PhTransform& xf) {
 }
 
 void PhDebugDraw::describe(rt::ClassBuilder<PhDebugDraw>& c) {
+    using namespace byname;
+    // The sprite is a display object, which has no by-name form; it is set from code only.
     c.name("physics.dynamics.PhDebugDraw")
         .field("m_drawFlags", &PhDebugDraw::m_drawFlags)
         .field("m_drawScale", &PhDebugDraw::m_drawScale)
@@ -94,6 +100,12 @@ void PhDebugDraw::describe(rt::ClassBuilder<PhDebugDraw>& c) {
         .field("m_alpha", &PhDebugDraw::m_alpha)
         .field("m_fillAlpha", &PhDebugDraw::m_fillAlpha)
         .field("m_xformScale", &PhDebugDraw::m_xformScale)
+        .staticField("e_shapeBit", &PhDebugDraw::e_shapeBit)
+        .staticField("e_jointBit", &PhDebugDraw::e_jointBit)
+        .staticField("e_aabbBit", &PhDebugDraw::e_aabbBit)
+        .staticField("e_pairBit", &PhDebugDraw::e_pairBit)
+        .staticField("e_centerOfMassBit", &PhDebugDraw::e_centerOfMassBit)
+        .staticField("e_controllerBit", &PhDebugDraw::e_controllerBit)
         .method("setFlags", &PhDebugDraw::setFlags)
         .method("getFlags", &PhDebugDraw::getFlags)
         .method("appendFlags", &PhDebugDraw::appendFlags)
@@ -107,7 +119,40 @@ void PhDebugDraw::describe(rt::ClassBuilder<PhDebugDraw>& c) {
         .method("setFillAlpha", &PhDebugDraw::setFillAlpha)
         .method("getFillAlpha", &PhDebugDraw::getFillAlpha)
         .method("setXFormScale", &PhDebugDraw::setXFormScale)
-        .method("getXFormScale", &PhDebugDraw::getXFormScale);
+        .method("getXFormScale", &PhDebugDraw::getXFormScale)
+        .rawMethod("drawPolygon",
+                   [](PhDebugDraw& d, const rt::Args& a) {
+                       d.drawPolygon(value<std::vector<PhVec2>>(a, 0), value<int32_t>(a, 1),
+                                     required<PhColor>(a, 2, "PhDebugDraw.drawPolygon"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawSolidPolygon",
+                   [](PhDebugDraw& d, const rt::Args& a) {
+                       d.drawSolidPolygon(value<std::vector<PhVec2>>(a, 0), value<int32_t>(a, 1),
+                                          required<PhColor>(a, 2, "PhDebugDraw.drawSolidPolygon"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawCircle",
+                   [](PhDebugDraw& d, const rt::Args& a) {
+                       d.drawCircle(value<PhVec2>(a, 0), number(a, 1), required<PhColor>(a, 2, "PhDebugDraw.drawCircle"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawSolidCircle",
+                   [](PhDebugDraw& d, const rt::Args& a) {
+                       d.drawSolidCircle(value<PhVec2>(a, 0), number(a, 1), value<PhVec2>(a, 2),
+                                         required<PhColor>(a, 3, "PhDebugDraw.drawSolidCircle"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawSegment",
+                   [](PhDebugDraw& d, const rt::Args& a) {
+                       d.drawSegment(value<PhVec2>(a, 0), value<PhVec2>(a, 1),
+                                     required<PhColor>(a, 2, "PhDebugDraw.drawSegment"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawTransform", [](PhDebugDraw& d, const rt::Args& a) {
+            d.drawTransform(value<PhTransform>(a, 0));
+            return rt::Dynamic();
+        });
 }
 
 } // namespace physics::dynamics

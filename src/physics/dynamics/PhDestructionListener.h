@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 
 namespace physics::dynamics {
 
@@ -8,7 +9,7 @@ class PhJoint;
 }
 
 // Told about joints and fixtures that the world destroys because their body goes away.
-class PhDestructionListener {
+class PhDestructionListener : public rt::Object {
 public:
     virtual ~PhDestructionListener() = default;
     virtual void sayGoodbyeJoint(joints::PhJoint*) {}

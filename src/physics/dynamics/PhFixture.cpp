@@ -5,7 +5,13 @@
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "physics/collision/PhAABBObject.h"
+#include "physics/collision/PhDynamicTreeNode.h"
+#include "physics/collision/PhRayCastInput.h"
+#include "physics/collision/PhRayCastOutput.h"
+#include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhByName.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics {
@@ -81,28 +87,113 @@ rt::Ref<collision::shapes::PhMassData> PhFixture::getMassData(rt::Ref<collision:
     return data;
 }
 
+namespace {
+
+collision::IBroadPhase& broadPhaseArg(const rt::Args& a, const char* routine) {
+    auto* broadPhase = byname::crossed<collision::IBroadPhase>(a, 0);
+    if (!broadPhase) throw rt::TextError(std::string(routine) + ": argument 1 is not a broad phase");
+    return *broadPhase;
+}
+
+// A fixture by name may be one made empty or one whose body or world is gone: what needs the shape
+// (and the body) fails naming the routine instead of reading nothing.
+const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine) {
+    if (!f.m_shape || (needsBody && !f.m_body)) {
+        throw rt::TextError(std::string(routine) + ": the fixture has no " + (f.m_shape ? "body" : "shape"));
+    }
+    return f;
+}
+
+rt::Dynamic sharedBox(const rt::Ref<collision::PhAABB>& box) { return rt::toDynamic(box); }
+
+} // namespace
+
 void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
+    using namespace byname;
+    using collision::PhAABB;
     c.name("physics.dynamics.PhFixture")
+        .staticProperty("tempAABB1", [] { return sharedBox(rt::Ref<PhAABB>(rt::Ref<PhAABB>(), &tempAABB1)); })
+        .staticProperty("tempAABB2", [] { return sharedBox(rt::Ref<PhAABB>(rt::Ref<PhAABB>(), &tempAABB2)); })
+        .field("m_massData", &PhFixture::m_massData)
+        .property(
+            "m_aabb", [](PhFixture& f) { return sharedBox(sharedMember(f, &f.m_aabb)); },
+            [](PhFixture& f, const rt::Dynamic& v) {
+                if (auto box = rt::fromDynamic<rt::Ref<PhAABB>>(v)) f.m_aabb = *box;
+            })
         .field("m_density", &PhFixture::m_density)
+        .field("m_next", &PhFixture::m_next)
+        .field("m_body", &PhFixture::m_body)
         .field("m_shape", &PhFixture::m_shape)
         .field("m_friction", &PhFixture::m_friction)
         .field("m_restitution", &PhFixture::m_restitution)
+        .property(
+            "m_filter", [](PhFixture& f) { return member(f, &f.m_filter); },
+            [](PhFixture& f, const rt::Dynamic& v) {
+                if (auto filter = v.objectAs<PhFilterData>()) f.m_filter = *filter;
+            })
+        .field("m_proxy", &PhFixture::m_proxy)
         .field("m_isSensor", &PhFixture::m_isSensor)
         .field("m_userData", &PhFixture::m_userData)
         .field("groupID", &PhFixture::groupID)
         .method("getType", &PhFixture::getType)
-        .method("isSensor", &PhFixture::isSensor)
+        .method("getShape", &PhFixture::getShape)
         .method("setSensor", &PhFixture::setSensor)
+        .method("isSensor", &PhFixture::isSensor)
+        .rawMethod("setFilterData",
+                   [](PhFixture& f, const rt::Args& a) {
+                       f.setFilterData(required<PhFilterData>(a, 0, "PhFixture.setFilterData"));
+                       return rt::Dynamic();
+                   })
         .method("getFilterData", &PhFixture::getFilterData)
+        .method("getBody", &PhFixture::getBody)
+        .method("getNext", &PhFixture::getNext)
         .method("getUserData", &PhFixture::getUserData)
         .method("SetUserData", &PhFixture::SetUserData)
-        .method("getDensity", &PhFixture::getDensity)
+        .rawMethod("testPoint",
+                   [](PhFixture& f, const rt::Args& a) {
+                       return rt::Dynamic(placed(f, true, "PhFixture.testPoint").testPoint(value<PhVec2>(a, 0)));
+                   })
+        .rawMethod("rayCast",
+                   [](PhFixture& f, const rt::Args& a) {
+                       return rt::Dynamic(placed(f, true, "PhFixture.rayCast").rayCast(required<collision::PhRayCastOutput>(a, 0, "PhFixture.rayCast"),
+                                                    required<collision::PhRayCastInput>(a, 1, "PhFixture.rayCast")));
+                   })
+        .rawMethod("getMassData",
+                   [](PhFixture& f, const rt::Args& a) {
+                       return rt::toDynamic(placed(f, false, "PhFixture.getMassData")
+                                                .getMassData(value<rt::Ref<collision::shapes::PhMassData>>(a, 0)));
+                   })
         .method("setDensity", &PhFixture::setDensity)
+        .method("getDensity", &PhFixture::getDensity)
         .method("getFriction", &PhFixture::getFriction)
         .method("setFriction", &PhFixture::setFriction)
         .method("getRestitution", &PhFixture::getRestitution)
         .method("setRestitution", &PhFixture::setRestitution)
-        .method("testPoint", &PhFixture::testPoint);
+        .rawMethod("getAABB", [](PhFixture& f, const rt::Args&) { return sharedBox(sharedMember(f, &f.m_aabb)); })
+        .rawMethod("create",
+                   [](PhFixture& f, const rt::Args& a) {
+                       f.create(object<PhBody>(a, 0), value<PhTransform>(a, 1),
+                                required<PhFixtureDef>(a, 2, "PhFixture.create"));
+                       return rt::Dynamic();
+                   })
+        .method("destroy", &PhFixture::destroy)
+        .rawMethod("createProxy",
+                   [](PhFixture& f, const rt::Args& a) {
+                       placed(f, false, "PhFixture.createProxy");
+                       f.createProxy(broadPhaseArg(a, "PhFixture.createProxy"), value<PhTransform>(a, 1));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("destroyProxy",
+                   [](PhFixture& f, const rt::Args& a) {
+                       f.destroyProxy(broadPhaseArg(a, "PhFixture.destroyProxy"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("synchronize", [](PhFixture& f, const rt::Args& a) {
+            placed(f, false, "PhFixture.synchronize");
+            f.synchronize(broadPhaseArg(a, "PhFixture.synchronize"), value<PhTransform>(a, 1),
+                          value<PhTransform>(a, 2));
+            return rt::Dynamic();
+        });
 }
 
 } // namespace physics::dynamics

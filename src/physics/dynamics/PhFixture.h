@@ -29,6 +29,8 @@ public:
     static collision::PhAABB tempAABB1;
     static collision::PhAABB tempAABB2;
 
+    // Declared for the record's shape; nothing writes or reads it.
+    rt::Ref<collision::shapes::PhMassData> m_massData;
     collision::PhAABB m_aabb;
     double m_density = 0;
     PhFixture* m_next = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <cstdint>
 #include <vector>
 #include "physics/common/math/PhVec2.h"
@@ -21,7 +22,7 @@ class PhJoint;
 
 // Solves one group of bodies linked by touching contacts and joints. One island serves every
 // group of every step; its arrays only grow.
-class PhIsland {
+class PhIsland : public rt::Object {
 public:
     static PhContactImpulse s_impulse;
 
@@ -37,6 +38,9 @@ public:
     int32_t m_bodyCapacity = 0;
     int32_t m_contactCapacity = 0;
     int32_t m_jointCapacity = 0;
+
+    // The object this one lives inside: by-name handles to it and its members keep that owner alive.
+    const rt::Object* m_owner = nullptr;
 
     void initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
                     const rt::Dynamic& allocator, PhContactListener* listener,

@@ -1,10 +1,11 @@
 #pragma once
+#include "runtime/Object.h"
 #include <cstdint>
 
 namespace physics::dynamics {
 
 // The parameters of one step.
-class PhTimeStep {
+class PhTimeStep : public rt::Object {
 public:
     double dt = 0;
     double inv_dt = 0;

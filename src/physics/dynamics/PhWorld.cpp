@@ -13,7 +13,13 @@
 #include "physics/dynamics/controllers/PhController.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "physics/dynamics/joints/PhJointDef.h"
+#include "physics/common/math/PhSweepObject.h"
+#include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhByName.h"
+#include "physics/dynamics/PhContactFilter.h"
+#include "physics/dynamics/PhContactListener.h"
+#include "physics/collision/shapes/PhShape.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
@@ -25,6 +31,8 @@ using contacts::PhContactEdge;
 using joints::PhJoint;
 using joints::PhJointEdge;
 
+common::math::PhTransform PhWorld::s_xf;
+common::PhColor PhWorld::s_jointColor(0.5, 0.8, 0.8);
 bool PhWorld::m_warmStarting = true;
 bool PhWorld::m_continuousPhysics = false;
 
@@ -38,7 +46,54 @@ PhWorld::PhWorld(rt::Ref<common::math::PhVec2Object> gravity, bool doSleep) : m_
     init(doSleep);
 }
 
-PhWorld::~PhWorld() = default;
+namespace {
+
+void detachBody(PhBody& b) {
+    b.m_world = nullptr;
+    b.m_prev = b.m_next = nullptr;
+    b.m_fixtureList = nullptr;
+    b.m_fixtureCount = 0;
+    b.m_controllerList = nullptr;
+    b.m_controllerCount = 0;
+    b.m_jointList = nullptr;
+    b.m_contactList = nullptr;
+}
+
+void detachFixture(PhFixture& f) {
+    f.m_body = nullptr;
+    f.m_next = nullptr;
+    f.m_proxy = nullptr;
+}
+
+void detachJoint(PhJoint& j) {
+    j.m_prev = j.m_next = nullptr;
+    j.m_bodyA = j.m_bodyB = nullptr;
+    for (PhJointEdge* e : {&j.m_edgeA, &j.m_edgeB}) *e = PhJointEdge();
+}
+
+void detachController(controllers::PhController& c) {
+    c.clear();
+    c.m_world = nullptr;
+    c.m_prev = c.m_next = nullptr;
+}
+
+} // namespace
+
+// Objects of this world that are held elsewhere (by name) outlive it: their links into the world are
+// cut, so they read as detached instead of pointing into freed memory.
+PhWorld::~PhWorld() {
+    for (const auto& c : m_controllers) detachController(*c);
+    for (const auto& j : m_joints) detachJoint(*j);
+    for (const auto& f : m_fixtures) detachFixture(*f);
+    for (const auto& b : m_bodies) detachBody(*b);
+    for (const auto& o : m_retired) {
+        if (auto* c = dynamic_cast<controllers::PhController*>(o.get())) detachController(*c);
+        if (auto* j = dynamic_cast<PhJoint*>(o.get())) detachJoint(*j);
+        if (auto* f = dynamic_cast<PhFixture*>(o.get())) detachFixture(*f);
+        if (auto* b = dynamic_cast<PhBody*>(o.get())) detachBody(*b);
+    }
+    m_contactManager.m_contactFactory.detachAll();
+}
 
 void PhWorld::init(bool doSleep) {
     m_warmStarting = true;
@@ -47,6 +102,9 @@ void PhWorld::init(bool doSleep) {
     m_inv_dt0 = 0;
     m_flags = 0;
     m_contactManager.m_world = this;
+    m_contactManager.m_contactFactory.m_owner = this;
+    m_contactSolver.m_owner = this;
+    m_island.m_owner = this;
     m_groundBody = createBody(PhBodyDef()).get();
 }
 
@@ -75,8 +133,8 @@ void PhWorld::setContactFilter(PhContactFilter* filter) { m_contactManager.m_con
 
 void PhWorld::setContactListener(PhContactListener* listener) { m_contactManager.m_contactListener = listener; }
 
-void PhWorld::setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase) {
-    std::unique_ptr<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
+void PhWorld::setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase) {
+    rt::Ref<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
     m_contactManager.m_broadPhase = std::move(broadPhase);
     for (PhBody* b = m_bodyList; b; b = b->m_next) {
         for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
@@ -237,24 +295,158 @@ void PhWorld::clearForces() {
 }
 
 void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
+    using namespace byname;
+    using collision::shapes::PhShape;
+    using common::math::PhTransformObject;
     c.name("physics.dynamics.PhWorld")
+        .factory([](const rt::Args& a) {
+            return std::make_shared<PhWorld>(a.empty() ? nullptr : a[0].objectAs<common::math::PhVec2Object>(),
+                                             flag(a, 1));
+        })
+        .property("s_stack", [](PhWorld& w) { return listOf(w.s_stack, w.s_stack.size()); })
+        .field("m_aabb", &PhWorld::m_aabb)
         .field("m_flags", &PhWorld::m_flags)
+        .property("m_contactManager", [](PhWorld& w) { return member(w, &w.m_contactManager); })
+        .property("m_contactSolver", [](PhWorld& w) { return member(w, &w.m_contactSolver); })
+        .property("m_island", [](PhWorld& w) { return member(w, &w.m_island); })
+        .field("m_bodyList", &PhWorld::m_bodyList)
+        .field("m_jointList", &PhWorld::m_jointList)
+        .field("m_contactList", &PhWorld::m_contactList)
         .field("m_bodyCount", &PhWorld::m_bodyCount)
         .field("m_contactCount", &PhWorld::m_contactCount)
         .field("m_jointCount", &PhWorld::m_jointCount)
+        .field("m_controllerList", &PhWorld::m_controllerList)
+        .field("m_controllerCount", &PhWorld::m_controllerCount)
+        .field("m_gravity", &PhWorld::m_gravity)
         .field("m_allowSleep", &PhWorld::m_allowSleep)
+        .field("m_groundBody", &PhWorld::m_groundBody)
+        .field("m_destructionListener", &PhWorld::m_destructionListener)
+        .field("m_debugDraw", &PhWorld::m_debugDraw)
         .field("m_inv_dt0", &PhWorld::m_inv_dt0)
+        // The time-of-impact queue belongs to each world here, so it is reached through the world.
+        .property("s_queue", [](PhWorld& w) { return listOf(w.s_queue, w.s_queue.size()); })
+        .staticProperty("s_timestep2", [] { return staticObject(s_timestep2); })
+        .staticField("s_xf", &PhWorld::s_xf)
+        .staticField("s_backupA", &PhWorld::s_backupA)
+        .staticField("s_backupB", &PhWorld::s_backupB)
+        .staticProperty("s_timestep", [] { return staticObject(s_timestep); })
+        .staticProperty("s_jointColor", [] { return staticObject(s_jointColor); })
         .staticField("m_warmStarting", &PhWorld::m_warmStarting)
         .staticField("m_continuousPhysics", &PhWorld::m_continuousPhysics)
+        .staticField("e_newFixture", &PhWorld::e_newFixture)
+        .staticField("e_locked", &PhWorld::e_locked)
+        .method("setDestructionListener", &PhWorld::setDestructionListener)
+        .rawMethod("setContactFilter",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.setContactFilter(crossed<PhContactFilter>(a, 0));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("setContactListener",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.setContactListener(crossed<PhContactListener>(a, 0));
+                       return rt::Dynamic();
+                   })
+        .method("setDebugDraw", &PhWorld::setDebugDraw)
+        .rawMethod("setBroadPhase",
+                   [](PhWorld& w, const rt::Args& a) {
+                       auto broadPhase = value<rt::Ref<collision::IBroadPhase>>(a, 0);
+                       if (!broadPhase) throw rt::TextError("PhWorld.setBroadPhase: argument 1 is not a broad phase");
+                       w.setBroadPhase(std::move(broadPhase));
+                       return rt::Dynamic();
+                   })
+        .method("validate", &PhWorld::validate)
+        .method("getProxyCount", &PhWorld::getProxyCount)
+        .rawMethod("createBody",
+                   [](PhWorld& w, const rt::Args& a) {
+                       return rt::toDynamic(w.createBody(required<PhBodyDef>(a, 0, "PhWorld.createBody")));
+                   })
+        .method("destroyBody", &PhWorld::destroyBody)
+        .rawMethod("createJoint",
+                   [](PhWorld& w, const rt::Args& a) {
+                       return rt::toDynamic(w.createJoint(required<joints::PhJointDef>(a, 0, "PhWorld.createJoint")));
+                   })
+        .method("destroyJoint", &PhWorld::destroyJoint)
+        .method("addController", &PhWorld::addController)
+        .method("removeController", &PhWorld::removeController)
+        .method("createController", &PhWorld::createController)
+        .method("destroyController", &PhWorld::destroyController)
+        .rawMethod("setWarmStarting",
+                   [](PhWorld&, const rt::Args& a) {
+                       setWarmStarting(flag(a, 0));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("setContinuousPhysics",
+                   [](PhWorld&, const rt::Args& a) {
+                       setContinuousPhysics(flag(a, 0));
+                       return rt::Dynamic();
+                   })
         .method("getBodyCount", &PhWorld::getBodyCount)
         .method("getJointCount", &PhWorld::getJointCount)
         .method("getContactCount", &PhWorld::getContactCount)
-        .method("getProxyCount", &PhWorld::getProxyCount)
-        .method("isLocked", &PhWorld::isLocked)
+        .method("setGravity", &PhWorld::setGravity)
+        .method("getGravity", &PhWorld::getGravity)
+        .method("getGroundBody", &PhWorld::getGroundBody)
         .method("step", &PhWorld::step)
         .method("clearForces", &PhWorld::clearForces)
-        .method("validate", &PhWorld::validate)
         .method("drawDebugData", &PhWorld::drawDebugData)
+        .rawMethod("queryAABB",
+                   [](PhWorld& w, const rt::Args& a) {
+                       auto box = value<rt::Ref<collision::PhAABB>>(a, 1);
+                       if (!box) throw rt::TextError("PhWorld.queryAABB: argument 2 is not a box");
+                       w.queryAABB(queryCallbackFor<PhFixture>(function(a, 0)), *box);
+                       return rt::Dynamic();
+                   })
+        .rawMethod("queryShape",
+                   [](PhWorld& w, const rt::Args& a) {
+                       const PhShape& shape = required<PhShape>(a, 1, "PhWorld.queryShape");
+                       PhTransformObject* xf = object<PhTransformObject>(a, 2);
+                       w.queryShape(queryCallbackFor<PhFixture>(function(a, 0)), shape, xf ? &xf->value : nullptr);
+                       return rt::Dynamic();
+                   })
+        .rawMethod("queryPoint",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.queryPoint(queryCallbackFor<PhFixture>(function(a, 0)), value<PhVec2>(a, 1));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("rayCast",
+                   [](PhWorld& w, const rt::Args& a) {
+                       rt::Function f = function(a, 0);
+                       w.rayCast(
+                           [f](PhFixture* fixture, const PhVec2& point, const PhVec2& normal, double fraction) {
+                               return rt::toNumber(
+                                   f({rt::toDynamic(fixture), rt::toDynamic(point), rt::toDynamic(normal), fraction}));
+                           },
+                           value<PhVec2>(a, 1), value<PhVec2>(a, 2));
+                       return rt::Dynamic();
+                   })
+        .method("rayCastOne", &PhWorld::rayCastOne)
+        .method("rayCastAll", &PhWorld::rayCastAll)
+        .method("getBodyList", &PhWorld::getBodyList)
+        .method("getJointList", &PhWorld::getJointList)
+        .method("getContactList", &PhWorld::getContactList)
+        .method("isLocked", &PhWorld::isLocked)
+        .rawMethod("solve",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.solve(required<PhTimeStep>(a, 0, "PhWorld.solve"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("solveTOI",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.solveTOI(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawJoint",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.drawJoint(required<PhJoint>(a, 0, "PhWorld.drawJoint"));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("drawShape",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.drawShape(required<PhShape>(a, 0, "PhWorld.drawShape"),
+                                   value<common::math::PhTransform>(a, 1),
+                                   required<common::PhColor>(a, 2, "PhWorld.drawShape"));
+                       return rt::Dynamic();
+                   })
         .method("setScreenBounds", &PhWorld::setScreenBounds)
         .method("getScreenBounds", &PhWorld::getScreenBounds);
 }

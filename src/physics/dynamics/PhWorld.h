@@ -62,6 +62,9 @@ public:
     static PhTimeStep s_timestep;
     static common::math::PhSweep s_backupA;
     static common::math::PhSweep s_backupB;
+    // Scratch transform of the centre-of-mass drawing, and the colour joints are drawn in.
+    static common::math::PhTransform s_xf;
+    static common::PhColor s_jointColor;
     static bool m_warmStarting;
     static bool m_continuousPhysics;
 
@@ -99,7 +102,7 @@ public:
     void setContactFilter(PhContactFilter* filter);
     void setDebugDraw(rt::Ref<PhDebugDraw> debugDraw) { m_debugDraw = std::move(debugDraw); }
     void setContactListener(PhContactListener* listener);
-    void setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase);
+    void setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase);
     void validate();
     int32_t getProxyCount() const;
     // Null while the world is locked.
@@ -159,7 +162,7 @@ private:
     std::vector<rt::Ref<controllers::PhController>> m_controllers;
     // Destroyed objects, released when the next step begins.
     std::vector<rt::Ref<rt::Object>> m_retired;
-    std::vector<std::unique_ptr<collision::IBroadPhase>> m_retiredBroadPhases;
+    std::vector<rt::Ref<collision::IBroadPhase>> m_retiredBroadPhases;
 
     void init(bool doSleep);
     void flagContactsBetween(PhBody* bodyA, PhBody* bodyB);

@@ -75,8 +75,9 @@ void PhWorld::drawDebugData() {
     }
     if (flags & PhDebugDraw::e_centerOfMassBit) {
         for (PhBody* b = m_bodyList; b; b = b->m_next) {
-            const PhTransform xf(b->getWorldCenter(), b->m_xf.R);
-            m_debugDraw->drawTransform(xf);
+            s_xf.position = b->getWorldCenter();
+            s_xf.R = b->m_xf.R;
+            m_debugDraw->drawTransform(s_xf);
         }
     }
 }
@@ -110,7 +111,6 @@ void PhWorld::drawShape(const collision::shapes::PhShape& shape, const PhTransfo
 
 void PhWorld::drawJoint(const PhJoint& joint) {
     if (!m_debugDraw) return;
-    static const common::PhColor s_jointColor(0.5, 0.8, 0.8);
     const PhBody* bodyA = joint.getBodyA();
     const PhBody* bodyB = joint.getBodyB();
     const PhVec2 p1 = joint.getAnchorA().value_or(PhVec2());

@@ -71,3 +71,39 @@ TEST_F(PhDebugDrawTest, CanvasFlagsAndDrawingIntoASprite) {
     const auto bounds = sprite->contentBounds(true);
     EXPECT_GT(bounds.width, 0);
 }
+
+// A polygon of one or no counted vertex still marks v0 with its zero-length closing line; an empty
+// vertex list draws nothing and reads nothing.
+TEST(PhDebugDrawCanvas, PolygonsOfCountZeroOrOneDrawAZeroLengthLineAtTheFirstVertex) {
+    using physics::common::math::PhVec2;
+    struct Case {
+        int32_t count;
+        bool solid;
+    };
+    for (const Case& k : {Case{0, false}, Case{0, true}, Case{1, false}, Case{1, true}}) {
+        SCOPED_TRACE(testing::Message() << "count " << k.count << (k.solid ? " solid" : " outline"));
+        auto sprite = std::make_shared<platform::display::Sprite>();
+        PhDebugDraw canvas;
+        canvas.setSprite(sprite);
+        canvas.setDrawScale(10);
+        const std::vector<PhVec2> vertices{PhVec2(1, 2), PhVec2(3, 4), PhVec2(5, 0)};
+        if (k.solid) {
+            canvas.drawSolidPolygon(vertices, k.count, PhColor(1, 0, 0));
+        } else {
+            canvas.drawPolygon(vertices, k.count, PhColor(1, 0, 0));
+        }
+        const auto& g = *sprite->graphics();
+        ASSERT_FALSE(g.empty());
+        const auto drawn = g.bounds(false);
+        EXPECT_DOUBLE_EQ(drawn.x, 10);
+        EXPECT_DOUBLE_EQ(drawn.y, 20);
+        EXPECT_DOUBLE_EQ(drawn.width, 0);
+        EXPECT_DOUBLE_EQ(drawn.height, 0);
+
+        auto blank = std::make_shared<platform::display::Sprite>();
+        canvas.setSprite(blank);
+        canvas.drawPolygon({}, k.count, PhColor(1, 0, 0));
+        canvas.drawSolidPolygon({}, k.count, PhColor(1, 0, 0));
+        EXPECT_TRUE(blank->graphics()->empty());
+    }
+}

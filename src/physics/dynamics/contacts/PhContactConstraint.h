@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <array>
 #include <cstdint>
 #include "physics/collision/PhManifold.h"
@@ -14,7 +15,7 @@ class PhBody;
 namespace physics::dynamics::contacts {
 
 // The solver's data for one touching contact.
-class PhContactConstraint {
+class PhContactConstraint : public rt::Object {
 public:
     std::array<PhContactConstraintPoint, common::PhSettings::ph_maxManifoldPoints> points{};
     common::math::PhVec2 localPlaneNormal;

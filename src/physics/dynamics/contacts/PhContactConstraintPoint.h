@@ -1,9 +1,10 @@
 #pragma once
+#include "runtime/Object.h"
 #include "physics/common/math/PhVec2.h"
 
 namespace physics::dynamics::contacts {
 
-class PhContactConstraintPoint {
+class PhContactConstraintPoint : public rt::Object {
 public:
     common::math::PhVec2 localPoint;
     common::math::PhVec2 rA;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 
 namespace physics::dynamics {
 class PhBody;
@@ -9,7 +10,7 @@ namespace physics::dynamics::contacts {
 class PhContact;
 
 // One contact in one body's contact list.
-class PhContactEdge {
+class PhContactEdge : public rt::Object {
 public:
     PhBody* other = nullptr;
     PhContact* contact = nullptr;

@@ -54,7 +54,10 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         --reg->poolCount;
     } else {
         if (!reg->createFcn) return nullptr;
-        m_made.push_back(reg->createFcn(m_allocator));
+        // A creation function given by name may answer nothing; then there is no contact.
+        rt::Ref<PhContact> made = reg->createFcn(m_allocator);
+        if (!made) return nullptr;
+        m_made.push_back(std::move(made));
         c = m_made.back().get();
     }
     if (reg->primary == type1) {
@@ -63,6 +66,22 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         c->reset(fixtureB, fixtureA);
     }
     return c;
+}
+
+void PhContactFactory::detachAll() {
+    for (const auto& c : m_made) {
+        c->m_prev = c->m_next = nullptr;
+        c->m_fixtureA = c->m_fixtureB = nullptr;
+        c->m_nodeA = PhContactEdge();
+        c->m_nodeB = PhContactEdge();
+    }
+    for (auto& row : m_registers) {
+        for (PhContactRegister* r : row) {
+            if (!r) continue;
+            r->pool = nullptr;
+            r->poolCount = 0;
+        }
+    }
 }
 
 void PhContactFactory::destroy(PhContact* contact) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -14,12 +15,15 @@ namespace physics::dynamics::contacts {
 
 // Makes a contact of the right kind for a pair of fixtures and keeps destroyed contacts for
 // reuse. It owns every contact it ever made, so a pooled contact is never freed under a caller.
-class PhContactFactory {
+class PhContactFactory : public rt::Object {
 public:
     static constexpr int32_t N = collision::shapes::PhShape::e_shapeTypeCount;
     // Both orders of a pair share one register.
     std::array<std::array<PhContactRegister*, N>, N> m_registers{};
     rt::Dynamic m_allocator;
+
+    // The object this one lives inside: by-name handles to it and its members keep that owner alive.
+    const rt::Object* m_owner = nullptr;
 
     explicit PhContactFactory(const rt::Dynamic& allocator = rt::Dynamic());
     PhContactFactory(const PhContactFactory&) = delete;
@@ -31,6 +35,9 @@ public:
     // Null when no kind exists for the two shape types (two edges).
     PhContact* create(PhFixture* fixtureA, PhFixture* fixtureB);
     void destroy(PhContact* contact);
+    // Cuts every contact's links to fixtures and other contacts; for a world that goes away while
+    // some of its contacts are still held.
+    void detachAll();
 
 private:
     std::vector<std::unique_ptr<PhContactRegister>> m_ownedRegisters;

@@ -9,7 +9,7 @@ namespace physics::dynamics::contacts {
 class PhContact;
 
 // The factory's entry for one unordered pair of shape types, with its pool of free contacts.
-class PhContactRegister {
+class PhContactRegister : public rt::Object {
 public:
     std::function<rt::Ref<PhContact>(const rt::Dynamic&)> createFcn;
     std::function<void(PhContact*, const rt::Dynamic&)> destroyFcn;

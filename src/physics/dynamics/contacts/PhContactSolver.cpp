@@ -15,9 +15,10 @@ using common::PhSettings;
 using common::math::PhMath;
 using common::math::PhVec2;
 
+collision::PhWorldManifold PhContactSolver::s_worldManifold;
+PhPositionSolverManifold PhContactSolver::s_psm;
+
 namespace {
-collision::PhWorldManifold s_worldManifold;
-PhPositionSolverManifold s_psm;
 constexpr double kMaxConditionNumber = 100.0;
 
 // w x r

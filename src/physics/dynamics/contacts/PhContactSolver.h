@@ -1,8 +1,11 @@
 #pragma once
+#include "runtime/Object.h"
 #include <cstdint>
 #include <vector>
 #include "physics/dynamics/PhTimeStep.h"
+#include "physics/collision/PhWorldManifold.h"
 #include "physics/dynamics/contacts/PhContactConstraint.h"
+#include "physics/dynamics/contacts/PhPositionSolverManifold.h"
 #include "runtime/Dynamic.h"
 
 namespace physics::dynamics {
@@ -15,12 +18,19 @@ class PhContact;
 
 // Sequential impulses over the touching contacts of one island, with a block solver for
 // two-point manifolds. The constraint array only grows, so a steady scene allocates nothing.
-class PhContactSolver {
+class PhContactSolver : public rt::Object {
 public:
+    // Scratch records shared by every solver; their contents last until the next call.
+    static collision::PhWorldManifold s_worldManifold;
+    static PhPositionSolverManifold s_psm;
+
     PhTimeStep m_step;
     rt::Dynamic m_allocator;
     std::vector<PhContactConstraint> m_constraints;
     int32_t m_constraintCount = 0;
+
+    // The object this one lives inside: by-name handles to it and its members keep that owner alive.
+    const rt::Object* m_owner = nullptr;
 
     void initialize(const PhTimeStep& step, const std::vector<PhContact*>& contacts, int32_t count,
                     const rt::Dynamic& allocator);

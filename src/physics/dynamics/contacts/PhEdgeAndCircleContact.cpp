@@ -17,6 +17,13 @@ using common::math::PhMath;
 using common::math::PhTransform;
 using common::math::PhVec2;
 
+PhVec2 PhEdgeAndCircleContact::q;
+PhVec2 PhEdgeAndCircleContact::p;
+PhVec2 PhEdgeAndCircleContact::e;
+PhVec2 PhEdgeAndCircleContact::temp1;
+PhVec2 PhEdgeAndCircleContact::temp2;
+common::math::PhMat22 PhEdgeAndCircleContact::mat;
+
 rt::Ref<PhContact> PhEdgeAndCircleContact::create(const rt::Dynamic&) {
     return std::make_shared<PhEdgeAndCircleContact>();
 }
@@ -48,42 +55,45 @@ void PhEdgeAndCircleContact::phCollideEdgeAndCircle(PhManifold& manifold, const 
                                                     const PhTransform& xfA, const PhCircleShape& circle,
                                                     const PhTransform& xfB) {
     manifold.m_pointCount = 0;
-    const PhVec2 q = PhMath::mulXT(xfA, PhMath::mulX(xfB, circle.m_p));
+    temp1 = PhMath::mulX(xfB, circle.m_p);
+    q = PhMath::mulXT(xfA, temp1);
     m_v0 = &edge.m_v0;
     m_v1 = &edge.m_v1;
     m_v2 = &edge.m_v2;
     m_v3 = &edge.m_v3;
     const PhVec2& v1 = edge.m_v1;
     const PhVec2& v2 = edge.m_v2;
-    const PhVec2 e = v2 - v1;
+    e = v2 - v1;
     const double u = PhMath::dot(e, v2 - q);
     const double v = PhMath::dot(e, q - v1);
     const double radius = edge.m_radius + circle.m_radius;
     const double rr = radius * radius;
 
     if (v <= 0) {
-        const PhVec2 d = q - v1;
+        p = v1;
+        const PhVec2 d = q - p;
         if (PhMath::dot(d, d) > rr) return;
         if (edge.m_hasVertex0 && PhMath::dot(v1 - edge.m_v0, v1 - q) > 0) return;
-        writePoint(manifold, PhManifold::e_circles, PhVec2(), v1, 0, PhContactID::VERTEX, circle.m_p);
+        writePoint(manifold, PhManifold::e_circles, PhVec2(), p, 0, PhContactID::VERTEX, circle.m_p);
         return;
     }
     if (u <= 0) {
-        const PhVec2 d = q - v2;
+        p = v2;
+        const PhVec2 d = q - p;
         if (PhMath::dot(d, d) > rr) return;
         if (edge.m_hasVertex3 && PhMath::dot(edge.m_v3 - v2, q - v2) > 0) return;
-        writePoint(manifold, PhManifold::e_circles, PhVec2(), v2, 1, PhContactID::VERTEX, circle.m_p);
+        writePoint(manifold, PhManifold::e_circles, PhVec2(), p, 1, PhContactID::VERTEX, circle.m_p);
         return;
     }
     const double den = PhMath::dot(e, e);
     common::PhSettings::phAssert(den > 0);
-    const PhVec2 p = (1 / den) * (u * v1 + v * v2);
+    p = (1 / den) * (u * v1 + v * v2);
     const PhVec2 d = q - p;
     if (PhMath::dot(d, d) > rr) return;
-    PhVec2 n(-e.y, e.x);
-    if (PhMath::dot(n, q - v1) < 0) n.negativeSelf();
-    n.normalize();
-    writePoint(manifold, PhManifold::e_faceA, n, v1, 0, PhContactID::FACE, circle.m_p);
+    temp1.set(-e.y, e.x);
+    if (PhMath::dot(temp1, q - v1) < 0) temp1.negativeSelf();
+    temp1.normalize();
+    writePoint(manifold, PhManifold::e_faceA, temp1, v1, 0, PhContactID::FACE, circle.m_p);
 }
 
 } // namespace physics::dynamics::contacts

@@ -1,4 +1,5 @@
 #pragma once
+#include "physics/common/math/PhMat22.h"
 #include "physics/common/math/PhVec2.h"
 #include "physics/dynamics/contacts/PhContact.h"
 
@@ -18,6 +19,15 @@ public:
     const common::math::PhVec2* m_v1 = nullptr;
     const common::math::PhVec2* m_v2 = nullptr;
     const common::math::PhVec2* m_v3 = nullptr;
+
+    // Class-wide scratch of the collider: the circle's centre in the edge's frame, the closest
+    // feature point, the edge vector and two spare vectors and a matrix. Valid until the next call.
+    static common::math::PhVec2 q;
+    static common::math::PhVec2 p;
+    static common::math::PhVec2 e;
+    static common::math::PhVec2 temp1;
+    static common::math::PhVec2 temp2;
+    static common::math::PhMat22 mat;
 
     static rt::Ref<PhContact> create(const rt::Dynamic& allocator);
     void evaluate() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Object.h"
 
 namespace physics::dynamics {
 class PhBody;
@@ -9,7 +10,7 @@ namespace physics::dynamics::controllers {
 class PhController;
 
 // Links one body and one controller; it sits in both the controller's and the body's list.
-class PhControllerEdge {
+class PhControllerEdge : public rt::Object {
 public:
     PhController* controller = nullptr;
     PhBody* body = nullptr;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <type_traits>
+
+#include "physics/dynamics/PhByName.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/controllers/PhController.h"
+#include "physics/dynamics/joints/PhJoint.h"
+
+// The edge records of the body graphs live inside their contact, controller or joint, which keeps
+// them alive while a by-name holder walks them.
+namespace physics::dynamics::byname {
+
+inline rt::Dynamic edge(contacts::PhContactEdge* e) { return e && e->contact ? member(*e->contact, e) : rt::Dynamic(); }
+
+inline rt::Dynamic edge(controllers::PhControllerEdge* e) {
+    return e && e->controller ? member(*e->controller, e) : rt::Dynamic();
+}
+
+// Joint edges are reached by name once the joint's edge record is a runtime object.
+template <class E = joints::PhJointEdge>
+constexpr bool jointEdgesByName = std::is_base_of_v<rt::Object, E>;
+
+template <class E>
+rt::Dynamic edge(E* e) requires std::is_same_v<E, joints::PhJointEdge> {
+    if constexpr (jointEdgesByName<E>) {
+        return e && e->joint ? member(*e->joint, e) : rt::Dynamic();
+    } else {
+        return rt::Dynamic();
+    }
+}
+
+template <class E>
+E* edgeArg(const rt::Dynamic& v) {
+    if constexpr (std::is_base_of_v<rt::Object, E>) {
+        return v.objectAs<E>().get();
+    } else {
+        return nullptr;
+    }
+}
+
+} // namespace physics::dynamics::byname
