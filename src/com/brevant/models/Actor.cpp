@@ -28,6 +28,11 @@
 #include "com/brevant/models/collision/Hitbox.h"
 #include "com/brevant/models/collision/Mask.h"
 #include "platform/tween/Tweener.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "com/brevant/utils/Utils.h"
+#include "physics/collision/PhWorldManifold.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/contacts/PhContact.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -244,6 +249,38 @@ void pointField(rt::ClassBuilder<Actor>& c, const char* name, platform::geom::Po
         });
 }
 
+// addAnim by name: (id, name, image, frame count, frame width, frame height,
+// across, down, origin x, origin y, durations, looping, shapes); the frame size
+// comes from the image, so the two size arguments are taken and not used.
+rt::Dynamic addAnimByName(Actor& a, const rt::Args& args) {
+    auto at = [&](std::size_t i) { return i < args.size() ? args[i] : rt::Dynamic(); };
+    std::vector<Actor::MaskRef> shapes;
+    auto shapeList = at(12).array();
+    if (shapeList)
+        for (const auto& s : *shapeList)
+            if (auto mask = s.objectAs<collision::Mask>()) shapes.push_back(mask);
+    a.addAnim(at(0).toInt(), at(1).isNull() ? std::string() : at(1).toText(), at(2), at(3).toInt(), at(6).toInt(),
+              at(7).toInt(), at(8).toNumber(), at(9).toNumber(), rt::fromDynamic<std::vector<int>>(at(10)),
+              at(11).toFlag(), shapeList ? &shapes : nullptr);
+    return rt::Dynamic();
+}
+
+// The shared manifold reads as {m_normal, m_points} of boxed vectors; a write copies them in.
+rt::Dynamic manifoldValue() {
+    auto points = rt::Array::make();
+    for (const auto& p : Actor::manifold.m_points) points->push(rt::toDynamic(p));
+    return rt::AnonObject::make({{"m_normal", rt::toDynamic(Actor::manifold.m_normal)}, {"m_points", points}});
+}
+
+void setManifold(const rt::Dynamic& v) {
+    Actor::manifold.m_normal = rt::fromDynamic<physics::common::math::PhVec2>(rt::getProperty(v, "m_normal"));
+    auto points = rt::getProperty(v, "m_points").array();
+    for (std::size_t i = 0; i < Actor::manifold.m_points.size(); ++i)
+        Actor::manifold.m_points[i] = points && static_cast<int>(i) < points->length()
+                                          ? rt::fromDynamic<physics::common::math::PhVec2>(points->get(static_cast<int>(i)))
+                                          : physics::common::math::PhVec2();
+}
+
 void describeFields(rt::ClassBuilder<Actor>& c) {
     using A = Actor;
     for (auto [name, member] : {std::pair{"lastScale", &A::lastScale}, std::pair{"tweenLoc", &A::tweenLoc},
@@ -310,8 +347,24 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("tint", &A::tint)
         .field("sprite", &A::sprite)
         .field("shapeMap", &A::shapeMap)
+        .property("originMap",
+                  [](A& a) {
+                      auto map = rt::StringMap::make();
+                      for (const auto& [name, p] : a.originMap) map->set(name, actor::pointToDynamic(p));
+                      return rt::Dynamic(map);
+                  },
+                  [](A& a, const rt::Dynamic& v) {
+                      a.originMap.clear();
+                      if (auto map = v.stringMap())
+                          for (const auto& name : map->keys()) actor::pointFromDynamic(map->get(name), a.originMap[name]);
+                  })
         .field("defaultAnim", &A::defaultAnim)
-        .field("updateMatrix", &A::updateMatrix)
+        .field("updateMatrix", &A::updateMatrix);
+    // The display transform is no runtime value.
+    actor::displayContainer(c, "transformObj");
+    actor::matrixProperty(c, "transformMatrix", &A::transformMatrix);
+    actor::matrixProperty(c, "drawMatrix", &A::drawMatrix);
+    c
         .field("label", &A::label)
         .field("attachedImages", &A::attachedImages)
         .field("smoothMove", &A::smoothMove)
@@ -342,6 +395,11 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("lastSceneState", &A::lastSceneState)
         .field("isOnScreenCache", &A::isOnScreenCache)
         .field("handlesCollisions", &A::handlesCollisions)
+        .field("contacts", &A::contacts)
+        .field("regionContacts", &A::regionContacts)
+        .field("collisions", &A::collisions)
+        .field("dummy", &A::dummy)
+        .field("zero", &A::zero)
         .field("contactCount", &A::contactCount)
         .field("collisionsCount", &A::collisionsCount)
         .field("HITBOX", &A::HITBOX)
@@ -351,6 +409,11 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("_y", &A::_y)
         .field("_moveX", &A::_moveX)
         .field("_moveY", &A::_moveY)
+        // The utilities' shared scratch point.
+        .property("_point", [](A&) { return actor::pointToDynamic(utils::Utils::point); },
+                  [](A&, const rt::Dynamic& v) { actor::pointFromDynamic(v, utils::Utils::point); })
+        .field("simpleCollisions", &A::simpleCollisions)
+        .field("collidedList", &A::collidedList)
         .field("listChecked", &A::listChecked)
         .property("name", [](A& a) { return rt::Dynamic(a.name()); },
                   [](A& a, const rt::Dynamic& v) { a.setName(v.isNull() ? "" : v.toText()); })
@@ -365,6 +428,7 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
     rt::Dynamic none;
     c.method("destroy", &A::destroy)
         .method("resetListeners", &A::resetListeners)
+        .rawMethod("addAnim", [](A& a, const rt::Args& args) { return addAnimByName(a, args); })
         .method("initScripts", &A::initScripts)
         .method("addAnimation", &A::addAnimation)
         .method("getAnimation", &A::getAnimation)
@@ -382,6 +446,11 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
         .method("updateDrawingMatrix", &A::updateDrawingMatrix)
         .method("updateTweenProperties", &A::updateTweenProperties)
         .method("checkScreenState", &A::checkScreenState)
+        .method("handleCollisions", &A::handleCollisions)
+        .method("addContact", &A::addContact)
+        .method("removeContact", &A::removeContact)
+        .method("addRegionContact", &A::addRegionContact)
+        .method("removeRegionContact", &A::removeRegionContact)
         .method("getID", &A::getID)
         .method("getName", &A::getName)
         .method("getGroupID", &A::getGroupID)
@@ -500,6 +569,16 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
         .method("collide", &A::collide)
         .method("collideTypes", &A::collideTypes)
         .method("collideWith", &A::collideWith)
+        // (group, x, y, list): appends every actor found to the given list.
+        .rawMethod("collideInto",
+                   [](A& a, const rt::Args& args) {
+                       std::vector<Actor::ActorRef> found;
+                       a.collideInto(args.size() > 0 ? args[0].toInt() : 0, args.size() > 1 ? args[1].toNumber() : 0,
+                                     args.size() > 2 ? args[2].toNumber() : 0, found);
+                       if (auto list = args.size() > 3 ? args[3].array() : nullptr)
+                           for (const auto& f : found) list->push(refOf(f));
+                       return rt::Dynamic();
+                   })
         .method("clearCollisionInfoList", &A::clearCollisionInfoList)
         .method("clearCollidedList", &A::clearCollidedList)
         .method("addCollision", &A::addCollision)
@@ -529,6 +608,7 @@ void Actor::describe(rt::ClassBuilder<Actor>& c) {
         .factory([](const rt::Args& a) { return Actor::createFromList(a); })
         .emptyFactory([] { return std::make_shared<Actor>(); })
         .staticProperty("GROUP_OFFSET", [] { return rt::Dynamic(GROUP_OFFSET); })
+        .staticProperty("manifold", [] { return manifoldValue(); }, [](const rt::Dynamic& v) { setManifold(v); })
         .staticProperty("lastCollided", [] { return refOf(lastCollided.lock()); },
                         [](const rt::Dynamic& v) { lastCollided = v.objectAs<Actor>(); })
         .rawStaticMethod("actuateUnloadForTarget", [](const rt::Args& a) {

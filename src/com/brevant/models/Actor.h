@@ -9,6 +9,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
+#include "physics/common/math/PhVec2.h"
 #include "runtime/Array.h"
 #include "runtime/IntHashTable.h"
 #include "runtime/IntMap.h"
@@ -216,6 +217,8 @@ public:
     // Scratch of the contact conversion, shared by every actor.
     static physics::collision::PhWorldManifold manifold;
     bool handlesCollisions = true;
+    // Scratch vectors, kept for code that reaches them by name.
+    physics::common::math::PhVec2 dummy, zero;
     int contactCount = 0, collisionsCount = 0;
 
     // --- simple-mode collision ---

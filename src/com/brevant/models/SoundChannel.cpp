@@ -7,7 +7,9 @@
 #include "platform/media/SoundChannel.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::models {
@@ -189,6 +191,17 @@ void SoundChannel::describe(rt::ClassBuilder<SoundChannel>& c) {
         .field("looping", &SoundChannel::looping)
         .field("position", &SoundChannel::position)
         .property("engine", [](SoundChannel& s) { return rt::toDynamic(s.engine.lock()); })
+        // The transform reads as a fresh {volume, pan}; a write takes both and applies them to the playback.
+        .property("transform",
+                  [](SoundChannel& s) {
+                      return rt::Dynamic(
+                          rt::AnonObject::make({{"volume", s.transform.volume}, {"pan", s.transform.pan}}));
+                  },
+                  [](SoundChannel& s, const rt::Dynamic& v) {
+                      s.transform.volume = rt::getProperty(v, "volume").toNumber();
+                      s.transform.pan = rt::getProperty(v, "pan").toNumber();
+                      s.onUpdate();
+                  })
         .staticField("masterVolume", &SoundChannel::masterVolume)
         .staticField("muted", &SoundChannel::muted)
         .rawMethod("playSound",
