@@ -134,8 +134,9 @@ void Actor::construct(const Args& a, bool asRegion) {
     animationMap = rt::StringMap::make();
     shapeMap = rt::StringMap::make();
     sprite = a.sprite;
-    if (a.actorType && a.actorType->ID == typeID) type = a.actorType;
+    // The type is taken only with the sprite; a spriteless actor finds its type through getType.
     if (sprite && a.actorType) {
+        if (a.actorType->ID == typeID) type = a.actorType;
         std::shared_ptr<actor::Sprite> source = sprite;
         // With no game data to look in, the sprite and type given are the ones to use.
         if (auto* data = engine ? engine->gameData() : nullptr) {
@@ -177,6 +178,10 @@ void Actor::construct(const Args& a, bool asRegion) {
     if (sprite) {
         setLocation(Engine::toPixelUnits(a.x), Engine::toPixelUnits(a.y));
     } else if (isTerrain) {
+        // A 1 x 1 placeholder child stretched to width x height would make the display
+        // report exactly these sizes back, and nothing reads the child or the stretch
+        // (the drawing matrix comes from realScaleX and realScaleY), so the sizes are
+        // stored directly.
         cacheWidth = a.width;
         cacheHeight = a.height;
     }
@@ -196,10 +201,19 @@ void Actor::construct(const Args& a, bool asRegion) {
 std::string Actor::name() const { return view ? view->name : std::string(); }
 
 void Actor::setName(const std::string& n) {
+    nullName_ = false;
     if (view) view->name = n;
 }
 
-std::string Actor::toString() const { return "[Actor " + std::to_string(ID) + "," + name() + "]"; }
+void Actor::setNullName() {
+    nullName_ = true;
+    if (view) view->name.clear();
+}
+
+std::string Actor::toString() const {
+    if (nullName_) return "Unknown Actor " + std::to_string(ID);
+    return "[Actor " + std::to_string(ID) + "," + name() + "]";
+}
 
 rt::Dynamic Actor::getGroup() const {
     if (!engine || !engine->groups) return rt::Dynamic();
@@ -415,8 +429,13 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("simpleCollisions", &A::simpleCollisions)
         .field("collidedList", &A::collidedList)
         .field("listChecked", &A::listChecked)
-        .property("name", [](A& a) { return rt::Dynamic(a.name()); },
-                  [](A& a, const rt::Dynamic& v) { a.setName(v.isNull() ? "" : v.toText()); })
+        .property("name", [](A& a) { return a.hasNullName() ? rt::Dynamic() : rt::Dynamic(a.name()); },
+                  [](A& a, const rt::Dynamic& v) {
+                      if (v.isNull())
+                          a.setNullName();
+                      else
+                          a.setName(v.toText());
+                  })
         .property("alpha", [](A& a) { return rt::Dynamic(a.view ? a.view->alpha : 1.0); },
                   [](A& a, const rt::Dynamic& v) {
                       if (a.view) a.view->alpha = v.toNumber();
@@ -452,7 +471,8 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
         .method("addRegionContact", &A::addRegionContact)
         .method("removeRegionContact", &A::removeRegionContact)
         .method("getID", &A::getID)
-        .method("getName", &A::getName)
+        .rawMethod("getName",
+                   [](A& a, const rt::Args&) { return a.hasNullName() ? rt::Dynamic() : rt::Dynamic(a.getName()); })
         .method("getGroupID", &A::getGroupID)
         .method("getLayerID", &A::getLayerID)
         .method("getLayerName", &A::getLayerName)

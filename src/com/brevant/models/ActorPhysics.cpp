@@ -510,6 +510,11 @@ bool Actor::ignoresGravity() const {
     return body->isIgnoringGravity();
 }
 
+int Actor::getGroupID() const {
+    if (physicsMode == 0 && body) return body->groupID;
+    return groupID;
+}
+
 void Actor::setIgnoreGravity(bool v) {
     ignoreGravity = v;
     if (physicsMode == 0 && body) body->setIgnoreGravity(v);
