@@ -5,6 +5,8 @@
 #include "com/brevant/models/collision/Grid.h"
 #include "com/brevant/models/collision/Masklist.h"
 #include "com/brevant/models/collision/Pixelmask.h"
+#include "physics/collision/shapes/PhMassData.h"
+#include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhFixtureDef.h"
 
@@ -297,10 +299,19 @@ void setManifold(const rt::Dynamic& v) {
 
 void describeFields(rt::ClassBuilder<Actor>& c) {
     using A = Actor;
-    for (auto [name, member] : {std::pair{"lastScale", &A::lastScale}, std::pair{"tweenLoc", &A::tweenLoc},
-                                std::pair{"currOrigin", &A::currOrigin}, std::pair{"currOffset", &A::currOffset},
-                                std::pair{"transformPoint", &A::transformPoint}})
-        pointField(c, name, member);
+    // The display container's own members come first.
+    c.property("name", [](A& a) { return a.hasNullName() ? rt::Dynamic() : rt::Dynamic(a.name()); },
+               [](A& a, const rt::Dynamic& v) {
+                   if (v.isNull())
+                       a.setNullName();
+                   else
+                       a.setName(v.toText());
+               })
+        .property("alpha", [](A& a) { return rt::Dynamic(a.view ? a.view->alpha : 1.0); },
+                  [](A& a, const rt::Dynamic& v) {
+                      if (a.view) a.view->alpha = v.toNumber();
+                  });
+    // Then the actor's fields in declaration order.
     c.property("engine", [](A& a) { return a.engine ? rt::Dynamic(a.engine->weak_from_this().lock()) : rt::Dynamic(); },
                [](A& a, const rt::Dynamic& v) { a.engine = v.objectAs<Engine>().get(); })
         .field("createTime", &A::createTime)
@@ -340,14 +351,16 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("realScaleY", &A::realScaleY)
         .field("lastX", &A::lastX)
         .field("lastY", &A::lastY)
-        .field("lastAngle", &A::lastAngle)
-        .field("colX", &A::colX)
+        .field("lastAngle", &A::lastAngle);
+    pointField(c, "lastScale", &A::lastScale);
+    c.field("colX", &A::colX)
         .field("colY", &A::colY)
         .field("xSpeed", &A::xSpeed)
         .field("ySpeed", &A::ySpeed)
         .field("rSpeed", &A::rSpeed)
-        .field("continuousCollision", &A::continuousCollision)
-        .field("tweenAngle", &A::tweenAngle)
+        .field("continuousCollision", &A::continuousCollision);
+    pointField(c, "tweenLoc", &A::tweenLoc);
+    c.field("tweenAngle", &A::tweenAngle)
         .field("activeAngleTweens", &A::activeAngleTweens)
         .field("activePositionTweens", &A::activePositionTweens)
         .field("cacheWidth", &A::cacheWidth)
@@ -372,14 +385,16 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
                       if (auto map = v.stringMap())
                           for (const auto& name : map->keys()) actor::pointFromDynamic(map->get(name), a.originMap[name]);
                   })
-        .field("defaultAnim", &A::defaultAnim)
-        .field("updateMatrix", &A::updateMatrix);
+        .field("defaultAnim", &A::defaultAnim);
+    pointField(c, "currOrigin", &A::currOrigin);
+    pointField(c, "currOffset", &A::currOffset);
     // The display transform is no runtime value.
     actor::displayContainer(c, "transformObj");
+    pointField(c, "transformPoint", &A::transformPoint);
     actor::matrixProperty(c, "transformMatrix", &A::transformMatrix);
+    c.field("updateMatrix", &A::updateMatrix);
     actor::matrixProperty(c, "drawMatrix", &A::drawMatrix);
-    c
-        .field("label", &A::label)
+    c.field("label", &A::label)
         .field("attachedImages", &A::attachedImages)
         .field("smoothMove", &A::smoothMove)
         .field("firstMove", &A::firstMove)
@@ -408,7 +423,11 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("lastScreenState", &A::lastScreenState)
         .field("lastSceneState", &A::lastSceneState)
         .field("isOnScreenCache", &A::isOnScreenCache)
-        .field("handlesCollisions", &A::handlesCollisions)
+        .field("body", &A::body)
+        .field("bodyDef", &A::bodyDef)
+        .field("md", &A::md);
+    pointField(c, "bodyScale", &A::bodyScale);
+    c.field("handlesCollisions", &A::handlesCollisions)
         .field("contacts", &A::contacts)
         .field("regionContacts", &A::regionContacts)
         .field("collisions", &A::collisions)
@@ -416,6 +435,9 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("zero", &A::zero)
         .field("contactCount", &A::contactCount)
         .field("collisionsCount", &A::collisionsCount)
+        // No field of its own: reading and writing go through the mask accessors.
+        .property("shape", [](A& a) { return refOf(a.get_shape()); },
+                  [](A& a, const rt::Dynamic& v) { a.set_shape(v.objectAs<collision::Mask>()); })
         .field("HITBOX", &A::HITBOX)
         .field("_mask", &A::_mask)
         .field("colMask", &A::colMask)
@@ -428,18 +450,7 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
                   [](A&, const rt::Dynamic& v) { actor::pointFromDynamic(v, utils::Utils::point); })
         .field("simpleCollisions", &A::simpleCollisions)
         .field("collidedList", &A::collidedList)
-        .field("listChecked", &A::listChecked)
-        .property("name", [](A& a) { return a.hasNullName() ? rt::Dynamic() : rt::Dynamic(a.name()); },
-                  [](A& a, const rt::Dynamic& v) {
-                      if (v.isNull())
-                          a.setNullName();
-                      else
-                          a.setName(v.toText());
-                  })
-        .property("alpha", [](A& a) { return rt::Dynamic(a.view ? a.view->alpha : 1.0); },
-                  [](A& a, const rt::Dynamic& v) {
-                      if (a.view) a.view->alpha = v.toNumber();
-                  });
+        .field("listChecked", &A::listChecked);
 }
 
 void describeMethods(rt::ClassBuilder<Actor>& c) {
@@ -634,10 +645,7 @@ void Actor::describe(rt::ClassBuilder<Actor>& c) {
         .rawStaticMethod("actuateUnloadForTarget", [](const rt::Args& a) {
             if (!a.empty() && a[0].identity()) platform::tween::Tweener::unload(a[0].identity());
             return rt::Dynamic();
-        })
-        // No field of its own: reading and writing go through the mask accessors.
-        .property("shape", [](Actor& a) { return refOf(a.get_shape()); },
-                  [](Actor& a, const rt::Dynamic& v) { a.set_shape(v.objectAs<collision::Mask>()); });
+        });
     describeFields(c);
     describeMethods(c);
     describePhysics(c);

@@ -142,8 +142,8 @@ void Resource::registerClasses() {
 void Resource::describe(rt::ClassBuilder<Resource>& c) {
     c.name("com.brevant.models.Resource")
         .field("ID", &Resource::ID)
-        .field("name", &Resource::name)
         .field("atlasID", &Resource::atlasID)
+        .field("name", &Resource::name)
         .field("sID", &Resource::sID)
         .method("loadGraphics", &Resource::loadGraphics)
         .method("unloadGraphics", &Resource::unloadGraphics)

@@ -177,6 +177,7 @@ void SoundChannel::describe(rt::ClassBuilder<SoundChannel>& c) {
         })
         // Playbacks are not runtime values: by name they read as true while set, and
         // writing null frees the channel (the engine does so when a sound finished).
+        .property("currentSource", [](SoundChannel& s) { return s.currentSource ? rt::Dynamic(true) : rt::Dynamic(); })
         .property("currentSound", [](SoundChannel& s) { return s.currentSound ? rt::Dynamic(true) : rt::Dynamic(); },
                   [](SoundChannel& s, const rt::Dynamic& v) {
                       if (!v.isNull()) return;
@@ -184,7 +185,6 @@ void SoundChannel::describe(rt::ClassBuilder<SoundChannel>& c) {
                       s.unlisten(s.stoppedListener_);
                       s.currentSound = nullptr;
                   })
-        .property("currentSource", [](SoundChannel& s) { return s.currentSource ? rt::Dynamic(true) : rt::Dynamic(); })
         .field("currentClip", &SoundChannel::currentClip)
         .field("volume", &SoundChannel::volume)
         .field("channelNum", &SoundChannel::channelNum)

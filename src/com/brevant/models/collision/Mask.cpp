@@ -129,11 +129,11 @@ void Mask::describe(rt::ClassBuilder<Mask>& c) {
         .field("groupID", &Mask::groupID)
         .property("list", [](Mask& m) { return rt::Dynamic(rt::Ref<rt::Object>(m.list.lock())); },
                   [](Mask& m, const rt::Dynamic& v) { m.list = v.objectAs<Masklist>(); })
+        .property("lastBounds", [](Mask& m) { return actor::rectToDynamic(m.lastBounds); },
+                  [](Mask& m, const rt::Dynamic& v) { actor::rectFromDynamic(v, m.lastBounds); })
         .property("lastCheckedMask",
                   [](Mask& m) { return rt::Dynamic(rt::Ref<rt::Object>(m.lastCheckedMask.lock())); },
                   [](Mask& m, const rt::Dynamic& v) { m.lastCheckedMask = v.objectAs<Mask>(); })
-        .property("lastBounds", [](Mask& m) { return actor::rectToDynamic(m.lastBounds); },
-                  [](Mask& m, const rt::Dynamic& v) { actor::rectFromDynamic(v, m.lastBounds); })
         .field("lastColID", &Mask::lastColID)
         .field("solid", &Mask::solid)
         .field("collideTypes", &Mask::collideTypes)

@@ -288,7 +288,8 @@ void TileLayer::describe(rt::ClassBuilder<TileLayer>& c) {
     c.name("com.brevant.models.scene.TileLayer")
         .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
-        .property("rows", [](TileLayer& l) { return l.rowsValue(); }, [](TileLayer& l, const rt::Dynamic& v) { l.setRowsValue(v); })
+        .property("rows", [](TileLayer& l) { return l.rowsValue(); },
+                  [](TileLayer& l, const rt::Dynamic& v) { l.setRowsValue(v); })
         .property("autotileData", [](TileLayer& l) { return l.autotileRowsValue(); },
                   [](TileLayer& l, const rt::Dynamic& v) { l.setAutotileRowsValue(v); })
         .field("grid", &TileLayer::grid)
@@ -297,11 +298,11 @@ void TileLayer::describe(rt::ClassBuilder<TileLayer>& c) {
         .field("numCols", &TileLayer::numCols)
         .field("blendName", &TileLayer::blendName)
         .field("bitmapData", &TileLayer::bitmapData)
-        .field("pixels", &TileLayer::pixels)
-        .field("noTiles", &TileLayer::noTiles);
+        .field("pixels", &TileLayer::pixels);
     actor::pointProperty(c, "flashPoint", &TileLayer::flashPoint);
-    c.staticProperty("cacheSource", [] { return cacheSourceValue(); },
-                     [](const rt::Dynamic& v) { setCacheSourceValue(v); })
+    c.field("noTiles", &TileLayer::noTiles)
+        .staticProperty("cacheSource", [] { return cacheSourceValue(); },
+                        [](const rt::Dynamic& v) { setCacheSourceValue(v); })
         .staticProperty("autotileFlagPointMap",
                         [] {
                             auto map = rt::IntMap::make();
