@@ -22,13 +22,13 @@ namespace {
 
 namespace bnw = com::brevant::models;
 
-rt::Dynamic obj(const std::shared_ptr<rt::Object>& o) { return rt::Dynamic(rt::Ref<rt::Object>(o)); }
+rt::Dynamic bnwObj(const std::shared_ptr<rt::Object>& o) { return rt::Dynamic(rt::Ref<rt::Object>(o)); }
 
-rt::Dynamic rectValue(double x, double y, double w, double h) {
+rt::Dynamic bnwRect(double x, double y, double w, double h) {
     return rt::AnonObject::make({{"x", x}, {"y", y}, {"width", w}, {"height", h}});
 }
 
-rt::Dynamic list(std::vector<rt::Dynamic> items) {
+rt::Dynamic bnwList(std::vector<rt::Dynamic> items) {
     auto a = rt::Array::make();
     for (auto& i : items) a->push(i);
     return a;
@@ -63,7 +63,7 @@ TEST_F(ByNameWritesTest, WritesReachWhatTheObjectItselfUses) {
     auto origins = rt::StringMap::make();
     origins->set("run", rt::AnonObject::make({{"x", 3.0}, {"y", 4.0}}));
     auto shapes = rt::IntMap::make();
-    shapes->set(5, obj(box));
+    shapes->set(5, bnwObj(box));
     auto merge = rt::IntMap::make();
     merge->set(3, 3);
 
@@ -84,19 +84,19 @@ TEST_F(ByNameWritesTest, WritesReachWhatTheObjectItselfUses) {
         {"map of points", a, "originMap", origins,
          [&] { return a->originMap.count("run") && a->originMap["run"].x == 3 && a->originMap["run"].y == 4; }},
         {"boxed vector", a, "dummy",
-         obj(std::make_shared<physics::common::math::PhVec2Object>(physics::common::math::PhVec2(1, 2))),
+         bnwObj(std::make_shared<physics::common::math::PhVec2Object>(physics::common::math::PhVec2(1, 2))),
          [&] { return a->dummy.x == 1 && a->dummy.y == 2; }},
-        {"list of actors", a, "collidedList", list({obj(other)}),
+        {"list of actors", a, "collidedList", bnwList({bnwObj(other)}),
          [&] { return a->collidedList.size() == 1 && a->collidedList[0] == other; }},
-        {"rectangle", mask, "lastBounds", rectValue(1, 2, 3, 4),
+        {"rectangle", mask, "lastBounds", bnwRect(1, 2, 3, 4),
          [&] { return mask->lastBounds.x == 1 && mask->lastBounds.height == 4; }},
-        {"rows of flags", grid, "data", list({list({false, true}), list({true})}),
+        {"rows of flags", grid, "data", bnwList({bnwList({false, true}), bnwList({true})}),
          [&] { return grid->getTile(1, 0) && grid->getTile(0, 1) && !grid->getTile(0, 0) && !grid->getTile(1, 1); }},
-        {"record rectangle", record, "bounds", rectValue(5, 6, 7, 8),
+        {"record rectangle", record, "bounds", bnwRect(5, 6, 7, 8),
          [&] { return record->bounds.x == 5 && record->bounds.width == 7; }},
         {"integer-keyed map", anim, "simpleShapes", shapes,
          [&] { return anim->simpleShapes.size() == 1 && anim->simpleShapes[5] == box; }},
-        {"rows of tiles", layer, "rows", list({list({rt::Dynamic(), obj(tile)})}),
+        {"rows of tiles", layer, "rows", bnwList({bnwList({rt::Dynamic(), bnwObj(tile)})}),
          [&] { return layer->getTileAt(0, 1) == tile && !layer->getTileAt(0, 0) && !layer->noTiles; }},
         {"optional map", tile, "autotileMergeSet", merge,
          [&] { return tile->autotileMergeSet && tile->autotileMergeSet->at(3) == 3; }},
@@ -127,12 +127,12 @@ TEST_F(ByNameWritesTest, SharedStaticsAreWrittenByName) {
     auto savedRect = bnw::scene::Tile::rect;
 
     auto normal = std::make_shared<physics::common::math::PhVec2Object>(physics::common::math::PhVec2(0, -1));
-    rt::setStatic(*actorClass, "manifold", rt::AnonObject::make({{"m_normal", obj(normal)}, {"m_points", list({})}}));
+    rt::setStatic(*actorClass, "manifold", rt::AnonObject::make({{"m_normal", bnwObj(normal)}, {"m_points", bnwList({})}}));
     EXPECT_EQ(Actor::manifold.m_normal.y, -1);
     EXPECT_EQ(rt::getProperty(rt::getStatic(*actorClass, "manifold"), "m_points").array()->length(),
               static_cast<int>(Actor::manifold.m_points.size()));
 
-    rt::setStatic(*tileClass, "rect", rectValue(0, 0, 8, 16));
+    rt::setStatic(*tileClass, "rect", bnwRect(0, 0, 8, 16));
     EXPECT_EQ(bnw::scene::Tile::rect.width, 8);
     EXPECT_EQ(bnw::scene::Tile::rect.height, 16);
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using ContactPtr = std::shared_ptr<physics::dynamics::contacts::PhContact>;
+using CrateContact = std::shared_ptr<physics::dynamics::contacts::PhContact>;
 
 // Physics on: a crate lands on terrain, then its contact bookkeeping is driven by name.
 class ContactsByNameTest : public ActorFixture {
@@ -67,7 +67,7 @@ TEST_F(ContactsByNameTest, ContactOperationsAnswerByName) {
     EXPECT_EQ(heard, crate->contactCount) << "one record for each contact";
 
     const int before = crate->contactCount;
-    std::vector<ContactPtr> contacts = crate->contacts->values();
+    std::vector<CrateContact> contacts = crate->contacts->values();
     ASSERT_EQ(static_cast<int>(contacts.size()), before);
     rt::Dynamic first{rt::Ref<rt::Object>(contacts[0])};
     rt::callMethod(crate, "removeContact", {first});

@@ -12,7 +12,7 @@ namespace {
 using com::brevant::models::collision::CollisionInfo;
 using com::brevant::models::collision::Mask;
 
-rt::Dynamic objOf(const std::shared_ptr<rt::Object>& o) { return rt::Dynamic(rt::Ref<rt::Object>(o)); }
+rt::Dynamic maskTestObj(const std::shared_ptr<rt::Object>& o) { return rt::Dynamic(rt::Ref<rt::Object>(o)); }
 
 // Behaviours reach the masks' tests by name; each answers as the movement code's own call does.
 class MaskByNameTest : public ActorFixture {
@@ -56,7 +56,7 @@ TEST_F(MaskByNameTest, TestsAnswerByName) {
         {"pixel masks never hit", terrain->_mask, "collidePixelmask", nullptr, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rt::callMethod(c.self, c.op, {c.other ? objOf(c.other) : rt::Dynamic()}).toFlag(), c.expected)
+        EXPECT_EQ(rt::callMethod(c.self, c.op, {c.other ? maskTestObj(c.other) : rt::Dynamic()}).toFlag(), c.expected)
             << c.what;
 }
 
@@ -75,7 +75,7 @@ TEST_F(MaskByNameTest, CheckMapNamesTheKindsEachMaskTests) {
     EXPECT_FALSE(boxChecks->exists(prefix + "Grid"));
     rt::Dynamic test = boxChecks->get(prefix + "Hitbox");
     ASSERT_TRUE(test.isFunction());
-    EXPECT_EQ(test.function()({objOf(box(b))}), rt::Dynamic(true));
+    EXPECT_EQ(test.function()({maskTestObj(box(b))}), rt::Dynamic(true));
     EXPECT_EQ(test.function()({rt::Dynamic()}), rt::Dynamic(false));
 
     auto gridChecks = rt::getField(tiles(2, 2, {})->_mask, "_check").stringMap();
@@ -89,10 +89,10 @@ TEST_F(MaskByNameTest, ProjectionsByName) {
     a->originY = 4;
     auto info = std::make_shared<CollisionInfo>();
     // Corners (-2, -4) to (8, 16): on the x axis from -2 to 8, on (0, 1) from -4 to 16.
-    rt::callMethod(a->_mask, "projectMask", {rt::AnonObject::make({{"x", 1.0}, {"y", 0.0}}), objOf(info)});
+    rt::callMethod(a->_mask, "projectMask", {rt::AnonObject::make({{"x", 1.0}, {"y", 0.0}}), maskTestObj(info)});
     EXPECT_EQ(info->min, -2);
     EXPECT_EQ(info->max, 8);
-    rt::callMethod(a->_mask, "projectMask", {rt::AnonObject::make({{"x", 0.0}, {"y", 1.0}}), objOf(info)});
+    rt::callMethod(a->_mask, "projectMask", {rt::AnonObject::make({{"x", 0.0}, {"y", 1.0}}), maskTestObj(info)});
     EXPECT_EQ(info->min, -4);
     EXPECT_EQ(info->max, 16);
 
