@@ -175,8 +175,9 @@ void SoundChannel::describe(rt::ClassBuilder<SoundChannel>& c) {
             return std::make_shared<SoundChannel>(rt::detail::argAt(a, 0).objectAs<Engine>(),
                                                   rt::detail::argAt(a, 1).toInt());
         })
-        // Playbacks are not runtime values: by name they read as true while set, and
-        // writing null frees the channel (the engine does so when a sound finished).
+        // Opened sounds and playbacks are not runtime values: by name they read as true
+        // while set. Writing null to the playback frees the channel (the engine does so
+        // when a sound finished).
         .property("currentSource", [](SoundChannel& s) { return s.currentSource ? rt::Dynamic(true) : rt::Dynamic(); })
         .property("currentSound", [](SoundChannel& s) { return s.currentSound ? rt::Dynamic(true) : rt::Dynamic(); },
                   [](SoundChannel& s, const rt::Dynamic& v) {
