@@ -668,7 +668,8 @@ rt::Dynamic Engine::vToPixelUnits(const rt::Dynamic& v) {
 
 // --- listeners and collisions ---
 
-void Engine::runListeners(const rt::Ref<rt::Array>& listeners, rt::Args args, int line, const char* method) {
+void Engine::runListeners(const rt::Ref<rt::Array>& listeners, rt::Args args, int line, const char* method,
+                          const char* file) {
     if (!listeners) return;
     (void)method;
     args.push_back(listeners);
@@ -681,7 +682,7 @@ void Engine::runListeners(const rt::Ref<rt::Array>& listeners, rt::Args args, in
             // A listener that took itself out leaves its successor at r.
             if (listeners->indexOf(listener) >= 0) ++r;
         } catch (const rt::TextError& e) {
-            rt::trace("Engine", line, e.message());
+            rt::trace(file, line, e.message());
             ++r;
         }
     }

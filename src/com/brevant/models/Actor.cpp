@@ -5,6 +5,8 @@
 #include "com/brevant/models/collision/Grid.h"
 #include "com/brevant/models/collision/Masklist.h"
 #include "com/brevant/models/collision/Pixelmask.h"
+#include "physics/collision/shapes/PhMassData.h"
+#include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhFixtureDef.h"
 
@@ -28,6 +30,11 @@
 #include "com/brevant/models/collision/Hitbox.h"
 #include "com/brevant/models/collision/Mask.h"
 #include "platform/tween/Tweener.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "com/brevant/utils/Utils.h"
+#include "physics/collision/PhWorldManifold.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/contacts/PhContact.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
@@ -129,8 +136,9 @@ void Actor::construct(const Args& a, bool asRegion) {
     animationMap = rt::StringMap::make();
     shapeMap = rt::StringMap::make();
     sprite = a.sprite;
-    if (a.actorType && a.actorType->ID == typeID) type = a.actorType;
+    // The type is taken only with the sprite; a spriteless actor finds its type through getType.
     if (sprite && a.actorType) {
+        if (a.actorType->ID == typeID) type = a.actorType;
         std::shared_ptr<actor::Sprite> source = sprite;
         // With no game data to look in, the sprite and type given are the ones to use.
         if (auto* data = engine ? engine->gameData() : nullptr) {
@@ -172,6 +180,10 @@ void Actor::construct(const Args& a, bool asRegion) {
     if (sprite) {
         setLocation(Engine::toPixelUnits(a.x), Engine::toPixelUnits(a.y));
     } else if (isTerrain) {
+        // A 1 x 1 placeholder child stretched to width x height would make the display
+        // report exactly these sizes back, and nothing reads the child or the stretch
+        // (the drawing matrix comes from realScaleX and realScaleY), so the sizes are
+        // stored directly.
         cacheWidth = a.width;
         cacheHeight = a.height;
     }
@@ -191,10 +203,19 @@ void Actor::construct(const Args& a, bool asRegion) {
 std::string Actor::name() const { return view ? view->name : std::string(); }
 
 void Actor::setName(const std::string& n) {
+    nullName_ = false;
     if (view) view->name = n;
 }
 
-std::string Actor::toString() const { return "[Actor " + std::to_string(ID) + "," + name() + "]"; }
+void Actor::setNullName() {
+    nullName_ = true;
+    if (view) view->name.clear();
+}
+
+std::string Actor::toString() const {
+    if (nullName_) return "Unknown Actor " + std::to_string(ID);
+    return "[Actor " + std::to_string(ID) + "," + name() + "]";
+}
 
 rt::Dynamic Actor::getGroup() const {
     if (!engine || !engine->groups) return rt::Dynamic();
@@ -244,12 +265,53 @@ void pointField(rt::ClassBuilder<Actor>& c, const char* name, platform::geom::Po
         });
 }
 
+// addAnim by name: (id, name, image, frame count, frame width, frame height,
+// across, down, origin x, origin y, durations, looping, shapes); the frame size
+// comes from the image, so the two size arguments are taken and not used.
+rt::Dynamic addAnimByName(Actor& a, const rt::Args& args) {
+    auto at = [&](std::size_t i) { return i < args.size() ? args[i] : rt::Dynamic(); };
+    std::vector<Actor::MaskRef> shapes;
+    auto shapeList = at(12).array();
+    if (shapeList)
+        for (const auto& s : *shapeList)
+            if (auto mask = s.objectAs<collision::Mask>()) shapes.push_back(mask);
+    a.addAnim(at(0).toInt(), at(1).isNull() ? std::string() : at(1).toText(), at(2), at(3).toInt(), at(6).toInt(),
+              at(7).toInt(), at(8).toNumber(), at(9).toNumber(), rt::fromDynamic<std::vector<int>>(at(10)),
+              at(11).toFlag(), shapeList ? &shapes : nullptr);
+    return rt::Dynamic();
+}
+
+// The shared manifold reads as {m_normal, m_points} of boxed vectors; a write copies them in.
+rt::Dynamic manifoldValue() {
+    auto points = rt::Array::make();
+    for (const auto& p : Actor::manifold.m_points) points->push(rt::toDynamic(p));
+    return rt::AnonObject::make({{"m_normal", rt::toDynamic(Actor::manifold.m_normal)}, {"m_points", points}});
+}
+
+void setManifold(const rt::Dynamic& v) {
+    Actor::manifold.m_normal = rt::fromDynamic<physics::common::math::PhVec2>(rt::getProperty(v, "m_normal"));
+    auto points = rt::getProperty(v, "m_points").array();
+    for (std::size_t i = 0; i < Actor::manifold.m_points.size(); ++i)
+        Actor::manifold.m_points[i] = points && static_cast<int>(i) < points->length()
+                                          ? rt::fromDynamic<physics::common::math::PhVec2>(points->get(static_cast<int>(i)))
+                                          : physics::common::math::PhVec2();
+}
+
 void describeFields(rt::ClassBuilder<Actor>& c) {
     using A = Actor;
-    for (auto [name, member] : {std::pair{"lastScale", &A::lastScale}, std::pair{"tweenLoc", &A::tweenLoc},
-                                std::pair{"currOrigin", &A::currOrigin}, std::pair{"currOffset", &A::currOffset},
-                                std::pair{"transformPoint", &A::transformPoint}})
-        pointField(c, name, member);
+    // The display container's own members come first.
+    c.property("name", [](A& a) { return a.hasNullName() ? rt::Dynamic() : rt::Dynamic(a.name()); },
+               [](A& a, const rt::Dynamic& v) {
+                   if (v.isNull())
+                       a.setNullName();
+                   else
+                       a.setName(v.toText());
+               })
+        .property("alpha", [](A& a) { return rt::Dynamic(a.view ? a.view->alpha : 1.0); },
+                  [](A& a, const rt::Dynamic& v) {
+                      if (a.view) a.view->alpha = v.toNumber();
+                  });
+    // Then the actor's fields in declaration order.
     c.property("engine", [](A& a) { return a.engine ? rt::Dynamic(a.engine->weak_from_this().lock()) : rt::Dynamic(); },
                [](A& a, const rt::Dynamic& v) { a.engine = v.objectAs<Engine>().get(); })
         .field("createTime", &A::createTime)
@@ -289,14 +351,16 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("realScaleY", &A::realScaleY)
         .field("lastX", &A::lastX)
         .field("lastY", &A::lastY)
-        .field("lastAngle", &A::lastAngle)
-        .field("colX", &A::colX)
+        .field("lastAngle", &A::lastAngle);
+    pointField(c, "lastScale", &A::lastScale);
+    c.field("colX", &A::colX)
         .field("colY", &A::colY)
         .field("xSpeed", &A::xSpeed)
         .field("ySpeed", &A::ySpeed)
         .field("rSpeed", &A::rSpeed)
-        .field("continuousCollision", &A::continuousCollision)
-        .field("tweenAngle", &A::tweenAngle)
+        .field("continuousCollision", &A::continuousCollision);
+    pointField(c, "tweenLoc", &A::tweenLoc);
+    c.field("tweenAngle", &A::tweenAngle)
         .field("activeAngleTweens", &A::activeAngleTweens)
         .field("activePositionTweens", &A::activePositionTweens)
         .field("cacheWidth", &A::cacheWidth)
@@ -310,9 +374,27 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("tint", &A::tint)
         .field("sprite", &A::sprite)
         .field("shapeMap", &A::shapeMap)
-        .field("defaultAnim", &A::defaultAnim)
-        .field("updateMatrix", &A::updateMatrix)
-        .field("label", &A::label)
+        .property("originMap",
+                  [](A& a) {
+                      auto map = rt::StringMap::make();
+                      for (const auto& [name, p] : a.originMap) map->set(name, actor::pointToDynamic(p));
+                      return rt::Dynamic(map);
+                  },
+                  [](A& a, const rt::Dynamic& v) {
+                      a.originMap.clear();
+                      if (auto map = v.stringMap())
+                          for (const auto& name : map->keys()) actor::pointFromDynamic(map->get(name), a.originMap[name]);
+                  })
+        .field("defaultAnim", &A::defaultAnim);
+    pointField(c, "currOrigin", &A::currOrigin);
+    pointField(c, "currOffset", &A::currOffset);
+    // The display transform is no runtime value.
+    actor::displayContainer(c, "transformObj");
+    pointField(c, "transformPoint", &A::transformPoint);
+    actor::matrixProperty(c, "transformMatrix", &A::transformMatrix);
+    c.field("updateMatrix", &A::updateMatrix);
+    actor::matrixProperty(c, "drawMatrix", &A::drawMatrix);
+    c.field("label", &A::label)
         .field("attachedImages", &A::attachedImages)
         .field("smoothMove", &A::smoothMove)
         .field("firstMove", &A::firstMove)
@@ -341,9 +423,21 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("lastScreenState", &A::lastScreenState)
         .field("lastSceneState", &A::lastSceneState)
         .field("isOnScreenCache", &A::isOnScreenCache)
-        .field("handlesCollisions", &A::handlesCollisions)
+        .field("body", &A::body)
+        .field("bodyDef", &A::bodyDef)
+        .field("md", &A::md);
+    pointField(c, "bodyScale", &A::bodyScale);
+    c.field("handlesCollisions", &A::handlesCollisions)
+        .field("contacts", &A::contacts)
+        .field("regionContacts", &A::regionContacts)
+        .field("collisions", &A::collisions)
+        .field("dummy", &A::dummy)
+        .field("zero", &A::zero)
         .field("contactCount", &A::contactCount)
         .field("collisionsCount", &A::collisionsCount)
+        // No field of its own: reading and writing go through the mask accessors.
+        .property("shape", [](A& a) { return refOf(a.get_shape()); },
+                  [](A& a, const rt::Dynamic& v) { a.set_shape(v.objectAs<collision::Mask>()); })
         .field("HITBOX", &A::HITBOX)
         .field("_mask", &A::_mask)
         .field("colMask", &A::colMask)
@@ -351,13 +445,12 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("_y", &A::_y)
         .field("_moveX", &A::_moveX)
         .field("_moveY", &A::_moveY)
-        .field("listChecked", &A::listChecked)
-        .property("name", [](A& a) { return rt::Dynamic(a.name()); },
-                  [](A& a, const rt::Dynamic& v) { a.setName(v.isNull() ? "" : v.toText()); })
-        .property("alpha", [](A& a) { return rt::Dynamic(a.view ? a.view->alpha : 1.0); },
-                  [](A& a, const rt::Dynamic& v) {
-                      if (a.view) a.view->alpha = v.toNumber();
-                  });
+        // The utilities' shared scratch point.
+        .property("_point", [](A&) { return actor::pointToDynamic(utils::Utils::point); },
+                  [](A&, const rt::Dynamic& v) { actor::pointFromDynamic(v, utils::Utils::point); })
+        .field("simpleCollisions", &A::simpleCollisions)
+        .field("collidedList", &A::collidedList)
+        .field("listChecked", &A::listChecked);
 }
 
 void describeMethods(rt::ClassBuilder<Actor>& c) {
@@ -365,6 +458,7 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
     rt::Dynamic none;
     c.method("destroy", &A::destroy)
         .method("resetListeners", &A::resetListeners)
+        .rawMethod("addAnim", [](A& a, const rt::Args& args) { return addAnimByName(a, args); })
         .method("initScripts", &A::initScripts)
         .method("addAnimation", &A::addAnimation)
         .method("getAnimation", &A::getAnimation)
@@ -382,8 +476,14 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
         .method("updateDrawingMatrix", &A::updateDrawingMatrix)
         .method("updateTweenProperties", &A::updateTweenProperties)
         .method("checkScreenState", &A::checkScreenState)
+        .method("handleCollisions", &A::handleCollisions)
+        .method("addContact", &A::addContact)
+        .method("removeContact", &A::removeContact)
+        .method("addRegionContact", &A::addRegionContact)
+        .method("removeRegionContact", &A::removeRegionContact)
         .method("getID", &A::getID)
-        .method("getName", &A::getName)
+        .rawMethod("getName",
+                   [](A& a, const rt::Args&) { return a.hasNullName() ? rt::Dynamic() : rt::Dynamic(a.getName()); })
         .method("getGroupID", &A::getGroupID)
         .method("getLayerID", &A::getLayerID)
         .method("getLayerName", &A::getLayerName)
@@ -500,6 +600,16 @@ void describeMethods(rt::ClassBuilder<Actor>& c) {
         .method("collide", &A::collide)
         .method("collideTypes", &A::collideTypes)
         .method("collideWith", &A::collideWith)
+        // (group, x, y, list): appends every actor found to the given list.
+        .rawMethod("collideInto",
+                   [](A& a, const rt::Args& args) {
+                       std::vector<Actor::ActorRef> found;
+                       a.collideInto(args.size() > 0 ? args[0].toInt() : 0, args.size() > 1 ? args[1].toNumber() : 0,
+                                     args.size() > 2 ? args[2].toNumber() : 0, found);
+                       if (auto list = args.size() > 3 ? args[3].array() : nullptr)
+                           for (const auto& f : found) list->push(refOf(f));
+                       return rt::Dynamic();
+                   })
         .method("clearCollisionInfoList", &A::clearCollisionInfoList)
         .method("clearCollidedList", &A::clearCollidedList)
         .method("addCollision", &A::addCollision)
@@ -529,15 +639,13 @@ void Actor::describe(rt::ClassBuilder<Actor>& c) {
         .factory([](const rt::Args& a) { return Actor::createFromList(a); })
         .emptyFactory([] { return std::make_shared<Actor>(); })
         .staticProperty("GROUP_OFFSET", [] { return rt::Dynamic(GROUP_OFFSET); })
+        .staticProperty("manifold", [] { return manifoldValue(); }, [](const rt::Dynamic& v) { setManifold(v); })
         .staticProperty("lastCollided", [] { return refOf(lastCollided.lock()); },
                         [](const rt::Dynamic& v) { lastCollided = v.objectAs<Actor>(); })
         .rawStaticMethod("actuateUnloadForTarget", [](const rt::Args& a) {
             if (!a.empty() && a[0].identity()) platform::tween::Tweener::unload(a[0].identity());
             return rt::Dynamic();
-        })
-        // No field of its own: reading and writing go through the mask accessors.
-        .property("shape", [](Actor& a) { return refOf(a.get_shape()); },
-                  [](Actor& a, const rt::Dynamic& v) { a.set_shape(v.objectAs<collision::Mask>()); });
+        });
     describeFields(c);
     describeMethods(c);
     describePhysics(c);

@@ -9,6 +9,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
+#include "physics/common/math/PhVec2.h"
 #include "runtime/Array.h"
 #include "runtime/IntHashTable.h"
 #include "runtime/IntMap.h"
@@ -216,6 +217,8 @@ public:
     // Scratch of the contact conversion, shared by every actor.
     static physics::collision::PhWorldManifold manifold;
     bool handlesCollisions = true;
+    // Scratch vectors, kept for code that reaches them by name.
+    physics::common::math::PhVec2 dummy, zero;
     int contactCount = 0, collisionsCount = 0;
 
     // --- simple-mode collision ---
@@ -231,13 +234,18 @@ public:
     std::shared_ptr<ActorView> view;
     std::string name() const;
     void setName(const std::string& n);
+    // The display name can be null (written so by name): it then reads as null and
+    // the text form says "Unknown Actor".
+    void setNullName();
+    bool hasNullName() const { return nullName_; }
 
     std::string toString() const override;
 
     // --- identity ---
     int getID() const { return ID; }
     std::string getName() const { return name(); }
-    int getGroupID() const { return groupID; }
+    // A body keeps the group in physics mode; an actor without one answers its own.
+    int getGroupID() const;
     rt::Dynamic getGroup() const;
     std::shared_ptr<actor::ActorType> getType() const;
     bool getIsRegion() const { return isRegion; }
@@ -462,6 +470,7 @@ public:
     void moveCollideY(const rt::Dynamic&, double) {}
 
 protected:
+    bool nullName_ = false;
     // The constructor's steps; regions run them first, then their own.
     void construct(const Args& args, bool asRegion);
     // Physics mode: the body from the type's definition or from the shape (ActorPhysics.cpp).

@@ -510,6 +510,11 @@ bool Actor::ignoresGravity() const {
     return body->isIgnoringGravity();
 }
 
+int Actor::getGroupID() const {
+    if (physicsMode == 0 && body) return body->groupID;
+    return groupID;
+}
+
 void Actor::setIgnoreGravity(bool v) {
     ignoreGravity = v;
     if (physicsMode == 0 && body) body->setIgnoreGravity(v);
@@ -517,16 +522,7 @@ void Actor::setIgnoreGravity(bool v) {
 
 void Actor::describePhysics(rt::ClassBuilder<Actor>& c) {
     using A = Actor;
-    c.field("body", &A::body)
-        .field("bodyDef", &A::bodyDef)
-        .field("md", &A::md)
-        .property("bodyScale",
-                  [](A& a) { return rt::Dynamic(rt::AnonObject::make({{"x", a.bodyScale.x}, {"y", a.bodyScale.y}})); },
-                  [](A& a, const rt::Dynamic& v) {
-                      a.bodyScale.x = rt::getProperty(v, "x").toNumber();
-                      a.bodyScale.y = rt::getProperty(v, "y").toNumber();
-                  })
-        .method("initBody", &A::initBody)
+    c.method("initBody", &A::initBody)
         .method("initFromBody", &A::initFromBody)
         .staticMethod("createBox", &A::createBox)
         .method("addRectangularShape", &A::addRectangularShape)

@@ -118,7 +118,8 @@ void Actor::initScripts() {
     }
     handlesCollisions = true;
     if (behaviors) behaviors->initScripts();
-    runListenerList(whenCreatedListeners, {}, 923, "initScripts");
+    // The when-created run is the actor's own loop, so its traces name the actor.
+    Engine::runListeners(whenCreatedListeners, {}, 923, "initScripts", "Actor");
 }
 
 void Actor::die() {

@@ -18,8 +18,8 @@ void Atlas::describe(rt::ClassBuilder<Atlas>& c) {
         .field("ID", &Atlas::ID)
         .field("name", &Atlas::name)
         .field("allScenes", &Atlas::allScenes)
-        .field("members", &Atlas::members)
-        .field("active", &Atlas::active);
+        .field("active", &Atlas::active)
+        .field("members", &Atlas::members);
 }
 
 }  // namespace com::brevant::models

@@ -7,6 +7,7 @@
 #include "runtime/Reflect.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/GameModel.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "com/brevant/models/collision/Mask.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
@@ -160,13 +161,17 @@ void Region::describe(rt::ClassBuilder<Region>& c) {
         .staticProperty("UNSET_ID", [] { return rt::Dynamic(UNSET_ID); })
         .field("isCircle", &R::isCircle)
         .field("containedActors", &R::containedActors)
-        .field("copy", &R::copy)
+        .field("copy", &R::copy);
+    actor::rectProperty(c, "simpleBounds", &R::simpleBounds);
+    c
         .field("regionWidth", &R::regionWidth)
         .field("regionHeight", &R::regionHeight)
         .field("originalWidth", &R::originalWidth)
         .field("originalHeight", &R::originalHeight)
         .field("whenActorEntersListeners", &R::whenActorEntersListeners)
         .field("whenActorExitsListeners", &R::whenActorExitsListeners)
+        .field("justAdded", &R::justAdded)
+        .field("justRemoved", &R::justRemoved)
         .method("innerUpdate", &R::innerUpdate)
         .method("containsActor", &R::containsActor)
         .method("getContainedActors", &R::getContainedActors)

@@ -16,6 +16,7 @@
 #include "com/brevant/models/background/ScrollingBackground.h"
 #include "com/brevant/models/scene/Autotile.h"
 #include "com/brevant/models/scene/AutotileFormat.h"
+#include "com/brevant/models/scene/Corners.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/ScrollingBitmap.h"
 #include "com/brevant/models/scene/Tile.h"
@@ -134,17 +135,20 @@ void Resource::registerClasses() {
     rt::registerClass<scene::Tile>();
     rt::registerClass<scene::TileLayer>();
     rt::registerClass<scene::Autotile>();
+    rt::registerClass<scene::Corners>();
     rt::registerClass<scene::AutotileFormat>();
 }
 
 void Resource::describe(rt::ClassBuilder<Resource>& c) {
     c.name("com.brevant.models.Resource")
         .field("ID", &Resource::ID)
-        .field("name", &Resource::name)
         .field("atlasID", &Resource::atlasID)
+        .field("name", &Resource::name)
+        .field("sID", &Resource::sID)
         .method("loadGraphics", &Resource::loadGraphics)
         .method("unloadGraphics", &Resource::unloadGraphics)
-        .method("isAtlasActive", &Resource::isAtlasActive);
+        .method("isAtlasActive", &Resource::isAtlasActive)
+        .method("toString", &Resource::toString);
 }
 
 }  // namespace com::brevant::models

@@ -84,6 +84,19 @@ void Sound::describe(rt::ClassBuilder<Sound>& c) {
         .property("src", [](Sound& s) { return s.src ? rt::Dynamic(true) : rt::Dynamic(); })
         .method("loadGraphics", &Sound::loadGraphics)
         .method("unloadGraphics", &Sound::unloadGraphics)
+        // A playback is no runtime value: by name it reads as true when one started, else null.
+        .rawMethod("play",
+                   [](Sound& s, const rt::Args& a) {
+                       return s.play(rt::detail::argAt(a, 0).toInt(), rt::detail::argAt(a, 1).toNumber())
+                                  ? rt::Dynamic(true)
+                                  : rt::Dynamic();
+                   })
+        .rawMethod("loop",
+                   [](Sound& s, const rt::Args& a) {
+                       return s.loop(rt::detail::argAt(a, 0).toInt(), rt::detail::argAt(a, 1).toNumber())
+                                  ? rt::Dynamic(true)
+                                  : rt::Dynamic();
+                   })
         .method("stopInstances", &Sound::stopInstances);
 }
 

@@ -7,7 +7,9 @@
 #include "platform/media/SoundChannel.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::models {
@@ -173,8 +175,10 @@ void SoundChannel::describe(rt::ClassBuilder<SoundChannel>& c) {
             return std::make_shared<SoundChannel>(rt::detail::argAt(a, 0).objectAs<Engine>(),
                                                   rt::detail::argAt(a, 1).toInt());
         })
-        // Playbacks are not runtime values: by name they read as true while set, and
-        // writing null frees the channel (the engine does so when a sound finished).
+        // Opened sounds and playbacks are not runtime values: by name they read as true
+        // while set. Writing null to the playback frees the channel (the engine does so
+        // when a sound finished).
+        .property("currentSource", [](SoundChannel& s) { return s.currentSource ? rt::Dynamic(true) : rt::Dynamic(); })
         .property("currentSound", [](SoundChannel& s) { return s.currentSound ? rt::Dynamic(true) : rt::Dynamic(); },
                   [](SoundChannel& s, const rt::Dynamic& v) {
                       if (!v.isNull()) return;
@@ -182,13 +186,23 @@ void SoundChannel::describe(rt::ClassBuilder<SoundChannel>& c) {
                       s.unlisten(s.stoppedListener_);
                       s.currentSound = nullptr;
                   })
-        .property("currentSource", [](SoundChannel& s) { return s.currentSource ? rt::Dynamic(true) : rt::Dynamic(); })
         .field("currentClip", &SoundChannel::currentClip)
         .field("volume", &SoundChannel::volume)
         .field("channelNum", &SoundChannel::channelNum)
         .field("looping", &SoundChannel::looping)
         .field("position", &SoundChannel::position)
         .property("engine", [](SoundChannel& s) { return rt::toDynamic(s.engine.lock()); })
+        // The transform reads as a fresh {volume, pan}; a write takes both and applies them to the playback.
+        .property("transform",
+                  [](SoundChannel& s) {
+                      return rt::Dynamic(
+                          rt::AnonObject::make({{"volume", s.transform.volume}, {"pan", s.transform.pan}}));
+                  },
+                  [](SoundChannel& s, const rt::Dynamic& v) {
+                      s.transform.volume = rt::getProperty(v, "volume").toNumber();
+                      s.transform.pan = rt::getProperty(v, "pan").toNumber();
+                      s.onUpdate();
+                  })
         .staticField("masterVolume", &SoundChannel::masterVolume)
         .staticField("muted", &SoundChannel::muted)
         .rawMethod("playSound",

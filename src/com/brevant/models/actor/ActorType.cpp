@@ -2,6 +2,8 @@
 
 #include "com/brevant/models/actor/Sprite.h"
 #include "physics/dynamics/PhBodyDef.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "com/brevant/io/BehaviorInstance.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::models::actor {
@@ -27,7 +29,9 @@ void ActorType::describe(rt::ClassBuilder<ActorType>& c) {
         .base<Resource>()
         .field("groupID", &ActorType::groupID)
         .field("spriteID", &ActorType::spriteID)
-        .field("bodyDef", &ActorType::bodyDef)
+        ;
+    mapProperty(c, "behaviorValues", &ActorType::behaviorValues);
+    c.field("bodyDef", &ActorType::bodyDef)
         .field("physicsMode", &ActorType::physicsMode)
         .field("autoScale", &ActorType::autoScale)
         .field("pausable", &ActorType::pausable)

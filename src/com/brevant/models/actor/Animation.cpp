@@ -4,6 +4,9 @@
 
 #include "com/brevant/models/Resource.h"
 #include "platform/media/BitmapData.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "com/brevant/models/collision/Hitbox.h"
+#include "physics/dynamics/PhFixtureDef.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -86,7 +89,10 @@ void Animation::describe(rt::ClassBuilder<Animation>& c) {
         .field("animID", &Animation::animID)
         .field("animName", &Animation::animName)
         .field("parentID", &Animation::parentID)
-        .field("looping", &Animation::looping)
+        ;
+    mapProperty(c, "simpleShapes", &Animation::simpleShapes);
+    mapProperty(c, "physicsShapes", &Animation::physicsShapes);
+    c.field("looping", &Animation::looping)
         .field("sync", &Animation::sync)
         .field("durations", &Animation::durations)
         .field("imgData", &Animation::imgData)

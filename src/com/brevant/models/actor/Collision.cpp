@@ -1,4 +1,5 @@
 #include "com/brevant/models/actor/Collision.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/actor/ActorType.h"
@@ -131,8 +132,9 @@ void Collision::describe(rt::ClassBuilder<Collision>& c) {
         .field("maskA", &C::maskA)
         .field("maskB", &C::maskB)
         .field("groupA", &C::groupA)
-        .field("groupB", &C::groupB)
-        .field("useBounds", &C::useBounds)
+        .field("groupB", &C::groupB);
+    rectProperty(c, "bounds", &C::bounds);
+    c.field("useBounds", &C::useBounds)
         .field("remove", &C::remove)
         .field("solidCollision", &C::solidCollision)
         .property("linkedCollision",
@@ -141,6 +143,7 @@ void Collision::describe(rt::ClassBuilder<Collision>& c) {
         .method("clear", &C::clear)
         .method("switchData", &C::switchData)
         .method("mirror", &C::mirror)
+        .staticField("recycledCollisions", &C::recycledCollisions)
         .staticProperty("collisionResponses", [] { return rt::Dynamic(collisionResponses); },
                         [](const rt::Dynamic& v) { collisionResponses = v.intMap(); })
         .staticMethod("get", &C::get)

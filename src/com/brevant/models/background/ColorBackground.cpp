@@ -1,6 +1,7 @@
 #include "com/brevant/models/background/ColorBackground.h"
 
 #include "platform/display/Graphics.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::models::background {
@@ -30,6 +31,7 @@ void ColorBackground::describe(rt::ClassBuilder<ColorBackground>& c) {
         .staticProperty("WHITE", [] { return rt::Dynamic(WHITE); })
         .staticProperty("TRANSPARENT", [] { return rt::Dynamic(TRANSPARENT); })
         .method("update", &ColorBackground::update);
+    actor::backgroundDraw(c);
 }
 
 }  // namespace com::brevant::models::background

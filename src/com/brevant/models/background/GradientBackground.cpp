@@ -4,6 +4,7 @@
 
 #include "platform/display/Graphics.h"
 #include "platform/geom/Matrix.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
 
 namespace com::brevant::models::background {
@@ -33,6 +34,7 @@ void GradientBackground::describe(rt::ClassBuilder<GradientBackground>& c) {
         .field("topColor", &GradientBackground::topColor)
         .field("bottomColor", &GradientBackground::bottomColor)
         .method("update", &GradientBackground::update);
+    actor::backgroundDraw(c);
 }
 
 }  // namespace com::brevant::models::background

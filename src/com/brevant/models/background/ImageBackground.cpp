@@ -4,6 +4,7 @@
 
 #include "com/brevant/Engine.h"
 #include "platform/media/BitmapData.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -87,6 +88,7 @@ void ImageBackground::describe(rt::ClassBuilder<ImageBackground>& c) {
         .method("unloadGraphics", &ImageBackground::unloadGraphics)
         .method("update", &ImageBackground::update)
         .method("drawRepeated", &ImageBackground::drawRepeated);
+    actor::backgroundDraw(c);
 }
 
 }  // namespace com::brevant::models::background

@@ -34,6 +34,7 @@ void CollisionInfo::describe(rt::ClassBuilder<CollisionInfo>& c) {
         .field("maskB", &CollisionInfo::maskB)
         .field("solidCollision", &CollisionInfo::solidCollision)
         .method("reset", &CollisionInfo::reset)
+        .staticField("infoArray", &CollisionInfo::infoArray)
         .staticMethod("getCollisionInfo", &CollisionInfo::getCollisionInfo)
         .staticMethod("recycle", &CollisionInfo::recycle);
 }

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "com/brevant/models/Actor.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "com/brevant/models/collision/Pixelmask.h"
+#include "com/brevant/utils/Utils.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 #include "runtime/Trace.h"
@@ -52,6 +56,25 @@ void Grid::setTile(int column, int row, bool solid_) {
 void Grid::setRect(int column, int row, int width, int height, bool solid_) {
     for (int r = row; r < row + height; ++r)
         for (int c = column; c < column + width; ++c) setTile(c, r, solid_);
+}
+
+rt::Dynamic Grid::dataRows() const {
+    auto out = rt::Array::make();
+    for (int r = 0; r < rows; ++r) {
+        auto row = rt::Array::make();
+        for (int c = 0; c < columns; ++c) row->push(getTile(c, r));
+        out->push(row);
+    }
+    return out;
+}
+
+void Grid::setDataRows(const rt::Dynamic& rowsValue) {
+    std::fill(cells_.begin(), cells_.end(), std::uint8_t{0});
+    auto list = rowsValue.array();
+    if (!list) return;
+    for (int r = 0; r < std::min(rows, list->length()); ++r)
+        if (auto row = list->get(r).array())
+            for (int c = 0; c < std::min(columns, row->length()); ++c) setTile(c, r, row->get(c).toFlag());
 }
 
 bool Grid::scan(double x, double y, double w, double h, int& column, int& row) const {
@@ -117,6 +140,15 @@ void Grid::describe(rt::ClassBuilder<Grid>& c) {
         .field("usePositions", &Grid::usePositions)
         .field("columns", &Grid::columns)
         .field("rows", &Grid::rows)
+        .property("data", [](Grid& g) { return g.dataRows(); }, [](Grid& g, const rt::Dynamic& v) { g.setDataRows(v); })
+        .property("_tile",
+                  [](Grid& g) {
+                      return actor::rectToDynamic(platform::geom::Rectangle(0, 0, g.tileWidth, g.tileHeight));
+                  })
+        // The scratch objects are shared by every grid and pixel mask.
+        .property("_rect", [](Grid&) { return actor::rectToDynamic(utils::Utils::rect); })
+        .property("_point", [](Grid&) { return actor::pointToDynamic(utils::Utils::point); })
+        .property("_point2", [](Grid&) { return actor::pointToDynamic(utils::Utils::point2); })
         .property("tileWidth", [](Grid& g) { return rt::Dynamic(g.tileWidth); })
         .property("tileHeight", [](Grid& g) { return rt::Dynamic(g.tileHeight); })
         .method("setTile", &Grid::setTile, {0, 0, true})
@@ -126,7 +158,21 @@ void Grid::describe(rt::ClassBuilder<Grid>& c) {
         .method("setRect", &Grid::setRect, {0, 0, 1, 1, true})
         .method("clearRect", &Grid::clearRect, {0, 0, 1, 1})
         .method("get_tileWidth", &Grid::get_tileWidth)
-        .method("get_tileHeight", &Grid::get_tileHeight);
+        .method("get_tileHeight", &Grid::get_tileHeight)
+        .rawMethod("collidePixelmask",
+                   [](Grid& g, const rt::Args& a) {
+                       auto other = rt::detail::argAt(a, 0).objectAs<Pixelmask>();
+                       return rt::Dynamic(other && g.collidePixelmask(*other));
+                   })
+        .rawMethod("squareProjection", [](Grid&, const rt::Args& a) {
+            const rt::Dynamic& axis = rt::detail::argAt(a, 0);
+            const rt::Dynamic& point = rt::detail::argAt(a, 1);
+            double x = 0, y = 0;
+            squareProjection(rt::getProperty(axis, "x").toNumber(), rt::getProperty(axis, "y").toNumber(), x, y);
+            rt::setProperty(point, "x", x);
+            rt::setProperty(point, "y", y);
+            return rt::Dynamic();
+        });
 }
 
 }  // namespace com::brevant::models::collision

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "com/brevant/models/collision/Hitbox.h"
+#include "runtime/Dynamic.h"
 
 namespace com::brevant::models::collision {
 
@@ -36,6 +37,10 @@ public:
     bool collidePixelmask(Pixelmask& other) override;
     // Writes the axis into point, larger component last.
     static void squareProjection(double axisX, double axisY, double& pointX, double& pointY);
+    // The cells by name: one list of flags per row. Writing sets every cell from
+    // such lists; cells the lists do not reach become clear.
+    rt::Dynamic dataRows() const;
+    void setDataRows(const rt::Dynamic& rowsValue);
 
     bool usePositions = false;
     int columns = 0;

@@ -91,6 +91,11 @@ void Hitbox::describe(rt::ClassBuilder<Hitbox>& c) {
         .property("height", [](Hitbox& h) { return rt::Dynamic(h._height); },
                   [](Hitbox& h, const rt::Dynamic& v) { h.set_height(v.toInt()); })
         .rawMethod("clone", [](Hitbox& h, const rt::Args&) { return rt::Dynamic(rt::Ref<rt::Object>(h.clone())); })
+        .rawMethod("collideHitbox",
+                   [](Hitbox& h, const rt::Args& a) {
+                       auto other = rt::detail::argAt(a, 0).objectAs<Hitbox>();
+                       return rt::Dynamic(other && h.collideHitbox(*other));
+                   })
         .method("get_x", &Hitbox::get_x)
         .method("get_y", &Hitbox::get_y)
         .method("get_width", &Hitbox::get_width)

@@ -7,7 +7,9 @@
 #include "com/brevant/models/collision/Hitbox.h"
 #include "com/brevant/models/collision/Masklist.h"
 #include "com/brevant/models/collision/Pixelmask.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringMap.h"
 #include "runtime/TextError.h"
 
 namespace com::brevant::models::collision {
@@ -81,6 +83,45 @@ void Mask::projectMask(double axisX, double axisY, CollisionInfo& projection) {
     projection.max = hi;
 }
 
+namespace {
+
+std::shared_ptr<Mask> maskArgAt(const rt::Args& a, std::size_t i) { return rt::detail::argAt(a, i).objectAs<Mask>(); }
+
+// The class name of each kind of other mask this one tests, with the test that
+// handles it, bound to this mask (held weakly: the map is a fresh copy).
+rt::Dynamic maskCheckMap(Mask& m) {
+    auto map = rt::StringMap::make();
+    std::weak_ptr<Mask> self = std::static_pointer_cast<Mask>(m.weak_from_this().lock());
+    auto entry = [&](Mask::Kind kind, const char* name, bool (*test)(Mask&, Mask&)) {
+        if (!m.handles(kind)) return;
+        map->set(name, rt::Function([self, test](const rt::Args& a) {
+                     auto me = self.lock();
+                     auto other = maskArgAt(a, 0);
+                     return rt::Dynamic(me && other && test(*me, *other));
+                 }));
+    };
+    entry(Mask::Kind::Mask, "com.brevant.models.collision.Mask",
+          [](Mask& a, Mask& b) { return a.collideMask(b); });
+    entry(Mask::Kind::Masklist, "com.brevant.models.collision.Masklist",
+          [](Mask& a, Mask& b) {
+              auto* list = dynamic_cast<Masklist*>(&b);
+              return list && a.collideMasklist(*list);
+          });
+    entry(Mask::Kind::Hitbox, "com.brevant.models.collision.Hitbox",
+          [](Mask& a, Mask& b) {
+              auto* box = dynamic_cast<Hitbox*>(&b);
+              return box && static_cast<Hitbox&>(a).collideHitbox(*box);
+          });
+    entry(Mask::Kind::Pixelmask, "com.brevant.models.collision.Pixelmask",
+          [](Mask& a, Mask& b) {
+              auto* pixels = dynamic_cast<Pixelmask*>(&b);
+              return pixels && static_cast<Hitbox&>(a).collidePixelmask(*pixels);
+          });
+    return map;
+}
+
+}  // namespace
+
 void Mask::describe(rt::ClassBuilder<Mask>& c) {
     c.name("com.brevant.models.collision.Mask")
         .property("parent", [](Mask& m) { return rt::Dynamic(rt::Ref<rt::Object>(m.parent())); },
@@ -88,6 +129,8 @@ void Mask::describe(rt::ClassBuilder<Mask>& c) {
         .field("groupID", &Mask::groupID)
         .property("list", [](Mask& m) { return rt::Dynamic(rt::Ref<rt::Object>(m.list.lock())); },
                   [](Mask& m, const rt::Dynamic& v) { m.list = v.objectAs<Masklist>(); })
+        .property("lastBounds", [](Mask& m) { return actor::rectToDynamic(m.lastBounds); },
+                  [](Mask& m, const rt::Dynamic& v) { actor::rectFromDynamic(v, m.lastBounds); })
         .property("lastCheckedMask",
                   [](Mask& m) { return rt::Dynamic(rt::Ref<rt::Object>(m.lastCheckedMask.lock())); },
                   [](Mask& m, const rt::Dynamic& v) { m.lastCheckedMask = v.objectAs<Mask>(); })
@@ -95,14 +138,32 @@ void Mask::describe(rt::ClassBuilder<Mask>& c) {
         .field("solid", &Mask::solid)
         .field("collideTypes", &Mask::collideTypes)
         .property("_class", [](Mask& m) { return rt::Dynamic(m._class()); })
+        .property("_check", [](Mask& m) { return maskCheckMap(m); })
         .rawMethod("collide", [](Mask& m, const rt::Args& a) {
             return rt::Dynamic(m.collide(a.empty() ? nullptr : a[0].objectAs<Mask>()));
+        })
+        .rawMethod("collideMask", [](Mask& m, const rt::Args& a) {
+            auto other = maskArgAt(a, 0);
+            return rt::Dynamic(other && m.collideMask(*other));
+        })
+        .rawMethod("collideMasklist", [](Mask& m, const rt::Args& a) {
+            auto other = rt::detail::argAt(a, 0).objectAs<Masklist>();
+            return rt::Dynamic(other && m.collideMasklist(*other));
         })
         .rawMethod("assignTo", [](Mask& m, const rt::Args& a) {
             m.assignTo(a.empty() ? nullptr : a[0].objectAs<Actor>());
             return rt::Dynamic();
         })
-        .method("update", &Mask::update);
+        // Masks draw nothing for debugging.
+        .rawMethod("debugDraw", [](Mask&, const rt::Args&) { return rt::Dynamic(); })
+        .method("update", &Mask::update)
+        .rawMethod("projectMask", [](Mask& m, const rt::Args& a) {
+            const rt::Dynamic& axis = rt::detail::argAt(a, 0);
+            if (auto projection = rt::detail::argAt(a, 1).objectAs<CollisionInfo>())
+                m.projectMask(rt::getProperty(axis, "x").toNumber(), rt::getProperty(axis, "y").toNumber(),
+                              *projection);
+            return rt::Dynamic();
+        });
 }
 
 }  // namespace com::brevant::models::collision

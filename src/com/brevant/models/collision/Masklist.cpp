@@ -181,6 +181,8 @@ void Masklist::describe(rt::ClassBuilder<Masklist>& c) {
                     for (const auto& m : *list) masks.push_back(m.objectAs<Mask>());
             return Masklist::make(masks, a.size() > 1 ? a[1].objectAs<Actor>() : nullptr);
         })
+        .field("_masks", &Masklist::_masks)
+        .field("_temp", &Masklist::_temp)
         .field("_count", &Masklist::_count)
         .property("count", [](Masklist& m) { return rt::Dynamic(m._count); })
         .rawMethod("add", [](Masklist& m, const rt::Args& a) {

@@ -1,6 +1,8 @@
 #include "com/brevant/models/collision/Pixelmask.h"
 
 #include "platform/media/BitmapData.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "com/brevant/utils/Utils.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
@@ -35,8 +37,20 @@ void Pixelmask::describe(rt::ClassBuilder<Pixelmask>& c) {
         })
         .field("threshold", &Pixelmask::threshold)
         .field("_data", &Pixelmask::_data)
+        .property("_rect", [](Pixelmask&) { return actor::rectToDynamic(utils::Utils::rect); })
+        .property("_point", [](Pixelmask&) { return actor::pointToDynamic(utils::Utils::point); })
+        .property("_point2", [](Pixelmask&) { return actor::pointToDynamic(utils::Utils::point2); })
         .property("data", [](Pixelmask& p) { return rt::Dynamic(rt::Ref<rt::Object>(p._data)); },
-                  [](Pixelmask& p, const rt::Dynamic& v) { p.set_data(v.objectAs<platform::media::BitmapData>()); });
+                  [](Pixelmask& p, const rt::Dynamic& v) { p.set_data(v.objectAs<platform::media::BitmapData>()); })
+        .rawMethod("collidePixelmask",
+                   [](Pixelmask& p, const rt::Args& a) {
+                       auto other = rt::detail::argAt(a, 0).objectAs<Pixelmask>();
+                       return rt::Dynamic(other && p.collidePixelmask(*other));
+                   })
+        .method("get_data", &Pixelmask::get_data)
+        .rawMethod("set_data", [](Pixelmask& p, const rt::Args& a) {
+            return rt::toDynamic(p.set_data(rt::detail::argAt(a, 0).objectAs<platform::media::BitmapData>()));
+        });
 }
 
 }  // namespace com::brevant::models::collision

@@ -8,6 +8,7 @@
 #include "com/brevant/models/scene/TileLayer.h"
 #include "com/brevant/models/scene/layers/MakeDisplayed.h"
 #include "platform/media/BlendMode.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
@@ -80,7 +81,10 @@ void Layer::updatePosition(double x, double y, double) {
 void Layer::describe(rt::ClassBuilder<Layer>& c) {
     c.name("com.brevant.models.scene.Layer")
         .base<layers::RegularLayer>()
-        .field("tiles", &Layer::tiles)
+        .field("tiles", &Layer::tiles);
+    for (const char* name : {"underActors", "overActors", "actorContainer", "overlay", "bitmapOverlay"})
+        actor::displayContainer(c, name);
+    c
         .field("color", &Layer::color)
         .field("drawnOn", &Layer::drawnOn)
         .field("cameraMoved", &Layer::cameraMoved)

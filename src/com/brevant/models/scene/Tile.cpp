@@ -10,6 +10,7 @@
 #include "com/brevant/models/scene/Tileset.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -144,15 +145,46 @@ void Tile::describe(rt::ClassBuilder<Tile>& c) {
         .property("parent", [](Tile& t) { return rt::toDynamic(t.parent.lock()); })
         .field("autotileFormat", &Tile::autotileFormat)
         .field("autotiles", &Tile::autotiles)
+        .property("autotileMergeSet",
+                  [](Tile& t) { return t.autotileMergeSet ? actor::mapToDynamic(*t.autotileMergeSet) : rt::Dynamic(); },
+                  [](Tile& t, const rt::Dynamic& v) {
+                      if (!v.intMap()) {
+                          t.autotileMergeSet.reset();
+                          return;
+                      }
+                      t.autotileMergeSet.emplace();
+                      actor::mapFromDynamic(v, *t.autotileMergeSet);
+                  })
         .field("pixels", &Tile::pixels)
         .field("durations", &Tile::durations)
         .field("frames", &Tile::frames)
         .field("currFrame", &Tile::currFrame)
         .field("currTime", &Tile::currTime)
-        .field("updateSource", &Tile::updateSource)
+        .field("updateSource", &Tile::updateSource);
+    actor::sheetProperty(c, "data", &Tile::data);
+    c.staticProperty("rect", [] { return actor::rectToDynamic(rect); },
+                     [](const rt::Dynamic& v) { actor::rectFromDynamic(v, rect); })
         .method("update", &Tile::update)
+        .rawMethod("getSource",
+                   [](Tile& t, const rt::Args& a) {
+                       return actor::rectToDynamic(
+                           t.getSource(rt::detail::argAt(a, 0).toInt(), rt::detail::argAt(a, 1).toInt()));
+                   })
         .method("loadGraphics", &Tile::loadGraphics)
-        .method("unloadGraphics", &Tile::unloadGraphics);
+        .method("unloadGraphics", &Tile::unloadGraphics)
+        .method("loadAnimationPixels", &Tile::loadAnimationPixels)
+        .rawMethod("createAutotileAnimations",
+                   [](Tile& t, const rt::Args& a) {
+                       auto image = rt::detail::argAt(a, 0).objectAs<platform::media::BitmapData>();
+                       auto format = rt::detail::argAt(a, 1).objectAs<AutotileFormat>();
+                       if (!image || !format) return rt::Dynamic();
+                       return rt::toDynamic(t.createAutotileAnimations(image, *format));
+                   })
+        .rawMethod("sourceRect", [](Tile& t, const rt::Args& a) {
+            platform::geom::Point point;
+            actor::pointFromDynamic(rt::detail::argAt(a, 0), point);
+            return actor::rectToDynamic(t.sourceRect(point, rt::detail::argAt(a, 1).toInt()));
+        });
 }
 
 }  // namespace com::brevant::models::scene

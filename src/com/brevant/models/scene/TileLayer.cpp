@@ -16,7 +16,10 @@
 #include "com/brevant/models/scene/layers/MakeDisplayed.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
+#include "com/brevant/models/actor/ByNameValues.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/IntMap.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
 #include "runtime/TextError.h"
@@ -102,6 +105,58 @@ void TileLayer::updateAutotile(int row, int col) {
         flags |= flag;
     }
     autotileData[static_cast<size_t>(row) * numCols + col] = t->autotileFormat->lookFor(flags);
+}
+
+rt::Dynamic TileLayer::rowsValue() const {
+    auto out = rt::Array::make();
+    for (int r = 0; r < numRows; ++r) {
+        auto row = rt::Array::make();
+        for (int c = 0; c < numCols; ++c) row->push(rt::toDynamic(getTileAt(r, c)));
+        out->push(row);
+    }
+    return out;
+}
+
+void TileLayer::setRowsValue(const rt::Dynamic& value) {
+    auto list = value.array();
+    if (!list) return;
+    for (int r = 0; r < std::min(numRows, list->length()); ++r)
+        if (auto row = list->get(r).array())
+            for (int c = 0; c < std::min(numCols, row->length()); ++c)
+                setTileAt(r, c, row->get(c).objectAs<Tile>(), false);
+}
+
+rt::Dynamic TileLayer::autotileRowsValue() const {
+    auto out = rt::Array::make();
+    for (int r = 0; r < numRows; ++r) {
+        auto row = rt::Array::make();
+        for (int c = 0; c < numCols; ++c) row->push(autotileAt(r, c));
+        out->push(row);
+    }
+    return out;
+}
+
+void TileLayer::setAutotileRowsValue(const rt::Dynamic& value) {
+    auto list = value.array();
+    if (!list) return;
+    for (int r = 0; r < std::min(numRows, list->length()); ++r)
+        if (auto row = list->get(r).array())
+            for (int c = 0; c < std::min(numCols, row->length()); ++c) setAutotileAt(r, c, row->get(c).toInt());
+}
+
+// Keys above the 32-bit range (tileset ids past 2147) have no place in a
+// by-name map and are left out of it; the cache itself keeps them.
+rt::Dynamic TileLayer::cacheSourceValue() {
+    auto map = rt::IntMap::make();
+    for (const auto& [key, rect] : cacheSource)
+        if (key >= INT32_MIN && key <= INT32_MAX) map->set(static_cast<std::int32_t>(key), actor::rectToDynamic(rect));
+    return map;
+}
+
+void TileLayer::setCacheSourceValue(const rt::Dynamic& value) {
+    cacheSource.clear();
+    if (auto map = value.intMap())
+        for (std::int32_t key : map->keys()) actor::rectFromDynamic(map->get(key), cacheSource[key]);
 }
 
 int TileLayer::autotileAt(int row, int col) const {
@@ -233,13 +288,28 @@ void TileLayer::describe(rt::ClassBuilder<TileLayer>& c) {
     c.name("com.brevant.models.scene.TileLayer")
         .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
+        .property("rows", [](TileLayer& l) { return l.rowsValue(); },
+                  [](TileLayer& l, const rt::Dynamic& v) { l.setRowsValue(v); })
+        .property("autotileData", [](TileLayer& l) { return l.autotileRowsValue(); },
+                  [](TileLayer& l, const rt::Dynamic& v) { l.setAutotileRowsValue(v); })
         .field("grid", &TileLayer::grid)
+        .field("scene", &TileLayer::scene)
         .field("numRows", &TileLayer::numRows)
         .field("numCols", &TileLayer::numCols)
         .field("blendName", &TileLayer::blendName)
         .field("bitmapData", &TileLayer::bitmapData)
-        .field("pixels", &TileLayer::pixels)
-        .field("noTiles", &TileLayer::noTiles)
+        .field("pixels", &TileLayer::pixels);
+    actor::pointProperty(c, "flashPoint", &TileLayer::flashPoint);
+    c.field("noTiles", &TileLayer::noTiles)
+        .staticProperty("cacheSource", [] { return cacheSourceValue(); },
+                        [](const rt::Dynamic& v) { setCacheSourceValue(v); })
+        .staticProperty("autotileFlagPointMap",
+                        [] {
+                            auto map = rt::IntMap::make();
+                            for (const auto& [flag, point] : autotileFlagPointMap())
+                                map->set(flag, actor::pointToDynamic(point));
+                            return rt::Dynamic(map);
+                        })
         .staticProperty("TILESET_CACHE_MULTIPLIER", [] { return rt::Dynamic(TILESET_CACHE_MULTIPLIER); })
         .method("reset", &TileLayer::reset)
         .method("clearBitmap", &TileLayer::clearBitmap)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
 #include <cstdint>
@@ -66,6 +67,17 @@ public:
     void setAutotileAt(int row, int col, int index);
     // Cells drawn by the last draw (for checks and statistics).
     int drawnCells() const { return drawnCells_; }
+
+    // The cells by name: one list per row, one entry per column. Writing places
+    // the given tiles (and autotile indices) cell by cell; cells outside the
+    // layer are ignored, and cells the lists do not reach keep their value.
+    rt::Dynamic rowsValue() const;
+    void setRowsValue(const rt::Dynamic& value);
+    rt::Dynamic autotileRowsValue() const;
+    void setAutotileRowsValue(const rt::Dynamic& value);
+    // The shared source-rectangle cache as an integer-keyed map of rectangles.
+    static rt::Dynamic cacheSourceValue();
+    static void setCacheSourceValue(const rt::Dynamic& value);
 
     int layerID = 0;
     int zOrder = 0;

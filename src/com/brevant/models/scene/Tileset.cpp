@@ -6,6 +6,7 @@
 #include "com/brevant/models/scene/Tile.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/media/BitmapData.h"
+#include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -108,12 +109,27 @@ void Tileset::describe(rt::ClassBuilder<Tileset>& c) {
         .field("tileWidth", &Tileset::tileWidth)
         .field("tileHeight", &Tileset::tileHeight)
         .field("tiles", &Tileset::tiles)
-        .field("pixels", &Tileset::pixels)
+        .field("pixels", &Tileset::pixels);
+    actor::sheetProperty(c, "tilesheet", &Tileset::tilesheet);
+    c
         .field("data", &Tileset::data)
         .field("sheetMap", &Tileset::sheetMap)
         .method("loadGraphics", &Tileset::loadGraphics)
         .method("unloadGraphics", &Tileset::unloadGraphics)
-        .method("setupTilesheet", &Tileset::setupTilesheet);
+        .method("setupTilesheet", &Tileset::setupTilesheet)
+        .rawMethod("getImageSourceForTile",
+                   [](Tileset& t, const rt::Args& a) {
+                       return actor::rectToDynamic(t.getImageSourceForTile(rt::detail::argAt(a, 0).toInt(),
+                                                                           rt::detail::argAt(a, 1).toInt(),
+                                                                           rt::detail::argAt(a, 2).toInt()));
+                   })
+        .rawMethod("convertPixels",
+                   [](Tileset& t, const rt::Args& a) {
+                       auto image = rt::detail::argAt(a, 0).objectAs<platform::media::BitmapData>();
+                       return image ? rt::toDynamic(t.convertPixels(*image)) : rt::Dynamic();
+                   })
+        .staticProperty("temp", [] { return actor::rectToDynamic(temp); },
+                        [](const rt::Dynamic& v) { actor::rectFromDynamic(v, temp); });
 }
 
 }  // namespace com::brevant::models::scene

@@ -175,6 +175,11 @@ void BackgroundLayer::describe(rt::ClassBuilder<BackgroundLayer>& c) {
     c.name("com.brevant.models.scene.layers.BackgroundLayer")
         .base<RegularLayer>()
         .field("model", &BackgroundLayer::model)
+        // The plain bitmap reads as its image, and a written image goes into it.
+        .property("bitmap", [](BackgroundLayer& l) { return l.bitmap ? rt::toDynamic(l.bitmap->bitmapData) : rt::Dynamic(); },
+                  [](BackgroundLayer& l, const rt::Dynamic& v) {
+                      if (l.bitmap) l.bitmap->bitmapData = v.objectAs<platform::media::BitmapData>();
+                  })
         .field("resourceID", &BackgroundLayer::resourceID)
         .field("customScroll", &BackgroundLayer::customScroll)
         .field("isAnimated", &BackgroundLayer::isAnimated)
@@ -196,7 +201,12 @@ void BackgroundLayer::describe(rt::ClassBuilder<BackgroundLayer>& c) {
         .method("setScrollSpeed", &BackgroundLayer::setScrollSpeed)
         .method("reload", &BackgroundLayer::reload)
         .method("setImage", &BackgroundLayer::setImage)
-        .method("updateAnimation", &BackgroundLayer::updateAnimation);
+        .method("updateAnimation", &BackgroundLayer::updateAnimation)
+        .rawMethod("getBitmap", [](BackgroundLayer& l, const rt::Args&) {
+            // Only a scrolling bitmap is a runtime value; a plain bitmap child reads as null.
+            auto scroller = std::dynamic_pointer_cast<ScrollingBitmap>(l.getBitmap());
+            return scroller ? rt::toDynamic(scroller) : rt::Dynamic();
+        });
 }
 
 }  // namespace com::brevant::models::scene::layers
