@@ -222,6 +222,22 @@ TEST_F(ScriptStaticsTest, SoundOnTheNullDevice) {
     SoundChannel::masterVolume = 1;
 }
 
+// With every channel busy the refusal is traced where the script asked for the sound.
+TEST_F(ScriptStaticsTest, NoFreeChannelIsTracedFromTheScriptingInterface) {
+    rt::Dynamic tone = call("getSound", {5});
+    ASSERT_FALSE(tone.isNull());
+    for (int i = 0; i < Script::CHANNELS; ++i) call("loopSoundOnChannel", {tone, i});
+    std::string out = captured([&tone] {
+        call("playSound", {tone});
+        call("loopSound", {tone});
+    });
+    EXPECT_NE(out.find("ScriptSound.cpp:"), std::string::npos) << out;
+    EXPECT_NE(out.find(": No channels available to play sound"), std::string::npos) << out;
+    EXPECT_NE(out.find(": No channels available to loop sound"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SoundChannel.cpp:"), std::string::npos) << out;
+    call("stopAllSounds");
+}
+
 class ScriptSavingTest : public ScriptStaticsTest {
 protected:
     TestTempDir tmp{"script-saving"};
