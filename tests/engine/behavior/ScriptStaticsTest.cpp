@@ -12,6 +12,11 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/SoundChannel.h"
+#include "com/brevant/models/actor/Collision.h"
+#include "com/brevant/models/actor/CollisionPoint.h"
+#include "com/brevant/models/collision/Grid.h"
+#include "com/brevant/models/scene/Layer.h"
+#include "com/brevant/models/scene/TileLayer.h"
 #include "engine/scenes/HeadlessSample.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "platform/system/SharedObject.h"
@@ -142,6 +147,48 @@ TEST_F(ScriptStaticsTest, ActorsRecycleRegionsAndQueries) {
     EXPECT_NE(out.find("Region does not exist."), std::string::npos);
 }
 
+// Tiles placed and removed by script keep the simple-mode collision grid in step, and a
+// contact on a cell's left edge belongs to the cell before it.
+TEST_F(ScriptStaticsTest, TilesByScriptInSimpleMode) {
+    ASSERT_TRUE(sample.switchTo(5));
+    ASSERT_EQ(call("getTileWidth").toInt(), 32);
+    EXPECT_EQ(call("getTilePosition", {0, 64}).toInt(), 2);
+    EXPECT_EQ(call("getTilePosition", {0, -1}).toInt(), -1);
+    auto layer = call("getLayer", {1, "Walls"}).objectAs<com::brevant::models::scene::Layer>();
+    ASSERT_TRUE(layer && layer->tiles && layer->tiles->grid);
+    const auto& grid = *layer->tiles->grid;
+    const int row = 1, col = 1;
+    call("removeTileAt", {row, col, 0, "1"});
+    EXPECT_FALSE(grid.getTile(col, row));
+    EXPECT_FALSE(call("tileCollisionAt", {row, col, 0, "-1"}).toFlag());
+
+    // Tile 0 of tile set 1 collides.
+    call("setTileAt", {row, col, 0, "1", 1, 0});
+    EXPECT_TRUE(grid.getTile(col, row));
+    EXPECT_TRUE(call("tileCollisionAt", {row, col, 0, "-1"}).toFlag());
+    EXPECT_TRUE(call("tileCollisionAt", {row, col, 1, "Walls"}).toFlag());
+    EXPECT_FALSE(call("tileCollisionAt", {row, col, 0, "abc"}).toFlag()) << "layer 0 does not exist";
+
+    auto collision = std::make_shared<com::brevant::models::actor::Collision>();
+    collision->otherCollidedWithTile = true;
+    // Physics units: 10 pixels each; x = 64 px is the left edge of column 2, the normal points left.
+    auto point = std::make_shared<com::brevant::models::actor::CollisionPoint>(6.4, 4.8, -1, 0);
+    rt::Args contact{rt::Dynamic(rt::Ref<rt::Object>(collision)), rt::Dynamic(rt::Ref<rt::Object>(point))};
+    EXPECT_EQ(call("getTileForCollision", contact), call("getTileAt", {row, col, 0, "1"}));
+    collision->otherCollidedWithTile = false;
+    EXPECT_TRUE(call("getTileForCollision", contact).isNull());
+
+    call("removeTileAt", {row, col, 0, "1"});
+    EXPECT_FALSE(grid.getTile(col, row));
+    EXPECT_FALSE(call("tileExistsAt", {row, col, 0, "1"}).toFlag());
+
+    // A tile id past the end of the set empties the cell.
+    call("setTileAt", {row, col, 0, "1", 1, 3});
+    EXPECT_TRUE(call("tileExistsAt", {row, col, 0, "1"}).toFlag());
+    call("setTileAt", {row, col, 0, "1", 1, 99});
+    EXPECT_FALSE(call("tileExistsAt", {row, col, 0, "1"}).toFlag());
+}
+
 TEST_F(ScriptStaticsTest, PhysicsSettingsInSimpleMode) {
     ASSERT_TRUE(Engine::NO_PHYSICS);
     call("setGravity", {0, 12});
@@ -220,6 +267,22 @@ TEST_F(ScriptStaticsTest, SoundOnTheNullDevice) {
     call("stopAllSounds");
     for (int i = 0; i < Script::CHANNELS; ++i) EXPECT_TRUE(channel(i)->isFree()) << i;
     SoundChannel::masterVolume = 1;
+}
+
+// With every channel busy the refusal is traced where the script asked for the sound.
+TEST_F(ScriptStaticsTest, NoFreeChannelIsTracedFromTheScriptingInterface) {
+    rt::Dynamic tone = call("getSound", {5});
+    ASSERT_FALSE(tone.isNull());
+    for (int i = 0; i < Script::CHANNELS; ++i) call("loopSoundOnChannel", {tone, i});
+    std::string out = captured([&tone] {
+        call("playSound", {tone});
+        call("loopSound", {tone});
+    });
+    EXPECT_NE(out.find("ScriptSound.cpp:"), std::string::npos) << out;
+    EXPECT_NE(out.find(": No channels available to play sound"), std::string::npos) << out;
+    EXPECT_NE(out.find(": No channels available to loop sound"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SoundChannel.cpp:"), std::string::npos) << out;
+    call("stopAllSounds");
 }
 
 class ScriptSavingTest : public ScriptStaticsTest {

@@ -31,7 +31,8 @@ void TimedTask::fire() {
         // one-shot task that failed is not retried every step.
         rt::traceHere(e.message());
     }
-    // The function may have cancelled the task itself.
+    // A task that cancelled itself from its own function stays cancelled, even a
+    // repeating one: re-arming it here would silently undo the cancellation.
     if (done) return;
     done = !repeats;
     if (repeats) timer += interval;

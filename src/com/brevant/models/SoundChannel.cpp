@@ -155,7 +155,8 @@ void SoundChannel::fadeTo(double time, double target) {
 void SoundChannel::onUpdate() { applyTransform(); }
 
 rt::Ref<SoundChannel> SoundChannel::playOnFreeChannel(const rt::Ref<rt::Array>& channels,
-                                                      const std::shared_ptr<Sound>& clip, bool loop) {
+                                                      const std::shared_ptr<Sound>& clip, bool loop,
+                                                      rt::SourcePlace where) {
     if (channels) {
         for (const rt::Dynamic& item : channels->items()) {
             auto channel = item.objectAs<SoundChannel>();
@@ -165,7 +166,7 @@ rt::Ref<SoundChannel> SoundChannel::playOnFreeChannel(const rt::Ref<rt::Array>& 
             return channel;
         }
     }
-    rt::traceHere(loop ? "No channels available to loop sound" : "No channels available to play sound");
+    rt::traceHere(loop ? "No channels available to loop sound" : "No channels available to play sound", where);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Object.h"
+#include "runtime/Trace.h"
 
 #include <memory>
 
@@ -50,9 +51,10 @@ public:
 
     bool isFree() const { return currentSound == nullptr; }
     // Plays (or loops) a clip on the first free channel of the list; traces and
-    // gives null when all are busy.
+    // gives null when all are busy. The trace carries the asker's position.
     static rt::Ref<SoundChannel> playOnFreeChannel(const rt::Ref<rt::Array>& channels,
-                                                   const std::shared_ptr<Sound>& clip, bool loop);
+                                                   const std::shared_ptr<Sound>& clip, bool loop,
+                                                   rt::SourcePlace where = rt::SourcePlace::current());
 
     std::shared_ptr<platform::media::Sound> currentSource;
     std::shared_ptr<platform::media::SoundChannel> currentSound;
