@@ -7,6 +7,8 @@
 #include "physics/collision/ClipVertex.h"
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
 #include "physics/collision/PhManifold.h"
+#include "physics/collision/ClipVertexObject.h"
+#include "physics/collision/PhManifoldObject.h"
 #include "physics/collision/PhTOIInput.h"
 #include "physics/collision/PhWorldManifold.h"
 #include "physics/collision/shapes/PhCircleShape.h"
@@ -66,6 +68,24 @@ using contacts::PhContactSolver;
 using contacts::PhPositionSolverManifold;
 using controllers::PhController;
 using controllers::PhControllerEdge;
+
+// Manifolds are plain values inside their contact: by name they are the contact's own, kept
+// alive by it, or null when the contact is not held by a shared owner.
+rt::Dynamic manifoldOf(PhContact& k, collision::PhManifold* m) {
+    std::shared_ptr<rt::Object> held = k.weak_from_this().lock();
+    if (!held || !m) return rt::Dynamic();
+    return rt::toDynamic(rt::Ref<collision::PhManifold>(held, m));
+}
+
+collision::PhManifold& requiredManifold(const rt::Args& a, std::size_t i, const char* routine) {
+    auto m = rt::fromDynamic<rt::Ref<collision::PhManifold>>(i < a.size() ? a[i] : rt::Dynamic());
+    if (!m) {
+        throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) +
+                            " is missing or of another class");
+    }
+    return *m;
+}
+
 
 template <class T>
 rt::ClassBuilder<T> classBuilder() {
@@ -185,9 +205,9 @@ void registerContact() {
                                               .computeTOI(value<common::math::PhSweep>(a, 0),
                                                           value<common::math::PhSweep>(a, 1)));
                    })
-        .property("m_manifold", [](PhContact& k) { return member(k, k.m_manifold); })
-        .property("m_oldManifold", [](PhContact& k) { return member(k, k.m_oldManifold); })
-        .rawMethod("getManifold", [](PhContact& k, const rt::Args&) { return member(k, &k.getManifold()); })
+        .property("m_manifold", [](PhContact& k) { return manifoldOf(k, k.m_manifold); })
+        .property("m_oldManifold", [](PhContact& k) { return manifoldOf(k, k.m_oldManifold); })
+        .rawMethod("getManifold", [](PhContact& k, const rt::Args&) { return manifoldOf(k, &k.getManifold()); })
         .rawMethod("getWorldManifold",
                    [](PhContact& k, const rt::Args& a) {
                        placed(k, "PhContact.getWorldManifold")
@@ -253,7 +273,7 @@ void collider(rt::ClassBuilder<Kind>& c, const char* name,
               void (Kind::*collide)(collision::PhManifold&, const Edge&, const PhTransform&, const Other&,
                                     const PhTransform&)) {
     c.rawMethod(name, [collide, name](Kind& k, const rt::Args& a) {
-        (k.*collide)(required<collision::PhManifold>(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
+        (k.*collide)(requiredManifold(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
                      required<Other>(a, 3, name), value<PhTransform>(a, 4));
         return rt::Dynamic();
     });
@@ -284,7 +304,7 @@ void registerContactKinds() {
             std::array<rt::Ref<collision::ClipVertex>, 2> pair;
             auto list = i < args.size() ? args[i].array() : nullptr;
             for (int k = 0; k < 2; ++k) {
-                if (list && k < list->length()) pair[k] = list->get(k).objectAs<collision::ClipVertex>();
+                if (list && k < list->length()) pair[k] = rt::fromDynamic<rt::Ref<collision::ClipVertex>>(list->get(k));
                 if (!pair[k]) {
                     throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) +
                                         " is not a list of two clip vertices");
@@ -543,7 +563,7 @@ void registerSolver() {
         // The manifold is the contact's own, which its pool keeps alive.
         .property("manifold", [](PhContactConstraint& k) {
             PhContact* owner = contactOf(k.manifold, k.bodyA);
-            return owner ? member(*owner, k.manifold) : rt::Dynamic();
+            return owner ? manifoldOf(*owner, k.manifold) : rt::Dynamic();
         });
 
     classBuilder<PhContactConstraintPoint>()
