@@ -169,6 +169,35 @@ TEST_F(MovementEventsTest, ManualFromTheBumperAndStance) {
     }
 }
 
+// A manual armed in the air starts only on ground less than 64 pixels below the take-off.
+TEST_F(MovementEventsTest, ManualNeedsALandingNearTheTakeOffHeight) {
+    struct Case {
+        double below;
+        bool manual;
+        const char* text;
+        double bumper;
+    };
+    for (Case c : {Case{70, false, "none", 1}, Case{60, true, "tail", 2}}) {
+        makePlayer(900, 500);
+        set("SPEED", "_SPEED", 10);
+        player->disableBehavior("INPUT");
+        player->disableBehavior("GROUND");
+        set("INPUT", "_BUMPERState", 2);
+        set("GROUND", "_GROUND", -c.below);
+        set("PHYSIC", "_isGrounded", false);
+        set("PHYSIC", "_fall", true);
+        set("PHYSIC", "_FORCEDLAND", true);
+        set("PHYSIC", "_canMANUAL", true);
+        set("PHYSIC", "_startGroundJump", 0);
+        set("PHYSIC", "_HEIGHT", -c.below + 0.01);
+        step();
+        EXPECT_TRUE(flag("PHYSIC", "_isGrounded")) << c.below;
+        EXPECT_EQ(flag("PHYSIC", "_MANUAL"), c.manual) << c.below;
+        EXPECT_EQ(text("PHYSIC", "_MANUALtext"), c.text) << c.below;
+        EXPECT_EQ(num("INPUT", "_BUMPERState"), c.bumper) << c.below;
+    }
+}
+
 TEST_F(MovementEventsTest, BailDirectionOctants) {
     struct Case {
         double direction;
