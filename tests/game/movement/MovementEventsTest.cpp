@@ -239,10 +239,24 @@ TEST_F(MovementEventsTest, LyingPhaseWallsAndEdges) {
     step();
     set("PHYSIC", "_SPEED", 0);
     set("PHYSIC", "_HEIGHT", -10);
+    double lain = phys("_BailTIMER");
     step();
     EXPECT_FALSE(flag("PHYSIC", "_REBAIL"));
     EXPECT_FALSE(flag("PHYSIC", "_BAILEND"));
     EXPECT_TRUE(flag("INPUT", "_GHOST"));
+    // That end leaves the lying count as it was, so the next lying phase counts on from it.
+    EXPECT_EQ(phys("_BailTIMER"), lain + 1);
+    set("INPUT", "_GHOST", false);
+    say("PHYSIC", msg::BAIL);
+    step();
+    ASSERT_TRUE(flag("PHYSIC", "_BAILEND"));
+    ASSERT_EQ(phys("_BAILTimerMAX"), 40);
+    n = 0;
+    while (flag("PHYSIC", "_BAILEND") && n < 60) {
+        step();
+        ++n;
+    }
+    EXPECT_EQ(n, 40 - (lain + 1) + 1);
 }
 
 TEST_F(MovementEventsTest, SlidingOffAnEdgeWhileLyingFallsAgain) {
