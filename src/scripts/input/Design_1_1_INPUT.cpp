@@ -66,6 +66,8 @@ void Design_1_1_INPUT::init() {
                         }));
 }
 
+std::string Design_1_1_INPUT::toString() const { return "Design_1_1_INPUT"; }
+
 void Design_1_1_INPUT::setEngineZoom(double zoom) const {
     if (com::brevant::Engine* e = theEngine()) e->setZoom(zoom);
 }

@@ -20,6 +20,8 @@ public:
     explicit Design_1_1_INPUT(rt::Ref<rt::Object> owner = nullptr);
 
     void init() override;
+    // Its text form is the bare class name, without the package.
+    std::string toString() const override;
     void _customEvent_ghost();
     void _customEvent_trick();
 

@@ -36,6 +36,16 @@ TEST_F(InputTest, InitSetsDefaultsAndNameMapReachesDisplayNames) {
     EXPECT_EQ(text("INPUT", "Trick_STATE"), "none");
 }
 
+// Made by name with or without its actor, the behaviour's text form is its bare class name.
+TEST_F(InputTest, TextFormIsTheBareClassName) {
+    auto alone = rt::createInstance("scripts.Design_1_1_INPUT");
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(rt::Dynamic(alone).toText(), "Design_1_1_INPUT");
+    auto withActor = rt::createInstance("scripts.Design_1_1_INPUT", {rt::Dynamic(rt::Ref<rt::Object>(player))});
+    ASSERT_TRUE(withActor);
+    EXPECT_EQ(withActor->toString(), "Design_1_1_INPUT");
+}
+
 // Keyboard play: the first matching rule names the trick of the stance.
 TEST_F(InputTest, KeyboardTrickChoiceFollowsRulesAndStance) {
     struct Case {

@@ -51,6 +51,21 @@ TEST_F(MovementCoreTest, VelocityFollowsHeadingAndSpeedAndTileMemoryLags) {
     EXPECT_FALSE(flag("PHYSIC", "_BAILBOOLWAIT"));
 }
 
+// The camera aims at the skater's point in the isometric view: across, x - y
+// plus the map's height in pixels; down, the floored half-sum of x and y less
+// the floored height, so a height of -16.5 lifts the point by 17.
+TEST_F(MovementCoreTest, CameraAimsAtTheSkatersScreenPoint) {
+    ride(116, 216, 10, 0);
+    auto camera = actor(2, 0, 0, 0, 0, 0);
+    engine->camera = camera;
+    player->disableBehavior("GROUND");
+    set("GROUND", "_GROUND", -16.5);
+    set("PHYSIC", "_HEIGHT", -16.5);
+    step();
+    EXPECT_EQ(camera->getX(false), 116 - 216 + 32 * H);
+    EXPECT_EQ(camera->getY(false), 166 + 17);
+}
+
 // Full crouch (40 steps), take-off at speed 10 from flat ground: each rise
 // step climbs (1 + 1.5 + 1) x 1 = 3.5 for 16 steps, each hang step 0.5 for 11.
 TEST_F(MovementCoreTest, CrouchJumpHangFallAndLand) {

@@ -169,6 +169,35 @@ TEST_F(MovementEventsTest, ManualFromTheBumperAndStance) {
     }
 }
 
+// A manual armed in the air starts only on ground less than 64 pixels below the take-off.
+TEST_F(MovementEventsTest, ManualNeedsALandingNearTheTakeOffHeight) {
+    struct Case {
+        double below;
+        bool manual;
+        const char* text;
+        double bumper;
+    };
+    for (Case c : {Case{70, false, "none", 1}, Case{60, true, "tail", 2}}) {
+        makePlayer(900, 500);
+        set("SPEED", "_SPEED", 10);
+        player->disableBehavior("INPUT");
+        player->disableBehavior("GROUND");
+        set("INPUT", "_BUMPERState", 2);
+        set("GROUND", "_GROUND", -c.below);
+        set("PHYSIC", "_isGrounded", false);
+        set("PHYSIC", "_fall", true);
+        set("PHYSIC", "_FORCEDLAND", true);
+        set("PHYSIC", "_canMANUAL", true);
+        set("PHYSIC", "_startGroundJump", 0);
+        set("PHYSIC", "_HEIGHT", -c.below + 0.01);
+        step();
+        EXPECT_TRUE(flag("PHYSIC", "_isGrounded")) << c.below;
+        EXPECT_EQ(flag("PHYSIC", "_MANUAL"), c.manual) << c.below;
+        EXPECT_EQ(text("PHYSIC", "_MANUALtext"), c.text) << c.below;
+        EXPECT_EQ(num("INPUT", "_BUMPERState"), c.bumper) << c.below;
+    }
+}
+
 TEST_F(MovementEventsTest, BailDirectionOctants) {
     struct Case {
         double direction;
@@ -210,10 +239,24 @@ TEST_F(MovementEventsTest, LyingPhaseWallsAndEdges) {
     step();
     set("PHYSIC", "_SPEED", 0);
     set("PHYSIC", "_HEIGHT", -10);
+    double lain = phys("_BailTIMER");
     step();
     EXPECT_FALSE(flag("PHYSIC", "_REBAIL"));
     EXPECT_FALSE(flag("PHYSIC", "_BAILEND"));
     EXPECT_TRUE(flag("INPUT", "_GHOST"));
+    // That end leaves the lying count as it was, so the next lying phase counts on from it.
+    EXPECT_EQ(phys("_BailTIMER"), lain + 1);
+    set("INPUT", "_GHOST", false);
+    say("PHYSIC", msg::BAIL);
+    step();
+    ASSERT_TRUE(flag("PHYSIC", "_BAILEND"));
+    ASSERT_EQ(phys("_BAILTimerMAX"), 40);
+    n = 0;
+    while (flag("PHYSIC", "_BAILEND") && n < 60) {
+        step();
+        ++n;
+    }
+    EXPECT_EQ(n, 40 - (lain + 1) + 1);
 }
 
 TEST_F(MovementEventsTest, SlidingOffAnEdgeWhileLyingFallsAgain) {
