@@ -1,6 +1,9 @@
 // Frame rendering of a play scene in software: three full-screen tile layers
 // and 200 rotated, half-transparent sprites on a 1024x704 stage. The same
 // scene drawn by SDL2's own software renderer runs beside ours, for scale.
+// A second scene, where the turned sprites dominate: three opaque tile
+// layers under 200 blended sprites that turn every frame, at nearest and at
+// smooth sampling, with the time per pixel the sprites cover.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -220,6 +223,128 @@ void BM_RenderSceneSdl2(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSceneSdl2)
     ->ArgsProduct({{3, 1, 2}, {1, 0}})
+    ->ArgNames({"parts", "smooth"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The turning scene. Sprites stay wholly on the stage, so together they
+// cover 200 * 64 * 64 pixels a frame.
+constexpr int kTurning = 200;
+constexpr double kCovered = kTurning * 64.0 * 64.0;
+int turningX(int i) { return 32 + static_cast<int>(hash(i * 5 + 1) % (kWidth - 64)); }
+int turningY(int i) { return 32 + static_cast<int>(hash(i * 5 + 2) % (kHeight - 64)); }
+// Degrees at frame f: each sprite starts somewhere and turns at its own pace.
+double turningAngle(int i, int64_t f) {
+    return static_cast<double>((hash(i * 5 + 3) % 360) + f * (1 + static_cast<int64_t>(hash(i * 5 + 4) % 7)));
+}
+
+void setTurningCounters(benchmark::State& state, bool sprites) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Whole-frame time over the sprites' pixels: with the layers off, the
+    // sprites' cost per pixel (shown as a time).
+    if (sprites) {
+        state.counters["per_px"] = benchmark::Counter(kCovered * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+}
+
+// parts: 1 = the opaque layers, 2 = the sprites, 3 = both.
+void BM_TurningScene(benchmark::State& state) {
+    int parts = static_cast<int>(state.range(0));
+    bool smooth = state.range(1) != 0;
+    auto stage = Stage::create(kWidth, kHeight);
+    stage->color = 0;
+    if (parts & 1) {
+        for (uint32_t seed : {4u, 5u, 6u}) stage->addChild(makeLayer(makeSheet(true, seed), seed * 10));
+    }
+    std::vector<std::shared_ptr<Sprite>> actors;
+    if (parts & 2) {
+        auto sheet = std::make_shared<Tilesheet>(makeBallImage());
+        sheet->addTileRect(geom::Rectangle(0, 0, 64, 64));
+        for (int i = 0; i < kTurning; ++i) {
+            auto actor = std::make_shared<Sprite>();
+            actor->graphics()->drawTiles(sheet, {-32, -32, 0}, smooth, 0);
+            actor->x = turningX(i);
+            actor->y = turningY(i);
+            stage->addChild(actor);
+            actors.push_back(actor);
+        }
+    }
+    media::BitmapData frame(kWidth, kHeight, true, 0);
+    int64_t f = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < static_cast<int>(actors.size()); ++i) actors[i]->rotation = turningAngle(i, f);
+        ++f;
+        stage->render(frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    setTurningCounters(state, parts == 2);
+}
+BENCHMARK(BM_TurningScene)
+    ->ArgsProduct({{3, 2}, {0, 1}})
+    ->ArgNames({"parts", "smooth"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_TurningSceneSdl2(benchmark::State& state) {
+    int parts = static_cast<int>(state.range(0));
+    bool smooth = state.range(1) != 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    auto texture = [&](const media::BitmapData& image, SDL_BlendMode mode) -> SDL_Texture* {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                           image.height());
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return t;
+    };
+    SDL_Texture* sheets[3] = {};
+    SDL_Texture* ball = nullptr;
+    if (renderer) {
+        for (int k = 0; k < 3; ++k) sheets[k] = texture(*makeSheetImage(true, 4 + k), SDL_BLENDMODE_NONE);
+        ball = texture(*makeBallImage(), SDL_BLENDMODE_BLEND);
+    }
+    if (ball && sheets[0] && sheets[1] && sheets[2]) {
+        int64_t f = 0;
+        for (auto _ : state) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            if (parts & 1) {
+                for (int k = 0; k < 3; ++k) {
+                    for (int row = 0; row < kHeight / kTile; ++row) {
+                        for (int col = 0; col < kWidth / kTile; ++col) {
+                            int tile = tileAt(40 + 10 * k, row, col);
+                            SDL_Rect from{(tile % 8) * kTile, (tile / 8) * kTile, kTile, kTile};
+                            SDL_Rect to{col * kTile, row * kTile, kTile, kTile};
+                            SDL_RenderCopy(renderer, sheets[k], &from, &to);
+                        }
+                    }
+                }
+            }
+            if (parts & 2) {
+                for (int i = 0; i < kTurning; ++i) {
+                    SDL_Rect to{turningX(i) - 32, turningY(i) - 32, 64, 64};
+                    SDL_Point centre{32, 32};
+                    SDL_RenderCopyEx(renderer, ball, nullptr, &to, turningAngle(i, f), &centre, SDL_FLIP_NONE);
+                }
+            }
+            ++f;
+            SDL_RenderFlush(renderer);
+            benchmark::DoNotOptimize(surface->pixels);
+        }
+        setTurningCounters(state, parts == 2);
+    } else {
+        state.SkipWithError(SDL_GetError());
+    }
+    for (SDL_Texture* t : {sheets[0], sheets[1], sheets[2], ball})
+        if (t) SDL_DestroyTexture(t);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_TurningSceneSdl2)
+    ->ArgsProduct({{3, 2}, {0, 1}})
     ->ArgNames({"parts", "smooth"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
