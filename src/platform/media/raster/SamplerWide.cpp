@@ -203,21 +203,30 @@ namespace {
             __m256i d = valid < 8 ? _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), keep),
                                                     _mm256_andnot_si256(keep, alphaMask))
                                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            __m256i lo = _mm256_unpacklo_epi8(s, zero);
-            __m256i hi = _mm256_unpackhi_epi8(s, zero);
-            if (alpha256 != 256) {
-                // scale256: floor(c * alpha / 256).
-                lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, alpha), 8);
-                hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, alpha), 8);
+            __m256i out;
+            const __m256i sa = _mm256_and_si256(s, alphaMask);
+            const __m256i solid = _mm256_cmpeq_epi32(sa, alphaMask);
+            if (alpha256 == 256 && _mm256_movemask_epi8(_mm256_or_si256(solid, _mm256_cmpeq_epi32(sa, zero))) == -1) {
+                // Sprites are mostly opaque or empty pixels: each is kept or
+                // replaced, over any target pixel.
+                out = _mm256_blendv_epi8(d, s, solid);
+            } else {
+                __m256i lo = _mm256_unpacklo_epi8(s, zero);
+                __m256i hi = _mm256_unpackhi_epi8(s, zero);
+                if (alpha256 != 256) {
+                    // scale256: floor(c * alpha / 256).
+                    lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, alpha), 8);
+                    hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, alpha), 8);
+                }
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) != -1) {
+                    alignas(32) uint32_t sp[8];
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(sp), _mm256_packus_epi16(lo, hi));
+                    for (int j = 0; j < valid; ++j) Sampler::put(dst[i + j], sp[j], 256);
+                    continue;
+                }
+                out = _mm256_packus_epi16(overOpaqueWide(lo, _mm256_unpacklo_epi8(d, zero)),
+                                          overOpaqueWide(hi, _mm256_unpackhi_epi8(d, zero)));
             }
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), alphaMask)) != -1) {
-                alignas(32) uint32_t sp[8];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(sp), _mm256_packus_epi16(lo, hi));
-                for (int j = 0; j < valid; ++j) Sampler::put(dst[i + j], sp[j], 256);
-                continue;
-            }
-            __m256i out = _mm256_packus_epi16(overOpaqueWide(lo, _mm256_unpacklo_epi8(d, zero)),
-                                              overOpaqueWide(hi, _mm256_unpackhi_epi8(d, zero)));
             if (valid < 8) {
                 _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), keep, out);
             } else {
