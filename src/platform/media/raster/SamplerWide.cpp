@@ -111,6 +111,14 @@ namespace {
         }
         __m256i s01 = acrossStep(col[0], col[1], f, g, across01, alpha);  // pixels 0 1 | 4 5
         __m256i s23 = acrossStep(col[2], col[3], f, g, across23, alpha);  // pixels 2 3 | 6 7
+        if (valid == 8) {
+            // Inside an opaque picture every pixel is opaque: it replaces the target's.
+            __m256i packed = _mm256_packus_epi16(s01, s23);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(packed, alphaMask), alphaMask)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), packed);
+                continue;
+            }
+        }
         // A short octet works on a copy, its spare lanes opaque.
         alignas(32) uint32_t spare[8];
         uint32_t* out8 = dst + i;
