@@ -267,3 +267,54 @@ TEST(RasterTurnedTest, MatchesThePlainDrawingPixelForPixel) {
     }
     EXPECT_GT(drawn, 2500);
 }
+
+// Steps too large for the vector lanes go pixel by pixel, and the widest
+// source still fits them; the picture stays the plain drawing's.
+TEST(RasterTurnedTest, ExtremeScalesAndWideSourcesMatchThePlainDrawing) {
+    namespace ref = turned_reference;
+    std::mt19937 rng(99);
+    BitmapData small = ref::sprite(rng, 20, 14, false);
+    BitmapData wide = ref::sprite(rng, 16384, 3, false);  // as wide as a bitmap can be
+    struct Case {
+        const char* what;
+        const BitmapData* source;
+        double sx, sy, angle;
+    };
+    const Case cases[] = {
+        {"shrunk to a point", &small, 1e-5, 1e-5, 30},
+        {"shrunk hard", &small, 0.02, 0.02, 75},
+        {"enlarged far past the screen", &small, 3000, 3000, 30},
+        {"enlarged, a quarter turn", &small, 40, 40, 90},
+        {"a very wide source, shrunk", &wide, 0.004, 0.004, 20},
+        // Thousands of source pixels a target pixel across, tall down: the steps outgrow the lanes.
+        {"squeezed across, stretched down", &wide, 3e-4, 12, 20},
+        {"squeezed across, stretched down, turned further", &wide, 3e-4, 12, 160},
+    };
+    for (const Case& c : cases) {
+        for (bool smoothing : {false, true}) {
+            for (double alpha : {1.0, 0.6}) {
+                double cs = c.angle == 90 ? 0 : std::cos(c.angle * M_PI / 180);
+                double sn = c.angle == 90 ? 1 : std::sin(c.angle * M_PI / 180);
+                Matrix m(c.sx * cs, c.sx * sn, -c.sy * sn, c.sy * cs, 0, 0);
+                // The source's centre to the target's.
+                m.translate(36 - (m.a * c.source->width() + m.c * c.source->height()) / 2,
+                            28 - (m.b * c.source->width() + m.d * c.source->height()) / 2);
+                RasterOptions o;
+                o.alpha = alpha;
+                std::mt19937 bgRng(5);
+                BitmapData expected = ref::backdrop(bgRng, 72, 56, 2);
+                bgRng.seed(5);
+                BitmapData actual = ref::backdrop(bgRng, 72, 56, 2);
+                ref::draw(expected, *c.source, nullptr, m, smoothing, o);
+                Raster(actual).drawBitmap(*c.source, nullptr, m, smoothing, o);
+                for (int y = 0; y < 56; ++y) {
+                    for (int x = 0; x < 72; ++x) {
+                        ASSERT_EQ(expected.getPixel32(x, y), actual.getPixel32(x, y))
+                            << c.what << (smoothing ? " smoothed" : " nearest") << " alpha " << alpha << " at " << x
+                            << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}

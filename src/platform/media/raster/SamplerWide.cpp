@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/media/raster/Sampler.h"
@@ -13,7 +14,8 @@ namespace {
 // Eight 32-bit lanes: start, start + step, ... truncated as the 64-bit sums would be.
 [[WG_AVX2]] inline __m256i lanesOf(int64_t start, int64_t step) {
     alignas(32) int32_t l[8];
-    for (int k = 0; k < 8; ++k) l[k] = int32_t(uint32_t(start + k * step));
+    // Unsigned, so that a huge step wraps rather than overflows.
+    for (int k = 0; k < 8; ++k) l[k] = int32_t(uint32_t(uint64_t(start) + uint64_t(k) * uint64_t(step)));
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(l));
 }
 
@@ -164,15 +166,16 @@ namespace {
     const __m256i minY = _mm256_set1_epi32(sampler.minY);
     const __m256i maxY = _mm256_set1_epi32(sampler.maxY);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // A huge step wraps in the lanes; its spans fail the check below.
     const __m256i uLanes = lanesOf(0, du);
     const __m256i vLanes = lanesOf(0, dv);
-    const __m256i uStep = _mm256_set1_epi32(int(uint32_t(8 * du)));
-    const __m256i vStep = _mm256_set1_epi32(int(uint32_t(8 * dv)));
+    const __m256i uStep = _mm256_set1_epi32(int(uint32_t(uint64_t(du) * 8)));
+    const __m256i vStep = _mm256_set1_epi32(int(uint32_t(uint64_t(dv) * 8)));
     const auto* px = reinterpret_cast<const int*>(sampler.px);
-    constexpr int64_t kLimit = int64_t(1) << 30;
+    constexpr double kLimit = 1 << 30;
     auto fits = [&](int64_t p, int64_t step, int lanes) {
-        int64_t last = p + step * (lanes - 1);
-        return p > -kLimit && p < kLimit && last > -kLimit && last < kLimit;
+        double last = double(p) + double(step) * (lanes - 1);
+        return std::fabs(double(p)) < kLimit && std::fabs(last) < kLimit;
     };
     for (size_t k = 0; k < count; ++k) {
         const Span& span = spans[k];
