@@ -318,3 +318,30 @@ TEST(RasterTurnedTest, ExtremeScalesAndWideSourcesMatchThePlainDrawing) {
         }
     }
 }
+
+// Rounded to 16.16, a step drifts: here the last of 48 pixels, whose centre
+// maps just inside the part drawn, steps just past its edge. The read must
+// stay inside the part, as the plain drawing's clamp keeps it.
+TEST(RasterTurnedTest, DriftPastThePartsEdgeReadsItsEdge) {
+    namespace ref = turned_reference;
+    BitmapData src(40, 4, true, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 40; ++x) src.setPixel32(x, y, x < 32 ? 0xFF102030u + uint32_t(x) : 0xFFFF0000u);
+    }
+    Rectangle part(0, 0, 32, 4);
+    // 1.5 times as wide: a step of 2/3 of a source pixel rounds up.
+    const double shift = 32 - 1e-4 - 47.5 / 1.5;
+    Matrix m(1.5, 0, 0, 1.5, -shift * 1.5, 0);
+    for (double alpha : {1.0, 0.6}) {
+        RasterOptions o;
+        o.alpha = alpha;
+        BitmapData expected(56, 8, true, 0xFF000000u);
+        BitmapData actual(56, 8, true, 0xFF000000u);
+        ref::draw(expected, src, &part, m, false, o);
+        Raster(actual).drawBitmap(src, &part, m, false, o);
+        EXPECT_NE(expected.getPixel32(47, 2), 0xFF000000u);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 56; ++x)
+                ASSERT_EQ(expected.getPixel32(x, y), actual.getPixel32(x, y)) << "alpha " << alpha << " at " << x << "," << y;
+    }
+}
