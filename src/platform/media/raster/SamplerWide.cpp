@@ -25,14 +25,19 @@ namespace {
     return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(b)));
 }
 
-// The across step and alpha of two column pairs: weights f, their
-// complements g, the shuffle picking each pixel's fx.
-[[WG_AVX2]] inline __m256i acrossStep(__m256i a, __m256i b, __m256i f, __m256i g, __m256i pick, __m256i alpha) {
-    const __m256i half = _mm256_set1_epi16(128);
-    __m256i left = _mm256_mullo_epi16(_mm256_unpacklo_epi64(a, b), _mm256_shuffle_epi8(g, pick));
-    __m256i right = _mm256_mullo_epi16(_mm256_unpackhi_epi64(a, b), _mm256_shuffle_epi8(f, pick));
-    __m256i s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(left, right), half), 8);
-    return _mm256_srli_epi16(_mm256_mullo_epi16(s, alpha), 8);
+// (x * (256 - w) + y * w + 128) >> 8 for 8-bit x and y, as
+// (x * 256 + (y - x) * w + 128) >> 8: one multiply, and exact in 16-bit
+// lanes that wrap, as the true sum lies in 0..65535.
+[[WG_AVX2]] inline __m256i lerp256(__m256i x, __m256i y, __m256i w) {
+    __m256i base = _mm256_or_si256(_mm256_slli_epi16(x, 8), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(_mm256_sub_epi16(y, x), w)), 8);
+}
+
+// The across step and alpha of two column pairs: weights f, the shuffle
+// picking each pixel's fx.
+[[WG_AVX2]] inline __m256i acrossStep(__m256i a, __m256i b, __m256i f, __m256i pick, __m256i alpha, bool scaled) {
+    __m256i s = lerp256(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), _mm256_shuffle_epi8(f, pick));
+    return scaled ? _mm256_srli_epi16(_mm256_mullo_epi16(s, alpha), 8) : s;
 }
 
 // overOpaque in 256-bit lanes.
@@ -57,11 +62,10 @@ namespace {
     const int64_t dv = sampler.dv;
     const size_t stride = sampler.stride;
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i half = _mm256_set1_epi16(128);
-    const __m256i full = _mm256_set1_epi16(256);
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i low8 = _mm256_set1_epi32(0xFF);
     const __m256i alpha = _mm256_set1_epi16(short(alpha256));
+    const bool scaled = alpha256 != 256;
     const __m256i toIndex = _mm256_set1_epi32(int(uint32_t(stride) << 16 | 1u));
     // Byte shuffles spreading one 16-bit weight over a half (down step), or
     // two weights over its two pixels (across step).
@@ -104,15 +108,13 @@ namespace {
         // Per half: fy of its four pixels, then their fx.
         __m256i f = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(pv, 8), low8),
                                        _mm256_and_si256(_mm256_srli_epi32(pu, 8), low8));
-        __m256i g = _mm256_sub_epi16(full, f);
         __m256i col[4];
         for (int k = 0; k < 4; ++k) {
-            __m256i t = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(top[k]), _mm256_shuffle_epi8(g, down[k]));
-            __m256i b = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(bottom[k]), _mm256_shuffle_epi8(f, down[k]));
-            col[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, b), half), 8);
+            col[k] = lerp256(_mm256_cvtepu8_epi16(top[k]), _mm256_cvtepu8_epi16(bottom[k]),
+                             _mm256_shuffle_epi8(f, down[k]));
         }
-        __m256i s01 = acrossStep(col[0], col[1], f, g, across01, alpha);  // pixels 0 1 | 4 5
-        __m256i s23 = acrossStep(col[2], col[3], f, g, across23, alpha);  // pixels 2 3 | 6 7
+        __m256i s01 = acrossStep(col[0], col[1], f, across01, alpha, scaled);  // pixels 0 1 | 4 5
+        __m256i s23 = acrossStep(col[2], col[3], f, across23, alpha, scaled);  // pixels 2 3 | 6 7
         if (valid == 8) {
             // Inside an opaque picture every pixel is opaque: it replaces the target's.
             __m256i packed = _mm256_packus_epi16(s01, s23);
