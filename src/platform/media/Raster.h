@@ -9,6 +9,7 @@
 #include "platform/media/Paint.h"
 #include "platform/media/RasterOptions.h"
 #include "platform/media/RasterPath.h"
+#include "platform/media/raster/Span.h"
 
 namespace platform::media {
 
@@ -40,13 +41,7 @@ private:
     struct Box {
         int x0, y0, x1, y1;  // exclusive right and bottom
     };
-    // One target row of a transformed bitmap: pixels [lo, hi), those in
-    // [inner, innerEnd) sample only inside the source; (u, v) is lo's source
-    // position in 16.16 fixed point.
-    struct Span {
-        int y, lo, hi, inner, innerEnd;
-        int64_t u, v;
-    };
+    using Span = raster::Span;
     struct Edge {
         double x0, y0, x1, y1;  // y0 < y1
         double dxdy;

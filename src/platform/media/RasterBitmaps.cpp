@@ -127,6 +127,12 @@ void Raster::drawTransformed(const BitmapData& source, const Box& src, const geo
     }
     uint32_t* pixels = target_.data();
     size_t width = size_t(target_.width());
+#ifdef WG_RASTER_AVX2
+    if (fused && !smoothing && sampler.wide) {
+        raster::nearestSpansOver(sampler, spans_.data(), spans_.size(), pixels, width, alpha256);
+        return;
+    }
+#endif
     for (const Span& span : spans_) {
         int n = span.hi - span.lo;
         uint32_t* dst = pixels + size_t(span.y) * width + span.lo;

@@ -7,6 +7,7 @@
 
 #include "platform/media/raster/PixelOps.h"
 #include "platform/media/raster/SimdLevel.h"
+#include "platform/media/raster/Span.h"
 
 namespace platform::media::raster {
 
@@ -45,6 +46,11 @@ namespace platform::media::raster {
 struct Sampler;
 // interiorQuadsOver eight pixels at a time where the processor has AVX2.
 int interiorOctetsOver(const Sampler& sampler, uint32_t* dst, int n, int64_t& u, int64_t& v, uint32_t alpha256);
+// nearestOver for every span of a bitmap (rows of a target whose rows are
+// `width` pixels apart) where the processor has AVX2, eight pixels at a
+// time: the same pixels bit for bit.
+void nearestSpansOver(const Sampler& sampler, const Span* spans, size_t count, uint32_t* pixels, size_t width,
+                      uint32_t alpha256);
 #endif
 
 // Premultiplied 8-bit pixels at 16.16 fixed-point positions, clamped to a

@@ -1,7 +1,5 @@
 #include "platform/media/raster/StraightRows.h"
 
-#include <cstring>
-
 #include "platform/media/raster/PixelOps.h"
 #include "platform/media/raster/SimdLevel.h"
 
@@ -62,7 +60,12 @@ void blendRowOver(uint32_t* d, const uint32_t* s, int n) {
         __m128i p0 = in(0), p1 = in(4), p2 = in(8), p3 = in(12);
         __m128i all = _mm_and_si128(_mm_and_si128(p0, p1), _mm_and_si128(p2, p3));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaMask), alphaMask)) == 0xFFFF) {
-            std::memcpy(d + i, s + i, 64);
+            // Stored from the registers the test loaded them into.
+            auto out = [&](int k, __m128i p) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + k), p); };
+            out(0, p0);
+            out(4, p1);
+            out(8, p2);
+            out(12, p3);
             continue;
         }
         __m128i any = _mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3));
