@@ -92,7 +92,6 @@ void PhDebugDraw::drawTransform(const PhTransform& xf) {
 
 void PhDebugDraw::describe(rt::ClassBuilder<PhDebugDraw>& c) {
     using namespace byname;
-    // The sprite is a display object, which has no by-name form; it is set from code only.
     c.name("physics.dynamics.PhDebugDraw")
         .field("m_drawFlags", &PhDebugDraw::m_drawFlags)
         .field("m_drawScale", &PhDebugDraw::m_drawScale)
@@ -100,6 +99,7 @@ void PhDebugDraw::describe(rt::ClassBuilder<PhDebugDraw>& c) {
         .field("m_alpha", &PhDebugDraw::m_alpha)
         .field("m_fillAlpha", &PhDebugDraw::m_fillAlpha)
         .field("m_xformScale", &PhDebugDraw::m_xformScale)
+        .field("m_sprite", &PhDebugDraw::m_sprite)
         .staticField("e_shapeBit", &PhDebugDraw::e_shapeBit)
         .staticField("e_jointBit", &PhDebugDraw::e_jointBit)
         .staticField("e_aabbBit", &PhDebugDraw::e_aabbBit)
@@ -110,6 +110,8 @@ void PhDebugDraw::describe(rt::ClassBuilder<PhDebugDraw>& c) {
         .method("getFlags", &PhDebugDraw::getFlags)
         .method("appendFlags", &PhDebugDraw::appendFlags)
         .method("clearFlags", &PhDebugDraw::clearFlags)
+        .method("setSprite", &PhDebugDraw::setSprite)
+        .rawMethod("getSprite", [](PhDebugDraw& d, const rt::Args&) { return rt::toDynamic(d.getSprite()); })
         .method("setDrawScale", &PhDebugDraw::setDrawScale)
         .method("getDrawScale", &PhDebugDraw::getDrawScale)
         .method("setLineThickness", &PhDebugDraw::setLineThickness)

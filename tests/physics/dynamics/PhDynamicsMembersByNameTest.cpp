@@ -18,8 +18,6 @@ constexpr bool isObject = std::is_base_of_v<rt::Object, T>;
 // Members that are not reached by name, as "Class.member", and why:
 std::vector<std::string> unreachable() {
     std::vector<std::string> out = {
-        // The canvas's sprite is a display object, which has no by-name form.
-        "PhDebugDraw.m_sprite", "PhDebugDraw.setSprite", "PhDebugDraw.getSprite",
         // The polygon-edge collider keeps its working state on the stack of each call, so there are
         // no class-wide scratch objects, and the helpers that read that state take it from the call.
         "PhPolyAndEdgeContact.m_xf", "PhPolyAndEdgeContact.m_centroidB", "PhPolyAndEdgeContact.m_normal",

@@ -246,11 +246,9 @@ void BitmapFont::describe(rt::ClassBuilder<BitmapFont>& c) {
         .method("get_text", &F::get_text)
         .method("setText", &F::setText, {false, 0, 0, ALIGN_LEFT, false})
         .method("buildBitmapFontText", &F::buildBitmapFontText)
-        // By name the cell comes back as its image: display objects do not travel by name.
         .rawMethod("getCharacter",
                    [](F& f, const rt::Args& a) {
-                       auto b = f.getCharacter(a.empty() ? "" : a[0].toText());
-                       return rt::Dynamic(b->bitmapData);
+                       return rt::toDynamic(rt::Ref<rt::Object>(f.getCharacter(a.empty() ? "" : a[0].toText())));
                    })
         .rawMethod("pasteLine",
                    [](F& f, const rt::Args& a) {

@@ -393,8 +393,8 @@ void Utils::describeHelpers(rt::ClassBuilder<Utils>& c) {
         .staticField("zero", &Utils::zero)
         .staticField("rect", &Utils::rect)
         .staticField("matrix", &Utils::matrix)
-        // A display object is no runtime value: it reads as null.
-        .staticProperty("sprite", [] { return rt::Dynamic(); })
+        // Read-only by name: the engine draws through the sprite it made.
+        .staticProperty("sprite", [] { return rt::toDynamic(rt::Ref<rt::Object>(Utils::sprite)); })
         .staticField("width", &Utils::width)
         .staticField("height", &Utils::height)
         .staticField("elapsed", &Utils::elapsed)

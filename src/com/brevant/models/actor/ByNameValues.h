@@ -135,8 +135,15 @@ void sheetProperty(rt::ClassBuilder<T>& c, const char* name, P C::*member) {
         name, [member](T& t) { return t.*member ? rt::Dynamic(true) : rt::Dynamic(); }, [](T&, const rt::Dynamic&) {});
 }
 
-// A plain display container is no runtime value: by name it reads as null, and
-// writes are ignored, because the owner relies on the container it built.
+// A display container by name is the container itself; writes are ignored,
+// because the owner relies on the container it built.
+template <class T, class C, class P>
+void displayContainer(rt::ClassBuilder<T>& c, const char* name, P C::*member) {
+    c.property(
+        name, [member](T& t) { return rt::toDynamic(rt::Ref<rt::Object>(t.*member)); }, [](T&, const rt::Dynamic&) {});
+}
+
+// A container made only while drawing, kept by no member: by name it reads as null.
 template <class T>
 void displayContainer(rt::ClassBuilder<T>& c, const char* name) {
     c.property(name, [](T&) { return rt::Dynamic(); }, [](T&, const rt::Dynamic&) {});

@@ -82,8 +82,11 @@ void Layer::describe(rt::ClassBuilder<Layer>& c) {
     c.name("com.brevant.models.scene.Layer")
         .base<layers::RegularLayer>()
         .field("tiles", &Layer::tiles);
-    for (const char* name : {"underActors", "overActors", "actorContainer", "overlay", "bitmapOverlay"})
-        actor::displayContainer(c, name);
+    actor::displayContainer(c, "underActors", &Layer::underActors);
+    actor::displayContainer(c, "overActors", &Layer::overActors);
+    actor::displayContainer(c, "actorContainer", &Layer::actorContainer);
+    actor::displayContainer(c, "overlay", &Layer::overlay);
+    actor::displayContainer(c, "bitmapOverlay", &Layer::bitmapOverlay);
     c
         .field("color", &Layer::color)
         .field("drawnOn", &Layer::drawnOn)

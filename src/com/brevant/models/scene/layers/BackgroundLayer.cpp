@@ -203,9 +203,7 @@ void BackgroundLayer::describe(rt::ClassBuilder<BackgroundLayer>& c) {
         .method("setImage", &BackgroundLayer::setImage)
         .method("updateAnimation", &BackgroundLayer::updateAnimation)
         .rawMethod("getBitmap", [](BackgroundLayer& l, const rt::Args&) {
-            // Only a scrolling bitmap is a runtime value; a plain bitmap child reads as null.
-            auto scroller = std::dynamic_pointer_cast<ScrollingBitmap>(l.getBitmap());
-            return scroller ? rt::toDynamic(scroller) : rt::Dynamic();
+            return rt::toDynamic(rt::Ref<rt::Object>(l.getBitmap()));
         });
 }
 
