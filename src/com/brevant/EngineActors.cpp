@@ -167,6 +167,7 @@ rt::Dynamic Engine::getRecycledActorOfTypeOnLayer(const rt::Dynamic& typeValue, 
     auto pool = listUnder(recycledActorsOfType, type->ID);
     for (const rt::Dynamic& entry : *pool) {
         auto actor = entry.objectAs<Actor>();
+        // A parked actor that was removed stays flagged recycled but is destroyed: never bring it back.
         if (!actor || !actor->recycled || actor->destroyed) continue;
         actor->createTime = std::floor(platform::system::FrameClock::milliseconds());
         if (!allActors) allActors = std::make_shared<ObjectTable>(256, true);
@@ -203,6 +204,7 @@ rt::Dynamic Engine::getRecycledActorsOfType(const rt::Dynamic& typeValue) {
 }
 
 void Engine::recycleActor(const ActorPtr& actor) {
+    // A removed actor is destroyed and gone from the scene: there is nothing left to park.
     if (!actor || actor->recycled || actor->destroyed) return;
     auto type = actor->getType();
     rt::Ref<rt::Array> typeList, groupList;
