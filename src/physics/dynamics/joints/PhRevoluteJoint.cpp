@@ -58,6 +58,8 @@ bool PhRevoluteJoint::isMotorEnabled() {
     return m_enableMotor;
 }
 
+// The limit's impulse belongs to the limit it was built for: switching the limit or moving it
+// drops it, so the warm start never turns the bodies with a push no limit asks for any more.
 void PhRevoluteJoint::enableLimit(bool flag) {
     if (flag != m_enableLimit) m_impulse.z = 0;
     m_enableLimit = flag;
@@ -111,6 +113,7 @@ void PhRevoluteJoint::initVelocityConstraints(const PhTimeStep& step) {
             m_impulse.z = 0;
         }
     } else {
+        // A limit switched off holds nothing, so its impulse must not be warm-started.
         m_limitState = e_inactiveLimit;
         m_impulse.z = 0;
     }
