@@ -2,6 +2,7 @@
 
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Region.h"
+#include "com/brevant/models/Terrain.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "runtime/ClassBuilder.h"
@@ -27,8 +28,10 @@ std::shared_ptr<Actor> contactActorOf(const PhFixture* f) { return f ? f->getUse
 
 std::shared_ptr<Region> regionOf(const std::shared_ptr<Actor>& a) { return std::dynamic_pointer_cast<Region>(a); }
 
-// An ordinary actor: neither a region nor a terrain region.
-bool ordinary(const std::shared_ptr<Actor>& a) { return a && !regionOf(a) && !a->isTerrainRegion; }
+// An ordinary actor: neither a region nor terrain, by kind (the terrain flag is a field anyone may write).
+bool ordinary(const std::shared_ptr<Actor>& a) {
+    return a && !regionOf(a) && !std::dynamic_pointer_cast<models::Terrain>(a);
+}
 
 Actor::ContactRef refOf(PhContact* contact) { return std::static_pointer_cast<PhContact>(contact->shared_from_this()); }
 

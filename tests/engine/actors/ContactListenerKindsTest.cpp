@@ -1,0 +1,55 @@
+#include "com/brevant/models/Region.h"
+#include "engine/actors/ActorFixture.h"
+#include "physics/PhysicsClasses.h"
+#include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/dynamics/PhWorld.h"
+#include "runtime/Array.h"
+
+namespace {
+
+// The contact listener tells regions and terrain apart from other actors by their kind.
+class ContactListenerKindsTest : public ActorFixture {
+protected:
+    void SetUp() override {
+        ActorFixture::SetUp();
+        physics::registerPhysicsClasses();
+        Engine::NO_PHYSICS = false;
+        engine->gravityY = 10;
+        engine->initPhysics();
+        auto* world = dynamic_cast<physics::dynamics::PhWorld*>(engine->world.get());
+        world->setScreenBounds(nullptr);
+    }
+
+    void TearDown() override {
+        for (auto& a : made) a->destroy();
+        made.clear();
+        engine->cleanup();
+        ActorFixture::TearDown();
+    }
+
+    std::vector<std::shared_ptr<Actor>> made;
+};
+
+TEST_F(ContactListenerKindsTest, AnActorMarkedAsTerrainRegionStillEntersRegions) {
+    auto box = physics::collision::shapes::PhPolygonShape::asBox(1.5, 1.5);
+    auto region = com::brevant::models::Region::create(
+        engine.get(), 2, 4, rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Ref<rt::Object>(box))})), {});
+    made.push_back(region);
+    Actor::Args args;
+    args.engine = engine.get();
+    args.ID = 1;
+    args.groupID = 3;
+    args.x = 2;
+    args.y = 4;
+    args.width = args.height = 20;
+    args.canRotate = false;
+    auto actor = Actor::create(args);
+    made.push_back(actor);
+    actor->isTerrainRegion = true;  // the flag alone does not make it terrain
+    engine->advancePhysics();
+    EXPECT_TRUE(region->containsActor(actor));
+    EXPECT_EQ(actor->contactCount, 0) << "a region contact is not an ordinary one";
+    EXPECT_GT(actor->regionContacts->size(), 0);
+}
+
+} // namespace
