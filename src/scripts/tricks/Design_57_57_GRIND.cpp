@@ -256,10 +256,12 @@ bool Design_57_57_GRIND::takeApproach(const std::string& side) {
 void Design_57_57_GRIND::rememberEdge() {
     if (txtPossibleSIDE != "none") {
         set("_OVERCHECK", OVERCHECK, true);
-        // The middle of the neighbouring tile across the edge, on every side.
+        // Back and up remember the middle of the tile across the edge; down
+        // and front the middle of the skater's own tile, so their test looks
+        // at the near half of the tile on which the edge was found.
         if (txtPossibleSIDE == "back") set("_OverGrindMAXX", OverGrindMAXX, TILE * PlayerPOSX - 16);
-        else if (txtPossibleSIDE == "down") set("_OverGrindMAXY", OverGrindMAXY, TILE * PlayerPOSY + 48);
-        else if (txtPossibleSIDE == "front") set("_OverGrindMAXX", OverGrindMAXX, TILE * PlayerPOSX + 48);
+        else if (txtPossibleSIDE == "down") set("_OverGrindMAXY", OverGrindMAXY, TILE * PlayerPOSY + 16);
+        else if (txtPossibleSIDE == "front") set("_OverGrindMAXX", OverGrindMAXX, TILE * PlayerPOSX + 16);
         else if (txtPossibleSIDE == "up") set("_OverGrindMAXY", OverGrindMAXY, TILE * PlayerPOSY - 16);
         set("_txtlatestSIDE", txtlatestSIDE, txtPossibleSIDE);
         return;

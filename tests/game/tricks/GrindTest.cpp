@@ -122,20 +122,22 @@ TEST_F(GrindTest, FindsTheEdgeAndTheApproachFromTheHeading) {
     }
 }
 
-// An edge flown past is still offered while the skater is over the near
-// half of the tile beyond it, on each of the four sides.
+// An edge flown past is still offered while the skater is within 17 pixels
+// of the remembered middle: of the tile beyond a back or up edge, of the
+// skater's own tile for a down or front edge.
 TEST_F(GrindTest, AnEdgeJustPassedIsStillOffered) {
     struct Case {
         const char* side;
         double inX, inY, d;
         double overX, overY;
         double pastX, pastY;
+        double lostHeight;
     };
     const Case cases[] = {
-        {"back", 5, 16, 135, 315, 335, 300, 335},
-        {"front", 20, 16, 45, 355, 335, 370, 335},
-        {"down", 16, 20, 30, 335, 355, 335, 370},
-        {"up", 16, 5, -30, 335, 315, 335, 300},
+        {"back", 5, 16, 135, 315, 335, 300, 335, -16},
+        {"front", 20, 16, 45, 330, 335, 370, 335, -32},
+        {"down", 16, 20, 30, 335, 330, 335, 370, -32},
+        {"up", 16, 5, -30, 335, 315, 335, 300, -16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
@@ -156,7 +158,7 @@ TEST_F(GrindTest, AnEdgeJustPassedIsStillOffered) {
         step();
         EXPECT_EQ(t("_txtPossibleSIDE"), s);
         EXPECT_TRUE(f("_OVERDETECT"));
-        EXPECT_EQ(n("_OverDetectHeight"), -16);
+        EXPECT_EQ(n("_OverDetectHeight"), c.lostHeight);
         moveTo(c.pastX, c.pastY);
         step();
         EXPECT_EQ(t("_txtPossibleSIDE"), "none");
