@@ -11,6 +11,7 @@
 #include "platform/media/SoundChannel.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Reflect.h"
+#include "runtime/ValueTraits.h"
 
 namespace {
 
