@@ -88,6 +88,32 @@ TEST_F(ActorMotionTest, SpinByTweensInDegreesFromTheCurrentAngle) {
     EXPECT_EQ(a->getX(), 0) << "a cancelled move leaves the actor where it is";
 }
 
+// A second move replaces the first from wherever the actor stands; the count of started moves
+// only drops, to 0, when the move that is left completes.
+TEST_F(ActorMotionTest, OverlappingMovesEndTogether) {
+    double now = 0;
+    platform::tween::Tweener::setClock([&] { return now; });
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    auto advance = [&](double to) {
+        now = to;
+        platform::tween::Tweener::update();
+        a->updateTweenProperties();
+    };
+    a->moveTo(100, 0, 1);
+    advance(500);
+    EXPECT_NEAR(a->getX(false), 50, 1e-9);
+    a->moveTo(0, 100, 1);
+    EXPECT_EQ(a->activePositionTweens, 2);
+    advance(1000);
+    EXPECT_EQ(a->activePositionTweens, 2) << "the replaced move never completes";
+    EXPECT_NEAR(a->getX(false), 25, 1e-9);
+    EXPECT_NEAR(a->getY(false), 50, 1e-9);
+    advance(1500);
+    EXPECT_EQ(a->activePositionTweens, 0);
+    EXPECT_NEAR(a->getX(false), 0, 1e-9);
+    EXPECT_NEAR(a->getY(false), 100, 1e-9);
+}
+
 TEST_F(ActorMotionTest, PointerTestFollowsScaleScrollAndRotation) {
     engine->layers = std::make_shared<Engine::ObjectTable>();
     auto layer = RegularLayer::create(0, "L", 0, 1, 1, 1, "NORMAL");
