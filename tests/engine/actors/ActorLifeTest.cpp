@@ -185,6 +185,27 @@ TEST_F(ActorLifeTest, PixelFiltersClampAndSkipTransparentPixels) {
     }
 }
 
+// A tinted animation draws with the colour flag alone, whatever blend mode is set; clearing the
+// filters drops the tint and redraws at once with the blend mode.
+TEST_F(ActorLifeTest, TintHoldsBackTheBlendModeUntilCleared) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    a->addAnim(1, "still", rt::Dynamic(rt::Ref<rt::Object>(platform::media::BitmapData::create(2, 2, true, 0xFF000003))),
+               1, 1, 1, 0, 0, {100}, true, nullptr);
+    auto anim = a->animationMap->get("still").objectAs<SheetAnimation>();
+    anim->x = anim->y = 0;
+    auto shown = [&] {
+        auto target = platform::media::BitmapData::create(2, 2, true, 0xFF101010);
+        target->draw(*anim);
+        return target->getPixel32(0, 0);
+    };
+    a->setFilter(rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Array::make({"TintFilter", 0, 0, 0, 0}))})));
+    a->setBlendMode("ADD");
+    EXPECT_EQ(shown(), 0xFF000003u) << "tinted: no additive blending";
+    a->clearFilters();
+    EXPECT_FALSE(anim->tint);
+    EXPECT_EQ(shown(), 0xFF101013u);
+}
+
 TEST_F(ActorLifeTest, EngineRegionIdsAndBoxes) {
     Engine::NO_PHYSICS = true;
     auto box = engine->createBoxRegion(100, 50, 40, 20).objectAs<Region>();
