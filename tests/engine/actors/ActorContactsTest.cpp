@@ -318,6 +318,27 @@ TEST_F(ActorContactsTest, ScriptRegionsAreSensorsOfTheGivenSize) {
     EXPECT_FALSE(round->containsActor(second));
 }
 
+// A terrain region is sized by its shapes; resizing swaps its fixtures for one plain sensor and
+// resetting brings back the size it was built with.
+TEST_F(ActorContactsTest, TerrainSizeComesFromItsShapes) {
+    auto t = Terrain::create(engine.get(), 5, 10, shapes(3.2, 1.6), GameModel::TERRAIN_ID);
+    made.push_back(t);
+    EXPECT_EQ(t->getFillColor(), 0) << "no fill colour given";
+    EXPECT_EQ(t->getWidth(), 64);
+    EXPECT_EQ(t->getHeight(), 32);
+    t->setRegionSize(128, 128);
+    EXPECT_EQ(t->getWidth(), 128);
+    int fixtures = 0;
+    for (auto* f = t->body->getFixtureList(); f; f = f->getNext(), ++fixtures) {
+        EXPECT_TRUE(f->isSensor());
+        EXPECT_EQ(f->groupID, 3);
+    }
+    EXPECT_EQ(fixtures, 1);
+    t->resetSize();
+    EXPECT_EQ(t->getWidth(), 64);
+    EXPECT_EQ(t->getHeight(), 32);
+}
+
 // With physics on the tweens place, turn and scale the body itself.
 TEST_F(ActorContactsTest, TweensMoveTurnAndGrowTheBody) {
     double now = 0;

@@ -143,6 +143,69 @@ TEST_F(ActorLifeTest, FiltersRewriteCopiesAndClearRestores) {
     EXPECT_EQ(anim->blendName, "ADD");
 }
 
+// Colour matrices clamp each channel to 0..255 (a red offset of 300 gives 255, of 0.5 gives 0, and
+// an entry that is not a number counts as 0); negation twice gives the pixels back; fully
+// transparent pixels keep their colour bytes under every filter; clearing restores the sheet.
+TEST_F(ActorLifeTest, PixelFiltersClampAndSkipTransparentPixels) {
+    auto filter = [](std::vector<rt::Dynamic> f) {
+        return rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Array::make(std::move(f)))}));
+    };
+    // Green and blue pass through; red is the offset alone.
+    auto redOffset = [&](rt::Dynamic offset) {
+        std::vector<rt::Dynamic> f{"BrightnessFilter"};
+        for (int i = 1; i <= 20; ++i) f.push_back(i == 5 ? offset : rt::Dynamic(i == 7 || i == 13 ? 1 : 0));
+        return filter(std::move(f));
+    };
+    struct Case {
+        const char* what;
+        rt::Dynamic filter;
+        int times;
+        std::uint32_t opaque;
+    } cases[] = {
+        {"offset 300", redOffset(300), 1, 0xFFFF320Au},
+        {"offset 0.5", redOffset(0.5), 1, 0xFF00320Au},
+        {"offset not a number", redOffset("x"), 1, 0xFF00320Au},
+        {"negative", filter({"NegativeFilter"}), 1, 0xFF9BCDF5u},
+        {"negative twice", filter({"NegativeFilter"}), 2, 0xFF64320Au},
+    };
+    for (const Case& c : cases) {
+        auto a = actor(1, 3, 0, 0, 10, 10);
+        auto image = platform::media::BitmapData::create(2, 1, true, 0);
+        image->setPixel32(0, 0, 0xFF64320A);
+        image->setPixel32(1, 0, 0x00123456);
+        a->addAnim(1, "still", rt::Dynamic(rt::Ref<rt::Object>(image)), 1, 1, 1, 0, 0, {100}, true, nullptr);
+        auto anim = a->animationMap->get("still").objectAs<SheetAnimation>();
+        for (int i = 0; i < c.times; ++i) a->setFilter(c.filter);
+        auto sheet = anim->tilesheet->image();
+        EXPECT_EQ(sheet->getPixel32(0, 0), c.opaque) << c.what;
+        EXPECT_EQ(sheet->getPixel32(1, 0), 0x00123456u) << c.what;
+        a->clearFilters();
+        EXPECT_EQ(sheet->getPixel32(0, 0), 0xFF64320Au) << c.what;
+        a->destroy();
+    }
+}
+
+// A tinted animation draws with the colour flag alone, whatever blend mode is set; clearing the
+// filters drops the tint and redraws at once with the blend mode.
+TEST_F(ActorLifeTest, TintHoldsBackTheBlendModeUntilCleared) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    a->addAnim(1, "still", rt::Dynamic(rt::Ref<rt::Object>(platform::media::BitmapData::create(2, 2, true, 0xFF000003))),
+               1, 1, 1, 0, 0, {100}, true, nullptr);
+    auto anim = a->animationMap->get("still").objectAs<SheetAnimation>();
+    anim->x = anim->y = 0;
+    auto shown = [&] {
+        auto target = platform::media::BitmapData::create(2, 2, true, 0xFF101010);
+        target->draw(*anim);
+        return target->getPixel32(0, 0);
+    };
+    a->setFilter(rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Array::make({"TintFilter", 0, 0, 0, 0}))})));
+    a->setBlendMode("ADD");
+    EXPECT_EQ(shown(), 0xFF000003u) << "tinted: no additive blending";
+    a->clearFilters();
+    EXPECT_FALSE(anim->tint);
+    EXPECT_EQ(shown(), 0xFF101013u);
+}
+
 TEST_F(ActorLifeTest, EngineRegionIdsAndBoxes) {
     Engine::NO_PHYSICS = true;
     auto box = engine->createBoxRegion(100, 50, 40, 20).objectAs<Region>();

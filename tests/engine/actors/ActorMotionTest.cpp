@@ -6,6 +6,7 @@
 
 #include "com/brevant/Input.h"
 #include "com/brevant/graphics/SheetAnimation.h"
+#include "com/brevant/models/Region.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "platform/media/BitmapData.h"
 
@@ -18,6 +19,8 @@ class ActorMotionTest : public ActorFixture {
 protected:
     void TearDown() override {
         Input::mouseX = Input::mouseY = 0;
+        Input::mouseDown = Input::mousePressed = Input::mouseReleased = false;
+        Input::mouseUp = true;
         platform::tween::Tweener::setClock(nullptr);
         ActorFixture::TearDown();
     }
@@ -86,6 +89,80 @@ TEST_F(ActorMotionTest, SpinByTweensInDegreesFromTheCurrentAngle) {
     platform::tween::Tweener::update();
     a->updateTweenProperties();
     EXPECT_EQ(a->getX(), 0) << "a cancelled move leaves the actor where it is";
+}
+
+// A second move replaces the first from wherever the actor stands; the count of started moves
+// only drops, to 0, when the move that is left completes.
+TEST_F(ActorMotionTest, OverlappingMovesEndTogether) {
+    double now = 0;
+    platform::tween::Tweener::setClock([&] { return now; });
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    auto advance = [&](double to) {
+        now = to;
+        platform::tween::Tweener::update();
+        a->updateTweenProperties();
+    };
+    a->moveTo(100, 0, 1);
+    advance(500);
+    EXPECT_NEAR(a->getX(false), 50, 1e-9);
+    a->moveTo(0, 100, 1);
+    EXPECT_EQ(a->activePositionTweens, 2);
+    advance(1000);
+    EXPECT_EQ(a->activePositionTweens, 2) << "the replaced move never completes";
+    EXPECT_NEAR(a->getX(false), 25, 1e-9);
+    EXPECT_NEAR(a->getY(false), 50, 1e-9);
+    advance(1500);
+    EXPECT_EQ(a->activePositionTweens, 0);
+    EXPECT_NEAR(a->getX(false), 0, 1e-9);
+    EXPECT_NEAR(a->getY(false), 100, 1e-9);
+}
+
+// Each step hands the mouse-over listeners the pointer's state: 1 on entering, 2 while resting,
+// 3 in the step of a press, 4 while held, 5 in the step of the release, -1 on leaving, then 0.
+// A region counts its left and top edges as inside, and without listeners keeps its state.
+TEST_F(ActorMotionTest, MouseOverListenersFollowThePointerAndButton) {
+    engine->layers = std::make_shared<Engine::ObjectTable>();
+    engine->layers->set(0, RegularLayer::create(0, "L", 0, 1, 1, 1, "NORMAL"));
+    auto a = actor(1, 3, 100, 50, 40, 20);
+    std::vector<int> heard;
+    a->mouseOverListeners->push(rt::Dynamic(rt::Function([&](const rt::Args& v) {
+        heard.push_back(v[0].toInt());
+        return rt::Dynamic();
+    })));
+    struct Step {
+        double mx;
+        bool pressed, down, released;
+    } steps[] = {{110, false, false, false}, {110, false, false, false}, {110, false, false, false},
+                 {110, true, true, false},   {110, false, true, false},  {110, false, false, true},
+                 {110, false, false, false}, {300, false, false, false}, {300, false, false, false}};
+    Input::mouseY = 55;
+    for (const Step& s : steps) {
+        Input::mouseX = s.mx;
+        Input::mousePressed = s.pressed;
+        Input::mouseDown = s.down;
+        Input::mouseUp = !s.down;
+        Input::mouseReleased = s.released;
+        a->innerUpdate(10, false);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 2, 3, 4, 5, 2, -1, 0}));
+
+    // At (10, 5) metres, 40 x 20: its box runs from (100, 50) to (140, 70).
+    auto region = com::brevant::models::Region::create(engine.get(), 10, 5, rt::Dynamic(),
+                                                       platform::geom::Rectangle(0, 0, 40, 20));
+    made.push_back(region);
+    struct Case {
+        double mx, my;
+        bool over;
+    } cases[] = {{100, 50, true}, {139.5, 69.5, true}, {140, 50, false}, {100, 70, false}, {99.9, 50, false}};
+    for (const Case& c : cases) {
+        Input::mouseX = c.mx;
+        Input::mouseY = c.my;
+        EXPECT_EQ(region->isMouseOver(), c.over) << c.mx << "," << c.my;
+    }
+    Input::mouseX = 110;
+    Input::mouseY = 55;
+    region->innerUpdate(10, false);
+    EXPECT_EQ(region->mouseState, 0) << "no listener, no state";
 }
 
 TEST_F(ActorMotionTest, PointerTestFollowsScaleScrollAndRotation) {

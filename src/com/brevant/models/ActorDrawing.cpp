@@ -238,7 +238,8 @@ namespace {
 
 int clampChannel(double v) {
     if (v > 254) return 255;
-    if (v < 1) return 0;
+    // Written so that a matrix entry that is not a number gives 0, not an undefined conversion.
+    if (!(v >= 1)) return 0;
     return static_cast<int>(v);
 }
 
