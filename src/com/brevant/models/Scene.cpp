@@ -279,10 +279,7 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(GameDataAccess& data
     lengths.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) lengths.push_back(bytes.readInt());
     for (int i = 0; i < count; ++i) {
-        if (lengths[static_cast<std::size_t>(i)] < 8)
-            throw rt::TextError(bytes.fileName() + ": tile layer record " + std::to_string(i) + " declares " +
-                                std::to_string(lengths[static_cast<std::size_t>(i)]) +
-                                " bytes, less than its 8-byte header");
+        // A length below the 8-byte header gives a record of no runs; its header is still read.
         auto layer = readRawLayer(data, bytes, lengths[static_cast<std::size_t>(i)]);
         table->set(layer->layerID, layer);
     }
