@@ -95,7 +95,8 @@ TEST_F(TileLayerFileTest, CellsPastTheLastRowAreIgnored) {
     EXPECT_EQ(layer->getTileAt(1, 9), tileset->tiles[0]);
     EXPECT_EQ(layer->autotileAt(1, 9), 9);
     EXPECT_EQ(layer->getTileAt(2, 0), nullptr);
-    EXPECT_TRUE(scene.animatedTiles->empty()) << "the animated run fell past the grid";
+    ASSERT_EQ(scene.animatedTiles->size(), 1u) << "an animated run past the grid is still listed";
+    EXPECT_EQ(scene.animatedTiles->front(), tileset->tiles[1]);
 }
 
 TEST_F(TileLayerFileTest, EmptyRunsAndZeroCountsMoveTheCursorAsWritten) {
