@@ -56,7 +56,7 @@ rt::Ref<Data> Data::get() {
     // The asset access serves the game files; make sure it has the library.
     DefaultAssetLibrary::install();
     if (instance) {
-        // The game description is rebuilt from the kept documents if someone dropped it.
+        // Readers that run during the first load ask for the game description before it is built.
         instance->buildGameModel();
         return instance;
     }
@@ -69,6 +69,10 @@ rt::Ref<Data> Data::get() {
         instance->loader = theLoader;
         instance->loadAll();
         instance->buildGameModel();
+        // The description now holds what the game document and the scene list said.
+        instance->gameXML = rt::Xml();
+        instance->sceneListXML = rt::Xml();
+        instance->scenesXML = nullptr;
     } catch (...) {
         // A half-read game must not be handed out later.
         instance = nullptr;
@@ -213,7 +217,7 @@ void Data::unloadAtlas(int atlasID) {
 }
 
 void Data::buildGameModel() {
-    if (models::GameModel::instance) return;
+    if (models::GameModel::instance || !gameXML) return;
     std::shared_ptr<models::GameModel> model;
     try {
         model = std::make_shared<models::GameModel>(gameXML, noPhysics());

@@ -84,7 +84,15 @@ TEST(SpriteReaderShapeTest, WireframeClosesWithARepeatedEdge) {
     EXPECT_EQ(outline->edges[0]->m_v0, PhVec2(0, 2)) << "the first edge links back to the last vertex";
     EXPECT_DOUBLE_EQ(outline->width, 1);
     EXPECT_DOUBLE_EQ(outline->height, 2);
+    auto line = SpriteReader::createWireframe(params({"2", "0", "0", "10", "0"}));
+    ASSERT_TRUE(line) << "two points make a line of three edges";
+    ASSERT_EQ(line->edges.size(), 3u);
+    EXPECT_EQ(line->edges[1]->m_v1, PhVec2(1, 0));
+    EXPECT_EQ(line->edges[1]->m_v2, PhVec2(0, 0));
+    EXPECT_EQ(line->edges[1]->m_v0, PhVec2(0, 0));
+    EXPECT_EQ(line->edges[1]->m_v3, PhVec2(1, 0));
     testing::internal::CaptureStdout();
+    EXPECT_FALSE(SpriteReader::createWireframe(params({"1", "5", "5"})));
     EXPECT_FALSE(SpriteReader::createWireframe(params({"0"})));
     EXPECT_FALSE(SpriteReader::createWireframe(params({"1e9", "0", "0"})));
     testing::internal::GetCapturedStdout();

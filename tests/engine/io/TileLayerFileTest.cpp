@@ -95,7 +95,8 @@ TEST_F(TileLayerFileTest, CellsPastTheLastRowAreIgnored) {
     EXPECT_EQ(layer->getTileAt(1, 9), tileset->tiles[0]);
     EXPECT_EQ(layer->autotileAt(1, 9), 9);
     EXPECT_EQ(layer->getTileAt(2, 0), nullptr);
-    EXPECT_TRUE(scene.animatedTiles->empty()) << "the animated run fell past the grid";
+    ASSERT_EQ(scene.animatedTiles->size(), 1u) << "an animated run past the grid is still listed";
+    EXPECT_EQ(scene.animatedTiles->front(), tileset->tiles[1]);
 }
 
 TEST_F(TileLayerFileTest, EmptyRunsAndZeroCountsMoveTheCursorAsWritten) {
@@ -144,10 +145,6 @@ TEST_F(TileLayerFileTest, BadFilesFailWithTheFileNamed) {
     auto oneRecord = scnBytes({{1, 0, {{0, 1, 0, 1}}}});
     auto promisesMore = oneRecord;
     promisesMore[3] = 40;  // the length now promises four runs where one is stored
-    std::vector<std::uint8_t> shortLength;
-    putInt(shortLength, 4);
-    putInt(shortLength, 1);
-    putInt(shortLength, 0);
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -158,12 +155,25 @@ TEST_F(TileLayerFileTest, BadFilesFailWithTheFileNamed) {
                           Case{"cut in a run", std::vector<std::uint8_t>(oneRecord.begin(), oneRecord.end() - 3), 1,
                                "unexpected end of file"},
                           Case{"length beyond the data", promisesMore, 1, "unexpected end of file"},
-                          Case{"length below 8", shortLength, 1, "record 0 declares 4 bytes"},
                           Case{"absurd count", oneRecord, 1000000, "promises 1000000 tile layers"}}) {
         std::string error = errorOf(c.bytes, c.count);
         EXPECT_EQ(error.rfind(FILE_NAME, 0), 0u) << c.name << ": " << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST_F(TileLayerFileTest, LengthsBelowTheHeaderGiveRecordsWithoutRuns) {
+    // Lengths 4 and -20 promise no runs: each record is its 8-byte header, and the next follows it.
+    std::vector<std::uint8_t> bytes;
+    for (int v : {4, -20, 16, 1, 3, 2, 4, 3, 5}) putInt(bytes, v);
+    for (int v : {0, 1, 0, 2}) putShort(bytes, v);
+    auto table = read(bytes, 3);
+    ASSERT_EQ(table->size(), 3);
+    EXPECT_EQ(table->get(1)->zOrder, 3);
+    EXPECT_EQ(table->get(2)->zOrder, 4);
+    EXPECT_EQ(table->get(1)->getTileAt(0, 0), nullptr);
+    EXPECT_EQ(table->get(3)->zOrder, 5);
+    EXPECT_EQ(table->get(3)->getTileAt(0, 1), tileset->tiles[0]);
 }
 
 TEST_F(TileLayerFileTest, ZeroTileSizeFailsWhenTheGridIsMade) {

@@ -191,7 +191,7 @@ TEST_F(SceneTest, RegionsAndWireframesWithPhysics) {
     auto circle = std::dynamic_pointer_cast<physics::collision::shapes::PhCircleShape>(s.regions->at(5)->shape);
     ASSERT_TRUE(circle);
     EXPECT_DOUBLE_EQ(circle->m_radius, 2);
-    ASSERT_EQ(s.wireframes->size(), 1u) << "the two-point outline is skipped";
+    ASSERT_EQ(s.wireframes->size(), 2u) << "a two-point outline is a line";
     EXPECT_DOUBLE_EQ(s.wireframes->front()->x, 1);
     EXPECT_EQ(s.wireframes->front()->shape.size(), 4u);
 }

@@ -199,9 +199,10 @@ std::optional<SpriteReader::WireframeShape> SpriteReader::createWireframe(const 
     Vertices vertices;
     for (long long k = 0; k < count; ++k)
         vertices.emplace_back(toPhysical(param(params, 1 + 2 * k)), toPhysical(param(params, 2 + 2 * k)));
-    if (vertices.size() < 3 || !allFinite(vertices)) {
+    // Two points already make a closed chain of edges; one point would make edges of no length.
+    if (vertices.size() < 2 || !allFinite(vertices)) {
         rt::traceHere("Skipped a wireframe with " + std::to_string(vertices.size()) +
-                      " points; it needs at least 3 points with numeric coordinates");
+                      " points; it needs at least 2 points with numeric coordinates");
         return std::nullopt;
     }
     WireframeShape out;

@@ -279,10 +279,7 @@ std::shared_ptr<Scene::TileLayerTable> Scene::readRawLayers(GameDataAccess& data
     lengths.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) lengths.push_back(bytes.readInt());
     for (int i = 0; i < count; ++i) {
-        if (lengths[static_cast<std::size_t>(i)] < 8)
-            throw rt::TextError(bytes.fileName() + ": tile layer record " + std::to_string(i) + " declares " +
-                                std::to_string(lengths[static_cast<std::size_t>(i)]) +
-                                " bytes, less than its 8-byte header");
+        // A length below the 8-byte header gives a record of no runs; its header is still read.
         auto layer = readRawLayer(data, bytes, lengths[static_cast<std::size_t>(i)]);
         table->set(layer->layerID, layer);
     }
@@ -305,27 +302,27 @@ std::shared_ptr<scene::TileLayer> Scene::readRawLayer(GameDataAccess& data, io::
         int tilesetID = bytes.readShort();
         int tileID = bytes.readShort();
         int count = bytes.readShort();
-        if (count <= 0 || row >= rows) continue;  // past the last row nothing more is written
+        if (count <= 0) continue;
         int flags = v < 0 ? -(v + 1) : v;
         std::shared_ptr<scene::Tile> tile;
         if (tilesetID != -1 && tileID >= 0) {
             auto tileset = std::dynamic_pointer_cast<scene::Tileset>(data.getResource(tilesetID));
             if (tileset) tile = tileset->tileAt(tileID);
         }
-        bool placed = false;
+        // Cells past the last row are not written; the cursor need not move on through them.
         for (int c = 0; c < count && row < rows; ++c) {
             layer->setTileAt(row, col, tile, false);
             if (tile) {
                 layer->setAutotileAt(row, col, flags);
                 if (tile->collisionID >= 0) layer->grid->setTile(col, row, true);
-                placed = true;
             }
             if (++col == cols) {
                 col = 0;
                 ++row;
             }
         }
-        if (placed && tile->isAnimated() &&
+        // A run's animated tile is listed even when its cells fell past the last row.
+        if (tile && tile->isAnimated() &&
             std::find(animatedTiles->begin(), animatedTiles->end(), tile) == animatedTiles->end())
             animatedTiles->push_back(tile);
     }
