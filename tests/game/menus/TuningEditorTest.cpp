@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "com/brevant/graphics/G.h"
 #include "game/menus/ScreenFixture.h"
 #include "scripts/menus/Design_45_45_STATSScreen.h"
 #include "scripts/GameAttributes.h"
@@ -184,6 +185,70 @@ TEST_F(TuningEditorTest, TheEditorIsDrawn) {
     press("Space");
     frames(70);
     EXPECT_GT(colours(*shot("tuning_editor")), 4u);
+}
+
+// A canvas that notes the editor's texts and filled rectangles, in order.
+class TuningNotingCanvas : public com::brevant::graphics::G {
+public:
+    void drawString(const std::string& text, double x, double y) override {
+        calls.push_back("text " + text + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void fillRect(double x, double y, double w, double h) override {
+        calls.push_back("fill " + std::to_string(fillColor) + " " + std::to_string(int(x)) + "," +
+                        std::to_string(int(y)) + " " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
+    }
+    std::vector<std::string> calls;
+};
+
+// The markers widen as the player goes in, the row marker takes the step's
+// colour while a row is edited, and values show with 15 significant digits.
+TEST_F(TuningEditorTest, MarkersAndValuesAsDrawn) {
+    auto draw = [&] {
+        TuningNotingCanvas g;
+        editor->onDraw(g);
+        return g.calls;
+    };
+    auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+        for (const auto& c : calls)
+            if (c == call) return true;
+        return false;
+    };
+    const int black = 0, stepOne = 0xFF0033, stepTen = 0x00CCCC;
+    auto calls = draw();
+    ASSERT_GE(calls.size(), 18u);
+    EXPECT_EQ(calls[0], "text START= Save - BACK= Cancel 30,50");
+    EXPECT_EQ(calls[1], "text PHYSIC 150,100");
+    EXPECT_EQ(calls[15], "text TRICK9 150,380");
+    EXPECT_EQ(calls[16], "fill " + std::to_string(black) + " 120,110 10x10") << "page list";
+    EXPECT_EQ(calls[17], "fill " + std::to_string(black) + " 400,110 10x10");
+    EXPECT_TRUE(has(calls, "text 0.12 430,100"));
+    EXPECT_TRUE(has(calls, "text 0.005 430,120"));
+
+    press("Space");
+    press("Key Z");
+    calls = draw();
+    EXPECT_EQ(calls[16], "fill " + std::to_string(black) + " 120,110 20x10") << "in a page";
+    EXPECT_EQ(calls[17], "fill " + std::to_string(black) + " 400,130 10x10");
+
+    // 0.005 down and up by 1 holds 0.0050000000000000044 and shows 0.005.
+    press("Space");
+    press("Key Z");
+    press("KeySHIFT");
+    EXPECT_EQ(working(1).toNumber(), 0.005 - 1 + 1);
+    calls = draw();
+    EXPECT_EQ(calls[17], "fill " + std::to_string(stepOne) + " 400,130 20x10") << "editing at step 1";
+    EXPECT_TRUE(has(calls, "text 0.005 430,120"));
+
+    // Three tenths up from 0 hold 0.30000000000000004 and show 0.3.
+    press("Key W");
+    presses("Key Z", 2);
+    press("Space");
+    press("Key R");
+    presses("Key T", 3);
+    EXPECT_EQ(working(3).toNumber(), 0.1 + 0.1 + 0.1);
+    calls = draw();
+    EXPECT_EQ(calls[17], "fill " + std::to_string(stepTen) + " 400,170 20x10") << "editing at step 10";
+    EXPECT_TRUE(has(calls, "text 0.3 430,160"));
 }
 
 }  // namespace

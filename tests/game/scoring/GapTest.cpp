@@ -1,7 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "com/brevant/Engine.h"
+#include "com/brevant/graphics/BitmapWrapper.h"
 #include "game/movement/RiderFixture.h"
+#include "platform/display/Sprite.h"
+#include "platform/media/BitmapData.h"
 #include "scripts/GameAttributes.h"
 #include "scripts/GameMessages.h"
 
@@ -261,6 +265,62 @@ TEST_F(GapTest, CellsOutsideTheTableAndBrokenEntries) {
     player->setLocation(TAKEOFF_COL * 32 + 16, H * 32 + 40);
     step();
     EXPECT_EQ(num("GAP", "_GAPNUMBER"), 0);
+}
+
+// A gap landed anew shows the "found" icon with its digit and tells the
+// challenge timer, which counts the map's open gaps again; landed once more
+// it shows the "none" icon, the digit further right, and the timer hears nothing.
+TEST_F(GapTest, ALandedGapShowsItsIconAndDigitAndTellsTheTimer) {
+    using com::brevant::graphics::BitmapWrapper;
+    zone(TAKEOFF_COL, 6);
+    zone(LANDING_COL, 7);
+    for (int k = 0; k < 3; ++k) states->set(2 * 10 + k, 1);
+    engine->hudLayer = std::make_shared<platform::display::Sprite>();
+    makePlayer(TAKEOFF_COL * 32 + 16, ROW * 32 + 16,
+               {"GAP", "INPUT", "SPEED", "GROUND", "TRANS", "PHYSIC", "GRIND", "TRICKS", "RAIL", "TURN", "TIMER"});
+    steps(11);
+    ASSERT_EQ(num("TIMER", "_TargetCheck"), 3);
+    auto shownPicture = [&](const char* attribute) {
+        auto w = get("GAP", attribute).objectAs<BitmapWrapper>();
+        return w && w->parent() == engine->hudLayer ? w : nullptr;
+    };
+    auto picture = [&](const char* list, int i) {
+        return get("GAP", list).array()->get(i).objectAs<platform::media::BitmapData>();
+    };
+    struct Landing {
+        const char* outcome;
+        int icon, digitX;
+        double openGaps;  // the timer's count after the judgement
+    } landings[] = {{"found", 0, 443, 4}, {"none", 2, 483, 0}};
+    std::shared_ptr<BitmapWrapper> before;
+    for (const Landing& l : landings) {
+        SCOPED_TRACE(l.outcome);
+        takeOff();
+        touchDown(LANDING_COL);
+        steps(61);
+        EXPECT_EQ(text("GAP", "_txtLANDEDGAP"), l.outcome);
+        EXPECT_EQ(states->get(23).toNumber(), 2);
+        auto icon = shownPicture("_imgInstIcon"), digit = shownPicture("_imgInstNumber");
+        ASSERT_TRUE(icon && digit);
+        EXPECT_EQ(icon->img->bitmapData, picture("_ListIconGap", l.icon));
+        EXPECT_EQ(digit->img->bitmapData, picture("_ListIconNUM", 3));
+        EXPECT_EQ(icon->get_imgX(), 350);
+        EXPECT_EQ(icon->get_imgY(), 600);
+        EXPECT_EQ(digit->get_imgX(), l.digitX);
+        EXPECT_EQ(digit->get_imgY(), 605);
+        EXPECT_EQ(num("TIMER", "_TargetCheck"), l.openGaps);
+        if (before) {
+            EXPECT_NE(before->parent(), engine->hudLayer) << "only the newest icon shows";
+        }
+        before = icon;
+        set("TIMER", "_TargetCheck", 0);
+        moveTo(TAKEOFF_COL);
+        steps(11);
+    }
+    auto plus = shownPicture("_imgInstGapPlus");
+    ASSERT_TRUE(plus) << "the first landing's reward stays with the icons";
+    EXPECT_EQ(plus->get_imgX(), 390);
+    EXPECT_EQ(plus->get_imgY(), 630);
 }
 
 }  // namespace
