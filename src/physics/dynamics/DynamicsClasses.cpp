@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "physics/collision/ClipVertex.h"
+#include "physics/collision/ClipVertexObject.h"
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
 #include "physics/collision/PhManifold.h"
-#include "physics/collision/ClipVertexObject.h"
 #include "physics/collision/PhManifoldObject.h"
 #include "physics/collision/PhTOIInput.h"
 #include "physics/collision/PhWorldManifold.h"
@@ -19,6 +19,7 @@
 #include "physics/common/math/PhSweepObject.h"
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhContactFilter.h"
 #include "physics/dynamics/PhContactImpulse.h"
 #include "physics/dynamics/PhContactListener.h"
 #include "physics/dynamics/PhContactManager.h"
@@ -47,9 +48,11 @@
 
 namespace physics::dynamics {
 
+// Inside the by-name helpers' own namespace, so they are found without a using-directive
+// that would carry into the next sources of a batch.
+namespace byname {
 namespace {
 
-using namespace byname;
 using common::math::PhMat22;
 using common::math::PhMat22Object;
 using common::math::PhMath;
@@ -633,17 +636,18 @@ void registerControllers() {
 }
 
 } // namespace
+} // namespace byname
 
 void registerDynamicsClasses() {
     if (!rt::classForType(typeid(PhTimeStep))->name().empty()) return;
-    registerTimeStep();
-    registerContact();
-    registerContactKinds();
-    registerContactGraph();
-    registerContactManager();
-    registerIsland();
-    registerSolver();
-    registerControllers();
+    byname::registerTimeStep();
+    byname::registerContact();
+    byname::registerContactKinds();
+    byname::registerContactGraph();
+    byname::registerContactManager();
+    byname::registerIsland();
+    byname::registerSolver();
+    byname::registerControllers();
 }
 
 } // namespace physics::dynamics
