@@ -13,10 +13,10 @@ cp -r "$src/tests/fixtures/engine-demo/." "$work/game/"
 # A link, not a copy: a sanitizer build's program is large.
 ln "$exe" "$work/game/program" 2>/dev/null || cp "$exe" "$work/game/program"
 
-"$work/game/program" --headless --frames 1 --storage "$work/storage" </dev/null >"$work/first" 2>/dev/null || true
-if ! grep -q "Stage Width: " "$work/first"; then
-    echo "the program's entry does not start the engine yet"; exit 77
-fi
+# The engine starts: a crash or a failed start fails the test.
+timeout 60 "$work/game/program" --headless --frames 1 --storage "$work/storage" </dev/null >"$work/first" 2>"$work/err" ||
+    { echo "the first run failed"; cat "$work/first" "$work/err"; exit 1; }
+grep -q "Stage Width: " "$work/first" || { echo "the engine did not start"; cat "$work/first" "$work/err"; exit 1; }
 
 cat >"$work/input" <<'SCRIPT'
 # button 3 of device 0 is bound to "Key C", its right hat to "right"

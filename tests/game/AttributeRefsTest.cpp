@@ -54,7 +54,7 @@ TEST(AttributeRefsTest, EveryReferenceNamesADeclaredAttributeOfItsBehaviour) {
     registerRootClasses();
     scripts::registerGameClasses();
     const std::string behaviorsFile = sampleData("behaviors.xml");
-    if (!std::filesystem::is_regular_file(behaviorsFile)) GTEST_SKIP() << "no sample data in " << behaviorsFile;
+    ASSERT_TRUE(std::filesystem::is_regular_file(behaviorsFile)) << "no sample data in " << behaviorsFile;
     const std::map<std::string, std::string> classOfBehavior = behaviorClasses(behaviorsFile);
 
     const std::string text = sourceText("src/scripts/AttributeRefs.h");
@@ -88,7 +88,7 @@ TEST(AttributeRefsTest, GameAttributesAreDeclaredAndMessagesHandled) {
     registerRootClasses();
     scripts::registerGameClasses();
     const std::string gameFile = sampleData("game.xml"), behaviorsFile = sampleData("behaviors.xml");
-    if (!std::filesystem::is_regular_file(gameFile)) GTEST_SKIP() << "no sample data in " << gameFile;
+    ASSERT_TRUE(std::filesystem::is_regular_file(gameFile)) << "no sample data in " << gameFile;
 
     std::set<std::string> declared;
     for (const rt::Xml& section : rt::Xml::parseFile(gameFile).firstElement().elements())

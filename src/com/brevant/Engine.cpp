@@ -45,7 +45,12 @@
 
 namespace com::brevant {
 
-using namespace engine_detail;
+using ObjRef = Engine::ObjRef;
+using engine_detail::CHANNELS;
+using engine_detail::GROUP_OFFSET;
+using engine_detail::SETTINGS_CLASS;
+using engine_detail::inputUpdate;
+using engine_detail::newList;
 
 // --- statics: each start value is written here only (see engineStarts) ---
 std::string Engine::DOODAD;

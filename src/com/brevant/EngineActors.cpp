@@ -15,7 +15,8 @@
 
 namespace com::brevant {
 
-using namespace engine_detail;
+using ObjRef = Engine::ObjRef;
+using engine_detail::newList;
 
 namespace {
 

@@ -4,8 +4,6 @@
 
 namespace com::brevant {
 
-using namespace engine_detail;
-
 void Engine::shakeScreen(double intensity, double duration) {
     shakeTimer = rt::intPart(MS_PER_SEC * duration);
     shakeIntensity = intensity;

@@ -28,7 +28,9 @@
 
 namespace com::brevant {
 
-using namespace engine_detail;
+using ObjRef = Engine::ObjRef;
+using engine_detail::inputUpdate;
+using engine_detail::newList;
 
 namespace {
 

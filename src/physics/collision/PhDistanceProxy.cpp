@@ -13,7 +13,10 @@ namespace physics::collision {
 using common::PhSettings;
 using common::math::PhMath;
 using common::math::PhVec2;
-using namespace shapes;
+using shapes::PhCircleShape;
+using shapes::PhEdgeShape;
+using shapes::PhPolygonShape;
+using shapes::PhShape;
 
 PhDistanceProxy& PhDistanceProxy::operator=(const PhDistanceProxy& other) {
     m_own = other.m_own;

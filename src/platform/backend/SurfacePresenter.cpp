@@ -43,6 +43,13 @@ bool scaleFrameToSurface(const uint32_t* pixels, int width, int height, SDL_Surf
 
 }  // namespace
 
+bool SurfacePresenter::drawFrame(const uint32_t* pixels, int width, int height, SDL_Surface* surface) {
+    if (!pixels || width <= 0 || height <= 0)
+        return SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0;
+    return (width == surface->w && height == surface->h) ? copyFrameToSurface(pixels, width, height, surface)
+                                                         : scaleFrameToSurface(pixels, width, height, surface);
+}
+
 std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window, std::string& error) {
     // Else SDL may back the surface by a texture of its own renderer: the
     // very upload this is here to avoid.
@@ -65,13 +72,7 @@ bool SurfacePresenter::present(const uint32_t* pixels, int width, int height, st
         error = SDL_GetError();
         return false;
     }
-    bool ok = true;
-    if (pixels && width > 0 && height > 0) {
-        ok = (width == surface->w && height == surface->h) ? copyFrameToSurface(pixels, width, height, surface)
-                                                           : scaleFrameToSurface(pixels, width, height, surface);
-    } else {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    }
+    bool ok = drawFrame(pixels, width, height, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (ok) ok = SDL_UpdateWindowSurface(window_) == 0;
     if (!ok) error = SDL_GetError();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace platform::backend {
@@ -21,6 +22,12 @@ public:
     // frame is scaled to fit the window, centred, black around it. False, with
     // SDL's reason in error, when the window's buffer cannot be had.
     bool present(const uint32_t* pixels, int width, int height, std::string& error);
+
+    // What present does to the window's buffer, for a surface of any pixel
+    // format: words copied as they are where the surface takes them so,
+    // converted otherwise; scaled and letterboxed when the sizes differ.
+    // False when SDL cannot convert to that format. The surface is locked.
+    static bool drawFrame(const uint32_t* pixels, int width, int height, SDL_Surface* surface);
 
 private:
     explicit SurfacePresenter(SDL_Window* window) : window_(window) {}

@@ -21,9 +21,12 @@ public:
     // Gets `top` and a bitmap of the image's width holding the rows from there on.
     using RowSink = std::function<void(const std::shared_ptr<BitmapData>& rows, int top)>;
     // Decodes `bandRows` rows at a time (the last run may be shorter), each run
-    // handed to `onRows` in one bitmap reused between runs, so that no whole
-    // image is kept; an interlaced image comes whole, in one run. Throws as
-    // decode does, possibly after some runs.
+    // handed to `onRows` in one bitmap reused between runs. The plain form
+    // (8-bit RGBA, not interlaced) is inflated whole and checked before the
+    // first run: its whole inflated image is held while the runs are made
+    // from it, and a fault throws before any run. Any other PNG is inflated a
+    // run at a time, so no whole image is kept, and throws as decode does,
+    // possibly after some runs; an interlaced one comes whole, in one run.
     static void decodeRows(const uint8_t* bytes, size_t size, const std::string& name, int bandRows,
                            const RowSink& onRows);
     static void decodeFileRows(const std::string& path, int bandRows, const RowSink& onRows);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -17,8 +19,8 @@
 
 namespace platform::system {
 
-// What one request's thread fills in; the main thread reads it only after
-// finished is set.
+// What the request thread running it fills in; the main thread reads it only
+// after finished is set.
 struct URLLoader::Transfer {
     URLRequest request;
     std::size_t maxBytes = MAX_BYTES;
@@ -27,7 +29,6 @@ struct URLLoader::Transfer {
 
     std::atomic<bool> cancelled{false};
     std::atomic<bool> finished{false};
-    std::thread thread;
 
     bool ok = false;
     bool tooLarge = false;
@@ -47,20 +48,93 @@ struct UrlPendingLoad {
     rt::Ref<URLLoader> loader;
 };
 
-// Main thread only. A request still running at exit is abandoned and its
-// thread joined, never left running past the data it writes to.
-struct UrlPendingLoads {
+void urlLoaderRun(URLLoader::Transfer& t);
+
+// The request threads: at most MAX_RUNNING, started as requests come and kept
+// for later ones, taking requests in the order they were made.
+class UrlRequestThreads {
+public:
+    ~UrlRequestThreads() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            for (auto& t : waiting_) t->cancelled = true;
+        }
+        work_.notify_all();
+        for (std::thread& w : workers_) w.join();
+    }
+
+    // False when MAX_RUNNING requests run and MAX_WAITING more wait.
+    bool submit(const std::shared_ptr<URLLoader::Transfer>& t) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(waiting_, [](const auto& w) {
+            if (!w->cancelled) return false;
+            w->finished = true;
+            return true;
+        });
+        if (waiting_.size() + running_ >= static_cast<std::size_t>(URLLoader::MAX_RUNNING + URLLoader::MAX_WAITING))
+            return false;
+        waiting_.push_back(t);
+        if (waiting_.size() > static_cast<std::size_t>(idle_) &&
+            workers_.size() < static_cast<std::size_t>(URLLoader::MAX_RUNNING))
+            workers_.emplace_back([this] { work(); });
+        work_.notify_one();
+        return true;
+    }
+
+    // Until no request runs or waits.
+    void waitUntilIdle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        settled_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ++idle_;
+            work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            --idle_;
+            if (waiting_.empty()) return;
+            std::shared_ptr<URLLoader::Transfer> t = std::move(waiting_.front());
+            waiting_.pop_front();
+            ++running_;
+            lock.unlock();
+            // A request closed while it waited is never sent.
+            if (!t->cancelled) urlLoaderRun(*t);
+            t->finished = true;
+            lock.lock();
+            --running_;
+            settled_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, settled_;
+    std::deque<std::shared_ptr<URLLoader::Transfer>> waiting_;
+    std::vector<std::thread> workers_;
+    int idle_ = 0;
+    std::size_t running_ = 0;
+    bool stopping_ = false;
+};
+
+// The requests not yet handed over (main thread only) and the threads that run
+// them. A request still running at exit is abandoned and its thread joined,
+// never left running past the data it writes to.
+struct UrlRequests {
     std::vector<UrlPendingLoad> loads;
-    ~UrlPendingLoads() {
+    UrlRequestThreads threads;
+    ~UrlRequests() {
         for (UrlPendingLoad& p : loads) p.transfer->cancelled = true;
-        for (UrlPendingLoad& p : loads) p.transfer->thread.join();
     }
 };
 
-std::vector<UrlPendingLoad>& urlPendingLoads() {
-    static UrlPendingLoads pending;
-    return pending.loads;
+UrlRequests& urlRequests() {
+    static UrlRequests requests;
+    return requests;
 }
+
+std::vector<UrlPendingLoad>& urlPendingLoads() { return urlRequests().loads; }
 
 bool urlLoaderStartsWithNoCase(const std::string& s, const char* prefix) {
     for (std::size_t i = 0; prefix[i]; ++i)
@@ -134,6 +208,9 @@ void urlLoaderRun(URLLoader::Transfer& t) {
         t.error = curl_easy_strerror(rc);
         return;
     }
+    // A closed request's reply is never looked at: decoding a large picture
+    // would only hold up the next request and the end of the run.
+    if (t.cancelled) return;
     if (t.decode) {
         try {
             t.content = t.decode(t.body);
@@ -177,11 +254,13 @@ void URLLoader::load(const URLRequest& request) {
     t->maxBytes = maxBytes;
     t->timeoutMs = timeoutMs;
     t->decode = decode;
+    if (!urlRequests().threads.submit(t)) {
+        std::string why = "Cannot load " + request.url + ": " + std::to_string(MAX_RUNNING + MAX_WAITING) +
+                          " web requests are already running or waiting";
+        rt::traceHere(why);
+        throw rt::TextError(why);
+    }
     transfer_ = t;
-    t->thread = std::thread([t] {
-        urlLoaderRun(*t);
-        t->finished = true;
-    });
     urlPendingLoads().push_back({t, selfRef<URLLoader>()});
 }
 
@@ -200,11 +279,12 @@ void URLLoader::deliverCompletions() {
             ++it;
             continue;
         }
-        it->transfer->thread.join();
         done.push_back(std::move(*it));
         it = loads.erase(it);
     }
     // Callbacks may start new loads, so they run once the list is settled.
+    // One handler's failure must not lose the replies after it.
+    std::exception_ptr first;
     for (UrlPendingLoad& p : done) {
         URLLoader& loader = *p.loader;
         Transfer& t = *p.transfer;
@@ -223,8 +303,15 @@ void URLLoader::deliverCompletions() {
             if (loader.onComplete) loader.onComplete(loader);
         } catch (const rt::TextError& e) {
             rt::traceHere("Error in the reply handler for " + t.request.url + ": " + e.message());
+        } catch (const std::exception& e) {
+            if (first) rt::traceHere("Error in the reply handler for " + t.request.url + ": " + e.what());
+            else first = std::current_exception();
+        } catch (...) {
+            if (first) rt::traceHere("Error in the reply handler for " + t.request.url);
+            else first = std::current_exception();
         }
     }
+    if (first) std::rethrow_exception(first);
 }
 
 int URLLoader::pendingCount() {
@@ -238,10 +325,9 @@ void URLLoader::closeAll() {
     auto loads = std::move(urlPendingLoads());
     urlPendingLoads().clear();
     for (UrlPendingLoad& p : loads) p.transfer->cancelled = true;
-    for (UrlPendingLoad& p : loads) {
-        p.transfer->thread.join();
+    urlRequests().threads.waitUntilIdle();
+    for (UrlPendingLoad& p : loads)
         if (p.loader->transfer_ == p.transfer) p.loader->transfer_ = nullptr;
-    }
 }
 
 void URLLoader::describe(rt::ClassBuilder<URLLoader>& c) {

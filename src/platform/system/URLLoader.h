@@ -24,8 +24,10 @@ struct URLRequest {
     std::optional<std::string> data = std::nullopt;
 };
 
-// Loads one web address on a thread of its own; the result comes back on the
-// main thread, in deliverCompletions, which the frame loop calls every frame.
+// Loads one web address on one of a few shared request threads; the result
+// comes back on the main thread, in deliverCompletions, which the frame loop
+// calls every frame. At most MAX_RUNNING requests run at once and MAX_WAITING
+// more wait their turn; a request beyond that is refused.
 //
 //   auto loader = std::make_shared<URLLoader>();
 //   loader->onComplete = [](URLLoader& l) { use(l.data); };
@@ -34,13 +36,15 @@ struct URLRequest {
 // Only http and https addresses are loaded (redirects included). A reply
 // larger than maxBytes or a request slower than timeoutMs is abandoned and
 // traced; any failure (an HTTP error status too) calls onError instead of
-// onComplete. A closed loader calls neither.
+// onComplete. A closed loader calls neither, and its reply is not decoded.
 class URLLoader : public rt::Object {
 public:
     static void describe(rt::ClassBuilder<URLLoader>& c);
 
     static constexpr std::size_t MAX_BYTES = std::size_t(16) << 20;
     static constexpr long TIMEOUT_MS = 30000;
+    static constexpr int MAX_RUNNING = 4;
+    static constexpr int MAX_WAITING = 32;
 
     URLLoader() = default;
     ~URLLoader() override;
@@ -62,13 +66,17 @@ public:
     std::function<void(URLLoader&, const std::string& why)> onError;
 
     // Starts the request. Throws rt::TextError for an address that is not
-    // http or https, or when this loader is already loading.
+    // http or https, when this loader is already loading, or when
+    // MAX_RUNNING + MAX_WAITING requests are under way (that refusal is
+    // traced too).
     void load(const URLRequest& request);
     // Abandons the request: no callback is called for it any more.
     void close();
     bool loading() const;
 
-    // Main thread: runs the callbacks of every request finished so far.
+    // Main thread: runs the callbacks of every request finished so far. A
+    // handler's text error is traced; any other exception is thrown again
+    // once every other finished reply has been handed over.
     static void deliverCompletions();
     // Requests started and not yet delivered or closed.
     static int pendingCount();

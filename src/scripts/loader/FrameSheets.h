@@ -32,8 +32,9 @@ public:
     static constexpr int BOARD_ROWS = 7;
 
     // A sheet as the walk gets it: a picture at hand, or (streamed) only the
-    // cut's file, decoded a row of cells at a time as it is cut, so that no
-    // whole sheet is kept.
+    // cut's file, decoded a row of cells at a time as it is cut. A sheet in
+    // the plain PNG form is inflated whole first, so its inflated image is
+    // held while it is cut; any other keeps only a row of cells at a time.
     struct Sheet {
         Sheet(Image picture = nullptr) : image(std::move(picture)) {}  // NOLINT: a picture is a sheet
         static Sheet streamed() {

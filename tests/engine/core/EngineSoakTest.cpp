@@ -55,11 +55,9 @@ TEST(EngineSoak, ThousandSceneSwitchesKeepMemoryFlat) {
     ASSERT_EQ(reached, SWITCHES) << "every switch lands in the scene it asked for";
     ASSERT_GT(afterTenth, 0);
     std::printf("resident memory: %ld KiB after 10 switches, %ld KiB after %d\n", afterTenth, afterLast, SWITCHES);
-#if WG_SOAK_UNDER_ASAN
-    // The sanitizer holds freed memory in quarantine, so resident size says
-    // nothing here; this build looks for bad accesses instead.
-    GTEST_SKIP() << "resident memory is not comparable under AddressSanitizer";
-#else
+#if !WG_SOAK_UNDER_ASAN
+    // Under the sanitizer freed memory sits in quarantine, so resident size
+    // says nothing there; that build looks for bad accesses and leaks instead.
     EXPECT_LE(afterLast, afterTenth * 105 / 100);
 #endif
 }

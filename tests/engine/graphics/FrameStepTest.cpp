@@ -18,6 +18,7 @@
 #include "engine/graphics/ShaderStage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/media/BitmapData.h"
+#include "platform/gl/GlRequired.h"
 
 using com::brevant::Engine;
 using namespace com::brevant::graphics::shaders;
@@ -49,7 +50,7 @@ protected:
             }
         }
         auto shown = std::make_shared<platform::display::Bitmap>(picture);
-        if (!shaders.open(PICTURE_W, PICTURE_H, shown)) GTEST_SKIP() << "no OpenGL context can be made here";
+        if (!shaders.open(PICTURE_W, PICTURE_H, shown)) WG_SKIP_WITHOUT_GL("no OpenGL context can be made here");
     }
     void TearDown() override {
         PostProcess::frameSteps = PostProcess::FrameSteps::OnSoftwareDrivers;

@@ -33,6 +33,7 @@
 #include "runtime/Reflect.h"
 #include "TestTempDir.h"
 #include "engine/graphics/ShaderStage.h"
+#include "platform/gl/GlRequired.h"
 
 using com::brevant::Engine;
 using namespace com::brevant::graphics::shaders;
@@ -69,7 +70,7 @@ protected:
         picture->graphics()->beginFill(B);
         picture->graphics()->drawRect(W / 2, 0, W / 2, H);
         picture->graphics()->endFill();
-        if (!shaders.open(W, H, picture)) GTEST_SKIP() << "no OpenGL context can be made here";
+        if (!shaders.open(W, H, picture)) WG_SKIP_WITHOUT_GL("no OpenGL context can be made here");
     }
     void TearDown() override { shaders.close(); }
     std::shared_ptr<BitmapData> frame() { return shaders.frame(); }

@@ -7,6 +7,7 @@
 #include "platform/gl/GlSurface.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
+#include "platform/gl/GlRequired.h"
 
 using com::brevant::Engine;
 using platform::media::BitmapData;
@@ -37,7 +38,7 @@ bool allGrey(const BitmapData& f) {
 TEST(EffectScene, GreyscaleEffectChangesTheScreenshotOfTheSameFrame) {
     HeadlessSample sample;
     ASSERT_TRUE(sample.engine);
-    if (!platform::gl::GlSurface::shared()) GTEST_SKIP() << "no OpenGL context can be made here";
+    if (!platform::gl::GlSurface::shared()) WG_SKIP_WITHOUT_GL("no OpenGL context can be made here");
     ASSERT_TRUE(sample.switchTo(5));
     for (int i = 0; i < 5; ++i) sample.frame();
     auto plain = render();
@@ -65,7 +66,7 @@ TEST(EffectScene, SceneSwitchesWithAnEffectOnKeepGlObjectsFlat) {
     HeadlessSample sample;
     ASSERT_TRUE(sample.engine);
     auto surface = platform::gl::GlSurface::shared();
-    if (!surface) GTEST_SKIP() << "no OpenGL context can be made here";
+    if (!surface) WG_SKIP_WITHOUT_GL("no OpenGL context can be made here");
     const int base = surface->liveObjects();
     auto effect = rt::createInstance("com.brevant.graphics.shaders.InvertShader", {});
     rt::callMethod(effect, "enable", {});

@@ -326,7 +326,7 @@ TEST_F(AnimTest, SideWordFollowsStanceFacingAndFoot) {
 // A real ride over map0: every step's key names a frame of the data set, and
 // the riding, pushing, crouching, airborne, landing and bailing frames all show.
 TEST_F(AnimTest, RideOverMap0ShowsEveryStateWithAFrameOfTheDataSet) {
-    if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
+    ASSERT_TRUE(loadMap0());
     ride();
     std::set<std::string> seen;
     auto note = [&] {
@@ -380,7 +380,7 @@ TEST_F(AnimTest, RideOverMap0ShowsEveryStateWithAFrameOfTheDataSet) {
 
 // Steering a full circle shows the rider in each of the 32 directions.
 TEST_F(AnimTest, FullCircleFacesAllThirtyTwoDirections) {
-    if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
+    ASSERT_TRUE(loadMap0());
     x0 = 1400;
     y0 = 900;
     ride();
@@ -527,7 +527,7 @@ TEST(BoardFrames, LieUnderTheRidersFeet) {
     std::string dir = std::string(WG_BINARY_DIR) + "/assets/data/board/";
     for (int facing : {0, 8, 17, 29}) {
         std::string path = dir + "board_d" + std::to_string(facing) + ".png";
-        if (!std::ifstream(path)) GTEST_SKIP() << "no board sheets";
+        ASSERT_TRUE(std::ifstream(path)) << "no board sheet " << path;
         auto sheet = platform::media::PngCodec::decodeFile(path);
         ASSERT_TRUE(sheet);
         for (auto [c, r] : {std::pair{0, 3}, std::pair{5, 3}, std::pair{10, 0}, std::pair{15, 6}}) {

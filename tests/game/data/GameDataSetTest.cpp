@@ -81,7 +81,7 @@ protected:
         scripts::registerGameClasses();
     }
     void SetUp() override {
-        if (!exists(ROOT + "manifest")) GTEST_SKIP() << "the sample data is not generated in " << ROOT;
+        ASSERT_TRUE(exists(ROOT + "manifest")) << "the sample data is not generated in " << ROOT;
     }
 };
 

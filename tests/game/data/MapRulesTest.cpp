@@ -14,7 +14,7 @@ class MapRulesTest : public RiderFixture {
 protected:
     void SetUp() override {
         RiderFixture::SetUp();
-        if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
+        ASSERT_TRUE(loadMap0());
         makePlayer(16, 16, {"GROUND", "RAIL"});
     }
     void at(int x, int y) {

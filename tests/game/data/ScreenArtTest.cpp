@@ -31,8 +31,8 @@ struct ScreenRect {
 class ScreenArtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(SCREEN_ART_ROOT + "manifest"))
-            GTEST_SKIP() << "the sample data is not generated in " << SCREEN_ART_ROOT;
+        ASSERT_TRUE(std::filesystem::exists(SCREEN_ART_ROOT + "manifest"))
+            << "the sample data is not generated in " << SCREEN_ART_ROOT;
     }
     static std::shared_ptr<platform::media::BitmapData> picture(const std::string& path) {
         auto image = platform::media::BitmapData::fromPngFile(SCREEN_ART_DATA + path);

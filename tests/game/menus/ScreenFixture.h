@@ -51,7 +51,8 @@ protected:
     static std::string sampleDir() { return std::string(WG_BINARY_DIR) + "/sample"; }
 
     void SetUp() override {
-        if (!std::filesystem::exists(sampleDir() + "/manifest")) GTEST_SKIP() << "no generated sample data";
+        // The build always generates the sample data: its absence is a fault.
+        if (!std::filesystem::exists(sampleDir() + "/manifest")) FAIL() << "no generated sample data in " << sampleDir();
         using platform::backend::Application;
         Engine::resetStatics();
         previousDir = platform::system::FileSystem::workingDirectory();

@@ -14,7 +14,7 @@ class MapRideTest : public RiderFixture {
 protected:
     void SetUp() override {
         RiderFixture::SetUp();
-        if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
+        ASSERT_TRUE(loadMap0());
     }
     // Steps until the condition holds; false after n steps.
     bool rideUntil(const std::function<bool()>& done, int n) {

@@ -92,20 +92,26 @@ protected:
     }
 
     // Puts the sample data's map0 tables, expanded from their run-length
-    // files by the map select's own reader, in place of the flat map; false
-    // when the built data lacks them or they do not fit the map.
+    // files by the map select's own reader, in place of the flat map. The
+    // build always generates them, so a table that is missing, unreadable or
+    // does not fit the map fails the test, naming the error; false then.
     bool loadMap0() {
         using platform::system::FileSystem;
         std::string previous = FileSystem::workingDirectory();
         FileSystem::setWorkingDirectory(WG_BINARY_DIR);
         std::vector<std::string> set, id, rail;
         ::testing::internal::CaptureStdout();
-        std::string wrong = scripts::MapTable::read("map0", "_set.txt", "_xset.txt", W * H, set) +
-                            scripts::MapTable::read("map0", "_id.txt", "_xid.txt", W * H, id) +
-                            scripts::MapTable::read("map0", "_rail.txt", "_xrail.txt", W * H, rail);
+        std::string wrong;
+        for (std::string e : {scripts::MapTable::read("map0", "_set.txt", "_xset.txt", W * H, set),
+                              scripts::MapTable::read("map0", "_id.txt", "_xid.txt", W * H, id),
+                              scripts::MapTable::read("map0", "_rail.txt", "_xrail.txt", W * H, rail)})
+            if (!e.empty()) wrong += (wrong.empty() ? "" : "; ") + e;
         traces += ::testing::internal::GetCapturedStdout();
         FileSystem::setWorkingDirectory(previous);
-        if (!wrong.empty()) return false;
+        if (!wrong.empty()) {
+            ADD_FAILURE() << "the sample data's map0 tables in " << WG_BINARY_DIR << ": " << wrong;
+            return false;
+        }
         for (int i = 0; i < W * H; ++i) {
             tileSet->set(i, set[i]);
             tileID->set(i, id[i]);

@@ -13,7 +13,7 @@ class MapTricksTest : public TrickFixture {
 protected:
     void SetUp() override {
         TrickFixture::SetUp();
-        if (!loadMap0()) GTEST_SKIP() << "no map0 tables";
+        ASSERT_TRUE(loadMap0());
         for (int i : {1, 3, 40}) settings->set(i, 0);  // no rolling friction: the speed stays as set
         for (int b = 60; b <= 140; b += 10) {
             const double trick[] = {0.8, 40, 3, 20, 1.0, 25, 0.8, 25};

@@ -16,8 +16,9 @@ class TuningSetsTest : public TrickFixture {
 protected:
     void SetUp() override {
         TrickFixture::SetUp();
-        std::ifstream in(std::string(WG_BINARY_DIR) + "/sample/assets/data/text/set_defaultList.txt", std::ios::binary);
-        if (!in) GTEST_SKIP() << "the sample data is not generated";
+        const std::string path = std::string(WG_BINARY_DIR) + "/sample/assets/data/text/set_defaultList.txt";
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << "the sample data is not generated: no " << path;
         std::stringstream all;
         all << in.rdbuf();
         std::string line;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/SurfacePresenter.h"
@@ -20,7 +21,8 @@ class SurfacePresenterWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        // SDL always has its dummy driver: failing to start it is a fault.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         started_ = true;
     }
     void TearDown() override {
@@ -74,6 +76,38 @@ TEST_F(SurfacePresenterWindow, AnotherSizeIsScaledAndLetterboxedInBlack) {
         for (int x = 0; x < 6; ++x) {
             uint32_t expected = y == 3 ? 0 : x < 3 ? 0xFF0000 : 0x00FF00;
             EXPECT_EQ(shown(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+// Windows elsewhere take other formats than the dummy driver's: the frame is
+// converted to each, at the window's size and scaled.
+TEST(SurfacePresenterFormats, AFrameIsConvertedToTheSurfacesFormat) {
+    // 2x1 scaled into 4x3: each pixel doubled, the bottom row black.
+    const std::vector<uint32_t> frame = {0xFFFF0000, 0x400000FF};
+    for (uint32_t format : {SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR888,
+                            SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGR565}) {
+        for (auto [w, h] : {std::pair{2, 1}, std::pair{4, 3}}) {
+            const char* name = SDL_GetPixelFormatName(format);
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format);
+            ASSERT_TRUE(surface) << name << ": " << SDL_GetError();
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x55, 0x55, 0x55));
+            EXPECT_TRUE(SurfacePresenter::drawFrame(frame.data(), 2, 1, surface)) << name << ": " << SDL_GetError();
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    uint32_t word = 0;
+                    std::memcpy(&word,
+                                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
+                                    x * surface->format->BytesPerPixel,
+                                surface->format->BytesPerPixel);
+                    uint8_t r = 0, g = 0, b = 0;
+                    SDL_GetRGB(word, surface->format, &r, &g, &b);
+                    uint32_t expected = y == 2 ? 0 : (x * 2 / w == 0 ? 0xFF0000 : 0x0000FF);
+                    EXPECT_EQ(uint32_t{r} << 16 | uint32_t{g} << 8 | b, expected)
+                        << name << " " << w << "x" << h << " at " << x << "," << y;
+                }
+            }
+            SDL_FreeSurface(surface);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GlPresenter.h"
 #include "runtime/TextError.h"
+#include "platform/gl/GlRequired.h"
 
 using platform::gl::EglContext;
 using platform::gl::GlPresenter;
@@ -43,7 +44,7 @@ TEST(GlPresenterTest, FitRectLetterboxesAndCentres) {
 // with black bars where the frame does not reach.
 TEST(GlPresenterTest, FrameShowsWithItsColoursUprightAndLetterboxed) {
     auto context = makeContext(8, 8);
-    if (!context) GTEST_SKIP() << "no off-screen OpenGL ES context here";
+    if (!context) WG_SKIP_WITHOUT_GL("no off-screen OpenGL ES context here");
     GlPresenter presenter(context->functions());
     // A 2x1 frame: red on the left, blue on the right, shown in 8x8: rows 2..5.
     const uint32_t frame[] = {0xFFFF0000u, 0xFF0000FFu};
@@ -63,7 +64,7 @@ TEST(GlPresenterTest, FrameShowsWithItsColoursUprightAndLetterboxed) {
 
 TEST(GlPresenterTest, PostProcessChoosesTheTextureShown) {
     auto context = makeContext(4, 4);
-    if (!context) GTEST_SKIP() << "no off-screen OpenGL ES context here";
+    if (!context) WG_SKIP_WITHOUT_GL("no off-screen OpenGL ES context here");
     GlPresenter presenter(context->functions());
     int calls = 0;
     presenter.setPostProcess([&](GLuint texture, int w, int h) {

@@ -27,7 +27,7 @@ public:
         std::string method;
         std::string path;
         std::string body;
-        std::string headers;
+        std::string headers{};
     };
     struct Reply {
         int status = 200;
@@ -35,6 +35,8 @@ public:
         // Waited before the reply is sent (cut short when the server stops).
         int delayMs = 0;
         std::string contentType = "text/plain";
+        // More header lines, each ending in "\r\n" (a redirect's Location).
+        std::string headers{};
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -139,7 +141,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string out = "HTTP/1.0 " + std::to_string(reply.status) + " X\r\nContent-Type: " + reply.contentType +
                           "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + reply.body;
+                          "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body;
         for (size_t sent = 0; sent < out.size() && !stopping_;) {
             pollfd p{c, POLLOUT, 0};
             if (::poll(&p, 1, 20) <= 0) continue;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/system/URLLoader.h"
@@ -158,4 +165,142 @@ TEST(URLLoaderTest, ADecodedBodyBecomesContentAndADecodeFailureIsAnError) {
     EXPECT_EQ(good.loader->content.toInt(), 9);  // "GET /x []"
     EXPECT_EQ(bad.completed, 0);
     EXPECT_EQ(bad.why, "not a picture");
+}
+
+namespace {
+
+LoopbackHttpServer::Reply urlLoaderRedirects(const LoopbackHttpServer::Request& r) {
+    if (r.path == "/hop") return {302, "", 0, "text/plain", "Location: /page\r\n"};
+    if (r.path == "/tofile") return {302, "", 0, "text/plain", "Location: file:///etc/hostname\r\n"};
+    // /r/N answers with a redirect to /r/N-1, and /r/0 with the page.
+    if (r.path.starts_with("/r/")) {
+        int n = std::stoi(r.path.substr(3));
+        if (n == 0) return {200, "end", 0};
+        return {302, "", 0, "text/plain", "Location: /r/" + std::to_string(n - 1) + "\r\n"};
+    }
+    return {200, r.method + " " + r.path, 0};
+}
+
+}  // namespace
+
+TEST(URLLoaderTest, RedirectsAreFollowedOnlyToWebAddressesAndAtMostFive) {
+    LoopbackHttpServer server(urlLoaderRedirects);
+    const struct {
+        const char* path;
+        const char* reply;  // nullptr: the request fails
+        std::size_t requests;
+    } rows[] = {
+        {"/hop", "GET /page", 2},
+        {"/tofile", nullptr, 1},
+        {"/r/5", "end", 6},
+        {"/r/6", nullptr, 6},
+    };
+    std::size_t seen = 0;
+    for (const auto& r : rows) {
+        UrlLoadOutcome out;
+        out.loader->load({server.url(r.path)});
+        ASSERT_TRUE(urlLoaderWaitFor([&] { return out.settled(); })) << r.path;
+        if (r.reply) {
+            EXPECT_EQ(out.completed, 1) << r.path << ": " << out.why;
+            EXPECT_EQ(out.loader->data, r.reply) << r.path;
+        } else {
+            EXPECT_EQ(out.completed, 0) << r.path;
+            EXPECT_EQ(out.failed, 1) << r.path;
+        }
+        EXPECT_EQ(server.requests().size() - seen, r.requests) << r.path;
+        seen = server.requests().size();
+    }
+}
+
+TEST(URLLoaderTest, RequestsAtOnceAreBoundedAndOneBeyondTheQueueIsRefused) {
+    std::mutex m;
+    int active = 0, most = 0;
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request& r) -> LoopbackHttpServer::Reply {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            most = std::max(most, ++active);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard<std::mutex> lock(m);
+        --active;
+        return {200, r.path, 0};
+    });
+    std::vector<std::unique_ptr<UrlLoadOutcome>> outs;
+    for (int i = 0; i < URLLoader::MAX_RUNNING + URLLoader::MAX_WAITING; ++i) {
+        outs.push_back(std::make_unique<UrlLoadOutcome>());
+        outs.back()->loader->load({server.url("/" + std::to_string(i))});
+    }
+    UrlLoadOutcome extra;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(extra.loader->load({server.url("/extra")}), rt::TextError);
+    std::string traced = testing::internal::GetCapturedStdout();
+    EXPECT_NE(traced.find("Cannot load " + server.url("/extra") + ": "), std::string::npos) << traced;
+    EXPECT_FALSE(extra.loader->loading());
+
+    ASSERT_TRUE(urlLoaderWaitFor(
+        [&] { return std::all_of(outs.begin(), outs.end(), [](const auto& o) { return o->settled(); }); }, 30000));
+    for (std::size_t i = 0; i < outs.size(); ++i) {
+        EXPECT_EQ(outs[i]->completed, 1) << i << ": " << outs[i]->why;
+        EXPECT_EQ(outs[i]->loader->data, "/" + std::to_string(i));
+    }
+    EXPECT_LE(most, URLLoader::MAX_RUNNING);
+    EXPECT_GT(most, 1);
+    EXPECT_EQ(URLLoader::pendingCount(), 0);
+    // With the queue drained, a request is taken again.
+    extra.loader->load({server.url("/extra")});
+    ASSERT_TRUE(urlLoaderWaitFor([&] { return extra.settled(); }));
+    EXPECT_EQ(extra.loader->data, "/extra");
+}
+
+TEST(URLLoaderTest, ARequestClosedBeforeItsTurnIsNeverSentNorDecoded) {
+    std::atomic<bool> release{false};
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request& r) -> LoopbackHttpServer::Reply {
+        for (int waited = 0; r.path == "/hold" && !release && waited < 5000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return {200, r.path, 0};
+    });
+    std::vector<std::unique_ptr<UrlLoadOutcome>> holders;
+    for (int i = 0; i < URLLoader::MAX_RUNNING; ++i) {
+        holders.push_back(std::make_unique<UrlLoadOutcome>());
+        holders.back()->loader->load({server.url("/hold")});
+    }
+    std::atomic<int> decoded{0};
+    UrlLoadOutcome closed;
+    closed.loader->decode = [&](const std::string& body) {
+        ++decoded;
+        return rt::Dynamic(body);
+    };
+    closed.loader->load({server.url("/closed")});
+    // Long enough for a request that were not held back to be answered and decoded.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    closed.loader->close();
+    release = true;
+    ASSERT_TRUE(urlLoaderWaitFor(
+        [&] { return std::all_of(holders.begin(), holders.end(), [](const auto& o) { return o->settled(); }); }));
+    urlLoaderWaitFor([] { return false; }, 100);
+    EXPECT_EQ(decoded, 0);
+    EXPECT_FALSE(closed.settled());
+    for (const auto& r : server.requests()) EXPECT_NE(r.path, "/closed");
+}
+
+TEST(URLLoaderTest, OneHandlersFailureLosesNoOtherReply) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    UrlLoadOutcome failing, textFailing, fine;
+    failing.loader->onComplete = [](URLLoader&) { throw std::runtime_error("handler broke"); };
+    textFailing.loader->onComplete = [](URLLoader&) { throw rt::TextError("handler said no"); };
+    failing.loader->load({server.url("/a")});
+    textFailing.loader->load({server.url("/b")});
+    fine.loader->load({server.url("/c")});
+    // All three finished, so one call hands them all over.
+    for (int waited = 0; (failing.loader->loading() || textFailing.loader->loading() || fine.loader->loading()) &&
+                         waited < 5000;
+         waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(URLLoader::deliverCompletions(), std::runtime_error);
+    std::string traced = testing::internal::GetCapturedStdout();
+    EXPECT_NE(traced.find("handler said no"), std::string::npos) << traced;
+    EXPECT_EQ(fine.completed, 1);
+    EXPECT_EQ(fine.loader->data, "GET /c []");
+    EXPECT_EQ(URLLoader::pendingCount(), 0);
 }

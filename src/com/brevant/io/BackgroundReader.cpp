@@ -11,7 +11,10 @@
 
 namespace com::brevant::io {
 
-using namespace models::background;
+using models::background::ColorBackground;
+using models::background::GradientBackground;
+using models::background::ImageBackground;
+using models::background::ScrollingBackground;
 
 namespace {
 
