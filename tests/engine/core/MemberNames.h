@@ -7,6 +7,7 @@
 
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
+#include "ResolvesByName.h"
 
 // Checks that every name of a table resolves on a class by name: a field, a
 // method or a static, its own or inherited. A missing one fails naming the
@@ -14,12 +15,8 @@
 inline void expectMembers(const std::string& className, const std::vector<std::string>& names) {
     const rt::Class* cls = rt::findClass(className);
     ASSERT_TRUE(cls) << "no class " << className;
-    for (const std::string& name : names) {
-        bool found = false;
-        for (const rt::Class* c = cls; c && !found; c = c->base())
-            found = c->findField(name) || c->findMethod(name) || c->findStaticField(name) || c->findStaticMethod(name);
-        EXPECT_TRUE(found) << className << " has no member " << name;
-    }
+    for (const std::string& name : names)
+        EXPECT_TRUE(wgtest::resolvesByName(*cls, name)) << className << " has no member " << name;
 }
 
 // The words of a text, so the tables read like the lists they come from.

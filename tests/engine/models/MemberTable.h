@@ -8,6 +8,7 @@
 
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
+#include "ResolvesByName.h"
 
 namespace wgtest {
 
@@ -17,13 +18,6 @@ struct MemberTable {
     const char* className;
     std::initializer_list<const char*> members;
 };
-
-inline bool resolvesByName(const rt::Class& cls, std::string_view name) {
-    for (const rt::Class* c = &cls; c; c = c->base())
-        if (c->findField(name) || c->findMethod(name) || c->findStaticField(name) || c->findStaticMethod(name))
-            return true;
-    return false;
-}
 
 // Every missing name is reported with its class, so one run lists them all.
 inline void expectMembers(std::initializer_list<MemberTable> tables) {

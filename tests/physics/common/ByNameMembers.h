@@ -7,6 +7,7 @@
 
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
+#include "ResolvesByName.h"
 
 // One class and the member names it must answer to by name.
 struct ByNameMembers {
@@ -23,13 +24,7 @@ inline void expectReachableByName(const std::vector<ByNameMembers>& table) {
             ADD_FAILURE() << "class not registered: " << row.className;
             continue;
         }
-        for (const char* name : row.names) {
-            bool found = false;
-            for (const rt::Class* c = cls; c && !found; c = c->base()) {
-                found = c->findField(name) || c->findMethod(name) || c->findStaticField(name) ||
-                        c->findStaticMethod(name);
-            }
-            EXPECT_TRUE(found) << "not reachable by name: " << row.className << "." << name;
-        }
+        for (const char* name : row.names)
+            EXPECT_TRUE(wgtest::resolvesByName(*cls, name)) << "not reachable by name: " << row.className << "." << name;
     }
 }

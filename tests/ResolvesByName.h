@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "runtime/Class.h"
+
+namespace wgtest {
+
+// Whether a name resolves on a class by name: a field, a method or a static,
+// its own or a base's. Every layer's member tables check through this.
+inline bool resolvesByName(const rt::Class& cls, std::string_view name) {
+    for (const rt::Class* c = &cls; c; c = c->base())
+        if (c->findField(name) || c->findMethod(name) || c->findStaticField(name) || c->findStaticMethod(name))
+            return true;
+    return false;
+}
+
+}  // namespace wgtest
