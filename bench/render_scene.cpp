@@ -139,6 +139,17 @@ BENCHMARK(BM_RenderScene)->Arg(3)->Arg(1)->Arg(2)->ArgName("parts")->Unit(benchm
 // sprite's alpha, bilinear where ours smooths (or nearest, SDL's faster
 // case). The opaque layer is copied without blending, which SDL cannot know
 // for itself but is granted here.
+// An SDL texture holding the picture, blended and sampled as asked.
+SDL_Texture* sdlTexture(SDL_Renderer* renderer, const media::BitmapData& image, SDL_BlendMode mode, bool smooth) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                       image.height());
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
 class SdlScene {
 public:
     SdlScene(int parts, bool smooth) : parts_(parts), smooth_(smooth) {
@@ -183,13 +194,7 @@ public:
 
 private:
     SDL_Texture* texture(const media::BitmapData& image, SDL_BlendMode mode) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(),
-                                           image.height());
-        if (!t) return nullptr;
-        SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
-        SDL_SetTextureBlendMode(t, mode);
-        SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        return t;
+        return sdlTexture(renderer_, image, mode, smooth_);
     }
 
     void layer(SDL_Texture* sheet, uint32_t seed) {
@@ -325,13 +330,7 @@ public:
 
 private:
     SDL_Texture* texture(const media::BitmapData& image, SDL_BlendMode mode) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(),
-                                           image.height());
-        if (!t) return nullptr;
-        SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
-        SDL_SetTextureBlendMode(t, mode);
-        SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        return t;
+        return sdlTexture(renderer_, image, mode, smooth_);
     }
 
     int parts_;
