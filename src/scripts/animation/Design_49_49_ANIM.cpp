@@ -440,6 +440,7 @@ void Design_49_49_ANIM::showFrame() {
 void Design_49_49_ANIM::describe(rt::ClassBuilder<Design_49_49_ANIM>& c) {
     using T = Design_49_49_ANIM;
     c.name("scripts.Design_49_49_ANIM")
+        .method("onUpdate", &Design_49_49_ANIM::onUpdate)
         .base<ActorScript>()
         .factory(&ActorScript::create<T>)
         .attribute("_PLAYEROFFSETX", "PLAYER_OFFSET_X", &T::_PLAYEROFFSETX)

@@ -65,6 +65,7 @@ void ActorEvents_172::follow(bool choosing) {
 void ActorEvents_172::describe(rt::ClassBuilder<ActorEvents_172>& c) {
     using T = ActorEvents_172;
     c.name("scripts.ActorEvents_172")
+        .method("onUpdate", &ActorEvents_172::onUpdate)
         .base<ActorScript>()
         .factory(&ActorScript::create<T>)
         .attribute("_LoadingCHOOSELOOK", "Loading_CHOOSE_LOOK", &T::_LoadingCHOOSELOOK)

@@ -51,6 +51,7 @@ void ActorEvents_116::onUpdate() {
 void ActorEvents_116::describe(rt::ClassBuilder<ActorEvents_116>& c) {
     using T = ActorEvents_116;
     c.name("scripts.ActorEvents_116")
+        .method("onUpdate", &ActorEvents_116::onUpdate)
         .base<ActorScript>()
         .factory(&ActorScript::create<T>)
         .attribute("_InputSetupCOUNTER", "InputSetup_COUNTER", &T::_InputSetupCOUNTER)

@@ -252,6 +252,7 @@ void Design_106_106_NEWMASK::attachAroundSkater(int m) {
 void Design_106_106_NEWMASK::describe(rt::ClassBuilder<Design_106_106_NEWMASK>& c) {
     using T = Design_106_106_NEWMASK;
     c.name("scripts.Design_106_106_NEWMASK")
+        .method("onUpdate", &Design_106_106_NEWMASK::onUpdate)
         .base<ActorScript>()
         .factory(&ActorScript::create<T>)
         .attribute("_gettext", "get_text", &T::_gettext)

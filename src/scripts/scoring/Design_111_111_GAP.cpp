@@ -231,6 +231,7 @@ void Design_111_111_GAP::_customEvent_land() {
 void Design_111_111_GAP::describe(rt::ClassBuilder<Design_111_111_GAP>& c) {
     using T = Design_111_111_GAP;
     c.name("scripts.Design_111_111_GAP")
+        .method("onUpdate", &Design_111_111_GAP::onUpdate)
         .base<ActorScript>()
         .factory(&ActorScript::create<T>)
         .attribute("_GAPNUMBER", "GAP_NUMBER", &T::_GAPNUMBER)

@@ -403,6 +403,7 @@ void Design_50_50_SOUND::_customEvent_clearfx() {
 void Design_50_50_SOUND::describe(rt::ClassBuilder<Design_50_50_SOUND>& c) {
     using T = Design_50_50_SOUND;
     c.name("scripts.Design_50_50_SOUND")
+        .method("onUpdate", &Design_50_50_SOUND::onUpdate)
         .base<ActorScript>()
         .factory(&ActorScript::create<T>)
         .attribute("_SPEED", "SPEED", &T::_SPEED)

@@ -26,7 +26,10 @@ protected:
 };
 
 TEST_F(SheetUpdateByNameTest, TheBodiesAreMembersOfTheirClasses) {
-    for (const char* cls : {"scripts.ActorEvents_96", "scripts.ActorEvents_109", "scripts.ActorEvents_113"}) {
+    // The other behaviours whose per-step body is a listener are reached the same way.
+    for (const char* cls : {"scripts.ActorEvents_96", "scripts.ActorEvents_109", "scripts.ActorEvents_113",
+                            "scripts.Design_50_50_SOUND", "scripts.Design_111_111_GAP", "scripts.Design_49_49_ANIM",
+                            "scripts.Design_106_106_NEWMASK", "scripts.ActorEvents_116", "scripts.ActorEvents_172"}) {
         const rt::Class* c = rt::findClass(cls);
         ASSERT_TRUE(c) << cls;
         EXPECT_TRUE(c->findMethod("onUpdate")) << cls << ".onUpdate";
