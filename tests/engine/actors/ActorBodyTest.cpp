@@ -50,18 +50,8 @@ class ActorBodyTest : public ActorFixture {
 protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        physics::registerPhysicsClasses();
-        Engine::NO_PHYSICS = false;
-        engine->gravityY = 10;
-        engine->initPhysics();
-        world = dynamic_cast<PhWorld*>(engine->world.get());
-        world->setScreenBounds(nullptr);
-        engine->actorsOfType = rt::IntMap::make();
-        engine->recycledActorsOfType = rt::IntMap::make();
-        engine->actorsPerLayer = rt::IntMap::make();
-        engine->defaultGroup = std::make_shared<platform::display::Sprite>();
-        engine->whenTypeGroupDiesListeners = rt::ObjectMap::make();
-        engine->whenTypeGroupCreatedListeners = rt::ObjectMap::make();
+        world = startPhysics();
+        useActorTables();
         def = std::make_shared<PhBodyDef>();
         def->type = PhBody::ph_dynamicBody;
         def->mass = 2;

@@ -41,21 +41,11 @@ class ActorContactsTest : public ActorFixture {
 protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        physics::registerPhysicsClasses();
-        Engine::NO_PHYSICS = false;
-        engine->gravityY = 10;
-        engine->initPhysics();
-        world = dynamic_cast<PhWorld*>(engine->world.get());
-        world->setScreenBounds(nullptr);  // no screen here: nothing is put to rest for being off it
+        world = startPhysics();
     }
 
     void TearDown() override {
-        for (auto& a : made) a->destroy();
-        made.clear();
-        // The terrain and joints a test made go with the scene, as at a switch (and the world with them).
-        engine->cleanup();
-        com::brevant::behavior::Script::engine = nullptr;
-        platform::tween::Tweener::setClock(nullptr);
+        endPhysics();
         ActorFixture::TearDown();
     }
 

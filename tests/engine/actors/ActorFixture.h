@@ -15,7 +15,13 @@
 #include "com/brevant/models/collision/Hitbox.h"
 #include "com/brevant/models/collision/Masklist.h"
 #include "engine/io/MemoryGameData.h"
+#include "com/brevant/behavior/Script.h"
+#include "physics/PhysicsClasses.h"
+#include "physics/dynamics/PhWorld.h"
+#include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/IntMap.h"
+#include "runtime/ObjectMap.h"
 
 // An engine with the built-in groups and a collision table in which players
 // (0) collide with terrain (1) and actors (3), and actors with terrain.
@@ -55,6 +61,38 @@ protected:
         GameModel::instance = savedModel;
         GameModel::collisionMap = savedMap;
         Engine::resetStatics();
+    }
+
+    // Physics on: the engine's own world (gravity down the screen), listener and
+    // filter; with no screen here, nothing is put to rest for being off it.
+    physics::dynamics::PhWorld* startPhysics() {
+        physics::registerPhysicsClasses();
+        Engine::NO_PHYSICS = false;
+        engine->gravityY = 10;
+        engine->initPhysics();
+        auto* world = dynamic_cast<physics::dynamics::PhWorld*>(engine->world.get());
+        world->setScreenBounds(nullptr);
+        return world;
+    }
+
+    // The actors a test made go first; the terrain and joints go with the scene,
+    // as at a switch, and the world with them.
+    void endPhysics() {
+        for (auto& a : made) a->destroy();
+        made.clear();
+        engine->cleanup();
+        com::brevant::behavior::Script::engine = nullptr;
+        platform::tween::Tweener::setClock(nullptr);
+    }
+
+    // The tables creating, recycling and killing actors of a type use.
+    void useActorTables() {
+        engine->actorsOfType = rt::IntMap::make();
+        engine->recycledActorsOfType = rt::IntMap::make();
+        engine->actorsPerLayer = rt::IntMap::make();
+        engine->defaultGroup = std::make_shared<platform::display::Sprite>();
+        engine->whenTypeGroupDiesListeners = rt::ObjectMap::make();
+        engine->whenTypeGroupCreatedListeners = rt::ObjectMap::make();
     }
 
     Group& group(int id) { return *engine->groups->get(id).objectAs<Group>(); }

@@ -12,22 +12,13 @@ class ContactListenerKindsTest : public ActorFixture {
 protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        physics::registerPhysicsClasses();
-        Engine::NO_PHYSICS = false;
-        engine->gravityY = 10;
-        engine->initPhysics();
-        auto* world = dynamic_cast<physics::dynamics::PhWorld*>(engine->world.get());
-        world->setScreenBounds(nullptr);
+        startPhysics();
     }
 
     void TearDown() override {
-        for (auto& a : made) a->destroy();
-        made.clear();
-        engine->cleanup();
+        endPhysics();
         ActorFixture::TearDown();
     }
-
-    std::vector<std::shared_ptr<Actor>> made;
 };
 
 TEST_F(ContactListenerKindsTest, AnActorMarkedAsTerrainRegionStillEntersRegions) {

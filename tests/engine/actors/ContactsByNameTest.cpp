@@ -23,19 +23,11 @@ class ContactsByNameTest : public ActorFixture {
 protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        physics::registerPhysicsClasses();
-        Engine::NO_PHYSICS = false;
-        engine->gravityY = 10;
-        engine->initPhysics();
-        dynamic_cast<physics::dynamics::PhWorld*>(engine->world.get())->setScreenBounds(nullptr);
+        startPhysics();
     }
 
     void TearDown() override {
-        for (auto& a : made) a->destroy();
-        made.clear();
-        engine->cleanup();
-        com::brevant::behavior::Script::engine = nullptr;
-        platform::tween::Tweener::setClock(nullptr);
+        endPhysics();
         ActorFixture::TearDown();
     }
 };

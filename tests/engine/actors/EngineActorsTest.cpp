@@ -17,12 +17,7 @@ class EngineActorsTest : public ActorFixture {
 protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        engine->actorsOfType = rt::IntMap::make();
-        engine->recycledActorsOfType = rt::IntMap::make();
-        engine->actorsPerLayer = rt::IntMap::make();
-        engine->defaultGroup = std::make_shared<platform::display::Sprite>();
-        engine->whenTypeGroupDiesListeners = rt::ObjectMap::make();
-        engine->whenTypeGroupCreatedListeners = rt::ObjectMap::make();
+        useActorTables();
         // A sprite id that names nothing: the actors are made without a look.
         type = std::make_shared<ActorType>(77, 0, "Box", 3, 987654, com::brevant::io::BehaviorValues{}, nullptr, 1,
                                            true, false, false);

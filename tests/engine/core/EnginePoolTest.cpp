@@ -15,12 +15,7 @@ class EnginePoolTest : public ActorFixture {
 protected:
     void SetUp() override {
         ActorFixture::SetUp();
-        engine->actorsOfType = rt::IntMap::make();
-        engine->recycledActorsOfType = rt::IntMap::make();
-        engine->actorsPerLayer = rt::IntMap::make();
-        engine->defaultGroup = std::make_shared<platform::display::Sprite>();
-        engine->whenTypeGroupDiesListeners = rt::ObjectMap::make();
-        engine->whenTypeGroupCreatedListeners = rt::ObjectMap::make();
+        useActorTables();
         engine->tasks = rt::Array::make();
         // Drawing indexes 0 (back) to 2 (front) hold the layers 30, 20 and 10.
         engine->layersToDraw = rt::IntMap::make();
