@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include "physics/collision/ClipVertexObject.h"
 #include "physics/collision/PhAABB.h"
+#include "physics/collision/PhAABBObject.h"
 #include "physics/collision/PhManifold.h"
+#include "physics/collision/PhManifoldObject.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 
 namespace physics::collision {
 
@@ -286,20 +295,6 @@ bool PhCollision::testOverlap(const PhAABB& a, const PhAABB& b) {
     PhVec2 d2 = a.lowerBound - b.upperBound;
     return !(d1.x > 0 || d1.y > 0 || d2.x > 0 || d2.y > 0);
 }
-
-} // namespace physics::collision
-
-#include "physics/collision/ClipVertexObject.h"
-#include "physics/collision/PhAABBObject.h"
-#include "physics/collision/PhManifoldObject.h"
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/Array.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/TextError.h"
-
-namespace physics::collision {
 
 namespace {
 

@@ -5,7 +5,10 @@
 #include "physics/collision/PhSimplex.h"
 #include "physics/collision/PhSimplexCache.h"
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision {
 
@@ -92,14 +95,6 @@ void PhDistance::distance(PhDistanceOutput& output, PhSimplexCache& cache, const
     output.pointB = p;
     output.distance = 0;
 }
-
-} // namespace physics::collision
-
-#include "physics/common/math/PhBoxArgs.h"
-#include "runtime/Array.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision {
 
 namespace {
 

@@ -6,7 +6,11 @@
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision {
 
@@ -77,15 +81,6 @@ const PhVec2& PhDistanceProxy::getVertex(int32_t index) const {
     PhSettings::phAssert(0 <= index && index < m_count);
     return m_vertices[index];
 }
-
-} // namespace physics::collision
-
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/Array.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision {
 
 void PhDistanceProxy::describe(rt::ClassBuilder<PhDistanceProxy>& c) {
     namespace ba = common::math::boxargs;

@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "physics/collision/PhAABBObject.h"
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
 #include "runtime/TextError.h"
 
 namespace physics::collision {
@@ -232,16 +237,6 @@ void PhDynamicTree::rayCast(const RayCastCallback& callback, const PhRayCastInpu
         stack.push_back(node->child2);
     }
 }
-
-} // namespace physics::collision
-
-#include "physics/collision/PhAABBObject.h"
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Function.h"
-
-namespace physics::collision {
 
 bool PhDynamicTree::ownsNode(const PhDynamicTreeNode* node) const {
     for (const auto& held : m_nodes) {

@@ -3,7 +3,11 @@
 #include "physics/collision/PhDistanceProxy.h"
 #include "physics/collision/PhSimplexCache.h"
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision {
 
@@ -89,15 +93,6 @@ double PhSeparationFunction::evaluate(const PhTransform& transformA, const PhTra
         return 0;
     }
 }
-
-} // namespace physics::collision
-
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision {
 
 namespace {
 

@@ -3,7 +3,12 @@
 #include "physics/collision/PhDistanceProxy.h"
 #include "physics/collision/PhSimplexCache.h"
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision {
 
@@ -180,17 +185,6 @@ void PhSimplex::solve3() {
         m_count = 3;
     }
 }
-
-} // namespace physics::collision
-
-#include "physics/collision/PhDistanceProxy.h"
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/Array.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision {
 
 void PhSimplex::describe(rt::ClassBuilder<PhSimplex>& c) {
     namespace ba = common::math::boxargs;

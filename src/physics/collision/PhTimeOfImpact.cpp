@@ -9,7 +9,10 @@
 #include "physics/collision/PhSimplexCache.h"
 #include "physics/collision/PhTOIInput.h"
 #include "physics/common/PhSettings.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision {
 
@@ -120,14 +123,6 @@ double PhTimeOfImpact::timeOfImpact(const PhTOIInput& input) {
     ph_toiMaxIters = ph_toiMaxIters > iter ? ph_toiMaxIters : iter;
     return alpha;
 }
-
-} // namespace physics::collision
-
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision {
 
 namespace {
 

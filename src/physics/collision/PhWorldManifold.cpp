@@ -1,7 +1,13 @@
 #include "physics/collision/PhWorldManifold.h"
 
 #include "physics/collision/PhManifold.h"
+#include "physics/collision/PhManifoldObject.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision {
 
@@ -65,17 +71,6 @@ void PhWorldManifold::initialize(const PhManifold& manifold, const PhTransform& 
 }
 
 PhVec2 PhWorldManifold::getPoint() const { return 0.5 * (m_points[0] + m_points[1]); }
-
-} // namespace physics::collision
-
-#include "physics/collision/PhManifoldObject.h"
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/Array.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision {
 
 void PhWorldManifold::describe(rt::ClassBuilder<PhWorldManifold>& c) {
     namespace ba = common::math::boxargs;

@@ -388,7 +388,7 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("defaultAnim", &A::defaultAnim);
     pointField(c, "currOrigin", &A::currOrigin);
     pointField(c, "currOffset", &A::currOffset);
-    // The display transform is no runtime value.
+    // The actor keeps no display transform object of its own.
     actor::displayContainer(c, "transformObj");
     pointField(c, "transformPoint", &A::transformPoint);
     actor::matrixProperty(c, "transformMatrix", &A::transformMatrix);

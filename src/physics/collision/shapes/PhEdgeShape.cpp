@@ -6,7 +6,11 @@
 #include "physics/collision/PhRayCastInput.h"
 #include "physics/collision/PhRayCastOutput.h"
 #include "physics/collision/shapes/PhMassData.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision::shapes {
 
@@ -112,15 +116,6 @@ void PhEdgeShape::setNextEdge(const rt::Ref<PhEdgeShape>& edge, const PhVec2& co
     m_cornerDir2 = cornerDir;
     m_cornerConvex2 = convex;
 }
-
-} // namespace physics::collision::shapes
-
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision::shapes {
 
 namespace {
 

@@ -7,7 +7,12 @@
 #include "physics/collision/PhRayCastInput.h"
 #include "physics/collision/PhRayCastOutput.h"
 #include "physics/collision/shapes/PhMassData.h"
+#include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+#include "runtime/TextError.h"
 
 namespace physics::collision::shapes {
 
@@ -387,16 +392,6 @@ void PhPolygonShape::computeOBB(PhOBB& obb, const std::vector<PhVec2>& vs, int32
         }
     }
 }
-
-} // namespace physics::collision::shapes
-
-#include "physics/common/math/PhMat22Object.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/TextError.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Convert.h"
-
-namespace physics::collision::shapes {
 
 namespace {
 

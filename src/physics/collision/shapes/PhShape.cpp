@@ -1,14 +1,20 @@
 #include "physics/collision/shapes/PhShape.h"
 
 #include "physics/collision/PhAABB.h"
+#include "physics/collision/PhAABBObject.h"
 #include "physics/collision/PhDistance.h"
 #include "physics/collision/PhDistanceInput.h"
 #include "physics/collision/PhDistanceOutput.h"
+#include "physics/collision/PhDistanceProxy.h"
 #include "physics/collision/PhRayCastInput.h"
 #include "physics/collision/PhRayCastOutput.h"
 #include "physics/collision/PhSimplexCache.h"
 #include "physics/collision/shapes/PhMassData.h"
+#include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
+#include "physics/common/math/PhTransformObject.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/ClassBuilder.h"
 
 namespace physics::collision::shapes {
 
@@ -42,17 +48,6 @@ bool PhShape::testOverlap(const PhShape& shape1, const PhTransform& transform1, 
     PhDistance::distance(output, cache, input);
     return output.distance < 10.0 * common::math::PhMath::MIN_VALUE;
 }
-
-} // namespace physics::collision::shapes
-
-#include "physics/collision/PhAABBObject.h"
-#include "physics/collision/PhDistanceProxy.h"
-#include "physics/common/math/PhBoxArgs.h"
-#include "physics/common/math/PhTransformObject.h"
-#include "physics/common/math/PhVec2Object.h"
-#include "runtime/ClassBuilder.h"
-
-namespace physics::collision::shapes {
 
 namespace {
 
