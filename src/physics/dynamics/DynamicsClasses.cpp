@@ -74,20 +74,7 @@ using controllers::PhControllerEdge;
 
 // Manifolds are plain values inside their contact: by name they are the contact's own, kept
 // alive by it, or null when the contact is not held by a shared owner.
-rt::Dynamic manifoldOf(PhContact& k, collision::PhManifold* m) {
-    std::shared_ptr<rt::Object> held = k.weak_from_this().lock();
-    if (!held || !m) return rt::Dynamic();
-    return rt::toDynamic(rt::Ref<collision::PhManifold>(held, m));
-}
-
-collision::PhManifold& requiredManifold(const rt::Args& a, std::size_t i, const char* routine) {
-    auto m = rt::fromDynamic<rt::Ref<collision::PhManifold>>(i < a.size() ? a[i] : rt::Dynamic());
-    if (!m) {
-        throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) +
-                            " is missing or of another class");
-    }
-    return *m;
-}
+rt::Dynamic manifoldOf(PhContact& k, collision::PhManifold* m) { return rt::toDynamic(sharedMember(k, m)); }
 
 
 template <class T>
@@ -276,7 +263,7 @@ void collider(rt::ClassBuilder<Kind>& c, const char* name,
               void (Kind::*collide)(collision::PhManifold&, const Edge&, const PhTransform&, const Other&,
                                     const PhTransform&)) {
     c.rawMethod(name, [collide, name](Kind& k, const rt::Args& a) {
-        (k.*collide)(requiredManifold(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
+        (k.*collide)(common::math::boxargs::held<collision::PhManifold>(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
                      required<Other>(a, 3, name), value<PhTransform>(a, 4));
         return rt::Dynamic();
     });
