@@ -1,6 +1,8 @@
 #include "physics/dynamics/PhBody.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhMassData.h"
@@ -529,9 +531,20 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .method("applyForce", &PhBody::applyForce)
         .method("applyTorque", &PhBody::applyTorque)
         .method("applyImpulse", &PhBody::applyImpulse)
+        // The function is asked about every fixture first: it may destroy the body or its fixtures,
+        // or step the world, which it must not do while the list is being relinked.
         .rawMethod("split",
                    [](PhBody& b, const rt::Args& a) {
-                       return rt::toDynamic(b.split(queryCallbackFor<PhFixture>(function(a, 0))));
+                       auto ask = queryCallbackFor<PhFixture>(function(a, 0));
+                       std::vector<rt::Ref<PhFixture>> fixtures;
+                       for (PhFixture* f = b.m_fixtureList; f; f = f->m_next) fixtures.push_back(f->selfRef<PhFixture>());
+                       std::vector<const PhFixture*> chosen;
+                       for (const auto& f : fixtures) {
+                           if (ask(f.get())) chosen.push_back(f.get());
+                       }
+                       return rt::toDynamic(b.split([&chosen](PhFixture* f) {
+                           return std::find(chosen.begin(), chosen.end(), f) != chosen.end();
+                       }));
                    })
         .rawMethod("merge",
                    [](PhBody& b, const rt::Args& a) {

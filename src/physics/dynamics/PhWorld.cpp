@@ -244,7 +244,7 @@ void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
 
 rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
     // Edges linked into a destroyed body, or another world's, would outlive it there.
-    if (!def.bodyA || !def.bodyB || def.bodyA->m_world != this || def.bodyB->m_world != this) return nullptr;
+    if ((def.bodyA && def.bodyA->m_world != this) || (def.bodyB && def.bodyB->m_world != this)) return nullptr;
     rt::Ref<PhJoint> j = PhJoint::create(def, rt::Dynamic());
     // A kind without a joint class, or a definition without both bodies, makes no joint.
     if (!j || !j->m_bodyA || !j->m_bodyB) return nullptr;

@@ -630,3 +630,56 @@ TEST_F(PhLifetimeByName, ListenersSetByNameLiveWhileTheyAreSet) {
 }
 
 } // namespace physics::dynamics
+
+namespace physics::dynamics {
+
+// A query's callback given by name may end what it is handed, and even step the world, while the
+// query still walks the broad phase.
+TEST_F(PhLifetimeByName, QueryCallbacksMayDestroyWhatTheyAreGiven) {
+    auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+    for (int i = 0; i < 6; ++i) body(world, 2, 0.1 * i, 0, 0.5);
+    auto shape = box(0.3);
+    for (const char* query : {"queryPoint", "queryShape", "queryAABB", "rayCast"}) {
+        SCOPED_TRACE(query);
+        int seen = 0;
+        rt::Function destroyAndStep([&](const rt::Args& a) {
+            ++seen;
+            auto fixture = a.at(0).object();
+            if (fixture) call(world, "destroyBody", {call(fixture, "getBody")});
+            call(world, "step", {0.01, 3, 3});
+            return rt::Dynamic(1.0);
+        });
+        rt::Args args{rt::Dynamic(destroyAndStep)};
+        const std::string q = query;
+        if (q == "queryPoint") args.push_back(vec(0.2, 0));
+        if (q == "queryShape") args.push_back(shape);
+        if (q == "queryAABB") {
+            auto aabb = make("physics.collision.PhAABB");
+            rt::setField(aabb, "lowerBound", vec(-1, -1));
+            rt::setField(aabb, "upperBound", vec(2, 1));
+            args.push_back(aabb);
+        }
+        if (q == "rayCast") {
+            args.push_back(vec(-2, 0));
+            args.push_back(vec(3, 0));
+        }
+        call(world, query, args);
+        for (int i = 0; i < 3; ++i) body(world, 2, 0.1 * i, 0, 0.5);
+    }
+    call(world, "step", {0.01, 3, 3});
+}
+
+TEST_F(PhLifetimeByName, SplitCallbacksMayDestroyTheBody) {
+    auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+    auto b = body(world, 2, 0, 0, 0.5);
+    call(b, "createFixture2", {box(0.2), 1.0});
+    rt::Function destroy([&](const rt::Args&) {
+        call(world, "destroyBody", {b});
+        call(world, "step", {0.01, 3, 3});
+        return rt::Dynamic(true);
+    });
+    call(b, "split", {rt::Dynamic(destroy)});
+    call(world, "step", {0.01, 3, 3});
+}
+
+} // namespace physics::dynamics
