@@ -19,7 +19,7 @@
 // one, and then reads, writes and calls through the handle. Every outcome must be a sane value or
 // the runtime's error naming class and member; the sanitizer pass is what shows nothing freed is
 // touched on the way.
-namespace physics::dynamics {
+namespace physics::dynamics::lifetimebyname {
 
 namespace {
 
@@ -629,9 +629,9 @@ TEST_F(PhLifetimeByName, ListenersSetByNameLiveWhileTheyAreSet) {
     for (int i = 0; i < 3; ++i) call(world, "step", {0.01, 3, 3});
 }
 
-} // namespace physics::dynamics
+} // namespace physics::dynamics::lifetimebyname
 
-namespace physics::dynamics {
+namespace physics::dynamics::lifetimebyname {
 
 // A query's callback given by name may end what it is handed, and even step the world, while the
 // query still walks the broad phase.
@@ -682,4 +682,4 @@ TEST_F(PhLifetimeByName, SplitCallbacksMayDestroyTheBody) {
     call(world, "step", {0.01, 3, 3});
 }
 
-} // namespace physics::dynamics
+} // namespace physics::dynamics::lifetimebyname
