@@ -131,7 +131,9 @@ void registerTimeStep() {
 
 // A contact by name may be a fresh one or one whose world is gone: what reads its fixtures fails
 // naming the routine unless both are placed on bodies.
-bool placedFixture(const PhFixture* f) { return f && f->m_body && f->m_shape; }
+// Its fixtures are plain pointers that a contact made by name may keep past their life, so they
+// are checked against the live objects before they are followed.
+bool placedFixture(const PhFixture* f) { return alive(f) && alive(f->m_body) && f->m_shape; }
 
 PhContact& placed(PhContact& k, const char* routine) {
     if (!placedFixture(k.m_fixtureA) || !placedFixture(k.m_fixtureB)) {
@@ -140,14 +142,17 @@ PhContact& placed(PhContact& k, const char* routine) {
     return k;
 }
 
+// A contact in a world's lists: its edges are linked into its bodies' contact lists.
+bool linked(const PhContact& k) { return k.m_nodeA.other || k.m_nodeB.other; }
+
 void registerContact() {
     auto c = classBuilder<PhContact>();
     c.name("physics.dynamics.contacts.PhContact")
         .field("m_flags", &PhContact::m_flags)
         .field("m_prev", &PhContact::m_prev)
         .field("m_next", &PhContact::m_next)
-        .property("m_nodeA", [](PhContact& k) { return member(k, &k.m_nodeA); })
-        .property("m_nodeB", [](PhContact& k) { return member(k, &k.m_nodeB); })
+        .property("m_nodeA", [](PhContact& k) { return member(k, &k.m_nodeA); }, refusedWrite("PhContact.m_nodeA"))
+        .property("m_nodeB", [](PhContact& k) { return member(k, &k.m_nodeB); }, refusedWrite("PhContact.m_nodeB"))
         .field("m_fixtureA", &PhContact::m_fixtureA)
         .field("m_fixtureB", &PhContact::m_fixtureB)
         .field("m_toi", &PhContact::m_toi)
@@ -176,6 +181,8 @@ void registerContact() {
                        if ((fixtureA && !placedFixture(fixtureA)) || (fixtureB && !placedFixture(fixtureB))) {
                            throw rt::TextError("PhContact.reset: a fixture is not placed on a body");
                        }
+                       // Resetting a contact of a world would cut it out of its bodies' lists.
+                       if (linked(k)) throw rt::TextError("PhContact.reset: the contact is in a world");
                        k.reset(fixtureA, fixtureB);
                        return rt::Dynamic();
                    })
@@ -338,12 +345,8 @@ void registerContactGraph() {
         .name("physics.dynamics.contacts.PhContactEdge")
         .field("other", &PhContactEdge::other)
         .field("contact", &PhContactEdge::contact)
-        .property(
-            "prev", [](PhContactEdge& e) { return edge(e.prev); },
-            [](PhContactEdge& e, const rt::Dynamic& v) { e.prev = v.objectAs<PhContactEdge>().get(); })
-        .property(
-            "next", [](PhContactEdge& e) { return edge(e.next); },
-            [](PhContactEdge& e, const rt::Dynamic& v) { e.next = v.objectAs<PhContactEdge>().get(); });
+        .property("prev", [](PhContactEdge& e) { return edge(e.prev); }, refusedWrite("PhContactEdge.prev"))
+        .property("next", [](PhContactEdge& e) { return edge(e.next); }, refusedWrite("PhContactEdge.next"));
 
     classBuilder<PhContactRegister>()
         .name("physics.dynamics.contacts.PhContactRegister")
@@ -383,36 +386,93 @@ void registerContactGraph() {
                        return rt::Dynamic();
                    })
         .method("initializeRegisters", &PhContactFactory::initializeRegisters)
-        .method("create", &PhContactFactory::create)
-        .method("destroy", &PhContactFactory::destroy);
+        .rawMethod("create",
+                   [](PhContactFactory& f, const rt::Args& a) {
+                       PhFixture& fixtureA = required<PhFixture>(a, 0, "PhContactFactory.create");
+                       PhFixture& fixtureB = required<PhFixture>(a, 1, "PhContactFactory.create");
+                       if (!placedFixture(&fixtureA) || !placedFixture(&fixtureB)) {
+                           throw rt::TextError("PhContactFactory.create: a fixture is not placed on a body");
+                       }
+                       return rt::toDynamic(f.create(&fixtureA, &fixtureB));
+                   })
+        .rawMethod("destroy", [](PhContactFactory& f, const rt::Args& a) {
+            PhContact& k = required<PhContact>(a, 0, "PhContactFactory.destroy");
+            // Pooling a contact that is still in a world, or twice, would hand it out to two pairs.
+            if (linked(k)) throw rt::TextError("PhContactFactory.destroy: the contact is in a world");
+            if (!f.made(&k)) throw rt::TextError("PhContactFactory.destroy: the contact is not one this factory made");
+            if (f.pooled(&k)) throw rt::TextError("PhContactFactory.destroy: the contact is already pooled");
+            f.destroy(&k);
+            return rt::Dynamic();
+        });
 }
 
 // ---- contact manager ----
+
+PhContactManager& withWorld(PhContactManager& m, const char* routine) {
+    if (!m.m_world) throw rt::TextError(std::string(routine) + ": the manager has no world");
+    return m;
+}
+
+bool inWorld(const PhFixture* f, const PhWorld* world) { return placedFixture(f) && f->m_body->m_world == world; }
 
 void registerContactManager() {
     auto c = classBuilder<PhContactManager>();
     c.name("physics.dynamics.PhContactManager")
         .field("m_world", &PhContactManager::m_world)
-        .field("m_broadPhase", &PhContactManager::m_broadPhase)
+        // The fixtures' proxies live in it: PhWorld.setBroadPhase moves them to another.
+        .property("m_broadPhase", [](PhContactManager& m) { return rt::toDynamic(m.m_broadPhase); },
+                  refusedWrite("PhContactManager.m_broadPhase"))
         .field("m_contactList", &PhContactManager::m_contactList)
         .field("m_contactCount", &PhContactManager::m_contactCount)
         .property(
             "m_contactFilter", [](PhContactManager& m) { return crossedOut(m.m_contactFilter); },
             [](PhContactManager& m, const rt::Dynamic& v) {
-                m.m_contactFilter = crossed<PhContactFilter>(rt::Args{v}, 0);
+                rt::Ref<rt::Object> held;
+                auto* filter = interfaceArg<PhContactFilter>(rt::Args{v}, 0, "PhContactManager.m_contactFilter", held);
+                m.setContactFilter(filter, std::move(held));
             })
         .property(
             "m_contactListener", [](PhContactManager& m) { return crossedOut(m.m_contactListener); },
             [](PhContactManager& m, const rt::Dynamic& v) {
-                m.m_contactListener = crossed<PhContactListener>(rt::Args{v}, 0);
+                rt::Ref<rt::Object> held;
+                auto* listener =
+                    interfaceArg<PhContactListener>(rt::Args{v}, 0, "PhContactManager.m_contactListener", held);
+                m.setContactListener(listener, std::move(held));
             })
         .property("m_contactFactory",
                   [](PhContactManager& m) { return m.m_world ? member(*m.m_world, &m.m_contactFactory) : rt::Dynamic(); })
         .field("m_allocator", &PhContactManager::m_allocator)
-        .method("addPair", &PhContactManager::addPair)
-        .method("findNewContacts", &PhContactManager::findNewContacts)
-        .method("destroy", &PhContactManager::destroy)
-        .method("collide", &PhContactManager::collide);
+        // A manager made by name has no world to keep its contacts in.
+        .rawMethod("addPair",
+                   [](PhContactManager& m, const rt::Args& a) {
+                       PhFixture& fixtureA = required<PhFixture>(a, 0, "PhContactManager.addPair");
+                       PhFixture& fixtureB = required<PhFixture>(a, 1, "PhContactManager.addPair");
+                       withWorld(m, "PhContactManager.addPair");
+                       if (!inWorld(&fixtureA, m.m_world) || !inWorld(&fixtureB, m.m_world)) {
+                           throw rt::TextError("PhContactManager.addPair: a fixture is not on a body of this world");
+                       }
+                       m.addPair(&fixtureA, &fixtureB);
+                       return rt::Dynamic();
+                   })
+        .rawMethod("findNewContacts",
+                   [](PhContactManager& m, const rt::Args&) {
+                       withWorld(m, "PhContactManager.findNewContacts").findNewContacts();
+                       return rt::Dynamic();
+                   })
+        .rawMethod("destroy",
+                   [](PhContactManager& m, const rt::Args& a) {
+                       PhContact& k = required<PhContact>(a, 0, "PhContactManager.destroy");
+                       withWorld(m, "PhContactManager.destroy");
+                       if (!linked(k) || !inWorld(k.m_fixtureA, m.m_world) || !inWorld(k.m_fixtureB, m.m_world)) {
+                           throw rt::TextError("PhContactManager.destroy: the contact is not one of this world");
+                       }
+                       m.destroy(&k);
+                       return rt::Dynamic();
+                   })
+        .rawMethod("collide", [](PhContactManager& m, const rt::Args&) {
+            withWorld(m, "PhContactManager.collide").collide();
+            return rt::Dynamic();
+        });
 }
 
 // ---- island and contact solver ----
@@ -420,6 +480,73 @@ void registerContactManager() {
 template <class T>
 rt::Dynamic ownedBy(const rt::Object* owner, T* m) {
     return owner ? member(*owner, m) : rt::Dynamic();
+}
+
+[[noreturn]] void notReady(const char* routine, const std::string& what) {
+    throw rt::TextError(std::string(routine) + ": " + what);
+}
+
+// A count the engine keeps, read by name and written only by the operations that keep it.
+template <class T>
+void readOnlyCount(rt::ClassBuilder<T>& c, const char* name, int32_t T::*count, const char* member) {
+    c.property(name, [count](T& t) { return rt::Dynamic(t.*count); }, refusedWrite(member));
+}
+
+// The listener a world hands its island is held by the world's contact manager; one set by name
+// is held by the island. Any other (a manager's listener since replaced) may be gone.
+PhContactListener* islandListener(const PhIsland& i) {
+    if (!i.m_listener) return nullptr;
+    if (i.m_heldListener && crossed<PhContactListener>(rt::Args{rt::Dynamic(i.m_heldListener)}, 0) == i.m_listener) {
+        return i.m_listener;
+    }
+    const auto* world = dynamic_cast<const PhWorld*>(i.m_owner);
+    if (world && world->m_contactManager.m_contactListener == i.m_listener) return i.m_listener;
+    return nullptr;
+}
+
+bool placedContact(const PhContact* k) {
+    return alive(k) && placedFixture(k->m_fixtureA) && placedFixture(k->m_fixtureB);
+}
+
+bool jointOnBodies(const joints::PhJoint* j) { return alive(j) && alive(j->m_bodyA) && alive(j->m_bodyB); }
+
+// An island solved by name: made by name, or the world's between steps, it may list what is gone.
+PhIsland& ready(PhIsland& i, const char* routine) {
+    if (!alive(i.m_contactSolver)) notReady(routine, "the island has no contact solver");
+    if (i.m_listener && !islandListener(i)) notReady(routine, "the island's listener is gone");
+    if (i.m_bodyCount < 0 || i.m_bodyCount > static_cast<int32_t>(i.m_bodies.size()) || i.m_contactCount < 0 ||
+        i.m_contactCount > static_cast<int32_t>(i.m_contacts.size()) || i.m_jointCount < 0 ||
+        i.m_jointCount > static_cast<int32_t>(i.m_joints.size())) {
+        notReady(routine, "the island's counts do not match its lists");
+    }
+    for (int32_t k = 0; k < i.m_bodyCount; ++k) {
+        if (!alive(i.m_bodies[k])) notReady(routine, "body " + std::to_string(k) + " is gone");
+    }
+    for (int32_t k = 0; k < i.m_contactCount; ++k) {
+        if (!placedContact(i.m_contacts[k])) notReady(routine, "contact " + std::to_string(k) + " has no fixtures on bodies");
+    }
+    for (int32_t k = 0; k < i.m_jointCount; ++k) {
+        if (!jointOnBodies(i.m_joints[k])) notReady(routine, "joint " + std::to_string(k) + " has no bodies");
+    }
+    return i;
+}
+
+bool constraintReady(const PhContactConstraint& cc) {
+    return alive(cc.bodyA) && alive(cc.bodyB) && alive(cc.contact) && cc.pointCount >= 0 &&
+           cc.pointCount <= static_cast<int32_t>(cc.points.size());
+}
+
+// A solver run by name: its constraints may name bodies or contacts that went since it was initialised.
+PhContactSolver& ready(PhContactSolver& s, const char* routine) {
+    if (s.m_constraintCount < 0 || s.m_constraintCount > static_cast<int32_t>(s.m_constraints.size())) {
+        notReady(routine, "the solver's count does not match its constraints");
+    }
+    for (int32_t k = 0; k < s.m_constraintCount; ++k) {
+        if (!constraintReady(s.m_constraints[k])) {
+            notReady(routine, "constraint " + std::to_string(k) + " names a body or contact that is gone");
+        }
+    }
+    return s;
 }
 
 void registerIsland() {
@@ -433,34 +560,44 @@ void registerIsland() {
         .staticProperty("s_impulse", [] { return staticObject(PhIsland::s_impulse); })
         .field("m_allocator", &PhIsland::m_allocator)
         .property(
-            "m_listener", [](PhIsland& i) { return crossedOut(i.m_listener); },
-            [](PhIsland& i, const rt::Dynamic& v) { i.m_listener = crossed<PhContactListener>(rt::Args{v}, 0); })
-        .property("m_contactSolver", [](PhIsland& i) { return ownedBy(i.m_owner, i.m_contactSolver); })
-        .property("m_bodies", [](PhIsland& i) { return listOf(i.m_bodies, i.m_bodies.size()); })
-        .property("m_contacts", [](PhIsland& i) { return listOf(i.m_contacts, i.m_contacts.size()); })
-        .property("m_joints", [](PhIsland& i) { return listOf(i.m_joints, i.m_joints.size()); })
-        .field("m_bodyCount", &PhIsland::m_bodyCount)
-        .field("m_jointCount", &PhIsland::m_jointCount)
-        .field("m_contactCount", &PhIsland::m_contactCount)
+            "m_listener", [](PhIsland& i) { return crossedOut(islandListener(i)); },
+            [](PhIsland& i, const rt::Dynamic& v) {
+                i.m_listener = interfaceArg<PhContactListener>(rt::Args{v}, 0, "PhIsland.m_listener", i.m_heldListener);
+            })
+        .property("m_contactSolver",
+                  [](PhIsland& i) {
+                      if (i.m_contactSolver && i.m_contactSolver == i.m_heldSolver.get()) return rt::toDynamic(i.m_heldSolver);
+                      return ownedBy(i.m_owner, i.m_contactSolver);
+                  })
+        // The lists only grow; what lies past the counts is left from earlier islands.
+        .property("m_bodies", [](PhIsland& i) { return listOf(i.m_bodies, std::max(i.m_bodyCount, 0)); })
+        .property("m_contacts", [](PhIsland& i) { return listOf(i.m_contacts, std::max(i.m_contactCount, 0)); })
+        .property("m_joints", [](PhIsland& i) { return listOf(i.m_joints, std::max(i.m_jointCount, 0)); })
         .field("m_bodyCapacity", &PhIsland::m_bodyCapacity)
         .field("m_contactCapacity", &PhIsland::m_contactCapacity)
         .field("m_jointCapacity", &PhIsland::m_jointCapacity)
         .rawMethod("initialize",
                    [](PhIsland& i, const rt::Args& a) {
+                       rt::Ref<rt::Object> listener;
+                       auto* l = interfaceArg<PhContactListener>(a, 4, "PhIsland.initialize", listener);
+                       // The island keeps plain pointers: what it is given by name, it holds.
+                       i.m_heldListener = std::move(listener);
+                       i.m_heldSolver = a.size() > 5 ? a[5].objectAs<PhContactSolver>() : nullptr;
                        i.initialize(value<int32_t>(a, 0), value<int32_t>(a, 1), value<int32_t>(a, 2),
-                                    a.size() > 3 ? a[3] : rt::Dynamic(), crossed<PhContactListener>(a, 4),
-                                    object<PhContactSolver>(a, 5));
+                                    a.size() > 3 ? a[3] : rt::Dynamic(), l, i.m_heldSolver.get());
                        return rt::Dynamic();
                    })
         .method("clear", &PhIsland::clear)
         .rawMethod("solve",
                    [](PhIsland& i, const rt::Args& a) {
-                       i.solve(required<PhTimeStep>(a, 0, "PhIsland.solve"), value<PhVec2>(a, 1), flag(a, 2));
+                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhIsland.solve");
+                       ready(i, "PhIsland.solve").solve(step, value<PhVec2>(a, 1), flag(a, 2));
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhIsland& i, const rt::Args& a) {
-                       i.solveTOI(required<PhTimeStep>(a, 0, "PhIsland.solveTOI"));
+                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhIsland.solveTOI");
+                       ready(i, "PhIsland.solveTOI").solveTOI(step);
                        return rt::Dynamic();
                    })
         .rawMethod("report",
@@ -472,21 +609,32 @@ void registerIsland() {
                                constraints.push_back(cc ? *cc : PhContactConstraint());
                            }
                        }
+                       ready(i, "PhIsland.report");
+                       if (static_cast<int32_t>(constraints.size()) < i.m_contactCount) {
+                           notReady("PhIsland.report", "fewer constraints than contacts");
+                       }
+                       for (const auto& cc : constraints) {
+                           if (cc.pointCount < 0 || cc.pointCount > static_cast<int32_t>(cc.points.size())) {
+                               notReady("PhIsland.report", "a constraint's point count is out of range");
+                           }
+                       }
                        i.report(constraints);
                        return rt::Dynamic();
                    })
         .method("addBody", &PhIsland::addBody)
         .method("addContact", &PhIsland::addContact)
         .method("addJoint", &PhIsland::addJoint);
+    auto island = classBuilder<PhIsland>();
+    readOnlyCount(island, "m_bodyCount", &PhIsland::m_bodyCount, "PhIsland.m_bodyCount");
+    readOnlyCount(island, "m_jointCount", &PhIsland::m_jointCount, "PhIsland.m_jointCount");
+    readOnlyCount(island, "m_contactCount", &PhIsland::m_contactCount, "PhIsland.m_contactCount");
 }
 
-// The contact a constraint's manifold belongs to, found among its first body's contacts.
-PhContact* contactOf(const collision::PhManifold* manifold, const PhBody* body) {
-    if (!manifold || !body) return nullptr;
-    for (PhContactEdge* e = body->m_contactList; e; e = e->next) {
-        if (e->contact && (e->contact->m_manifold == manifold || e->contact->m_oldManifold == manifold)) return e->contact;
-    }
-    return nullptr;
+// The contact a constraint's manifold belongs to, while it lives.
+PhContact* contactOf(const PhContactConstraint& cc) {
+    if (!cc.manifold || !alive(cc.contact) || !cc.contact->m_fixtureA) return nullptr;
+    PhContact* k = cc.contact;
+    return k->m_manifold == cc.manifold || k->m_oldManifold == cc.manifold ? k : nullptr;
 }
 
 void registerSolver() {
@@ -500,10 +648,12 @@ void registerSolver() {
         .property("m_constraints",
                   [](PhContactSolver& s) {
                       auto list = rt::Array::make();
-                      for (const auto& cc : s.m_constraints) list->push(copyOf(cc));
+                      const auto count = static_cast<std::size_t>(std::max(s.m_constraintCount, 0));
+                      for (std::size_t k = 0; k < count && k < s.m_constraints.size(); ++k) {
+                          list->push(copyOf(s.m_constraints[k]));
+                      }
                       return rt::Dynamic(list);
                   })
-        .field("m_constraintCount", &PhContactSolver::m_constraintCount)
         .rawMethod("initialize",
                    [](PhContactSolver& s, const rt::Args& a) {
                        std::vector<PhContact*> list;
@@ -516,6 +666,10 @@ void registerSolver() {
                                throw rt::TextError("PhContactSolver.initialize: contact " + std::to_string(k) +
                                                    " is missing");
                            }
+                           if (!placedContact(list[k])) {
+                               throw rt::TextError("PhContactSolver.initialize: contact " + std::to_string(k) +
+                                                   " has no fixtures on bodies");
+                           }
                        }
                        s.initialize(required<PhTimeStep>(a, 0, "PhContactSolver.initialize"), list, count,
                                     a.size() > 3 ? a[3] : rt::Dynamic());
@@ -523,12 +677,24 @@ void registerSolver() {
                    })
         .rawMethod("initVelocityConstraints",
                    [](PhContactSolver& s, const rt::Args& a) {
-                       s.initVelocityConstraints(required<PhTimeStep>(a, 0, "PhContactSolver.initVelocityConstraints"));
+                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhContactSolver.initVelocityConstraints");
+                       ready(s, "PhContactSolver.initVelocityConstraints").initVelocityConstraints(step);
                        return rt::Dynamic();
                    })
-        .method("solveVelocityConstraints", &PhContactSolver::solveVelocityConstraints)
-        .method("finalizeVelocityConstraints", &PhContactSolver::finalizeVelocityConstraints)
-        .method("solvePositionConstraints", &PhContactSolver::solvePositionConstraints);
+        .rawMethod("solveVelocityConstraints",
+                   [](PhContactSolver& s, const rt::Args&) {
+                       ready(s, "PhContactSolver.solveVelocityConstraints").solveVelocityConstraints();
+                       return rt::Dynamic();
+                   })
+        .rawMethod("finalizeVelocityConstraints",
+                   [](PhContactSolver& s, const rt::Args&) {
+                       ready(s, "PhContactSolver.finalizeVelocityConstraints").finalizeVelocityConstraints();
+                       return rt::Dynamic();
+                   })
+        .rawMethod("solvePositionConstraints", [](PhContactSolver& s, const rt::Args& a) {
+            return rt::Dynamic(ready(s, "PhContactSolver.solvePositionConstraints").solvePositionConstraints(number(a, 0)));
+        });
+    readOnlyCount(solver, "m_constraintCount", &PhContactSolver::m_constraintCount, "PhContactSolver.m_constraintCount");
 
     auto constraint = classBuilder<PhContactConstraint>();
     constraint.name("physics.dynamics.contacts.PhContactConstraint")
@@ -552,7 +718,7 @@ void registerSolver() {
         .field("pointCount", &PhContactConstraint::pointCount)
         // The manifold is the contact's own, which its pool keeps alive.
         .property("manifold", [](PhContactConstraint& k) {
-            PhContact* owner = contactOf(k.manifold, k.bodyA);
+            PhContact* owner = contactOf(k);
             return owner ? manifoldOf(*owner, k.manifold) : rt::Dynamic();
         });
 
@@ -580,7 +746,12 @@ void registerSolver() {
                       return rt::toDynamic(std::vector<double>(m.m_separations.begin(), m.m_separations.end()));
                   })
         .rawMethod("initialize", [](PhPositionSolverManifold& m, const rt::Args& a) {
-            m.initialize(required<PhContactConstraint>(a, 0, "PhPositionSolverManifold.initialize"));
+            const PhContactConstraint& cc = required<PhContactConstraint>(a, 0, "PhPositionSolverManifold.initialize");
+            if (!alive(cc.bodyA) || !alive(cc.bodyB) || cc.pointCount < 0 ||
+                cc.pointCount > static_cast<int32_t>(cc.points.size())) {
+                notReady("PhPositionSolverManifold.initialize", "the constraint has no bodies or a bad point count");
+            }
+            m.initialize(cc);
             return rt::Dynamic();
         });
 }
@@ -592,16 +763,21 @@ void registerControllers() {
         .name("physics.dynamics.controllers.PhControllerEdge")
         .field("controller", &PhControllerEdge::controller)
         .field("body", &PhControllerEdge::body)
-        .property("prevBody", [](PhControllerEdge& e) { return edge(e.prevBody); })
-        .property("nextBody", [](PhControllerEdge& e) { return edge(e.nextBody); })
-        .property("prevController", [](PhControllerEdge& e) { return edge(e.prevController); })
-        .property("nextController", [](PhControllerEdge& e) { return edge(e.nextController); });
+        .property("prevBody", [](PhControllerEdge& e) { return edge(e.prevBody); },
+                  refusedWrite("PhControllerEdge.prevBody"))
+        .property("nextBody", [](PhControllerEdge& e) { return edge(e.nextBody); },
+                  refusedWrite("PhControllerEdge.nextBody"))
+        .property("prevController", [](PhControllerEdge& e) { return edge(e.prevController); },
+                  refusedWrite("PhControllerEdge.prevController"))
+        .property("nextController", [](PhControllerEdge& e) { return edge(e.nextController); },
+                  refusedWrite("PhControllerEdge.nextController"));
 
     classBuilder<PhController>()
         .name("physics.dynamics.controllers.PhController")
         .field("m_next", &PhController::m_next)
         .field("m_prev", &PhController::m_prev)
-        .property("m_bodyList", [](PhController& c) { return edge(c.m_bodyList); })
+        .property("m_bodyList", [](PhController& c) { return edge(c.m_bodyList); },
+                  refusedWrite("PhController.m_bodyList"))
         .field("m_bodyCount", &PhController::m_bodyCount)
         .field("m_world", &PhController::m_world)
         .rawMethod("step",

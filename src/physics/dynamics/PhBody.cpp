@@ -1,6 +1,8 @@
 #include "physics/dynamics/PhBody.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhMassData.h"
@@ -17,6 +19,7 @@
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhEdgesByName.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 
 namespace physics::dynamics {
 
@@ -53,6 +56,16 @@ PhBody::PhBody(const PhBodyDef& def, PhWorld* world) {
     groupID = def.groupID;
 }
 
+PhBody::~PhBody() {
+    while (controllers::PhControllerEdge* e = m_controllerList) {
+        if (!e->controller) {
+            m_controllerList = e->nextController;
+            continue;
+        }
+        e->controller->removeEdge(e);
+    }
+}
+
 double PhBody::connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& e1,
                             const rt::Ref<collision::shapes::PhEdgeShape>& e2, double angle1) {
     auto& s1 = *e1;
@@ -72,6 +85,7 @@ double PhBody::connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& e1,
 
 rt::Ref<PhFixture> PhBody::createFixture(const PhFixtureDef& def) {
     if (!m_world || m_world->isLocked()) return nullptr;
+    if (!def.shape) throw rt::TextError("PhBody.createFixture: the definition has no shape");
     auto fixture = std::make_shared<PhFixture>();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
@@ -284,6 +298,8 @@ rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
 }
 
 void PhBody::merge(PhBody& other) {
+    // Only fixtures of another body of the same world can move: their proxies live in its broad phase.
+    if (&other == this || other.m_world != m_world) return;
     while (PhFixture* f = other.m_fixtureList) {
         other.m_fixtureList = f->m_next;
         --other.m_fixtureCount;
@@ -401,12 +417,17 @@ void PhBody::advance(double t) {
 
 namespace {
 
+PhBody& bodyInWorld(PhBody& b, const char* routine) {
+    if (!b.m_world) throw rt::TextError(std::string(routine) + ": the body has no world");
+    return b;
+}
+
 template <class E>
 void registerJointList(rt::ClassBuilder<PhBody>& c) {
     if constexpr (byname::jointEdgesByName<E>) {
         c.property(
              "m_jointList", [](PhBody& b) { return byname::edge(b.m_jointList); },
-             [](PhBody& b, const rt::Dynamic& v) { b.m_jointList = byname::edgeArg<E>(v); })
+             byname::refusedWrite("PhBody.m_jointList"))
             .rawMethod("getJointList", [](PhBody& b, const rt::Args&) { return byname::edge(b.getJointList()); });
     }
 }
@@ -433,7 +454,11 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .staticField("ph_staticBody", &PhBody::ph_staticBody)
         .staticField("ph_kinematicBody", &PhBody::ph_kinematicBody)
         .staticField("ph_dynamicBody", &PhBody::ph_dynamicBody)
-        .field("m_flags", &PhBody::m_flags)
+        // The active bit says whether the fixtures have proxies: only setActive changes it.
+        .property("m_flags", [](PhBody& b) { return rt::Dynamic(b.m_flags); },
+                  [](PhBody& b, const rt::Dynamic& v) {
+                      b.m_flags = (rt::fromDynamic<int32_t>(v) & ~e_activeFlag) | (b.m_flags & e_activeFlag);
+                  })
         .field("m_type", &PhBody::m_type)
         .field("m_islandIndex", &PhBody::m_islandIndex)
         .field("m_xf", &PhBody::m_xf)
@@ -447,13 +472,12 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .field("m_next", &PhBody::m_next)
         .field("m_fixtureList", &PhBody::m_fixtureList)
         .field("m_fixtureCount", &PhBody::m_fixtureCount)
-        .property(
-            "m_controllerList", [](PhBody& b) { return edge(b.m_controllerList); },
-            [](PhBody& b, const rt::Dynamic& v) { b.m_controllerList = v.objectAs<PhControllerEdge>().get(); })
+        // The heads of the body's edge lists are links the engine keeps: read by name, never written.
+        .property("m_controllerList", [](PhBody& b) { return edge(b.m_controllerList); },
+                  refusedWrite("PhBody.m_controllerList"))
         .field("m_controllerCount", &PhBody::m_controllerCount)
-        .property(
-            "m_contactList", [](PhBody& b) { return edge(b.m_contactList); },
-            [](PhBody& b, const rt::Dynamic& v) { b.m_contactList = v.objectAs<PhContactEdge>().get(); })
+        .property("m_contactList", [](PhBody& b) { return edge(b.m_contactList); },
+                  refusedWrite("PhBody.m_contactList"))
         .field("m_mass", &PhBody::m_mass)
         .field("m_invMass", &PhBody::m_invMass)
         .field("m_I", &PhBody::m_I)
@@ -468,14 +492,26 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .field("size", &PhBody::size)
         .rawMethod("connectEdges",
                    [](PhBody&, const rt::Args& a) {
-                       return rt::Dynamic(connectEdges(value<rt::Ref<PhEdgeShape>>(a, 0),
-                                                       value<rt::Ref<PhEdgeShape>>(a, 1), number(a, 2)));
+                       auto s1 = value<rt::Ref<PhEdgeShape>>(a, 0);
+                       auto s2 = value<rt::Ref<PhEdgeShape>>(a, 1);
+                       if (!s1 || !s2) {
+                           throw rt::TextError(std::string("PhBody.connectEdges: argument ") + (s1 ? "2" : "1") +
+                                               " is not an edge shape");
+                       }
+                       return rt::Dynamic(connectEdges(s1, s2, number(a, 2)));
                    })
+        // A body with no world (made by name, destroyed, or whose world is gone) takes no fixture.
         .rawMethod("createFixture",
                    [](PhBody& b, const rt::Args& a) {
-                       return rt::toDynamic(b.createFixture(required<PhFixtureDef>(a, 0, "PhBody.createFixture")));
+                       const PhFixtureDef& def = required<PhFixtureDef>(a, 0, "PhBody.createFixture");
+                       return rt::toDynamic(bodyInWorld(b, "PhBody.createFixture").createFixture(def));
                    })
-        .method("createFixture2", &PhBody::createFixture2, {0.0})
+        .rawMethod("createFixture2",
+                   [](PhBody& b, const rt::Args& a) {
+                       auto shape = value<rt::Ref<collision::shapes::PhShape>>(a, 0);
+                       if (!shape) throw rt::TextError("PhBody.createFixture2: argument 1 is not a shape");
+                       return rt::toDynamic(bodyInWorld(b, "PhBody.createFixture2").createFixture2(shape, number(a, 1)));
+                   })
         .method("DestroyFixture", &PhBody::DestroyFixture)
         .method("setPositionAndAngle", &PhBody::setPositionAndAngle)
         .method("setPositionFast", &PhBody::setPositionFast)
@@ -495,9 +531,20 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .method("applyForce", &PhBody::applyForce)
         .method("applyTorque", &PhBody::applyTorque)
         .method("applyImpulse", &PhBody::applyImpulse)
+        // The function is asked about every fixture first: it may destroy the body or its fixtures,
+        // or step the world, which it must not do while the list is being relinked.
         .rawMethod("split",
                    [](PhBody& b, const rt::Args& a) {
-                       return rt::toDynamic(b.split(queryCallbackFor<PhFixture>(function(a, 0))));
+                       auto ask = queryCallbackFor<PhFixture>(function(a, 0));
+                       std::vector<rt::Ref<PhFixture>> fixtures;
+                       for (PhFixture* f = b.m_fixtureList; f; f = f->m_next) fixtures.push_back(f->selfRef<PhFixture>());
+                       std::vector<const PhFixture*> chosen;
+                       for (const auto& f : fixtures) {
+                           if (ask(f.get())) chosen.push_back(f.get());
+                       }
+                       return rt::toDynamic(b.split([&chosen](PhFixture* f) {
+                           return std::find(chosen.begin(), chosen.end(), f) != chosen.end();
+                       }));
                    })
         .rawMethod("merge",
                    [](PhBody& b, const rt::Args& a) {

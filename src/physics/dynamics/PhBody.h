@@ -91,12 +91,16 @@ public:
 
     PhBody() = default;
     PhBody(const PhBodyDef& def, PhWorld* world);
+    PhBody(const PhBody&) = delete;
+    PhBody& operator=(const PhBody&) = delete;
+    // Leaves every controller that still holds it, so no controller keeps an edge to freed memory.
+    ~PhBody() override;
 
     // Links two consecutive edges of a chain; returns s2's direction angle for the next pair.
     static double connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& s1,
                                const rt::Ref<collision::shapes::PhEdgeShape>& s2, double angle1);
 
-    // Null while the world is locked.
+    // Null while the world is locked or with no world; a definition without a shape fails.
     rt::Ref<PhFixture> createFixture(const PhFixtureDef& def);
     rt::Ref<PhFixture> createFixture2(const rt::Ref<collision::shapes::PhShape>& shape, double density = 0);
     void DestroyFixture(PhFixture* fixture);

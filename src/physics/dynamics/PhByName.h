@@ -47,6 +47,33 @@ T* crossed(const rt::Args& a, std::size_t i) {
     return i < a.size() && a[i].isObject() ? dynamic_cast<T*>(a[i].object().get()) : nullptr;
 }
 
+// An interface argument that may be null for "none": the object (also put in holder, so the
+// caller can keep it alive while it is set), null for null; anything else fails naming the routine.
+template <class T>
+T* interfaceArg(const rt::Args& a, std::size_t i, const char* routine, rt::Ref<rt::Object>& holder) {
+    holder = nullptr;
+    if (i >= a.size() || a[i].isNull()) return nullptr;
+    T* t = crossed<T>(a, i);
+    if (!t) {
+        throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is of another class");
+    }
+    holder = a[i].object();
+    return t;
+}
+
+// A link the engine keeps: read by name, never written.
+[[noreturn]] inline void readOnlyLink(const char* member) {
+    throw rt::TextError(std::string(member) + " is read-only by name: it is a link the engine keeps");
+}
+
+// The setter of a property that is such a link.
+inline auto refusedWrite(const char* member) {
+    return [member](auto&, const rt::Dynamic&) { readOnlyLink(member); };
+}
+
+// Whether an object a plain pointer names is alive (null is not).
+inline bool alive(const rt::Object* o) { return o && rt::isLive(o); }
+
 template <class T>
 rt::Dynamic crossedOut(T* p) {
     return rt::toDynamic(dynamic_cast<rt::Object*>(p));

@@ -31,6 +31,16 @@ PhContactManager::PhContactManager()
     m_pairCallback = [this](const rt::Dynamic& a, const rt::Dynamic& b) { addPair(fixtureOf(a), fixtureOf(b)); };
 }
 
+void PhContactManager::setContactFilter(PhContactFilter* filter, rt::Ref<rt::Object> holder) {
+    m_contactFilter = filter;
+    m_heldFilter = std::move(holder);
+}
+
+void PhContactManager::setContactListener(PhContactListener* listener, rt::Ref<rt::Object> holder) {
+    m_contactListener = listener;
+    m_heldListener = std::move(holder);
+}
+
 bool PhContactManager::hasContact(PhFixture* fixtureA, PhFixture* fixtureB) {
     PhBody* bodyA = fixtureA->getBody();
     for (PhContactEdge* e = fixtureB->getBody()->getContactList(); e; e = e->next) {

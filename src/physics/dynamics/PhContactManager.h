@@ -28,10 +28,19 @@ public:
     PhContactListener* m_contactListener;
     contacts::PhContactFactory m_contactFactory;
     rt::Dynamic m_allocator;
+    // What a filter or listener given by name is held by while it is set: the two pointers above
+    // are plain, for the step, and would otherwise outlive an object its caller dropped.
+    rt::Ref<rt::Object> m_heldFilter;
+    rt::Ref<rt::Object> m_heldListener;
 
     PhContactManager();
     PhContactManager(const PhContactManager&) = delete;
     PhContactManager& operator=(const PhContactManager&) = delete;
+
+    // Sets the filter or listener (null for none); holder keeps it alive, or is null for one that
+    // lives on its own (a static, or one whose owner outlives the world).
+    void setContactFilter(PhContactFilter* filter, rt::Ref<rt::Object> holder = nullptr);
+    void setContactListener(PhContactListener* listener, rt::Ref<rt::Object> holder = nullptr);
 
     void addPair(PhFixture* fixtureA, PhFixture* fixtureB);
     void findNewContacts();

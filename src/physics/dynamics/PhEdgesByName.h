@@ -13,9 +13,9 @@ namespace physics::dynamics::byname {
 
 inline rt::Dynamic edge(contacts::PhContactEdge* e) { return e && e->contact ? member(*e->contact, e) : rt::Dynamic(); }
 
-inline rt::Dynamic edge(controllers::PhControllerEdge* e) {
-    return e && e->controller ? member(*e->controller, e) : rt::Dynamic();
-}
+// A controller edge is an object of its own, held by its controller while it links a body; a
+// pointer to one that has gone reads as null.
+inline rt::Dynamic edge(controllers::PhControllerEdge* e) { return rt::toDynamic(e); }
 
 // Joint edges are reached by name once the joint's edge record is a runtime object.
 template <class E = joints::PhJointEdge>

@@ -38,12 +38,14 @@ void PhFixture::create(PhBody* body, const PhTransform&, const PhFixtureDef& def
 void PhFixture::createProxy(collision::IBroadPhase& broadPhase, const PhTransform& xf) {
     m_shape->computeAABB(m_aabb, xf);
     m_proxy = broadPhase.createProxy(m_aabb, rt::Dynamic(selfRef<PhFixture>()));
+    m_proxyTree = &broadPhase;
 }
 
 void PhFixture::destroyProxy(collision::IBroadPhase& broadPhase) {
     if (!m_proxy) return;
     broadPhase.destroyProxy(m_proxy);
     m_proxy = nullptr;
+    m_proxyTree = nullptr;
 }
 
 void PhFixture::synchronize(collision::IBroadPhase& broadPhase, const PhTransform& xf1, const PhTransform& xf2) {
@@ -96,12 +98,31 @@ collision::IBroadPhase& broadPhaseArg(const rt::Args& a, const char* routine) {
 }
 
 // A fixture by name may be one made empty or one whose body or world is gone: what needs the shape
-// (and the body) fails naming the routine instead of reading nothing.
+// (and the body) fails naming the routine instead of reading nothing. Its body is a plain pointer
+// that create() by name may have set to a body nobody holds, so it is checked before it is followed.
+bool bodyAlive(const PhFixture& f) { return f.m_body && rt::isLive(f.m_body); }
+
 const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine) {
-    if (!f.m_shape || (needsBody && !f.m_body)) {
+    if (!f.m_shape || (needsBody && !bodyAlive(f))) {
         throw rt::TextError(std::string(routine) + ": the fixture has no " + (f.m_shape ? "body" : "shape"));
     }
     return f;
+}
+
+// What walks the body's contacts needs the body alive; without one there are no contacts to tell.
+PhFixture& withBodyOrNone(PhFixture& f) {
+    if (f.m_body && !rt::isLive(f.m_body)) f.m_body = nullptr;
+    return f;
+}
+
+// A proxy is moved or destroyed only through the broad phase it lives in, and a fixture on a body
+// gets its proxy from its body.
+collision::IBroadPhase& proxyTree(PhFixture& f, const rt::Args& a, const char* routine) {
+    collision::IBroadPhase& broadPhase = broadPhaseArg(a, routine);
+    if (f.m_proxy && f.m_proxyTree != &broadPhase) {
+        throw rt::TextError(std::string(routine) + ": the fixture's proxy is in another broad phase");
+    }
+    return broadPhase;
 }
 
 rt::Dynamic sharedBox(const rt::Ref<collision::PhAABB>& box) { return rt::toDynamic(box); }
@@ -123,7 +144,12 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .field("m_density", &PhFixture::m_density)
         .field("m_next", &PhFixture::m_next)
         .field("m_body", &PhFixture::m_body)
-        .field("m_shape", &PhFixture::m_shape)
+        // The broad phase and the contacts of a fixture on a body read its shape by its kind.
+        .property("m_shape", [](PhFixture& f) { return rt::toDynamic(f.m_shape); },
+                  [](PhFixture& f, const rt::Dynamic& v) {
+                      if (f.m_body || f.m_proxy) throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
+                      f.m_shape = rt::fromDynamic<rt::Ref<collision::shapes::PhShape>>(v);
+                  })
         .field("m_friction", &PhFixture::m_friction)
         .field("m_restitution", &PhFixture::m_restitution)
         .property(
@@ -137,11 +163,15 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .field("groupID", &PhFixture::groupID)
         .method("getType", &PhFixture::getType)
         .method("getShape", &PhFixture::getShape)
-        .method("setSensor", &PhFixture::setSensor)
+        .rawMethod("setSensor",
+                   [](PhFixture& f, const rt::Args& a) {
+                       withBodyOrNone(f).setSensor(flag(a, 0));
+                       return rt::Dynamic();
+                   })
         .method("isSensor", &PhFixture::isSensor)
         .rawMethod("setFilterData",
                    [](PhFixture& f, const rt::Args& a) {
-                       f.setFilterData(required<PhFilterData>(a, 0, "PhFixture.setFilterData"));
+                       withBodyOrNone(f).setFilterData(required<PhFilterData>(a, 0, "PhFixture.setFilterData"));
                        return rt::Dynamic();
                    })
         .method("getFilterData", &PhFixture::getFilterData)
@@ -172,25 +202,35 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("getAABB", [](PhFixture& f, const rt::Args&) { return sharedBox(sharedMember(f, &f.m_aabb)); })
         .rawMethod("create",
                    [](PhFixture& f, const rt::Args& a) {
+                       if (f.m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
                        f.create(object<PhBody>(a, 0), value<PhTransform>(a, 1),
                                 required<PhFixtureDef>(a, 2, "PhFixture.create"));
                        return rt::Dynamic();
                    })
-        .method("destroy", &PhFixture::destroy)
+        // A fixture with a proxy is in a broad phase whose pairs read its shape.
+        .rawMethod("destroy",
+                   [](PhFixture& f, const rt::Args&) {
+                       if (f.m_proxy) throw rt::TextError("PhFixture.destroy: the fixture has a proxy");
+                       f.destroy();
+                       return rt::Dynamic();
+                   })
         .rawMethod("createProxy",
                    [](PhFixture& f, const rt::Args& a) {
                        placed(f, false, "PhFixture.createProxy");
+                       if (f.m_proxy) throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
+                       if (f.m_body) throw rt::TextError("PhFixture.createProxy: the fixture's body keeps its proxy");
                        f.createProxy(broadPhaseArg(a, "PhFixture.createProxy"), value<PhTransform>(a, 1));
                        return rt::Dynamic();
                    })
         .rawMethod("destroyProxy",
                    [](PhFixture& f, const rt::Args& a) {
-                       f.destroyProxy(broadPhaseArg(a, "PhFixture.destroyProxy"));
+                       if (f.m_body) throw rt::TextError("PhFixture.destroyProxy: the fixture's body keeps its proxy");
+                       f.destroyProxy(proxyTree(f, a, "PhFixture.destroyProxy"));
                        return rt::Dynamic();
                    })
         .rawMethod("synchronize", [](PhFixture& f, const rt::Args& a) {
             placed(f, false, "PhFixture.synchronize");
-            f.synchronize(broadPhaseArg(a, "PhFixture.synchronize"), value<PhTransform>(a, 1),
+            f.synchronize(proxyTree(f, a, "PhFixture.synchronize"), value<PhTransform>(a, 1),
                           value<PhTransform>(a, 2));
             return rt::Dynamic();
         });

@@ -39,6 +39,8 @@ public:
     double m_friction = 0;
     double m_restitution = 0;
     collision::PhDynamicTreeNode* m_proxy = nullptr;
+    // The broad phase m_proxy lives in: by name a proxy is moved or destroyed only through it.
+    const collision::IBroadPhase* m_proxyTree = nullptr;
     PhFilterData m_filter;
     bool m_isSensor = false;
     rt::Dynamic m_userData;

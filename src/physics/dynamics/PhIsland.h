@@ -41,6 +41,10 @@ public:
 
     // The object this one lives inside: by-name handles to it and its members keep that owner alive.
     const rt::Object* m_owner = nullptr;
+    // What the island was given by name (a listener, a solver), held while it keeps plain pointers
+    // to them; the world's own step gives it only what the world holds.
+    rt::Ref<rt::Object> m_heldListener;
+    rt::Ref<contacts::PhContactSolver> m_heldSolver;
 
     void initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
                     const rt::Dynamic& allocator, PhContactListener* listener,

@@ -32,6 +32,7 @@ using joints::PhJoint;
 using joints::PhJointEdge;
 
 common::math::PhTransform PhWorld::s_xf;
+std::vector<PhBody*> PhWorld::s_queue;
 common::PhColor PhWorld::s_jointColor(0.5, 0.8, 0.8);
 bool PhWorld::m_warmStarting = true;
 bool PhWorld::m_continuousPhysics = false;
@@ -53,6 +54,15 @@ void detachBody(PhBody& b) {
     b.m_prev = b.m_next = nullptr;
     b.m_fixtureList = nullptr;
     b.m_fixtureCount = 0;
+    // Controllers of other worlds (or of none) let go of their edges here; this world's own were
+    // cleared first.
+    while (controllers::PhControllerEdge* e = b.m_controllerList) {
+        if (!e->controller) {
+            b.m_controllerList = e->nextController;
+            continue;
+        }
+        e->controller->removeEdge(e);
+    }
     b.m_controllerList = nullptr;
     b.m_controllerCount = 0;
     b.m_jointList = nullptr;
@@ -63,6 +73,7 @@ void detachFixture(PhFixture& f) {
     f.m_body = nullptr;
     f.m_next = nullptr;
     f.m_proxy = nullptr;
+    f.m_proxyTree = nullptr;
 }
 
 void detachJoint(PhJoint& j) {
@@ -75,6 +86,7 @@ void detachController(controllers::PhController& c) {
     c.clear();
     c.m_world = nullptr;
     c.m_prev = c.m_next = nullptr;
+    c.m_storeIndex = -1;
 }
 
 } // namespace
@@ -93,6 +105,32 @@ PhWorld::~PhWorld() {
         if (auto* b = dynamic_cast<PhBody*>(o.get())) detachBody(*b);
     }
     m_contactManager.m_contactFactory.detachAll();
+    // The queue is shared by every world: none of these bodies may be read from it again.
+    s_queue.clear();
+}
+
+// Objects destroyed since the last step go now. One that someone still holds loses its links into
+// the world, which may free their targets from here on: it reads as detached instead.
+void PhWorld::releaseRetired() {
+    for (const auto& o : m_retired) {
+        if (o.use_count() == 1) continue;
+        if (auto* f = dynamic_cast<PhFixture*>(o.get())) {
+            detachFixture(*f);
+        } else if (auto* j = dynamic_cast<PhJoint*>(o.get())) {
+            detachJoint(*j);
+        }
+    }
+    m_retired.clear();
+}
+
+void PhWorld::setDestructionListener(PhDestructionListener* listener) {
+    m_destructionListener = listener;
+    m_heldDestructionListener = nullptr;
+}
+
+void PhWorld::holdDestructionListener(rt::Ref<PhDestructionListener> listener) {
+    m_destructionListener = listener.get();
+    m_heldDestructionListener = std::move(listener);
 }
 
 void PhWorld::init(bool doSleep) {
@@ -129,9 +167,9 @@ void PhWorld::adoptFixture(const rt::Ref<PhFixture>& fixture) { storeAdd(m_fixtu
 
 void PhWorld::retireFixture(PhFixture* fixture) { storeRetire(m_fixtures, fixture); }
 
-void PhWorld::setContactFilter(PhContactFilter* filter) { m_contactManager.m_contactFilter = filter; }
+void PhWorld::setContactFilter(PhContactFilter* filter) { m_contactManager.setContactFilter(filter); }
 
-void PhWorld::setContactListener(PhContactListener* listener) { m_contactManager.m_contactListener = listener; }
+void PhWorld::setContactListener(PhContactListener* listener) { m_contactManager.setContactListener(listener); }
 
 void PhWorld::setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase) {
     rt::Ref<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
@@ -140,6 +178,7 @@ void PhWorld::setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase) {
         for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
             if (!f->m_proxy) continue;
             f->m_proxy = m_contactManager.m_broadPhase->createProxy(old->getFatAABB(f->m_proxy), f->selfRef<PhFixture>());
+            f->m_proxyTree = m_contactManager.m_broadPhase.get();
         }
     }
     // The old tree owns the old proxies; keep it until the next step so nothing dangles mid-call.
@@ -192,6 +231,9 @@ void PhWorld::destroyBody(PhBody* b) {
     if (b == m_groundBody) m_groundBody = nullptr;
     --m_bodyCount;
     storeRetire(m_bodies, b);
+    // Out of the world: it may outlive it, and nothing may add to the world through it any more.
+    // Its m_prev and m_next stay, so a caller walking the list can go on from it.
+    b->m_world = nullptr;
 }
 
 void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
@@ -201,6 +243,8 @@ void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
 }
 
 rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
+    // Edges linked into a destroyed body, or another world's, would outlive it there.
+    if ((def.bodyA && def.bodyA->m_world != this) || (def.bodyB && def.bodyB->m_world != this)) return nullptr;
     rt::Ref<PhJoint> j = PhJoint::create(def, rt::Dynamic());
     // A kind without a joint class, or a definition without both bodies, makes no joint.
     if (!j || !j->m_bodyA || !j->m_bodyB) return nullptr;
@@ -230,7 +274,11 @@ rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
 }
 
 void PhWorld::destroyJoint(PhJoint* j) {
-    if (!j || j->m_storeIndex < 0) return;
+    // Only a joint of this world's store: another world's would corrupt both lists and counts.
+    if (!j || j->m_storeIndex < 0 || j->m_storeIndex >= static_cast<int32_t>(m_joints.size()) ||
+        m_joints[j->m_storeIndex].get() != j) {
+        return;
+    }
     const bool collideConnected = j->m_collideConnected;
     if (j->m_prev) j->m_prev->m_next = j->m_next;
     if (j->m_next) j->m_next->m_prev = j->m_prev;
@@ -256,6 +304,10 @@ void PhWorld::destroyJoint(PhJoint* j) {
 }
 
 rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controllers::PhController>& c) {
+    if (!c) throw rt::TextError("PhWorld.addController: argument 1 is null or of another class");
+    // Linked twice, the list would loop; linked into two worlds, both lists would break.
+    if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
+    if (c->m_world == this && (c.get() == m_controllerList || c->m_prev)) return c;
     c->m_next = m_controllerList;
     c->m_prev = nullptr;
     if (m_controllerList) m_controllerList->m_prev = c.get();
@@ -263,17 +315,21 @@ rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controll
     c->m_world = this;
     ++m_controllerCount;
     // Held for the world's life: a removed controller keeps edges in its bodies' lists.
-    if (c->m_storeIndex < 0) storeAdd(m_controllers, c);
+    const int32_t index = c->m_storeIndex;
+    if (index < 0 || index >= static_cast<int32_t>(m_controllers.size()) || m_controllers[index] != c) {
+        storeAdd(m_controllers, c);
+    }
     return c;
 }
 
 rt::Ref<controllers::PhController> PhWorld::createController(const rt::Ref<controllers::PhController>& c) {
+    if (!c) throw rt::TextError("PhWorld.createController: argument 1 is null or of another class");
     if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
     return addController(c);
 }
 
 void PhWorld::removeController(controllers::PhController* c) {
-    if (!c || (c != m_controllerList && !c->m_prev)) return; // not in the list
+    if (!c || c->m_world != this || (c != m_controllerList && !c->m_prev)) return; // not in the list
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_controllerList) m_controllerList = c->m_next;
@@ -293,6 +349,16 @@ void PhWorld::clearForces() {
         b->m_torque = 0;
     }
 }
+
+namespace {
+
+rt::Ref<common::math::PhVec2Object> gravityArg(const rt::Dynamic& v, const char* routine) {
+    auto gravity = v.objectAs<common::math::PhVec2Object>();
+    if (!gravity) throw rt::TextError(std::string(routine) + ": argument 1 is not a vector");
+    return gravity;
+}
+
+} // namespace
 
 void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
     using namespace byname;
@@ -317,14 +383,17 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .field("m_jointCount", &PhWorld::m_jointCount)
         .field("m_controllerList", &PhWorld::m_controllerList)
         .field("m_controllerCount", &PhWorld::m_controllerCount)
-        .field("m_gravity", &PhWorld::m_gravity)
+        // The step reads the gravity vector: it is replaced, never taken away.
+        .property("m_gravity", [](PhWorld& w) { return rt::toDynamic(w.m_gravity); },
+                  [](PhWorld& w, const rt::Dynamic& v) { w.setGravity(gravityArg(v, "PhWorld.m_gravity")); })
         .field("m_allowSleep", &PhWorld::m_allowSleep)
         .field("m_groundBody", &PhWorld::m_groundBody)
         .field("m_destructionListener", &PhWorld::m_destructionListener)
         .field("m_debugDraw", &PhWorld::m_debugDraw)
         .field("m_inv_dt0", &PhWorld::m_inv_dt0)
         // The time-of-impact queue belongs to each world here, so it is reached through the world.
-        .property("s_queue", [](PhWorld& w) { return listOf(w.s_queue, w.s_queue.size()); })
+        // Class-wide: the queue of the last time-of-impact search of any world.
+        .staticProperty("s_queue", [] { return listOf(s_queue, s_queue.size()); })
         .staticProperty("s_timestep2", [] { return staticObject(s_timestep2); })
         .staticField("s_xf", &PhWorld::s_xf)
         .staticField("s_backupA", &PhWorld::s_backupA)
@@ -335,15 +404,26 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .staticField("m_continuousPhysics", &PhWorld::m_continuousPhysics)
         .staticField("e_newFixture", &PhWorld::e_newFixture)
         .staticField("e_locked", &PhWorld::e_locked)
-        .method("setDestructionListener", &PhWorld::setDestructionListener)
+        // What is set by name is held while it is set; null sets none.
+        .rawMethod("setDestructionListener",
+                   [](PhWorld& w, const rt::Args& a) {
+                       rt::Ref<rt::Object> held;
+                       interfaceArg<PhDestructionListener>(a, 0, "PhWorld.setDestructionListener", held);
+                       w.holdDestructionListener(std::static_pointer_cast<PhDestructionListener>(held));
+                       return rt::Dynamic();
+                   })
         .rawMethod("setContactFilter",
                    [](PhWorld& w, const rt::Args& a) {
-                       w.setContactFilter(crossed<PhContactFilter>(a, 0));
+                       rt::Ref<rt::Object> held;
+                       auto* filter = interfaceArg<PhContactFilter>(a, 0, "PhWorld.setContactFilter", held);
+                       w.m_contactManager.setContactFilter(filter, std::move(held));
                        return rt::Dynamic();
                    })
         .rawMethod("setContactListener",
                    [](PhWorld& w, const rt::Args& a) {
-                       w.setContactListener(crossed<PhContactListener>(a, 0));
+                       rt::Ref<rt::Object> held;
+                       auto* listener = interfaceArg<PhContactListener>(a, 0, "PhWorld.setContactListener", held);
+                       w.m_contactManager.setContactListener(listener, std::move(held));
                        return rt::Dynamic();
                    })
         .method("setDebugDraw", &PhWorld::setDebugDraw)
@@ -383,7 +463,11 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .method("getBodyCount", &PhWorld::getBodyCount)
         .method("getJointCount", &PhWorld::getJointCount)
         .method("getContactCount", &PhWorld::getContactCount)
-        .method("setGravity", &PhWorld::setGravity)
+        .rawMethod("setGravity",
+                   [](PhWorld& w, const rt::Args& a) {
+                       w.setGravity(gravityArg(a.empty() ? rt::Dynamic() : a[0], "PhWorld.setGravity"));
+                       return rt::Dynamic();
+                   })
         .method("getGravity", &PhWorld::getGravity)
         .method("getGroundBody", &PhWorld::getGroundBody)
         .method("step", &PhWorld::step)
@@ -437,7 +521,11 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                    })
         .rawMethod("drawJoint",
                    [](PhWorld& w, const rt::Args& a) {
-                       w.drawJoint(required<PhJoint>(a, 0, "PhWorld.drawJoint"));
+                       PhJoint& j = required<PhJoint>(a, 0, "PhWorld.drawJoint");
+                       if (!alive(j.m_bodyA) || !alive(j.m_bodyB)) {
+                           throw rt::TextError("PhWorld.drawJoint: the joint has no bodies");
+                       }
+                       w.drawJoint(j);
                        return rt::Dynamic();
                    })
         .rawMethod("drawShape",

@@ -69,7 +69,8 @@ public:
     static bool m_continuousPhysics;
 
     std::vector<PhBody*> s_stack;
-    std::vector<PhBody*> s_queue;
+    // Shared by every world, as the other scratch statics: two worlds never step at once.
+    static std::vector<PhBody*> s_queue;
     // The screen bounds, shared with the caller; null means no bounds (nothing is deactivated).
     rt::Ref<collision::PhAABB> m_aabb;
     int32_t m_flags = 0;
@@ -98,7 +99,9 @@ public:
     PhWorld(const PhWorld&) = delete;
     PhWorld& operator=(const PhWorld&) = delete;
 
-    void setDestructionListener(PhDestructionListener* listener) { m_destructionListener = listener; }
+    void setDestructionListener(PhDestructionListener* listener);
+    // The same for a listener given by name: the world holds it, so it lives while it is set.
+    void holdDestructionListener(rt::Ref<PhDestructionListener> listener);
     void setContactFilter(PhContactFilter* filter);
     void setDebugDraw(rt::Ref<PhDebugDraw> debugDraw) { m_debugDraw = std::move(debugDraw); }
     void setContactListener(PhContactListener* listener);
@@ -163,8 +166,10 @@ private:
     // Destroyed objects, released when the next step begins.
     std::vector<rt::Ref<rt::Object>> m_retired;
     std::vector<rt::Ref<collision::IBroadPhase>> m_retiredBroadPhases;
+    rt::Ref<PhDestructionListener> m_heldDestructionListener;
 
     void init(bool doSleep);
+    void releaseRetired();
     void flagContactsBetween(PhBody* bodyA, PhBody* bodyB);
     bool insideBounds(const PhBody& b) const;
     bool outsideBounds(const PhBody& b) const;

@@ -130,9 +130,10 @@ void PhWorld::drawJoint(const PhJoint& joint) {
         break;
     }
     default:
-        if (bodyA != m_groundBody) m_debugDraw->drawSegment(bodyA->m_xf.position, p1, s_jointColor);
+        // A joint whose world is gone has no bodies.
+        if (bodyA && bodyA != m_groundBody) m_debugDraw->drawSegment(bodyA->m_xf.position, p1, s_jointColor);
         m_debugDraw->drawSegment(p1, p2, s_jointColor);
-        if (bodyB != m_groundBody) m_debugDraw->drawSegment(bodyB->m_xf.position, p2, s_jointColor);
+        if (bodyB && bodyB != m_groundBody) m_debugDraw->drawSegment(bodyB->m_xf.position, p2, s_jointColor);
         break;
     }
 }

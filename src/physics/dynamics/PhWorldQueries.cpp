@@ -18,11 +18,22 @@ using common::math::PhVec2;
 
 namespace {
 PhFixture* queryFixtureOf(const rt::Dynamic& userData) { return static_cast<PhFixture*>(userData.object().get()); }
+
+// A callback (one given by name too) may destroy bodies or fixtures while the query runs: a proxy
+// reached after that may have no fixture, or one without shape or body, and is passed over.
+bool placedForQuery(const PhFixture* f) { return f && f->m_shape && f->m_body; }
 } // namespace
 
 void PhWorld::queryAABB(const QueryCallback& callback, const PhAABB& aabb) {
-    auto& bp = *m_contactManager.m_broadPhase;
-    bp.query([&](collision::PhDynamicTreeNode* proxy) { return callback(queryFixtureOf(bp.getUserData(proxy))); }, aabb);
+    // Held for the call: a callback may replace the broad phase and step.
+    const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
+    auto& bp = *held;
+    bp.query(
+        [&](collision::PhDynamicTreeNode* proxy) {
+            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
+            return f ? callback(f) : true;
+        },
+        aabb);
 }
 
 void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes::PhShape& shape,
@@ -32,10 +43,13 @@ void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes:
     const PhTransform& xf = transform ? *transform : identity;
     PhAABB box;
     shape.computeAABB(box, xf);
-    auto& bp = *m_contactManager.m_broadPhase;
+    // Held for the call: a callback may replace the broad phase and step.
+    const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
+    auto& bp = *held;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
             PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
+            if (!placedForQuery(f)) return true;
             if (!collision::shapes::PhShape::testOverlap(shape, xf, *f->getShape(), f->getBody()->getTransform())) {
                 return true;
             }
@@ -47,11 +61,13 @@ void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes:
 void PhWorld::queryPoint(const QueryCallback& callback, const PhVec2& point) {
     const double slop = PhSettings::ph_linearSlop;
     const PhAABB box(PhVec2(point.x - slop, point.y - slop), PhVec2(point.x + slop, point.y + slop));
-    auto& bp = *m_contactManager.m_broadPhase;
+    // Held for the call: a callback may replace the broad phase and step.
+    const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
+    auto& bp = *held;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
             PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
-            if (!f->testPoint(point)) return true;
+            if (!placedForQuery(f) || !f->testPoint(point)) return true;
             return callback(f);
         },
         box);
@@ -60,11 +76,13 @@ void PhWorld::queryPoint(const QueryCallback& callback, const PhVec2& point) {
 void PhWorld::rayCast(const RayCastCallback& callback, const PhVec2& point1, const PhVec2& point2) {
     collision::PhRayCastOutput output;
     const collision::PhRayCastInput input(point1, point2, 1);
-    auto& bp = *m_contactManager.m_broadPhase;
+    // Held for the call: a callback may replace the broad phase and step.
+    const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
+    auto& bp = *held;
     bp.rayCast(
         [&](const collision::PhRayCastInput& subInput, collision::PhDynamicTreeNode* proxy) {
             PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
-            if (!f->rayCast(output, subInput)) return subInput.maxFraction;
+            if (!placedForQuery(f) || !f->rayCast(output, subInput)) return subInput.maxFraction;
             const double fr = output.fraction;
             const PhVec2 point((1 - fr) * point1.x + fr * point2.x, (1 - fr) * point1.y + fr * point2.y);
             return callback(f, point, output.normal, fr);

@@ -44,7 +44,7 @@ private:
 void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterations) {
     PhVec2::freePool();
     // Objects destroyed since the last step are no longer reachable through any list.
-    m_retired.clear();
+    if (!m_retired.empty()) releaseRetired();
     m_retiredBroadPhases.clear();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();

@@ -433,7 +433,8 @@ TEST_F(PhDynamicsScenarioByName, ObjectsHeldPastTheirWorldAreDetached) {
 
     auto shape = make("physics.collision.shapes.PhPolygonShape");
     rt::callMethod(shape, "setAsBox", {0.5, 0.5});
-    EXPECT_TRUE(rt::callMethod(upper, "createFixture2", {shape, 1.0}).isNull());
+    // A body without a world takes no fixture, and says so by name.
+    EXPECT_THROW(rt::callMethod(upper, "createFixture2", {shape, 1.0}), rt::TextError);
     rt::callMethod(upper, "setPosition", {vec(3, 3)});
     rt::callMethod(upper, "setActive", {false});
     rt::callMethod(upper, "synchronizeFixtures", {});

@@ -14,6 +14,8 @@ class PhBody;
 
 namespace physics::dynamics::contacts {
 
+class PhContact;
+
 // The solver's data for one touching contact.
 class PhContactConstraint : public rt::Object {
 public:
@@ -38,6 +40,8 @@ public:
     double restitution = 0;
     int32_t pointCount = 0;
     collision::PhManifold* manifold = nullptr;
+    // The contact the manifold lives in; by name the manifold is reached only while it lives.
+    PhContact* contact = nullptr;
 };
 
 } // namespace physics::dynamics::contacts

@@ -86,15 +86,43 @@ void PhContactFactory::detachAll() {
 
 void PhContactFactory::destroy(PhContact* contact) {
     if (contact->m_manifold->m_pointCount > 0) {
-        contact->getFixtureA()->getBody()->setAwake(true);
-        contact->getFixtureB()->getBody()->setAwake(true);
+        for (PhFixture* f : {contact->m_fixtureA, contact->m_fixtureB}) {
+            if (f && f->m_body) f->m_body->setAwake(true);
+        }
     }
-    if (contact->m_typeA < 0 || contact->m_typeA >= N || contact->m_typeB < 0 || contact->m_typeB >= N) return;
-    PhContactRegister* reg = m_registers[contact->m_typeA][contact->m_typeB];
-    ++reg->poolCount;
-    contact->m_next = reg->pool;
-    reg->pool = contact;
-    if (reg->destroyFcn) reg->destroyFcn(contact, m_allocator);
+    if (contact->m_typeA >= 0 && contact->m_typeA < N && contact->m_typeB >= 0 && contact->m_typeB < N) {
+        PhContactRegister* reg = m_registers[contact->m_typeA][contact->m_typeB];
+        ++reg->poolCount;
+        contact->m_next = reg->pool;
+        reg->pool = contact;
+        if (reg->destroyFcn) reg->destroyFcn(contact, m_allocator);
+    }
+    // A pooled contact may be held by name, and its fixtures and bodies may go before it is used
+    // again: it reads as one without fixtures until then.
+    contact->m_fixtureA = contact->m_fixtureB = nullptr;
+    contact->m_prev = nullptr;
+    for (PhContactEdge* e : {&contact->m_nodeA, &contact->m_nodeB}) {
+        e->other = nullptr;
+        e->prev = e->next = nullptr;
+    }
+}
+
+bool PhContactFactory::made(const PhContact* contact) const {
+    for (const auto& c : m_made) {
+        if (c.get() == contact) return true;
+    }
+    return false;
+}
+
+bool PhContactFactory::pooled(const PhContact* contact) const {
+    for (const auto& row : m_registers) {
+        for (const PhContactRegister* r : row) {
+            for (const PhContact* c = r ? r->pool : nullptr; c; c = c->m_next) {
+                if (c == contact) return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace physics::dynamics::contacts

@@ -34,7 +34,12 @@ public:
     void initializeRegisters();
     // Null when no kind exists for the two shape types (two edges).
     PhContact* create(PhFixture* fixtureA, PhFixture* fixtureB);
+    // Pools the contact; its links to fixtures and bodies are cut, since they may go before it is
+    // used again, while its own records stay readable.
     void destroy(PhContact* contact);
+    // Whether this factory made the contact, and whether it waits in a pool now (walks; by name only).
+    bool made(const PhContact* contact) const;
+    bool pooled(const PhContact* contact) const;
     // Cuts every contact's links to fixtures and other contacts; for a world that goes away while
     // some of its contacts are still held.
     void detachAll();

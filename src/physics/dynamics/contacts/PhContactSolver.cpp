@@ -64,6 +64,7 @@ void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhCon
         cc.invMassB = bodyB->m_invMass;
         cc.invIB = bodyB->m_invI;
         cc.manifold = &manifold;
+        cc.contact = contact;
         cc.normal = n;
         cc.pointCount = manifold.m_pointCount;
         cc.friction = friction;

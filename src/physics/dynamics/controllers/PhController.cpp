@@ -1,13 +1,17 @@
 #include "physics/dynamics/controllers/PhController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "physics/dynamics/PhBody.h"
 
 namespace physics::dynamics::controllers {
 
+PhController::~PhController() { clear(); }
+
 void PhController::addBody(PhBody* body) {
-    m_edges.push_back(std::make_unique<PhControllerEdge>());
+    if (!body) return;
+    m_edges.push_back(std::make_shared<PhControllerEdge>());
     PhControllerEdge* edge = m_edges.back().get();
     edge->controller = this;
     edge->body = body;
@@ -22,23 +26,30 @@ void PhController::addBody(PhBody* body) {
 }
 
 void PhController::removeBody(PhBody* body) {
+    if (!body) return;
     PhControllerEdge* edge = body->m_controllerList;
     while (edge && edge->controller != this) edge = edge->nextController;
-    if (!edge) return;
+    if (edge) removeEdge(edge);
+}
+
+void PhController::removeEdge(PhControllerEdge* edge) {
+    PhBody* body = edge->body;
     if (edge->prevBody) edge->prevBody->nextBody = edge->nextBody;
     if (edge->nextBody) edge->nextBody->prevBody = edge->prevBody;
-    if (edge->nextController) edge->nextController->prevController = edge->prevController;
-    if (edge->prevController) edge->prevController->nextController = edge->nextController;
     if (m_bodyList == edge) m_bodyList = edge->nextBody;
-    if (body->m_controllerList == edge) body->m_controllerList = edge->nextController;
-    --body->m_controllerCount;
     --m_bodyCount;
+    if (body) {
+        if (edge->nextController) edge->nextController->prevController = edge->prevController;
+        if (edge->prevController) edge->prevController->nextController = edge->nextController;
+        if (body->m_controllerList == edge) body->m_controllerList = edge->nextController;
+        --body->m_controllerCount;
+    }
     auto it = std::find_if(m_edges.begin(), m_edges.end(), [edge](const auto& e) { return e.get() == edge; });
     if (it != m_edges.end()) m_edges.erase(it);
 }
 
 void PhController::clear() {
-    while (m_bodyList) removeBody(m_bodyList->body);
+    while (m_bodyList) removeEdge(m_bodyList);
 }
 
 } // namespace physics::dynamics::controllers
