@@ -8,6 +8,7 @@
 #include "physics/PhysicsClasses.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/Array.h"
+#include "runtime/Class.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
@@ -246,6 +247,17 @@ TEST_F(JointLifetimeByName, EveryKindAfterItsBodyOrWorldEnds) {
             }
             // What does not follow a body still answers.
             EXPECT_NO_THROW(rt::callMethod(joint, "getReactionForce", {60.0}));
+
+            // Every other member too, with nothing, nulls or numbers: a value or the runtime's error.
+            const rt::Class* jointClass = joint->getClass();
+            for (const rt::Args& args : {rt::Args{}, rt::Args{rt::Dynamic(), rt::Dynamic()}, rt::Args{0.5, 1.0, 2.0}}) {
+                for (const std::string& member : jointClass->methodNames()) {
+                    try {
+                        rt::callMethod(joint, member, args);
+                    } catch (const rt::TextError&) {
+                    }
+                }
+            }
         }
     }
 }
