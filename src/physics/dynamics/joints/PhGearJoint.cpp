@@ -33,7 +33,11 @@ void requireCoupled(const PhJoint& joint) {
     if (!joint.linksLive()) throw rt::TextError("PhGearJoint: a coupled joint has no bodies");
 }
 
-rt::Ref<PhBody> gearHeldBody(PhBody* body) { return body ? body->selfRef<PhBody>() : nullptr; }
+// The ground is read before the coupled joint is checked: never through a body that is gone.
+rt::Ref<PhBody> gearHeldBody(PhBody* body) {
+    PhBody* live = PhJoint::liveBody(body);
+    return live ? live->selfRef<PhBody>() : nullptr;
+}
 
 Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& localAnchor) {
     Coupling c;

@@ -351,6 +351,12 @@ TEST_F(JointLifetimeByName, NullsAndMissingBodiesAreRefusedNamingTheMember) {
     auto coupledWithoutBodies =
         deadWorld->joint(defWith("physics.dynamics.joints.PhRevoluteJointDef", "initialize", {deadWorld->ground, deadWorld->a, vec(0, 2)}));
     deadWorld.reset();
+    // A revolute joint whose second body was destroyed and released by a step.
+    auto lostBody = s.body("ph_dynamicBody", 5, 5, true);
+    auto coupledBodyGone = s.joint(defWith("physics.dynamics.joints.PhRevoluteJointDef", "initialize", {s.ground, lostBody, vec(5, 5)}));
+    rt::callMethod(s.world, "destroyBody", {lostBody});
+    lostBody = nullptr;
+    s.step();
 
     struct Row {
         const char* what;
@@ -400,6 +406,16 @@ TEST_F(JointLifetimeByName, NullsAndMissingBodiesAreRefusedNamingTheMember) {
              rt::setField(def, "bodyA", s.a);
              rt::setField(def, "bodyB", s.b);
              rt::setField(def, "joint1", coupledWithoutBodies);
+             rt::setField(def, "joint2", orphan);
+             s.joint(def);
+         },
+         "PhGearJoint: a coupled joint has no bodies"},
+        {"gear coupling a joint whose body was destroyed",
+         [&] {
+             auto def = make("physics.dynamics.joints.PhGearJointDef");
+             rt::setField(def, "bodyA", s.a);
+             rt::setField(def, "bodyB", s.b);
+             rt::setField(def, "joint1", coupledBodyGone);
              rt::setField(def, "joint2", orphan);
              s.joint(def);
          },
