@@ -5,7 +5,7 @@
 
 #include "physics/PhysicsClasses.h"
 #include "physics/common/math/PhVec2Object.h"
-#include "physics/common/ByNameMembers.h"
+#include "MemberTable.h"
 #include "runtime/Array.h"
 #include "runtime/Enum.h"
 #include "runtime/Reflect.h"
@@ -31,7 +31,7 @@ protected:
 
 
 TEST_F(PolyAndEdgeRecordsByName, RecordsAnswerToTheirMembers) {
-    expectReachableByName({
+    wgtest::expectMembers({
         {"physics.dynamics.contacts.EPAxis", {"type", "index", "separation"}},
         {"physics.dynamics.contacts.ReferenceFace",
          {"i1", "i2", "v1", "v2", "normal", "sideNormal1", "sideNormal2", "sideOffset1", "sideOffset2"}},
