@@ -9,6 +9,10 @@
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
+#include "physics/dynamics/contacts/ClipVertex.h"
+#include "physics/dynamics/contacts/EPAxis.h"
+#include "physics/dynamics/contacts/ReferenceFace.h"
+#include "physics/dynamics/contacts/TempPolygon.h"
 #include "physics/dynamics/joints/JointClasses.h"
 #include "runtime/ClassBuilder.h"
 
@@ -26,6 +30,11 @@ void registerPhysicsClasses() {
     rt::registerClass<PhDebugDraw>();
     registerDynamicsClasses();
     dynamics::joints::registerJointClasses();
+    // The polygon-edge collider's records, for by-name use (the collider keeps its own on its stack).
+    rt::registerClass<contacts::EPAxis>();
+    rt::registerClass<contacts::ReferenceFace>();
+    rt::registerClass<contacts::TempPolygon>();
+    rt::registerClass<contacts::ClipVertex>();
 }
 
 } // namespace physics

@@ -52,7 +52,10 @@ void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
             return rt::toDynamic(b.createProxy(broadPhaseBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
         })
         .rawMethod("destroyProxy", [](T& b, const rt::Args& a) {
-            b.destroyProxy(broadPhaseProxyArg(b, a, 0, "IBroadPhase.destroyProxy"));
+            PhDynamicTreeNode* proxy = broadPhaseProxyArg(b, a, 0, "IBroadPhase.destroyProxy");
+            // A fixture's proxy goes with its fixture; destroyed by name the fixture would keep a free node.
+            if (PhDynamicTree::heldByUser(*proxy)) throw rt::TextError("IBroadPhase.destroyProxy: the proxy is in use by its user data");
+            b.destroyProxy(proxy);
             return rt::Dynamic();
         })
         .rawMethod("moveProxy", [](T& b, const rt::Args& a) {
@@ -126,10 +129,15 @@ void PhDynamicTreeBroadPhase::describe(rt::ClassBuilder<PhDynamicTreeBroadPhase>
                       for (PhDynamicTreeNode* proxy : b.m_moveBuffer) list->push(rt::toDynamic(proxy));
                       return rt::Dynamic(list);
                   })
+        // The buffer moves when it grows, even inside a step: each pair crosses as a copy, and
+        // only the pairs of the last update are listed.
         .property("m_pairBuffer",
                   [](T& b) {
                       auto list = rt::Array::make();
-                      for (PhDynamicTreePair& pair : b.m_pairBuffer) list->push(bba::member(b, pair));
+                      const auto count = std::min<size_t>(static_cast<size_t>(std::max(b.m_pairCount, 0)), b.m_pairBuffer.size());
+                      for (size_t i = 0; i < count; ++i) {
+                          list->push(rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<PhDynamicTreePair>(b.m_pairBuffer[i]))));
+                      }
                       return rt::Dynamic(list);
                   })
         // Never past the pairs the buffer holds.

@@ -1,6 +1,8 @@
 #include "physics/collision/PhDynamicTree.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "physics/collision/PhAABBObject.h"
 #include "physics/common/PhSettings.h"
@@ -55,6 +57,10 @@ void segmentBox(PhAABB& box, const PhVec2& p1, const PhVec2& p2, double maxFract
 }
 
 } // namespace
+
+PhDynamicTree::~PhDynamicTree() {
+    for (const auto& node : m_nodes) node->parent = node->child1 = node->child2 = nullptr;
+}
 
 PhDynamicTreeNode* PhDynamicTree::allocateNode() {
     if (m_freeList) {
@@ -263,6 +269,13 @@ bool PhDynamicTree::isFree(const PhDynamicTreeNode* node) const {
     return false;
 }
 
+bool PhDynamicTree::heldByUser(const PhDynamicTreeNode& node) {
+    rt::Ref<rt::Object> user = node.userData.isObject() ? node.userData.object() : nullptr;
+    const rt::Class* cls = user ? user->getClass() : nullptr;
+    const rt::FieldInfo* proxy = cls ? cls->findField("m_proxy") : nullptr;
+    return proxy && proxy->get(*user).objectAs<PhDynamicTreeNode>().get() == &node;
+}
+
 namespace {
 
 namespace tba = common::math::boxargs;
@@ -284,9 +297,24 @@ PhDynamicTreeNode* treeLeafArg(const PhDynamicTree& tree, const rt::Args& a, siz
     return node;
 }
 
+// A leaf taken out of the tree by name: never one a fixture still uses as its proxy.
+PhDynamicTreeNode* treeFreeableLeafArg(const PhDynamicTree& tree, const rt::Args& a, size_t i, const char* routine) {
+    PhDynamicTreeNode* node = treeLeafArg(tree, a, i, routine);
+    if (PhDynamicTree::heldByUser(*node)) throw rt::TextError(std::string(routine) + ": the proxy is in use by its user data");
+    return node;
+}
+
 PhAABB treeBoxArg(const rt::Args& a, size_t i) {
     auto box = i < a.size() ? rt::fromDynamic<rt::Ref<PhAABB>>(a[i]) : nullptr;
     return box ? *box : PhAABB();
+}
+
+// The tree's links are read by name, never written: a link written from outside would break the tree.
+template <class T>
+std::function<void(T&, const rt::Dynamic&)> treeLink(const char* member) {
+    return [member](T&, const rt::Dynamic&) {
+        throw rt::TextError(std::string(member) + " is read-only by name: it is a link the engine keeps");
+    };
 }
 
 // A node's box, seen by name as the node's own box while the node is held.
@@ -309,9 +337,9 @@ void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
                   [](T& n, const rt::Dynamic& v) {
                       if (auto box = rt::fromDynamic<rt::Ref<PhAABB>>(v)) n.aabb = *box;
                   })
-        .property("parent", [](T& n) { return rt::toDynamic(n.parent); })
-        .property("child1", [](T& n) { return rt::toDynamic(n.child1); })
-        .property("child2", [](T& n) { return rt::toDynamic(n.child2); })
+        .property("parent", [](T& n) { return rt::toDynamic(n.parent); }, treeLink<T>("PhDynamicTreeNode.parent"))
+        .property("child1", [](T& n) { return rt::toDynamic(n.child1); }, treeLink<T>("PhDynamicTreeNode.child1"))
+        .property("child2", [](T& n) { return rt::toDynamic(n.child2); }, treeLink<T>("PhDynamicTreeNode.child2"))
         .staticField("currentID", &T::currentID)
         .method("isLeaf", &T::isLeaf);
 }
@@ -319,15 +347,15 @@ void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
 void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
     using T = PhDynamicTree;
     c.name("physics.collision.PhDynamicTree")
-        .property("m_root", [](T& t) { return rt::toDynamic(t.m_root); })
-        .property("m_freeList", [](T& t) { return rt::toDynamic(t.m_freeList); })
+        .property("m_root", [](T& t) { return rt::toDynamic(t.m_root); }, treeLink<T>("PhDynamicTree.m_root"))
+        .property("m_freeList", [](T& t) { return rt::toDynamic(t.m_freeList); }, treeLink<T>("PhDynamicTree.m_freeList"))
         .field("m_path", &T::m_path)
         .field("m_insertionCount", &T::m_insertionCount)
         .rawMethod("createProxy", [](T& t, const rt::Args& a) {
             return rt::toDynamic(t.createProxy(treeBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
         })
         .rawMethod("destroyProxy", [](T& t, const rt::Args& a) {
-            t.destroyProxy(treeLeafArg(t, a, 0, "PhDynamicTree.destroyProxy"));
+            t.destroyProxy(treeFreeableLeafArg(t, a, 0, "PhDynamicTree.destroyProxy"));
             return rt::Dynamic();
         })
         .rawMethod("moveProxy", [](T& t, const rt::Args& a) {
@@ -390,7 +418,7 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
             return rt::Dynamic();
         })
         .rawMethod("removeLeaf", [](T& t, const rt::Args& a) {
-            t.removeLeaf(treeLeafArg(t, a, 0, "PhDynamicTree.removeLeaf"));
+            t.removeLeaf(treeFreeableLeafArg(t, a, 0, "PhDynamicTree.removeLeaf"));
             return rt::Dynamic();
         });
 }

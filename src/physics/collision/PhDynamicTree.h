@@ -27,6 +27,8 @@ public:
 
     PhDynamicTree() = default;
     PhDynamicTree(const PhDynamicTree&) = delete;
+    // Nodes held by name outlive the tree: their links into it are cut.
+    ~PhDynamicTree() override;
     PhDynamicTree& operator=(const PhDynamicTree&) = delete;
 
     // A new leaf whose fat box is aabb grown by the extension on every side.
@@ -54,6 +56,9 @@ public:
     bool ownsNode(const PhDynamicTreeNode* node) const;
     bool inTree(const PhDynamicTreeNode* node) const;
     bool isFree(const PhDynamicTreeNode* node) const;
+    // Whether the node's user data names it as its own proxy (a fixture's m_proxy): such a node is
+    // the engine's to remove, never a by-name caller's.
+    static bool heldByUser(const PhDynamicTreeNode& node);
 
     static void describe(rt::ClassBuilder<PhDynamicTree>& c);
 

@@ -84,6 +84,9 @@ protected:
             .method("getMotorSpeed", &T::getMotorSpeed)
             .method("setMaxMotorForce", &T::setMaxMotorForce)
             .method("getMotorForce", &T::getMotorForce);
+        // Each of these reads or wakes the bodies.
+        needLinks(c.cls(), {"getJointTranslation", "getJointSpeed", "enableLimit", "setLimits", "enableMotor",
+                            "setMotorSpeed", "setMaxMotorForce"});
     }
 
     // Both definitions name these fields alike.

@@ -141,6 +141,7 @@ void PhDistanceJoint::describe(rt::ClassBuilder<PhDistanceJoint>& c) {
         .method("setFrequency", &PhDistanceJoint::setFrequency)
         .method("getDampingRatio", &PhDistanceJoint::getDampingRatio)
         .method("setDampingRatio", &PhDistanceJoint::setDampingRatio);
+    needBodyLinks(c.cls());
 }
 
 } // namespace physics::dynamics::joints

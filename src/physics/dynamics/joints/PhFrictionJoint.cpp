@@ -95,6 +95,7 @@ void PhFrictionJoint::describe(rt::ClassBuilder<PhFrictionJoint>& c) {
         .method("getMaxForce", &PhFrictionJoint::getMaxForce)
         .method("setMaxTorque", &PhFrictionJoint::setMaxTorque)
         .method("getMaxTorque", &PhFrictionJoint::getMaxTorque);
+    needBodyLinks(c.cls());
 }
 
 } // namespace physics::dynamics::joints

@@ -1,5 +1,8 @@
 #include "physics/dynamics/joints/PhGearJoint.h"
 
+#include <functional>
+#include <string>
+
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
@@ -25,11 +28,23 @@ struct Coupling {
     double coordinate = 0;
 };
 
+// A coupled joint whose bodies are gone (its world dropped) would be followed through them at once.
+void requireCoupled(const PhJoint& joint) {
+    if (!joint.linksLive()) throw rt::TextError("PhGearJoint: a coupled joint has no bodies");
+}
+
+// The ground is read before the coupled joint is checked: never through a body that is gone.
+rt::Ref<PhBody> gearHeldBody(PhBody* body) {
+    PhBody* live = PhJoint::liveBody(body);
+    return live ? live->selfRef<PhBody>() : nullptr;
+}
+
 Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& localAnchor) {
     Coupling c;
     if (joint->getType() == PhJoint::e_revoluteJoint) {
         c.revolute = std::dynamic_pointer_cast<PhRevoluteJoint>(joint);
         if (!c.revolute) throw rt::TextError("Invalid Cast");
+        requireCoupled(*joint);
         groundAnchor = c.revolute->m_localAnchor1;
         localAnchor = c.revolute->m_localAnchor2;
         c.coordinate = c.revolute->getJointAngle();
@@ -37,6 +52,7 @@ Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& loc
     }
     c.prismatic = std::dynamic_pointer_cast<PhPrismaticJoint>(joint);
     if (!c.prismatic) throw rt::TextError("Invalid Cast");
+    requireCoupled(*joint);
     groundAnchor = c.prismatic->m_localAnchor1;
     localAnchor = c.prismatic->m_localAnchor2;
     c.coordinate = c.prismatic->getJointTranslation();
@@ -46,18 +62,25 @@ Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& loc
 
 PhGearJoint::PhGearJoint(const PhGearJointDef& def) : PhJoint(def) {
     PhSettings::phAssert(def.joint1 != nullptr && def.joint2 != nullptr);
-    m_ground1 = def.joint1->getBodyA();
+    m_ground1 = gearHeldBody(def.joint1->getBodyA());
     m_bodyA = def.joint1->getBodyB();
     const Coupling c1 = couple(def.joint1, m_groundAnchor1, m_localAnchor1);
     m_revolute1 = c1.revolute;
     m_prismatic1 = c1.prismatic;
-    m_ground2 = def.joint2->getBodyA();
+    m_ground2 = gearHeldBody(def.joint2->getBodyA());
     m_bodyB = def.joint2->getBodyB();
     const Coupling c2 = couple(def.joint2, m_groundAnchor2, m_localAnchor2);
     m_revolute2 = c2.revolute;
     m_prismatic2 = c2.prismatic;
     m_ratio = def.ratio;
     m_constant = c1.coordinate + m_ratio * c2.coordinate;
+}
+
+bool PhGearJoint::linksLive() const {
+    if (!PhJoint::linksLive() || !m_ground1 || !m_ground2) return false;
+    const PhJoint* j1 = m_revolute1 ? static_cast<const PhJoint*>(m_revolute1.get()) : m_prismatic1.get();
+    const PhJoint* j2 = m_revolute2 ? static_cast<const PhJoint*>(m_revolute2.get()) : m_prismatic2.get();
+    return j1 && j2 && j1->linksLive() && j2->linksLive();
 }
 
 double PhGearJoint::coordinate1() const {
@@ -148,15 +171,26 @@ bool PhGearJoint::solvePositionConstraints(double) {
     return 0 < PhSettings::ph_linearSlop;
 }
 
+namespace {
+std::function<void(PhGearJoint&, const rt::Dynamic&)> refuseCoupling(const char* field) {
+    return [field](PhGearJoint&, const rt::Dynamic&) {
+        throw rt::TextError(std::string("PhGearJoint.") + field + " is read-only by name: it is a link the engine keeps");
+    };
+}
+} // namespace
+
 void PhGearJoint::describe(rt::ClassBuilder<PhGearJoint>& c) {
     c.name("physics.dynamics.joints.PhGearJoint")
         .base<PhJoint>()
-        .field("m_ground1", &PhGearJoint::m_ground1)
-        .field("m_ground2", &PhGearJoint::m_ground2)
-        .field("m_revolute1", &PhGearJoint::m_revolute1)
-        .field("m_prismatic1", &PhGearJoint::m_prismatic1)
-        .field("m_revolute2", &PhGearJoint::m_revolute2)
-        .field("m_prismatic2", &PhGearJoint::m_prismatic2)
+        // The coupling is fixed at construction: the step follows these without a check.
+        .property("m_ground1", [](PhGearJoint& g) { return rt::toDynamic(g.m_ground1); }, refuseCoupling("m_ground1"))
+        .property("m_ground2", [](PhGearJoint& g) { return rt::toDynamic(g.m_ground2); }, refuseCoupling("m_ground2"))
+        .property("m_revolute1", [](PhGearJoint& g) { return rt::toDynamic(g.m_revolute1); }, refuseCoupling("m_revolute1"))
+        .property("m_prismatic1", [](PhGearJoint& g) { return rt::toDynamic(g.m_prismatic1); },
+                  refuseCoupling("m_prismatic1"))
+        .property("m_revolute2", [](PhGearJoint& g) { return rt::toDynamic(g.m_revolute2); }, refuseCoupling("m_revolute2"))
+        .property("m_prismatic2", [](PhGearJoint& g) { return rt::toDynamic(g.m_prismatic2); },
+                  refuseCoupling("m_prismatic2"))
         .field("m_groundAnchor1", &PhGearJoint::m_groundAnchor1)
         .field("m_groundAnchor2", &PhGearJoint::m_groundAnchor2)
         .field("m_localAnchor1", &PhGearJoint::m_localAnchor1)
@@ -182,6 +216,8 @@ void PhGearJoint::describe(rt::ClassBuilder<PhGearJoint>& c) {
                   })
         .method("getRatio", &PhGearJoint::getRatio)
         .method("setRatio", &PhGearJoint::setRatio);
+    needBodyLinks(c.cls());
+    needLinks(c.cls(), {"getReactionTorque"});
 }
 
 } // namespace physics::dynamics::joints

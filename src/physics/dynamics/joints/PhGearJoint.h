@@ -13,9 +13,10 @@ class PhPrismaticJoint;
 // constant, acting on their second bodies.
 class PhGearJoint : public PhJoint {
 public:
-    PhBody* m_ground1 = nullptr;
-    PhBody* m_ground2 = nullptr;
-    // The coupled joints are held, so destroying one cannot leave this joint reading freed memory.
+    // The grounds and the coupled joints are held: the step reads them every time, and destroying
+    // one of them (or the ground body of one) must not leave this joint reading freed memory.
+    rt::Ref<PhBody> m_ground1;
+    rt::Ref<PhBody> m_ground2;
     rt::Ref<PhRevoluteJoint> m_revolute1;
     rt::Ref<PhPrismaticJoint> m_prismatic1;
     rt::Ref<PhRevoluteJoint> m_revolute2;
@@ -41,6 +42,9 @@ public:
     void initVelocityConstraints(const PhTimeStep& step) override;
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
+
+    // Also the coupled joints' own bodies, which the position step follows through them.
+    bool linksLive() const override;
 
     double getRatio() const { return m_ratio; }
     void setRatio(double ratio) { m_ratio = ratio; }

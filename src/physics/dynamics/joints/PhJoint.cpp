@@ -56,6 +56,35 @@ PhJoint::PhJoint(const PhJointDef& def) {
     m_userData = def.userData;
 }
 
+bool PhJoint::linksLive() const { return liveBody(m_bodyA) && liveBody(m_bodyB); }
+
+PhBody* PhJoint::liveBody(const PhBody* p) {
+    rt::Ref<rt::Object> held = rt::lockIfLive(p);
+    // Another object may have been made where a freed body was.
+    return held && dynamic_cast<PhBody*>(held.get()) == p ? const_cast<PhBody*>(p) : nullptr;
+}
+
+void PhJoint::requireLinks(const char* member) const {
+    if (!linksLive()) throw rt::TextError(rt::detail::memberName(getClass(), member) + ": the joint has no bodies");
+}
+
+void PhJoint::needLinks(rt::Class& cls, std::initializer_list<const char*> members) {
+    for (const char* member : members) {
+        const rt::MethodInfo* method = cls.findMethod(member);
+        if (!method) continue;
+        auto call = method->call;
+        cls.addMethod(rt::MethodInfo{member, [call, member](rt::Object& o, const rt::Args& a) {
+                                         static_cast<PhJoint&>(o).requireLinks(member);
+                                         return call(o, a);
+                                     }});
+    }
+}
+
+void PhJoint::needBodyLinks(rt::Class& cls) {
+    needLinks(cls, {"getAnchorA", "getAnchorB", "initVelocityConstraints", "solveVelocityConstraints",
+                    "solvePositionConstraints"});
+}
+
 namespace {
 
 rt::Dynamic vectorOrNull(const std::optional<common::math::PhVec2>& v) {
@@ -77,18 +106,12 @@ PhTimeStep stepByName(const rt::Args& a) {
 
 double numberAt(const rt::Args& a, size_t i) { return i < a.size() ? rt::toNumber(a[i]) : 0.0; }
 
-// An edge lives inside its joint: by name it is shared with the joint, and a write copies the links in.
+// An edge lives inside its joint: by name it is shared with the joint. Its links are the bodies'
+// joint lists, so a write by name is refused rather than copied in.
 rt::Dynamic edgeOf(PhJoint& j, PhJointEdge& e) { return PhJointEdge::byName(&e, &j); }
-void copyEdge(PhJointEdge& e, const rt::Dynamic& v) {
-    auto from = v.objectAs<PhJointEdge>();
-    if (!from) {
-        e = PhJointEdge();
-        return;
-    }
-    e.other = from->other;
-    e.joint = from->joint;
-    e.prev = from->prev;
-    e.next = from->next;
+[[noreturn]] void refuseEdgeWrite(const PhJoint& j, const char* field) {
+    throw rt::TextError(rt::detail::memberName(j.getClass(), field) +
+                        " is read-only by name: it is a link the engine keeps");
 }
 
 } // namespace
@@ -99,9 +122,9 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
         .field("m_prev", &PhJoint::m_prev)
         .field("m_next", &PhJoint::m_next)
         .property("m_edgeA", [](PhJoint& j) { return edgeOf(j, j.m_edgeA); },
-                  [](PhJoint& j, const rt::Dynamic& v) { copyEdge(j.m_edgeA, v); })
+                  [](PhJoint& j, const rt::Dynamic&) { refuseEdgeWrite(j, "m_edgeA"); })
         .property("m_edgeB", [](PhJoint& j) { return edgeOf(j, j.m_edgeB); },
-                  [](PhJoint& j, const rt::Dynamic& v) { copyEdge(j.m_edgeB, v); })
+                  [](PhJoint& j, const rt::Dynamic&) { refuseEdgeWrite(j, "m_edgeB"); })
         .field("m_bodyA", &PhJoint::m_bodyA)
         .field("m_bodyB", &PhJoint::m_bodyB)
         .field("m_islandFlag", &PhJoint::m_islandFlag)
@@ -125,7 +148,8 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
         .method("getNext", &PhJoint::getNext)
         .method("getUserData", &PhJoint::getUserData)
         .method("setUserData", &PhJoint::setUserData)
-        .method("isActive", &PhJoint::isActive)
+        // Bodies that are gone are not active.
+        .rawMethod("isActive", [](PhJoint& j, const rt::Args&) { return rt::Dynamic(liveBody(j.m_bodyA) && liveBody(j.m_bodyB) && j.isActive()); })
         .rawMethod("initVelocityConstraints",
                    [](PhJoint& j, const rt::Args& a) {
                        j.initVelocityConstraints(stepByName(a));

@@ -1,10 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include "physics/common/math/PhVec2.h"
 #include "physics/dynamics/joints/PhJointEdge.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
+
+namespace rt {
+class Class;
+}
 
 namespace physics::dynamics {
 class PhBody;
@@ -74,6 +79,18 @@ public:
     virtual void finalizeVelocityConstraints() {}
     virtual bool solvePositionConstraints(double) { return false; }
 
+    // Lifetime by name: a joint keeps plain pointers to its bodies (the step follows them), and a
+    // joint held by name may outlive them. A by-name call that follows a body first asks the table
+    // of live objects; with a body gone it fails naming the class and member instead of reading
+    // freed memory. Inside the step no check is made: the world destroys a body's joints with it.
+    //
+    // Whether every link this joint's own code follows is set and alive.
+    virtual bool linksLive() const;
+    // Fails with "<Class>.<member>: the joint has no bodies" unless linksLive().
+    void requireLinks(const char* member) const;
+    // The body at p if it is alive and a body; null otherwise. p is never followed first.
+    static PhBody* liveBody(const PhBody* p);
+
     // A joint of the definition's kind; null for a kind that has no joint class.
     static rt::Ref<PhJoint> create(const PhJointDef& def, const rt::Dynamic& allocator);
     static void destroy(PhJoint*, const rt::Dynamic&) {}
@@ -85,6 +102,12 @@ public:
                                   const common::math::PhVec2& rB, const common::math::PhVec2& P, double z);
 
     static void describe(rt::ClassBuilder<PhJoint>& c);
+
+protected:
+    // Makes each named method of cls (its own or a base's) check the links before it runs by name.
+    static void needLinks(rt::Class& cls, std::initializer_list<const char*> members);
+    // The same for the members nearly every kind follows its bodies in: both anchors and the solver steps.
+    static void needBodyLinks(rt::Class& cls);
 };
 
 } // namespace physics::dynamics::joints

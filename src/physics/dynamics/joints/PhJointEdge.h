@@ -21,6 +21,9 @@ public:
     // The edge itself as a by-name value, kept alive by its joint; null when the joint is not
     // held by a shared owner (or the edge was never linked to one).
     static rt::Dynamic byName(PhJointEdge* edge, const PhJoint* owner);
+    // An edge reached through a link (a body's joint list, another edge's prev or next): the table
+    // of live objects vouches for it and for its joint before either is followed; null when gone.
+    static rt::Dynamic linked(const PhJointEdge* edge);
 
     static void describe(rt::ClassBuilder<PhJointEdge>& c);
 };
@@ -33,7 +36,7 @@ namespace rt {
 template <>
 struct ValueTraits<physics::dynamics::joints::PhJointEdge*> {
     static Dynamic toDynamic(physics::dynamics::joints::PhJointEdge* e) {
-        return physics::dynamics::joints::PhJointEdge::byName(e, e ? e->joint : nullptr);
+        return physics::dynamics::joints::PhJointEdge::linked(e);
     }
     static physics::dynamics::joints::PhJointEdge* fromDynamic(const Dynamic& v) {
         return castOrNull<physics::dynamics::joints::PhJointEdge>(v).get();

@@ -103,6 +103,7 @@ void PhLineJoint::describe(rt::ClassBuilder<PhLineJoint>& c) {
     c.field("m_K", &PhLineJoint::m_K)
         .field("m_impulse", &PhLineJoint::m_impulse)
         .method("getMaxMotorForce", &PhLineJoint::getMaxMotorForce);
+    needBodyLinks(c.cls());
 }
 
 } // namespace physics::dynamics::joints

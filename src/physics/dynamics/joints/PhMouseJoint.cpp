@@ -99,6 +99,8 @@ void PhMouseJoint::describe(rt::ClassBuilder<PhMouseJoint>& c) {
         .method("setFrequency", &PhMouseJoint::setFrequency)
         .method("getDampingRatio", &PhMouseJoint::getDampingRatio)
         .method("setDampingRatio", &PhMouseJoint::setDampingRatio);
+    // The anchor on A is the target itself; everything else follows body B.
+    needLinks(c.cls(), {"getAnchorB", "initVelocityConstraints", "solveVelocityConstraints", "setTarget"});
 }
 
 } // namespace physics::dynamics::joints

@@ -127,6 +127,7 @@ void PhPrismaticJoint::describe(rt::ClassBuilder<PhPrismaticJoint>& c) {
     c.field("m_K", &PhPrismaticJoint::m_K)
         .field("m_impulse", &PhPrismaticJoint::m_impulse)
         .field("m_refAngle", &PhPrismaticJoint::m_refAngle);
+    needBodyLinks(c.cls());
 }
 
 } // namespace physics::dynamics::joints

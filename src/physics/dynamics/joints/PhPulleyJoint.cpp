@@ -43,7 +43,9 @@ double inverseOrZero(double x) { return x != 0 ? 1 / x : 0; }
 } // namespace
 
 PhPulleyJoint::PhPulleyJoint(const PhPulleyJointDef& def) : PhJoint(def) {
-    m_ground = m_bodyA->m_world->m_groundBody;
+    // A body made by name may have no world, and a world its ground destroyed.
+    PhBody* ground = m_bodyA->m_world ? m_bodyA->m_world->m_groundBody : nullptr;
+    m_ground = ground ? ground->selfRef<PhBody>() : nullptr;
     const PhVec2 g = m_ground ? m_ground->m_xf.position : PhVec2();
     m_groundAnchor1 = def.groundAnchorA - g;
     m_groundAnchor2 = def.groundAnchorB - g;
@@ -234,6 +236,8 @@ void PhPulleyJoint::describe(rt::ClassBuilder<PhPulleyJoint>& c) {
         .method("getLength2", &PhPulleyJoint::getLength2)
         .method("getRatio", &PhPulleyJoint::getRatio)
         .staticField("ph_minPulleyLength", &PhPulleyJoint::ph_minPulleyLength);
+    needBodyLinks(c.cls());
+    needLinks(c.cls(), {"getLength1", "getLength2"});
 }
 
 } // namespace physics::dynamics::joints

@@ -12,7 +12,9 @@ class PhPulleyJoint : public PhJoint {
 public:
     static constexpr double ph_minPulleyLength = 2.0;
 
-    PhBody* m_ground = nullptr;
+    // The world's ground body when the joint was made, held: the step reads it, and the ground may
+    // be destroyed while the pulley lives on.
+    rt::Ref<PhBody> m_ground;
     common::math::PhVec2 m_groundAnchor1;
     common::math::PhVec2 m_groundAnchor2;
     common::math::PhVec2 m_localAnchor1;

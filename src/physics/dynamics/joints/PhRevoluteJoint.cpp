@@ -275,6 +275,8 @@ void PhRevoluteJoint::describe(rt::ClassBuilder<PhRevoluteJoint>& c) {
         .method("setMaxMotorTorque", &PhRevoluteJoint::setMaxMotorTorque)
         .method("getMotorTorque", &PhRevoluteJoint::getMotorTorque)
         .staticField("tImpulse", &PhRevoluteJoint::tImpulse);
+    needBodyLinks(c.cls());
+    needLinks(c.cls(), {"getJointAngle", "getJointSpeed", "isMotorEnabled", "setMotorSpeed"});
 }
 
 } // namespace physics::dynamics::joints

@@ -114,6 +114,7 @@ void PhWeldJoint::describe(rt::ClassBuilder<PhWeldJoint>& c) {
         .field("m_referenceAngle", &PhWeldJoint::m_referenceAngle)
         .field("m_impulse", &PhWeldJoint::m_impulse)
         .field("m_mass", &PhWeldJoint::m_mass);
+    needBodyLinks(c.cls());
 }
 
 } // namespace physics::dynamics::joints

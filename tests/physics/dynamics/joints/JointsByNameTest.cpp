@@ -79,34 +79,58 @@ rt::Dynamic vec2(double x, double y) { return rt::toDynamic(PhVec2(x, y)); }
 PhVec2 asVec2(const rt::Dynamic& v) { return rt::fromDynamic<PhVec2>(v); }
 rt::Ref<rt::Object> asObject(joints::PhJoint* j) { return j->selfRef<rt::Object>(); }
 
-// A hinge with a motor, one second of steps; the angle it ends at. byName drives the definition
-// and the joint through their names only.
+rt::Ref<rt::Object> named(const char* className) {
+    auto o = rt::createInstance(className);
+    EXPECT_NE(o, nullptr) << className;
+    return o;
+}
+
+// A body of the scene above, made through names only: definition, body, shape, fixture.
+rt::Ref<rt::Object> bodyByName(const rt::Ref<rt::Object>& world, const char* type, double x, double y) {
+    auto def = named("physics.dynamics.PhBodyDef");
+    rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), type));
+    rt::setField(def, "position", vec2(x, y));
+    auto body = rt::callMethod(world, "createBody", {def}).object();
+    if (std::string(type) == "ph_dynamicBody") {
+        auto shape = named("physics.collision.shapes.PhPolygonShape");
+        rt::callMethod(shape, "setAsBox", {0.5, 0.25});
+        auto fixtureDef = named("physics.dynamics.PhFixtureDef");
+        rt::setField(fixtureDef, "shape", shape);
+        rt::setField(fixtureDef, "density", 1.0);
+        rt::callMethod(body, "createFixture", {fixtureDef});
+    }
+    return body;
+}
+
+// A hinge with a motor, one second of steps; the angle it ends at. byName builds the world, the
+// bodies, their fixtures, the definition and the joint and drives them through names only.
 double revoluteMotorAngle(bool byName) {
-    JointByNameScene s;
-    joints::PhRevoluteJoint* joint = nullptr;
     if (byName) {
-        auto def = rt::createInstance("physics.dynamics.joints.PhRevoluteJointDef");
-        rt::callMethod(def, "initialize", {rt::Dynamic(s.ground), rt::Dynamic(s.b), vec2(1.2, 3)});
+        auto world = rt::createInstance("physics.dynamics.PhWorld", {vec2(0, -10), true});
+        auto ground = bodyByName(world, "ph_staticBody", 0, 0);
+        bodyByName(world, "ph_dynamicBody", 0, 2);
+        auto b = bodyByName(world, "ph_dynamicBody", 1, 3);
+        auto def = named("physics.dynamics.joints.PhRevoluteJointDef");
+        rt::callMethod(def, "initialize", {ground, b, vec2(1.2, 3)});
         rt::setField(def, "enableLimit", true);
         rt::setField(def, "lowerAngle", -10.0);
         rt::setField(def, "upperAngle", 10.0);
         rt::setField(def, "collideConnected", false);
-        auto made = s.world->createJoint(*rt::cast<joints::PhJointDef>(def));
-        rt::Ref<rt::Object> j = made;
+        auto j = rt::callMethod(world, "createJoint", {def}).object();
         rt::callMethod(j, "enableMotor", {true});
         rt::callMethod(j, "setMotorSpeed", {2.0});
         rt::callMethod(j, "setMaxMotorTorque", {5.0});
-        rt::Ref<rt::Object> w = s.world;
-        for (int i = 0; i < 100; ++i) rt::callMethod(w, "step", {0.01, 8, 3});
+        for (int i = 0; i < 100; ++i) rt::callMethod(world, "step", {0.01, 8, 3});
         return rt::callMethod(j, "getJointAngle", {}).toNumber();
     }
+    JointByNameScene s;
     joints::PhRevoluteJointDef def;
     def.initialize(s.ground, s.b, PhVec2(1.2, 3));
     def.enableLimit = true;
     def.lowerAngle = -10;
     def.upperAngle = 10;
     def.collideConnected = false;
-    joint = s.make<joints::PhRevoluteJoint>(def);
+    joints::PhRevoluteJoint* joint = s.make<joints::PhRevoluteJoint>(def);
     joint->enableMotor(true);
     joint->setMotorSpeed(2.0);
     joint->setMaxMotorTorque(5.0);
