@@ -33,7 +33,7 @@ namespace {
 class InputLines {
 public:
     static constexpr int SPACE = 32, ENTER = 13, BACK = 8, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, KEY_A = 65, KEY_C = 67,
-                         KEY_E = 69, KEY_F = 70, KEY_G = 71, KEY_K = 75, KEY_P = 80, KEY_Q = 81, KEY_R = 82,
+                         KEY_E = 69, KEY_F = 70, KEY_G = 71, KEY_K = 75, KEY_M = 77, KEY_P = 80, KEY_Q = 81, KEY_R = 82,
                          KEY_S = 83, KEY_T = 84, KEY_W = 87, KEY_Z = 90, SHUV = 49, FLIP = 50, HEEL = 51, SHIFT = 16;
     // Where the way to the play scene of the rides leaves the skater by his board.
     static constexpr int PLAY = 420;
@@ -181,8 +181,8 @@ protected:
 };
 
 // The screens with the keyboard alone: the contact screen, help pages,
-// settings with a save, the map select, play, the pause menu's ways out and
-// the tuning editor with a row edited.
+// settings with a save, the map select, play, full screen and back, the
+// pause menu's ways out and the tuning editor with a row edited.
 TEST_F(AnnouncedWritesTest, KeyboardMenuWalk) {
     Walk w(30);
     w.keys({IL::KEY_K}).wait(210);
@@ -191,12 +191,14 @@ TEST_F(AnnouncedWritesTest, KeyboardMenuWalk) {
     w.keys({IL::DOWN, IL::RIGHT, IL::ENTER}).wait(40).keys({IL::DOWN, IL::ENTER, IL::KEY_S, IL::ENTER, IL::BACK}).wait(40);
     w.keys({IL::SPACE}).wait(40).keys({IL::BACK}).wait(40).keys({IL::SPACE}).wait(40).keys({IL::SPACE}).wait(120);
     w.keys({IL::KEY_P, IL::BACK}).wait(20).keys({IL::KEY_P, IL::KEY_P}).wait(20);
+    w.keys({IL::KEY_M}).wait(20).keys({IL::KEY_M}).wait(20);  // full screen and back
     w.keys({IL::KEY_P, IL::DOWN, IL::DOWN, IL::DOWN, IL::ENTER}).wait(40).keys({IL::BACK}).wait(120);
     w.keys({IL::KEY_P}).chord().wait(40).keys({IL::KEY_G}).wait(120);
     w.keys({IL::KEY_P}).chord().wait(40).keys({IL::SPACE, IL::KEY_Z, IL::SPACE, IL::KEY_T}).wait(30);
     run(w.in, w.frame);
     EXPECT_GT(watch.heardFrom("SceneEvents_13"), 0);
     EXPECT_GT(watch.heardFrom("Design_45_45_STATSScreen") + watch.heardFrom("SceneEvents_15"), 0);
+    EXPECT_GT(watch.heard("Design_65_65_FullSCREEN", "_zoomstate"), 0);
 }
 
 // The screens with a gamepad: help, settings, the skater creator left
