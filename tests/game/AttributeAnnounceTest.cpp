@@ -256,6 +256,22 @@ TEST_F(AnnouncedWritesTest, GamepadSetUpSession) {
     EXPECT_GT(watch.heardFrom("Design_87_87_Controller"), 0);
 }
 
+// The gamepad set-up given a button another slot holds: the slot that had
+// it is freed and the duplicate shown.
+TEST_F(AnnouncedWritesTest, GamepadSetUpDuplicate) {
+    InputLines in;
+    in.key(60, IL::BACK);
+    const char* presses[] = {"buttonDown 0 1|buttonUp 0 1", "buttonDown 0 0|buttonUp 0 0", "buttonDown 0 0|buttonUp 0 0"};
+    for (int k = 0; k < 3; ++k) {
+        int f = 100 + 16 * k;
+        std::string io = presses[k];
+        in.key(f, IL::ENTER, 2).line(f + 4, io.substr(0, io.find('|'))).line(f + 6, io.substr(io.find('|') + 1));
+        in.key(f + 8, IL::ENTER, 2).key(f + 12, IL::SPACE, 2);
+    }
+    run(in, 170);
+    EXPECT_GT(watch.changed("Design_87_87_Controller", "_CHECKDUP"), 0);
+}
+
 // The skater creator: colours and stance changed, confirmed (the pictures
 // rewritten and the frame maps rebuilt), opened again and left.
 TEST_F(AnnouncedWritesTest, SkaterCreator) {
