@@ -55,6 +55,12 @@ double PhAxisJoint::getJointTranslation() const {
     return PhMath::dot(pB - pA, m_bodyA->getWorldVector(m_localXAxis1));
 }
 
+double PhAxisJoint::translationBetween(const PhBody& a, const PhBody& b) const {
+    const PhVec2 pA = a.getWorldPoint(m_localAnchor1);
+    const PhVec2 pB = b.getWorldPoint(m_localAnchor2);
+    return PhMath::dot(pB - pA, a.getWorldVector(m_localXAxis1));
+}
+
 double PhAxisJoint::getJointSpeed() const {
     const PhBody& a = *m_bodyA;
     const PhBody& b = *m_bodyB;

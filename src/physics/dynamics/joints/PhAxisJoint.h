@@ -34,6 +34,8 @@ public:
     std::optional<common::math::PhVec2> getAnchorB() const override;
 
     double getJointTranslation() const;
+    // The same translation between two given bodies in place of this joint's own (for a gear that holds them).
+    double translationBetween(const PhBody& a, const PhBody& b) const;
     double getJointSpeed() const;
     bool isLimitEnabled() const { return m_enableLimit; }
     void enableLimit(bool flag);

@@ -77,18 +77,20 @@ PhGearJoint::PhGearJoint(const PhGearJointDef& def) : PhJoint(def) {
 }
 
 bool PhGearJoint::linksLive() const {
-    if (!PhJoint::linksLive() || !m_ground1 || !m_ground2) return false;
-    const PhJoint* j1 = m_revolute1 ? static_cast<const PhJoint*>(m_revolute1.get()) : m_prismatic1.get();
-    const PhJoint* j2 = m_revolute2 ? static_cast<const PhJoint*>(m_revolute2.get()) : m_prismatic2.get();
-    return j1 && j2 && j1->linksLive() && j2->linksLive();
+    return PhJoint::linksLive() && m_ground1 && m_ground2 && (m_revolute1 || m_prismatic1) &&
+           (m_revolute2 || m_prismatic2);
 }
 
 double PhGearJoint::coordinate1() const {
-    return m_revolute1 ? m_revolute1->getJointAngle() : m_prismatic1->getJointTranslation();
+    // Measured between the held ground and this joint's body, which are the coupled joint's own
+    // bodies: the coupled joint, once destroyed and released, no longer links to them.
+    return m_revolute1 ? m_revolute1->angleBetween(*m_ground1, *m_bodyA)
+                       : m_prismatic1->translationBetween(*m_ground1, *m_bodyA);
 }
 
 double PhGearJoint::coordinate2() const {
-    return m_revolute2 ? m_revolute2->getJointAngle() : m_prismatic2->getJointTranslation();
+    return m_revolute2 ? m_revolute2->angleBetween(*m_ground2, *m_bodyB)
+                       : m_prismatic2->translationBetween(*m_ground2, *m_bodyB);
 }
 
 std::optional<PhVec2> PhGearJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }

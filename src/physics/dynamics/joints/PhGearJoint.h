@@ -43,7 +43,7 @@ public:
     void solveVelocityConstraints(const PhTimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
 
-    // Also the coupled joints' own bodies, which the position step follows through them.
+    // Also the held grounds and coupled joints, which the step reads.
     bool linksLive() const override;
 
     double getRatio() const { return m_ratio; }

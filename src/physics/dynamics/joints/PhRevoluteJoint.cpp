@@ -50,6 +50,10 @@ std::optional<PhVec2> PhRevoluteJoint::getReactionForce(double inv_dt) const {
 
 double PhRevoluteJoint::getJointAngle() const { return m_bodyB->m_sweep.a - m_bodyA->m_sweep.a - m_referenceAngle; }
 
+double PhRevoluteJoint::angleBetween(const PhBody& a, const PhBody& b) const {
+    return b.m_sweep.a - a.m_sweep.a - m_referenceAngle;
+}
+
 double PhRevoluteJoint::getJointSpeed() const { return m_bodyB->m_angularVelocity - m_bodyA->m_angularVelocity; }
 
 bool PhRevoluteJoint::isMotorEnabled() {

@@ -50,6 +50,8 @@ public:
     bool solvePositionConstraints(double baumgarte) override;
 
     double getJointAngle() const;
+    // The same angle between two given bodies in place of this joint's own (for a gear that holds them).
+    double angleBetween(const PhBody& a, const PhBody& b) const;
     double getJointSpeed() const;
     bool isLimitEnabled() const { return m_enableLimit; }
     // A limit switched or moved starts again from no impulse.

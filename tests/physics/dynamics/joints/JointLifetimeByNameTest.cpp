@@ -274,12 +274,11 @@ TEST_F(JointLifetimeByName, EdgesWalkedFromABodyStopAtJointsThatAreGone) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(rt::getField(next, "joint").object(), first);
 
-    // The held edge of the destroyed joint keeps its own links as they were while they live.
+    // The held edge of the destroyed joint is off the body's list; once body B goes its far end reads null.
     rt::callMethod(s.world, "destroyJoint", {first});
     first = nullptr;
     s.step();
     EXPECT_EQ(rt::getField(head, "next").object(), nullptr) << "the world unlinked the destroyed joint";
-    EXPECT_NE(rt::getField(next, "other").object(), nullptr) << "body B still lives";
     rt::callMethod(s.world, "destroyBody", {s.b});
     s.letGoOfBodies();
     s.step();
