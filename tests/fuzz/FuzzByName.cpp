@@ -179,8 +179,11 @@ public:
         platform::backend::LaunchOptions o;
         o.headless = true;
         o.frames = 1;
+        // A small stage: every frame is drawn in software, and the picture is not what is fuzzed.
+        o.displayWidth = 160;
+        o.displayHeight = 110;
         Application::init(o);
-        Application::createWindow(ApplicationMain::WIDTH, ApplicationMain::HEIGHT, ApplicationMain::FPS, 0, 0,
+        Application::createWindow(160, 110, ApplicationMain::FPS, 0, 0,
                                   ApplicationMain::TITLE, [] {
                                       if (const rt::Class* universal = rt::findClass("Universal"))
                                           rt::callStatic(*universal, "main", {});

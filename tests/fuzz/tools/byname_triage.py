@@ -133,9 +133,12 @@ def minimize(prog, path, seconds):
     out = tempfile.mktemp(prefix="byname-min-")
     env = dict(ENV)
     del env["WG_BYNAME_PRINT"]
-    subprocess.run([prog, "-minimize_crash=1", "-max_total_time=%d" % seconds, "-exact_artifact_path=" + out,
-                    "-timeout=10", "-rss_limit_mb=512", "-malloc_limit_mb=512", path],
-                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds + 60)
+    try:
+        subprocess.run([prog, "-minimize_crash=1", "-max_total_time=%d" % seconds, "-exact_artifact_path=" + out,
+                        "-timeout=10", "-rss_limit_mb=512", "-malloc_limit_mb=512", path],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds + 60)
+    except subprocess.TimeoutExpired:
+        pass
     return out if os.path.exists(out) else None
 
 
