@@ -118,6 +118,17 @@ Args withDefaults(const Args& args, const Args& defaults, std::size_t arity) {
     return out;
 }
 
+std::string memberName(const Class* cls, const std::string& member) {
+    std::string owner = cls && !cls->name().empty() ? cls->name() : std::string("?");
+    std::size_t dot = owner.rfind('.');
+    return (dot == std::string::npos ? owner : owner.substr(dot + 1)) + "." + member;
+}
+
+void nullArgument(const Class* cls, const std::string& member, std::size_t index) {
+    throw TextError(memberName(cls, member) + ": argument " + std::to_string(index + 1) +
+                    " is null or of another class");
+}
+
 } // namespace detail
 
 } // namespace rt

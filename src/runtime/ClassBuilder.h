@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -22,14 +23,40 @@ inline const Dynamic& argAt(const Args& args, std::size_t i) {
     return i < args.size() ? args[i] : none;
 }
 
+// Where a by-name call or write failed: "Class.member".
+std::string memberName(const Class* cls, const std::string& member);
+
+// Fails naming the member and the argument (1-based).
+[[noreturn]] void nullArgument(const Class* cls, const std::string& member, std::size_t index);
+
+// Where a call is made by name: the class and member named in its errors, and
+// the first parameter that may be null (those with a default, or all of them
+// for a member that takes null as "none").
+struct CallSite {
+    const Class* cls;
+    std::string member;
+    std::size_t firstNullable;
+};
+
+// One argument converted to its parameter type. An object the member takes by
+// plain pointer must be there: it would otherwise be followed through null.
+template <class A>
+Plain<A> converted(const Args& args, std::size_t i, const CallSite& site) {
+    Plain<A> v = ValueTraits<Plain<A>>::fromDynamic(argAt(args, i));
+    if constexpr (isObjectLink<Plain<A>>) {
+        if (!v && i < site.firstNullable) nullArgument(site.cls, site.member, i);
+    }
+    return v;
+}
+
 // Calls f with each argument converted to its parameter type; missing ones are null.
 template <class R, class... A, class F, std::size_t... I>
-Dynamic invokeConverted(F&& f, const Args& args, std::index_sequence<I...>) {
+Dynamic invokeConverted(F&& f, const Args& args, std::index_sequence<I...>, const CallSite& site) {
     if constexpr (std::is_void_v<R>) {
-        f(ValueTraits<Plain<A>>::fromDynamic(argAt(args, I))...);
+        f(converted<A>(args, I, site)...);
         return Dynamic();
     } else {
-        return ValueTraits<Plain<R>>::toDynamic(f(ValueTraits<Plain<A>>::fromDynamic(argAt(args, I))...));
+        return ValueTraits<Plain<R>>::toDynamic(f(converted<A>(args, I, site)...));
     }
 }
 
@@ -38,6 +65,10 @@ Dynamic invokeConverted(F&& f, const Args& args, std::index_sequence<I...>) {
 Args withDefaults(const Args& args, const Args& defaults, std::size_t arity);
 
 } // namespace detail
+
+// Marks a member that takes null for "none" where it takes an object by plain pointer.
+struct AcceptsNull {};
+inline constexpr AcceptsNull acceptsNull{};
 
 // Describes one class to the runtime, in its static describe function:
 //   void Foo::describe(rt::ClassBuilder<Foo>& c) {
@@ -88,7 +119,13 @@ public:
         FieldInfo f;
         f.name = std::move(fieldName);
         f.get = [member](Object& o) -> Dynamic { return ValueTraits<V>::toDynamic(self(o).*member); };
-        f.set = [member](Object& o, const Dynamic& v) { self(o).*member = ValueTraits<V>::fromDynamic(v); };
+        if constexpr (isObjectLink<V>) {
+            // A plain pointer holds nothing: written by name it would outlive
+            // its object, or break the structure the engine links itself.
+            f.set = [cls = &cls_, n = f.name](Object&, const Dynamic&) { readOnlyLink(cls, n); };
+        } else {
+            f.set = [member](Object& o, const Dynamic& v) { self(o).*member = ValueTraits<V>::fromDynamic(v); };
+        }
         cls_.addField(std::move(f));
         return *this;
     }
@@ -106,31 +143,27 @@ public:
 
     template <class C, class R, class... A>
     ClassBuilder& method(std::string methodName, R (C::*m)(A...)) {
-        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-        return addMethod(std::move(methodName), [m](Object& o, const Args& args) {
-            T& t = self(o);
-            auto call = [&t, m](auto&&... a) -> decltype(auto) { return (t.*m)(std::forward<decltype(a)>(a)...); };
-            return detail::invokeConverted<R, A...>(call, args, std::index_sequence_for<A...>{});
-        });
+        return boundMethod(std::move(methodName), m, sizeof...(A));
     }
 
     template <class C, class R, class... A>
     ClassBuilder& method(std::string methodName, R (C::*m)(A...) const) {
-        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-        return addMethod(std::move(methodName), [m](Object& o, const Args& args) {
-            const T& t = self(o);
-            auto call = [&t, m](auto&&... a) -> decltype(auto) { return (t.*m)(std::forward<decltype(a)>(a)...); };
-            return detail::invokeConverted<R, A...>(call, args, std::index_sequence_for<A...>{});
-        });
+        return boundMethod(std::move(methodName), m, sizeof...(A));
+    }
+
+    // A member that takes null for "none" where it takes an object by plain pointer.
+    template <class M>
+    ClassBuilder& method(std::string methodName, M m, AcceptsNull) {
+        return boundMethod(std::move(methodName), m, 0);
     }
 
     // The same with defaults for the trailing parameters, used where an argument is missing or null.
     template <class M>
     ClassBuilder& method(std::string methodName, M m, Args defaults) {
-        method(methodName, m);
+        std::size_t arity = arityOf(m);
+        boundMethod(methodName, m, arity - std::min(arity, defaults.size()));
         const MethodInfo* plain = cls_.findMethod(methodName);
         auto call = plain->call;
-        std::size_t arity = arityOf(m);
         return addMethod(std::move(methodName), [call, defaults = std::move(defaults), arity](Object& o, const Args& a) {
             return call(o, detail::withDefaults(a, defaults, arity));
         });
@@ -147,7 +180,9 @@ public:
         StaticFieldInfo f;
         f.name = std::move(fieldName);
         f.get = [ptr]() -> Dynamic { return ValueTraits<std::remove_const_t<V>>::toDynamic(*ptr); };
-        if constexpr (!std::is_const_v<V>) {
+        if constexpr (isObjectLink<V>) {
+            f.set = [cls = &cls_, n = f.name](const Dynamic&) { readOnlyLink(cls, n); };
+        } else if constexpr (!std::is_const_v<V>) {
             f.set = [ptr](const Dynamic& v) { *ptr = ValueTraits<V>::fromDynamic(v); };
         }
         cls_.addStaticField(std::move(f));
@@ -162,18 +197,20 @@ public:
 
     template <class R, class... A>
     ClassBuilder& staticMethod(std::string methodName, R (*fn)(A...)) {
-        cls_.addStaticMethod(StaticMethodInfo{std::move(methodName), [fn](const Args& args) {
-                                                  return detail::invokeConverted<R, A...>(fn, args,
-                                                                                          std::index_sequence_for<A...>{});
+        detail::CallSite site{&cls_, methodName, sizeof...(A)};
+        cls_.addStaticMethod(StaticMethodInfo{std::move(methodName), [fn, site](const Args& args) {
+                                                  return detail::invokeConverted<R, A...>(
+                                                      fn, args, std::index_sequence_for<A...>{}, site);
                                               }});
         return *this;
     }
 
     template <class R, class... A>
     ClassBuilder& staticMethod(std::string methodName, R (*fn)(A...), Args defaults) {
-        return rawStaticMethod(std::move(methodName), [fn, defaults = std::move(defaults)](const Args& args) {
+        detail::CallSite site{&cls_, methodName, sizeof...(A) - std::min(sizeof...(A), defaults.size())};
+        return rawStaticMethod(std::move(methodName), [fn, defaults = std::move(defaults), site](const Args& args) {
             return detail::invokeConverted<R, A...>(fn, detail::withDefaults(args, defaults, sizeof...(A)),
-                                                    std::index_sequence_for<A...>{});
+                                                    std::index_sequence_for<A...>{}, site);
         });
     }
 
@@ -197,6 +234,32 @@ public:
 
 private:
     static T& self(Object& o) { return static_cast<T&>(o); }
+
+    [[noreturn]] static void readOnlyLink(const Class* cls, const std::string& fieldName) {
+        throw TextError(detail::memberName(cls, fieldName) + " is read-only by name: it is a link the engine keeps");
+    }
+
+    template <class C, class R, class... A>
+    ClassBuilder& boundMethod(std::string methodName, R (C::*m)(A...), std::size_t firstNullable) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        detail::CallSite site{&cls_, methodName, firstNullable};
+        return addMethod(std::move(methodName), [m, site](Object& o, const Args& args) {
+            T& t = self(o);
+            auto call = [&t, m](auto&&... a) -> decltype(auto) { return (t.*m)(std::forward<decltype(a)>(a)...); };
+            return detail::invokeConverted<R, A...>(call, args, std::index_sequence_for<A...>{}, site);
+        });
+    }
+
+    template <class C, class R, class... A>
+    ClassBuilder& boundMethod(std::string methodName, R (C::*m)(A...) const, std::size_t firstNullable) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        detail::CallSite site{&cls_, methodName, firstNullable};
+        return addMethod(std::move(methodName), [m, site](Object& o, const Args& args) {
+            const T& t = self(o);
+            auto call = [&t, m](auto&&... a) -> decltype(auto) { return (t.*m)(std::forward<decltype(a)>(a)...); };
+            return detail::invokeConverted<R, A...>(call, args, std::index_sequence_for<A...>{}, site);
+        });
+    }
 
     // Every object made by name that keeps a name map (behaviours) gets it filled
     // from the attributes its class declared, so no class has to remember to.

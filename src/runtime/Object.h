@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,10 +14,16 @@ template <class T>
 class ClassBuilder;
 
 // Base of every class reachable by its dotted name. Held by rt::Ref<T>.
+//
+// Lifetime by name: every object is in the runtime's table of live objects
+// from construction to destruction, so a plain pointer kept by an engine (a
+// list link, a back pointer) becomes a runtime value only through
+// lockIfLive(), which answers null for an object that is gone instead of
+// reading freed memory.
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
-    Object(const Object&) = default;
+    Object();
+    Object(const Object& other);
     Object& operator=(const Object&) = default;
     virtual ~Object();
 
@@ -34,6 +41,14 @@ public:
         return std::static_pointer_cast<T>(shared_from_this());
     }
 };
+
+// Whether an object lives at this address now.
+bool isLive(const Object* o);
+// A shared reference to the object at this address if it is alive and held by
+// a shared owner; null otherwise (gone, or a member or stack object).
+Ref<Object> lockIfLive(const Object* o);
+// The number of live objects (for tests and benchmarks).
+std::size_t liveObjectCount();
 
 // Checked casts. A value of another class fails with the text "Invalid Cast";
 // null passes as null.

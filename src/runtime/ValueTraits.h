@@ -107,16 +107,26 @@ struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 };
 
 // An object the caller reaches by plain pointer (one a pool or an owner holds)
-// crosses as the object itself; one not held by a shared owner crosses as null.
+// crosses as the object itself; one that is gone, or not held by a shared
+// owner, crosses as null. The pointer is never followed before the table of
+// live objects vouches for it.
 template <class T>
 struct ValueTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static Dynamic toDynamic(T* v) {
         if (!v) return Dynamic();
-        Ref<Object> held = static_cast<Object*>(v)->weak_from_this().lock();
-        return held ? Dynamic(held) : Dynamic();
+        Ref<Object> held = lockIfLive(static_cast<const Object*>(v));
+        // Another object may have been made at a freed one's address.
+        if (!held || dynamic_cast<T*>(held.get()) != v) return Dynamic();
+        return Dynamic(held);
     }
     static T* fromDynamic(const Dynamic& v) { return castOrNull<T>(v).get(); }
 };
+
+// A member type that is a plain pointer to a runtime object: the engine's own
+// links. By name they are read, never written (see ClassBuilder::field).
+template <class V>
+inline constexpr bool isObjectLink =
+    std::is_pointer_v<V> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>;
 
 // A plain vector crosses as a fresh list (a copy, not shared).
 template <class E>

@@ -23,7 +23,7 @@ public:
     double m_radius = 0;
 
     PhDistanceProxy() = default;
-    PhDistanceProxy(const PhDistanceProxy& other) { *this = other; }
+    PhDistanceProxy(const PhDistanceProxy& other) : rt::Object() { *this = other; }
     PhDistanceProxy& operator=(const PhDistanceProxy& other);
 
     // Fails with "Assertion Failed" for a shape that is no circle, polygon or edge.

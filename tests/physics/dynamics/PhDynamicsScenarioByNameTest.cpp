@@ -253,8 +253,6 @@ TEST_F(PhDynamicsScenarioByName, FieldsWrittenByNameAreWhatTheObjectsOwnCodeSees
         {"flag", fixture, "m_isSensor", true, [&] { return fixture->isSensor(); }},
         {"dynamic", fixture, "m_userData", marker, [&] { return fixture->getUserData().object() == marker; }},
         {"object", world, "m_debugDraw", rt::Ref<rt::Object>(canvas), [&] { return world->m_debugDraw == canvas; }},
-        {"list head", world, "m_bodyList", rt::Ref<rt::Object>(body),
-         [&] { return world->getBodyList() == body.get(); }},
         {"scale", canvas, "m_drawScale", 20, [&] { return canvas->getDrawScale() == 20; }},
     };
     for (const Case& c : cases) {
@@ -265,6 +263,15 @@ TEST_F(PhDynamicsScenarioByName, FieldsWrittenByNameAreWhatTheObjectsOwnCodeSees
         if (c.written.isObject() && !back.isNull() && back.object()->className() == "physics.common.math.PhVec2") {
             EXPECT_EQ(rt::fromDynamic<PhVec2>(back), rt::fromDynamic<PhVec2>(c.written));
         }
+    }
+
+    // The engine's own links are read by name, never written: a plain pointer holds nothing.
+    EXPECT_EQ(obj(rt::getField(world, "m_bodyList")), rt::Ref<rt::Object>(body));
+    try {
+        rt::setField(world, "m_bodyList", rt::Ref<rt::Object>(body));
+        ADD_FAILURE() << "a list head written by name";
+    } catch (const rt::TextError& e) {
+        EXPECT_NE(std::string(e.what()).find("PhWorld.m_bodyList is read-only"), std::string::npos) << e.what();
     }
 
     // Members that live inside an object are the member itself: writing their fields reaches it.

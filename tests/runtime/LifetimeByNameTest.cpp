@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+
+namespace {
+
+class Node : public rt::Object {
+public:
+    static void describe(rt::ClassBuilder<Node>& c) {
+        c.name("test.lifetime.Node")
+            .field("next", &Node::next)
+            .field("owned", &Node::owned)
+            .field("weight", &Node::weight)
+            .method("follow", &Node::follow)
+            .method("followOrNone", &Node::followOrNone, rt::acceptsNull)
+            .method("followOr", &Node::followOr, {rt::Dynamic()})
+            .method("getNext", &Node::getNext)
+            .staticField("s_last", &Node::s_last);
+    }
+    // A link the owner keeps by plain pointer, as engines keep their lists.
+    Node* next = nullptr;
+    rt::Ref<Node> owned;
+    double weight = 0;
+    static Node* s_last;
+
+    double follow(Node* n) { return n->weight; }
+    double followOrNone(Node* n) { return n ? n->weight : -1; }
+    double followOr(int, Node* n) { return n ? n->weight : -1; }
+    Node* getNext() const { return next; }
+};
+
+Node* Node::s_last = nullptr;
+
+class LifetimeByName : public ::testing::Test {
+protected:
+    void SetUp() override { rt::registerClass<Node>(); }
+
+    static std::string errorOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rt::TextError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(LifetimeByName, APlainPointerToAGoneObjectReadsAsNull) {
+    auto head = std::make_shared<Node>();
+    auto tail = std::make_shared<Node>();
+    head->next = tail.get();
+    Node::s_last = tail.get();
+    EXPECT_EQ(rt::getField(head, "next").object(), tail);
+    EXPECT_EQ(rt::callMethod(head, "getNext", {}).object(), tail);
+
+    const Node* gone = tail.get();
+    tail.reset();
+    EXPECT_FALSE(rt::isLive(gone));
+    // The stale pointer is still there; reading it by name must not follow it.
+    EXPECT_TRUE(rt::getField(head, "next").isNull());
+    EXPECT_TRUE(rt::callMethod(head, "getNext", {}).isNull());
+    EXPECT_TRUE(rt::getStatic(*rt::findClass("test.lifetime.Node"), "s_last").isNull());
+    Node::s_last = nullptr;
+}
+
+TEST_F(LifetimeByName, LiveObjectsAreTrackedFromConstructionToDestruction) {
+    const std::size_t before = rt::liveObjectCount();
+    Node onStack;
+    EXPECT_TRUE(rt::isLive(&onStack));
+    // Alive but held by no shared owner: it cannot cross as a reference.
+    EXPECT_EQ(rt::lockIfLive(&onStack), nullptr);
+    {
+        Node copy(onStack);
+        EXPECT_TRUE(rt::isLive(&copy));
+        EXPECT_EQ(rt::liveObjectCount(), before + 2);
+    }
+    EXPECT_EQ(rt::liveObjectCount(), before + 1);
+    EXPECT_FALSE(rt::isLive(nullptr));
+}
+
+TEST_F(LifetimeByName, LinksAreReadOnlyAndHeldReferencesWritable) {
+    auto a = std::make_shared<Node>();
+    auto b = std::make_shared<Node>();
+    const rt::Class& cls = *rt::findClass("test.lifetime.Node");
+    EXPECT_EQ(errorOf([&] { rt::setField(a, "next", b); }), "Node.next is read-only by name: it is a link the engine keeps");
+    EXPECT_EQ(errorOf([&] { rt::setStatic(cls, "s_last", b); }),
+              "Node.s_last is read-only by name: it is a link the engine keeps");
+    EXPECT_EQ(a->next, nullptr);
+
+    // A reference field holds what it is given: the object lives while the field holds it.
+    const Node* held = b.get();
+    rt::setField(a, "owned", b);
+    b.reset();
+    EXPECT_TRUE(rt::isLive(held));
+    EXPECT_EQ(rt::getField(a, "owned").object().get(), held);
+}
+
+TEST_F(LifetimeByName, ANullObjectArgumentFailsNamingTheMember) {
+    auto a = std::make_shared<Node>();
+    auto b = std::make_shared<Node>();
+    b->weight = 2.5;
+    auto other = std::make_shared<rt::Object>();
+    struct Case {
+        const char* method;
+        rt::Args args;
+        rt::Dynamic result; // null: fails
+        const char* error;
+    };
+    const Case cases[] = {
+        {"follow", {b}, 2.5, ""},
+        {"follow", {}, nullptr, "Node.follow: argument 1 is null or of another class"},
+        {"follow", {rt::Dynamic()}, nullptr, "Node.follow: argument 1 is null or of another class"},
+        {"follow", {other}, nullptr, "Node.follow: argument 1 is null or of another class"},
+        {"followOrNone", {}, -1.0, ""},
+        {"followOrNone", {b}, 2.5, ""},
+        {"followOr", {1}, -1.0, ""},
+        {"followOr", {1, b}, 2.5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " with " + std::to_string(c.args.size()) + " arguments");
+        rt::Dynamic got;
+        EXPECT_EQ(errorOf([&] { got = rt::callMethod(a, c.method, c.args); }), c.error);
+        if (!c.result.isNull()) {
+            EXPECT_EQ(got, c.result);
+        }
+    }
+}
+
+} // namespace
