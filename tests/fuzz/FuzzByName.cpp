@@ -71,13 +71,35 @@ const Denied byNameDenied[] = {
     {"ApplicationMain.main", "makes the program's window and leaves the working folder"},
 };
 
+bool names(std::string_view n, const std::string& cls, const std::string& member) {
+    return n == cls || (n.size() == cls.size() + 1 + member.size() && n.substr(0, cls.size()) == cls &&
+                        n[cls.size()] == '.' && n.substr(cls.size() + 1) == member);
+}
+
+// Faults already reported can be stepped round while a session looks for new
+// ones: WG_BYNAME_AVOID holds dotted names, separated by commas. Never set in
+// the replay of the corpus.
+const std::vector<std::string>& avoided() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        const char* env = std::getenv("WG_BYNAME_AVOID");
+        std::string_view rest = env ? env : "";
+        while (!rest.empty()) {
+            std::size_t comma = rest.find(',');
+            if (comma) out.emplace_back(rest.substr(0, comma));
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        return out;
+    }();
+    return list;
+}
+
 bool denied(const std::string& cls, const std::string& member) {
-    for (const Denied& d : byNameDenied) {
-        std::string_view n = d.name;
-        if (n == cls || (n.size() == cls.size() + 1 + member.size() && n.substr(0, cls.size()) == cls &&
-                         n[cls.size()] == '.' && n.substr(cls.size() + 1) == member))
-            return true;
-    }
+    for (const Denied& d : byNameDenied)
+        if (names(d.name, cls, member)) return true;
+    for (const std::string& a : avoided())
+        if (names(a, cls, member)) return true;
     return false;
 }
 
@@ -433,7 +455,8 @@ private:
     }
 
     void invoke(const rt::Ref<rt::Object>& obj, const std::string& on, const std::string& name, const rt::Args& a) {
-        if (denied(obj->getClass()->name(), name)) return;
+        for (const rt::Class* c = obj->getClass(); c; c = c->base())
+            if (denied(c->name(), name)) return;
         std::string text = on + "." + name + "(" + describe(a) + ")";
         say(text);
         result(rt::callMethod(obj, name, a));
