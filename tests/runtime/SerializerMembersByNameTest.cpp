@@ -2,7 +2,7 @@
 
 #include "runtime/AnonObject.h"
 #include "runtime/Function.h"
-#include "runtime/MemberTable.h"
+#include "MemberTable.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -10,17 +10,18 @@ namespace {
 
 TEST(SerializerMembersByNameTest, EveryListedMemberResolves) {
     rt::registerRuntimeClasses();
-    member_table::expectReachable({"rt.Serializer",
-                                   {"buf", "cache", "shash", "scount", "useCache", "useEnumIndex", "serializeString",
-                                    "serializeRef", "serializeFields", "serialize", "toString"},
-                                   {"USE_CACHE", "USE_ENUM_INDEX", "BASE64", "run"}});
-    member_table::expectReachable({"rt.Unserializer",
-                                   {"buf", "pos", "length", "cache", "scache", "resolver", "setResolver",
-                                    "readDigits", "readFloat", "unserializeObject", "unserializeEnum",
-                                    "unserialize"},
-                                   {"DEFAULT_RESOLVER", "BASE64", "CODES", "initCodes", "run"}});
-    member_table::expectFieldOrder("rt.Serializer", {"buf", "cache", "shash", "scount", "useCache", "useEnumIndex"});
-    member_table::expectFieldOrder("rt.Unserializer", {"buf", "pos", "length", "cache", "scache", "resolver"});
+    wgtest::expectMembers({
+        {"rt.Serializer",
+         {"buf", "cache", "shash", "scount", "useCache", "useEnumIndex", "serializeString", "serializeRef",
+          "serializeFields", "serialize", "toString"},
+         {"USE_CACHE", "USE_ENUM_INDEX", "BASE64", "run"}},
+        {"rt.Unserializer",
+         {"buf", "pos", "length", "cache", "scache", "resolver", "setResolver", "readDigits", "readFloat",
+          "unserializeObject", "unserializeEnum", "unserialize"},
+         {"DEFAULT_RESOLVER", "BASE64", "CODES", "initCodes", "run"}},
+    });
+    wgtest::expectFieldOrder("rt.Serializer", {"buf", "cache", "shash", "scount", "useCache", "useEnumIndex"});
+    wgtest::expectFieldOrder("rt.Unserializer", {"buf", "pos", "length", "cache", "scache", "resolver"});
 }
 
 // The resolver read by name answers with the lookups in use; one written by

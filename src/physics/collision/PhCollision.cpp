@@ -441,7 +441,7 @@ void PhCollision::describe(rt::ClassBuilder<PhCollision>& c) {
         })
         .rawStaticMethod("testOverlap", [](const rt::Args& a) {
             const char* routine = "PhCollision.testOverlap";
-            return rt::Dynamic(testOverlap(*cba::ref<PhAABBObject>(a, 0, routine).box, *cba::ref<PhAABBObject>(a, 1, routine).box));
+            return rt::Dynamic(testOverlap(*cba::ref<PhAABBObject>(a, 0, routine).value, *cba::ref<PhAABBObject>(a, 1, routine).value));
         });
 }
 

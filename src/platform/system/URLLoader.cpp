@@ -26,6 +26,7 @@ struct URLLoader::Transfer {
     std::size_t maxBytes = MAX_BYTES;
     long timeoutMs = TIMEOUT_MS;
     std::function<rt::Dynamic(const std::string&)> decode;
+    std::function<void()> replyArrived;
 
     std::atomic<bool> cancelled{false};
     std::atomic<bool> finished{false};
@@ -208,6 +209,7 @@ void urlLoaderRun(URLLoader::Transfer& t) {
         t.error = curl_easy_strerror(rc);
         return;
     }
+    if (t.replyArrived) t.replyArrived();
     // A closed request's reply is never looked at: decoding a large picture
     // would only hold up the next request and the end of the run.
     if (t.cancelled) return;
@@ -254,6 +256,7 @@ void URLLoader::load(const URLRequest& request) {
     t->maxBytes = maxBytes;
     t->timeoutMs = timeoutMs;
     t->decode = decode;
+    t->replyArrived = replyArrived;
     if (!urlRequests().threads.submit(t)) {
         std::string why = "Cannot load " + request.url + ": " + std::to_string(MAX_RUNNING + MAX_WAITING) +
                           " web requests are already running or waiting";

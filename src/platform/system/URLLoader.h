@@ -64,6 +64,9 @@ public:
     std::function<rt::Dynamic(const std::string& body)> decode;
     std::function<void(URLLoader&)> onComplete;
     std::function<void(URLLoader&, const std::string& why)> onError;
+    // Runs on the request's thread once a reply is in, before it is looked
+    // at: tests close the loader here, when nothing else can stop the reply.
+    std::function<void()> replyArrived;
 
     // Starts the request. Throws rt::TextError for an address that is not
     // http or https, when this loader is already loading, or when

@@ -8,7 +8,7 @@
 #include "com/brevant/models/Terrain.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/actor/CollisionPoint.h"
-#include "engine/actors/ActorFixture.h"
+#include "engine/actors/PhysicsActorFixture.h"
 #include "physics/PhysicsClasses.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhBody.h"
@@ -31,24 +31,13 @@ using physics::collision::shapes::PhPolygonShape;
 using physics::common::math::PhVec2;
 using physics::dynamics::PhBody;
 using physics::dynamics::PhFixture;
-using physics::dynamics::PhWorld;
 
 namespace {
 
 // Physics on: the engine's own world (gravity down the screen), listener and filter. Players (0)
 // meet terrain (1) and actors (3); actors meet terrain; doodads (2) meet nothing.
-class ActorContactsTest : public ActorFixture {
+class ActorContactsTest : public PhysicsActorFixture {
 protected:
-    void SetUp() override {
-        ActorFixture::SetUp();
-        world = startPhysics();
-    }
-
-    void TearDown() override {
-        endPhysics();
-        ActorFixture::TearDown();
-    }
-
     static rt::Dynamic shapes(double hx, double hy) {
         return rt::Dynamic(rt::Array::make({rt::Dynamic(rt::Ref<rt::Object>(PhPolygonShape::asBox(hx, hy)))}));
     }
@@ -78,7 +67,6 @@ protected:
         for (int i = 0; i < steps; ++i) engine->advancePhysics();
     }
 
-    PhWorld* world = nullptr;
 };
 
 TEST_F(ActorContactsTest, CratesRestOnTerrainByTheCollisionTable) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,18 @@ protected:
         engine->defaultGroup = std::make_shared<platform::display::Sprite>();
         engine->whenTypeGroupDiesListeners = rt::ObjectMap::make();
         engine->whenTypeGroupCreatedListeners = rt::ObjectMap::make();
+    }
+
+    // What fn prints, through std::cout and to standard output alike.
+    template <class F>
+    static std::string output(F fn) {
+        std::ostringstream captured;
+        auto* old = std::cout.rdbuf(captured.rdbuf());
+        testing::internal::CaptureStdout();
+        fn();
+        std::string text = testing::internal::GetCapturedStdout();
+        std::cout.rdbuf(old);
+        return text + captured.str();
     }
 
     Group& group(int id) { return *engine->groups->get(id).objectAs<Group>(); }

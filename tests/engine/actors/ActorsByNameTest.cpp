@@ -2,7 +2,7 @@
 
 #include "com/brevant/models/ActorClasses.h"
 #include "com/brevant/models/Resource.h"
-#include "../models/MemberTable.h"
+#include "MemberTable.h"
 
 namespace {
 

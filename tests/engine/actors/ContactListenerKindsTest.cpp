@@ -1,5 +1,5 @@
 #include "com/brevant/models/Region.h"
-#include "engine/actors/ActorFixture.h"
+#include "engine/actors/PhysicsActorFixture.h"
 #include "physics/PhysicsClasses.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhWorld.h"
@@ -8,18 +8,7 @@
 namespace {
 
 // The contact listener tells regions and terrain apart from other actors by their kind.
-class ContactListenerKindsTest : public ActorFixture {
-protected:
-    void SetUp() override {
-        ActorFixture::SetUp();
-        startPhysics();
-    }
-
-    void TearDown() override {
-        endPhysics();
-        ActorFixture::TearDown();
-    }
-};
+class ContactListenerKindsTest : public PhysicsActorFixture {};
 
 TEST_F(ContactListenerKindsTest, AnActorMarkedAsTerrainRegionStillEntersRegions) {
     auto box = physics::collision::shapes::PhPolygonShape::asBox(1.5, 1.5);

@@ -1,7 +1,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actors/ActorFixture.h"
+#include "engine/actors/PhysicsActorFixture.h"
 
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/models/Terrain.h"
@@ -19,18 +19,7 @@ namespace {
 using CrateContact = std::shared_ptr<physics::dynamics::contacts::PhContact>;
 
 // Physics on: a crate lands on terrain, then its contact bookkeeping is driven by name.
-class ContactsByNameTest : public ActorFixture {
-protected:
-    void SetUp() override {
-        ActorFixture::SetUp();
-        startPhysics();
-    }
-
-    void TearDown() override {
-        endPhysics();
-        ActorFixture::TearDown();
-    }
-};
+class ContactsByNameTest : public PhysicsActorFixture {};
 
 TEST_F(ContactsByNameTest, ContactOperationsAnswerByName) {
     auto floorShapes = rt::Array::make(

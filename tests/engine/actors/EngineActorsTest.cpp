@@ -1,7 +1,6 @@
 #include "engine/actors/ActorFixture.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "com/brevant/models/ModelClasses.h"
 #include "com/brevant/models/actor/ActorType.h"
@@ -31,17 +30,6 @@ protected:
         auto a = engine->createActorOfType(rt::Dynamic(rt::Ref<rt::Object>(type)), 5, 5, 0).objectAs<Actor>();
         if (a) made.push_back(a);
         return a;
-    }
-    // Runs fn with standard output captured.
-    template <class F>
-    std::string output(F fn) {
-        std::ostringstream captured;
-        auto* old = std::cout.rdbuf(captured.rdbuf());
-        testing::internal::CaptureStdout();
-        fn();
-        std::string text = testing::internal::GetCapturedStdout();
-        std::cout.rdbuf(old);
-        return text + captured.str();
     }
 
     std::shared_ptr<ActorType> type;

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "com/brevant/EngineClasses.h"
-#include "runtime/MemberTable.h"
+#include "MemberTable.h"
 
 namespace {
-
-using member_table::ClassTable;
 
 const char* const LISTENER_REGISTRATIONS[] = {
     "addMobileKeyboardListener", "addMobileAdListener", "addGameCenterListener", "addWhenCreatedListener",
@@ -20,7 +18,7 @@ const char* const LISTENER_REGISTRATIONS[] = {
     "addFocusChangeListener", "addPauseListener"};
 
 // Every static of the scripting interface, as the behaviours name them.
-const std::vector<const char*> SCRIPT_STATICS = {
+const std::vector<std::string> SCRIPT_STATICS = {
     // variables
     "engine", "FRONT", "MIDDLE", "BACK", "CHANNELS", "lastCreatedActor", "lastCreatedJoint", "lastCreatedRegion",
     "lastCreatedTerrainRegion", "mpx", "mpy", "mrx", "mry", "dummyVec", "drawData", "ma", "dummyRect", "dummyPoint",
@@ -93,8 +91,8 @@ const std::vector<const char*> SCRIPT_STATICS = {
     "gameCenterGetPlayerID", "getGPGConnectionInfo", "getCompletedGPGQuests", "kongregateIsGuest",
     "kongregateGetUsername", "kongregateGetUserID"};
 
-std::vector<const char*> scriptMembers() {
-    std::vector<const char*> m = {"wrapper", "propertyChangeListeners", "equalityPairs", "checkProperties",
+std::vector<std::string> scriptMembers() {
+    std::vector<std::string> m = {"wrapper", "propertyChangeListeners", "equalityPairs", "checkProperties",
                                   "nameMap", "scriptInit", "toInternalName", "forwardMessage", "clearListeners",
                                   "internalGetGroup", "init", "propertyChanged", "disableThisBehavior",
                                   "tweenNumber"};
@@ -104,9 +102,9 @@ std::vector<const char*> scriptMembers() {
 
 TEST(BehaviorMembersByNameTest, EveryListedMemberResolves) {
     com::brevant::registerEngineClasses();
-    std::vector<const char*> actorScript = scriptMembers();
+    std::vector<std::string> actorScript = scriptMembers();
     actorScript.insert(actorScript.end(), {"actor", "getValue", "setValue", "shout"});
-    const ClassTable tables[] = {
+    const std::vector<wgtest::MemberTable> tables = {
         {"com.brevant.behavior.Behavior",
          {"parent", "engine", "enabled", "drawable", "isEvent", "ID", "name", "type", "classname", "cls", "script",
           "attributes", "initScript", "initAttributes"}},
@@ -123,23 +121,23 @@ TEST(BehaviorMembersByNameTest, EveryListedMemberResolves) {
         {"com.brevant.behavior.ActorScript", actorScript},
         {"com.brevant.behavior.SceneScript", scriptMembers()},
     };
-    for (const ClassTable& t : tables) member_table::expectReachable(t);
+    wgtest::expectMembers(tables);
 }
 
 TEST(BehaviorMembersByNameTest, FieldsKeepTheirDeclarationOrder) {
     com::brevant::registerEngineClasses();
-    member_table::expectFieldOrder("com.brevant.behavior.Behavior",
-                                   {"parent", "engine", "enabled", "drawable", "isEvent", "ID", "name", "type",
-                                    "classname", "cls", "script", "attributes"});
-    member_table::expectFieldOrder("com.brevant.behavior.Attribute",
-                                   {"ID", "fieldName", "fullName", "type", "defaultValue", "value", "realValue",
-                                    "parent", "hidden"});
-    member_table::expectFieldOrder("com.brevant.behavior.Script",
-                                   {"wrapper", "propertyChangeListeners", "equalityPairs", "checkProperties",
-                                    "nameMap", "scriptInit"});
-    member_table::expectFieldOrder("com.brevant.behavior.TimedTask",
-                                   {"toExecute", "interval", "repeats", "actor", "timer", "done",
-                                    "actorCreateTime"});
+    wgtest::expectFieldOrder("com.brevant.behavior.Behavior",
+                             {"parent", "engine", "enabled", "drawable", "isEvent", "ID", "name", "type",
+                              "classname", "cls", "script", "attributes"});
+    wgtest::expectFieldOrder("com.brevant.behavior.Attribute",
+                             {"ID", "fieldName", "fullName", "type", "defaultValue", "value", "realValue",
+                              "parent", "hidden"});
+    wgtest::expectFieldOrder("com.brevant.behavior.Script",
+                             {"wrapper", "propertyChangeListeners", "equalityPairs", "checkProperties",
+                              "nameMap", "scriptInit"});
+    wgtest::expectFieldOrder("com.brevant.behavior.TimedTask",
+                             {"toExecute", "interval", "repeats", "actor", "timer", "done",
+                              "actorCreateTime"});
 }
 
 }  // namespace

@@ -1,6 +1,3 @@
-#include <iostream>
-#include <sstream>
-
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/scene/Layer.h"
@@ -34,17 +31,6 @@ protected:
 
     rt::Dynamic call(const char* name, const rt::Args& args) { return rt::callMethod(self, name, args); }
     static rt::Dynamic value(const rt::Ref<rt::Object>& o) { return rt::Dynamic(o); }
-
-    template <class F>
-    std::string traced(F fn) {
-        std::ostringstream captured;
-        auto* old = std::cout.rdbuf(captured.rdbuf());
-        testing::internal::CaptureStdout();
-        fn();
-        std::string text = testing::internal::GetCapturedStdout();
-        std::cout.rdbuf(old);
-        return text + captured.str();
-    }
 
     std::shared_ptr<Layer> front, back;
     rt::Ref<rt::Object> self;
@@ -85,7 +71,7 @@ TEST_F(EngineLayersByName, ActorsLeaveTheContainerOfARemovedLayer) {
     engine->moveActorToLayer(a, 12);
     engine->moveActorToLayer(b, 12);
     engine->removeLayer(front);
-    std::string text = traced([&] {
+    std::string text = output([&] {
         engine->removeActorFromLayer(a, 12);
         engine->removeActor(b);
     });

@@ -2,9 +2,12 @@
 
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
-#include "engine/core/MemberNames.h"
+#include "MemberTable.h"
 
 namespace {
+
+using wgtest::expectMembers;
+using wgtest::words;
 
 class EngineMemberNames : public ::testing::Test {
 protected:

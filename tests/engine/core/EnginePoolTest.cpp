@@ -1,8 +1,5 @@
 #include "engine/actors/ActorFixture.h"
 
-#include <iostream>
-#include <sstream>
-
 #include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
@@ -36,12 +33,9 @@ protected:
     rt::Dynamic typeValue() { return rt::Dynamic(rt::Ref<rt::Object>(type)); }
 
     std::shared_ptr<Actor> fromPool(int layerConst) {
-        std::ostringstream quiet;  // an actor type without a sprite is reported
-        auto* old = std::cout.rdbuf(quiet.rdbuf());
-        testing::internal::CaptureStdout();
-        auto a = engine->getRecycledActorOfType(typeValue(), 5, 5, layerConst).objectAs<Actor>();
-        testing::internal::GetCapturedStdout();
-        std::cout.rdbuf(old);
+        std::shared_ptr<Actor> a;
+        // An actor type without a sprite is reported; quietly here.
+        output([&] { a = engine->getRecycledActorOfType(typeValue(), 5, 5, layerConst).objectAs<Actor>(); });
         if (a) made.push_back(a);
         return a;
     }

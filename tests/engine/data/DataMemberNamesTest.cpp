@@ -2,12 +2,15 @@
 
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
-#include "engine/core/MemberNames.h"
+#include "MemberTable.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/IntMap.h"
 
 namespace {
+
+using wgtest::expectMembers;
+using wgtest::words;
 
 class DataMemberNames : public ::testing::Test {
 protected:

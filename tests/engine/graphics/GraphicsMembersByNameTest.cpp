@@ -9,7 +9,7 @@
 #include "com/brevant/graphics/fonts/BitmapFont.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/Array.h"
-#include "runtime/MemberTable.h"
+#include "MemberTable.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
 #include "runtime/TextError.h"
@@ -18,21 +18,20 @@ namespace {
 
 using com::brevant::graphics::BitmapAnimation;
 using com::brevant::graphics::SheetAnimation;
-using member_table::ClassTable;
 using platform::media::BitmapData;
 
-const std::vector<const char*> ANIMATION_OPERATIONS = {
+const std::vector<std::string> ANIMATION_OPERATIONS = {
     "update", "getCurrentFrame", "getNumFrames", "setFrame", "isFinished", "reset", "needsBitmapUpdate",
     "updateBitmap", "draw", "getFrameDurations", "setFrameDurations", "setFrameDuration", "getCurrentImage"};
 
-const std::vector<const char*> TRANSITION_MEMBERS = {
+const std::vector<std::string> TRANSITION_MEMBERS = {
     "duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
     "isActive", "isComplete", "update", "draw", "getDuration"};
 
-const std::vector<const char*> SHADER_MEMBERS = {"model", "setProperty", "getProperty", "tweenProperty",
+const std::vector<std::string> SHADER_MEMBERS = {"model", "setProperty", "getProperty", "tweenProperty",
                                                  "enable", "disable", "setTimeScale", "combine"};
 
-std::vector<const char*> membersPlus(std::vector<const char*> a, std::initializer_list<const char*> b) {
+std::vector<std::string> membersPlus(std::vector<std::string> a, std::initializer_list<std::string> b) {
     a.insert(a.end(), b);
     return a;
 }
@@ -41,7 +40,7 @@ std::string transitionClass(const char* kind) { return std::string("com.brevant.
 
 TEST(GraphicsMembersByNameTest, EveryListedMemberResolves) {
     com::brevant::registerEngineClasses();
-    std::vector<ClassTable> tables = {
+    std::vector<wgtest::MemberTable> tables = {
         {"com.brevant.graphics.G",
          {"defaultFont", "graphics", "canvas", "x", "y", "scaleX", "scaleY", "alpha", "blendMode", "strokeSize",
           "fillColor", "strokeColor", "font", "fontData", "mtx", "rect", "rect2", "point", "point2", "data",
@@ -147,34 +146,34 @@ TEST(GraphicsMembersByNameTest, EveryListedMemberResolves) {
           "com.brevant.graphics.shaders.InlineShader", "com.brevant.graphics.shaders.GrayscaleShader",
           "com.brevant.graphics.shaders.ExternalShader", "com.brevant.graphics.shaders.BloomShader"})
         tables.push_back({kind, SHADER_MEMBERS});
-    for (const ClassTable& t : tables) member_table::expectReachable(t);
+    wgtest::expectMembers(tables);
 }
 
 TEST(GraphicsMembersByNameTest, FieldsKeepTheirDeclarationOrder) {
     com::brevant::registerEngineClasses();
-    member_table::expectFieldOrder("com.brevant.graphics.G",
-                                   {"defaultFont", "graphics", "canvas", "x", "y", "scaleX", "scaleY", "alpha",
-                                    "blendMode", "strokeSize", "fillColor", "strokeColor", "font", "fontData",
-                                    "mtx", "rect", "rect2", "point", "point2", "data", "drawPoly",
-                                    "pointCounter", "firstX", "firstY", "drawActor", "actor", "drawData"});
-    member_table::expectFieldOrder(transitionClass("SlideTransition").c_str(),
-                                   {"duration", "direction", "active", "complete", "sceneSpr", "sceneCol",
-                                    "oldBitmap", "newBitmap", "drawBitmap", "graphics", "oldSceneMatrix",
-                                    "newSceneMatrix", "tx", "ty", "rect"});
-    member_table::expectFieldOrder(transitionClass("PixelizeTransition").c_str(),
-                                   {"pixelSize", "beginPixelSize", "endPixelSize", "rect", "graphics", "srcImg",
-                                    "c", "r", "xOverflow", "yOverflow", "pixelRect", "halfSize"});
-    member_table::expectFieldOrder(transitionClass("BubblesTransition").c_str(),
-                                   {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect",
-                                    "graphics", "drawBitmap", "bubblePositions", "bubbleRect", "screenWidth",
-                                    "screenHeight"});
-    member_table::expectFieldOrder("com.brevant.graphics.fonts.BitmapFont",
-                                   {"_glyphs", "_num_letters", "_tileSheet", "_glyphString", "_maxHeight",
-                                    "_point"});
-    member_table::expectFieldOrder("com.brevant.graphics.SheetAnimation",
-                                   {"frameWidth", "frameHeight", "tilesheet", "durations"});
-    member_table::expectFieldOrder("com.brevant.graphics.BitmapAnimation",
-                                   {"frameWidth", "frameHeight", "region", "pt", "finished", "needsUpdate"});
+    wgtest::expectFieldOrder("com.brevant.graphics.G",
+                             {"defaultFont", "graphics", "canvas", "x", "y", "scaleX", "scaleY", "alpha",
+                              "blendMode", "strokeSize", "fillColor", "strokeColor", "font", "fontData",
+                              "mtx", "rect", "rect2", "point", "point2", "data", "drawPoly",
+                              "pointCounter", "firstX", "firstY", "drawActor", "actor", "drawData"});
+    wgtest::expectFieldOrder(transitionClass("SlideTransition"),
+                             {"duration", "direction", "active", "complete", "sceneSpr", "sceneCol",
+                              "oldBitmap", "newBitmap", "drawBitmap", "graphics", "oldSceneMatrix",
+                              "newSceneMatrix", "tx", "ty", "rect"});
+    wgtest::expectFieldOrder(transitionClass("PixelizeTransition"),
+                             {"pixelSize", "beginPixelSize", "endPixelSize", "rect", "graphics", "srcImg",
+                              "c", "r", "xOverflow", "yOverflow", "pixelRect", "halfSize"});
+    wgtest::expectFieldOrder(transitionClass("BubblesTransition"),
+                             {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect",
+                              "graphics", "drawBitmap", "bubblePositions", "bubbleRect", "screenWidth",
+                              "screenHeight"});
+    wgtest::expectFieldOrder("com.brevant.graphics.fonts.BitmapFont",
+                             {"_glyphs", "_num_letters", "_tileSheet", "_glyphString", "_maxHeight",
+                              "_point"});
+    wgtest::expectFieldOrder("com.brevant.graphics.SheetAnimation",
+                             {"frameWidth", "frameHeight", "tilesheet", "durations"});
+    wgtest::expectFieldOrder("com.brevant.graphics.BitmapAnimation",
+                             {"frameWidth", "frameHeight", "region", "pt", "finished", "needsUpdate"});
 }
 
 // Both animation kinds are handed out as the interface: a value of either is

@@ -3,12 +3,15 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/Input.h"
-#include "engine/core/MemberNames.h"
+#include "MemberTable.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
 namespace {
+
+using wgtest::expectMembers;
+using wgtest::words;
 
 class InputMemberNames : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/EngineClasses.h"
 #include "com/brevant/io/SpriteReader.h"
-#include "engine/core/MemberNames.h"
+#include "MemberTable.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "runtime/Reflect.h"
 
@@ -13,6 +13,9 @@ using com::brevant::Engine;
 using com::brevant::io::SpriteReader;
 
 namespace {
+
+using wgtest::expectMembers;
+using wgtest::words;
 
 class ReaderMemberNames : public ::testing::Test {
 protected:

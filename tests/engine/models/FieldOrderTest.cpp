@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "MemberTable.h"
 #include "com/brevant/models/ActorClasses.h"
 #include "com/brevant/models/Resource.h"
-#include "runtime/Class.h"
-#include "runtime/Reflect.h"
 
 namespace {
 
@@ -27,18 +25,8 @@ protected:
     }
 
     static void expectOrder(std::initializer_list<FieldOrder> tables) {
-        for (const auto& t : tables) {
-            const rt::Class* cls = rt::findClass(t.className);
-            if (!cls) {
-                ADD_FAILURE() << "class " << t.className << " is not registered";
-                continue;
-            }
-            std::vector<std::string> wanted(t.fields.begin(), t.fields.end());
-            std::vector<std::string> seen;
-            for (const auto& name : cls->fieldNames())
-                if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) seen.push_back(name);
-            EXPECT_EQ(seen, wanted) << t.className;
-        }
+        for (const auto& t : tables)
+            wgtest::expectFieldOrder(t.className, std::vector<std::string>(t.fields.begin(), t.fields.end()));
     }
 };
 

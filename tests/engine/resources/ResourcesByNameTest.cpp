@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "com/brevant/models/Resource.h"
-#include "../models/MemberTable.h"
+#include "MemberTable.h"
 
 namespace {
 

@@ -4,16 +4,14 @@
 #include "com/brevant/Engine.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Enum.h"
-#include "runtime/MemberTable.h"
+#include "MemberTable.h"
 #include "runtime/Reflect.h"
 
 namespace {
 
-using member_table::ClassTable;
-
 TEST(UtilsMembersByNameTest, EveryListedMemberResolves) {
     com::brevant::registerEngineClasses();
-    const ClassTable tables[] = {
+    const std::vector<wgtest::MemberTable> tables = {
         {"com.brevant.utils.Utils",
          {},
          {"INTEGER_MAX", "NUMBER_MAX_VALUE", "blackColor", "DEG", "RAD", "rate", "camera", "_volume", "_pan",
@@ -52,7 +50,7 @@ TEST(UtilsMembersByNameTest, EveryListedMemberResolves) {
           "makeCCW"},
          {"area", "right", "rightOn", "left", "leftOn", "sqdist", "getIntersection"}},
     };
-    for (const ClassTable& t : tables) member_table::expectReachable(t);
+    wgtest::expectMembers(tables);
 
     const rt::EnumType* deficiencies = rt::findEnum("com.brevant.utils.ColorDeficiencyTypes");
     ASSERT_TRUE(deficiencies);

@@ -56,8 +56,7 @@ TEST_F(MapTricksTest, TricksOffTheFunBoxRampAreCaughtAndLanded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trick);
         TearDown();
-        SetUp();
-        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         start(870, 13 * 32 + 16, 15, 0);
         jump(c.keys);
         EXPECT_EQ(text("TRICKS", "_CURRENTTrick"), c.trick);

@@ -79,7 +79,6 @@ protected:
 
 // A hard flip (a flip with a varial) takes the set of every pair of choices.
 TEST_F(TuningSetsTest, EachPairOfChoicesRidesItsOwnSet) {
-    if (IsSkipped()) return;
     struct Case {
         int rotation, flipSpeed;  // presses of "Key R" and "Key F": 1 fast, 2 slow, 0 none
         int set;
@@ -115,7 +114,6 @@ TEST_F(TuningSetsTest, EachPairOfChoicesRidesItsOwnSet) {
 
 // Plain flips and shove-its: "Key F" changes a flip's set, "Key R" only a shove-it's.
 TEST_F(TuningSetsTest, FlipsTakeTheFlipSpeedAndShoveItsTheRotation) {
-    if (IsSkipped()) return;
     Flight plain = fly({"Key2"}, 0, 0), fast = fly({"Key2"}, 0, 1), rotated = fly({"Key2"}, 1, 0);
     for (const Flight* f : {&plain, &fast, &rotated}) EXPECT_TRUE(f->caught && f->landed) << f->bail;
     EXPECT_EQ(plain.flips, 1);

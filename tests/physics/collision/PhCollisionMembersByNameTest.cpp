@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "physics/PhysicsClasses.h"
-#include "physics/common/ByNameMembers.h"
+#include "MemberTable.h"
 
 // The member names of every math, settings and collision class, as the engine documents them,
 // each resolved by name (inherited members through the base).
 TEST(PhCollisionMembersByName, EveryDocumentedMemberIsReachable) {
     physics::registerPhysicsClasses();
-    expectReachableByName({
+    wgtest::expectMembers({
         {"physics.common.math.PhMath",
          {"phVec2_zero", "phMat22_identity", "phTransform_identity", "isValid", "dot", "crossVV", "crossVF", "crossFV",
           "mulMV", "mulTMV", "mulX", "mulXT", "addVV", "subtractVV", "subtractVVPooled", "distance", "distanceSquared",

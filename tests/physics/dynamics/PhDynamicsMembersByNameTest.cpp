@@ -2,22 +2,17 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
+#include "MemberTable.h"
 #include "physics/PhysicsClasses.h"
-#include "physics/common/ByNameMembers.h"
-#include "physics/dynamics/joints/PhJointEdge.h"
 
 namespace physics::dynamics {
 
 namespace {
 
-template <class T>
-constexpr bool isObject = std::is_base_of_v<rt::Object, T>;
-
 // Members that are not reached by name, as "Class.member", and why:
 std::vector<std::string> unreachable() {
-    std::vector<std::string> out = {
+    return {
         // The polygon-edge collider keeps its working state on the stack of each call, so there are
         // no class-wide scratch objects, and the helpers that read that state take it from the call.
         "PhPolyAndEdgeContact.m_xf", "PhPolyAndEdgeContact.m_centroidB", "PhPolyAndEdgeContact.m_normal",
@@ -29,24 +24,19 @@ std::vector<std::string> unreachable() {
         "PhPolyAndEdgeContact.rf", "PhPolyAndEdgeContact.mat", "PhPolyAndEdgeContact.ie",
         "PhPolyAndEdgeContact.clipPoints1", "PhPolyAndEdgeContact.clipPoints2",
         "PhPolyAndEdgeContact.computeEdgeSeparation", "PhPolyAndEdgeContact.computePolygonSeparation"};
-    // Joint edges are reached once they are objects by name.
-    if constexpr (!isObject<physics::dynamics::joints::PhJointEdge>) {
-        out.insert(out.end(), {"PhBody.m_jointList", "PhBody.getJointList"});
-    }
-    return out;
 }
 
 // Every name of the table that is not known to be unreachable must resolve.
-void expectReachable(std::vector<ByNameMembers> table) {
+void expectReachable(std::vector<wgtest::MemberTable> table) {
     const auto skip = unreachable();
     for (auto& row : table) {
         std::string shortName = row.className;
         shortName = shortName.substr(shortName.rfind('.') + 1);
-        std::erase_if(row.names, [&](const char* name) {
+        std::erase_if(row.members, [&](const std::string& name) {
             return std::find(skip.begin(), skip.end(), shortName + "." + name) != skip.end();
         });
     }
-    expectReachableByName(table);
+    wgtest::expectMembers(table);
 }
 
 class PhDynamicsMembersByName : public ::testing::Test {
@@ -128,18 +118,18 @@ TEST_F(PhDynamicsMembersByName, BodiesFixturesAndTheirDefinitions) {
 }
 
 TEST_F(PhDynamicsMembersByName, ContactsTheirKindsAndTheFactory) {
-    const std::vector<const char*> kindOps = {"create", "destroy", "reset", "evaluate"};
-    const std::vector<const char*> frameOps = {"multiplyTransformsInverse", "multiplyRotationsInverse",
+    const std::vector<std::string> kindOps = {"create", "destroy", "reset", "evaluate"};
+    const std::vector<std::string> frameOps = {"multiplyTransformsInverse", "multiplyRotationsInverse",
                                                "multiplyRotationVector", "multiplyRotationVectorInverse",
                                                "multiplyTransformVector"};
-    std::vector<const char*> polyAndEdge = {"m_v0", "m_v1", "m_v2", "m_v3", "m_front", "m_radius", "m_xf",
+    std::vector<std::string> polyAndEdge = {"m_v0", "m_v1", "m_v2", "m_v3", "m_front", "m_radius", "m_xf",
                                             "m_centroidB", "m_normal", "m_normal0", "m_normal1", "m_normal2",
                                             "m_lowerLimit", "m_upperLimit", "edge0", "edge1", "edge2", "perp", "n",
                                             "temp", "temp2", "m_polygonB", "edgeAxis", "polygonAxis", "rf", "mat",
                                             "ie", "clipPoints1", "clipPoints2", "clipSegmentToLine",
                                             "phCollidePolyAndEdge", "computeEdgeSeparation",
                                             "computePolygonSeparation"};
-    std::vector<const char*> edgeAndCircle = {"m_v0", "m_v1", "m_v2", "m_v3", "q", "p", "e", "temp1", "temp2",
+    std::vector<std::string> edgeAndCircle = {"m_v0", "m_v1", "m_v2", "m_v3", "q", "p", "e", "temp1", "temp2",
                                               "mat", "phCollideEdgeAndCircle"};
     for (auto* list : {&polyAndEdge, &edgeAndCircle}) {
         list->insert(list->end(), kindOps.begin(), kindOps.end());

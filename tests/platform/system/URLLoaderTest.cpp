@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -281,6 +282,35 @@ TEST(URLLoaderTest, ARequestClosedBeforeItsTurnIsNeverSentNorDecoded) {
     EXPECT_EQ(decoded, 0);
     EXPECT_FALSE(closed.settled());
     for (const auto& r : server.requests()) EXPECT_NE(r.path, "/closed");
+}
+
+// Closed while its request runs, after the server answered but before the
+// reply is looked at: the reply is neither decoded nor handed over.
+TEST(URLLoaderTest, ARequestClosedWhileRunningIsNotDecodedWhenItsReplyComes) {
+    LoopbackHttpServer server(urlLoaderEchoRequest);
+    // Shared with the request's thread, which may outlive a failed assertion here.
+    auto arrived = std::make_shared<std::promise<void>>();
+    auto closedNow = std::make_shared<std::promise<void>>();
+    auto decoded = std::make_shared<std::atomic<int>>(0);
+    std::future<void> arrival = arrived->get_future();
+    std::shared_future<void> closing = closedNow->get_future().share();
+    UrlLoadOutcome closed;
+    closed.loader->replyArrived = [arrived, closing] {
+        arrived->set_value();
+        closing.wait_for(std::chrono::seconds(5));
+    };
+    closed.loader->decode = [decoded](const std::string& body) {
+        ++*decoded;
+        return rt::Dynamic(body);
+    };
+    closed.loader->load({server.url("/page")});
+    ASSERT_EQ(arrival.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    closed.loader->close();
+    closedNow->set_value();
+    urlLoaderWaitFor([&] { return *decoded > 0 || closed.settled(); }, 300);
+    EXPECT_EQ(*decoded, 0);
+    EXPECT_FALSE(closed.settled());
+    EXPECT_EQ(server.requests().size(), 1u) << "the request was sent and answered";
 }
 
 TEST(URLLoaderTest, OneHandlersFailureLosesNoOtherReply) {

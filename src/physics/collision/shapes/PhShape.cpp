@@ -101,7 +101,7 @@ void PhShape::describe(rt::ClassBuilder<PhShape>& c) {
         // The box is the caller's own, written in place.
         .rawMethod("computeAABB", [](PhShape& s, const rt::Args& a) {
             auto& box = ba::ref<PhAABBObject>(a, 0, "PhShape.computeAABB");
-            s.computeAABB(*box.box, ba::value<PhTransform>(a, 1));
+            s.computeAABB(*box.value, ba::value<PhTransform>(a, 1));
             return rt::Dynamic();
         })
         .rawMethod("computeMass", [](PhShape& s, const rt::Args& a) {

@@ -1,38 +1,18 @@
 #pragma once
 
-#include <memory>
-
 #include "physics/common/math/PhSweep.h"
-#include "runtime/ValueTraits.h"
+#include "physics/common/math/PhValueObject.h"
 
 namespace physics::common::math {
 
-// How a sweep is seen by name ("physics.common.math.PhSweep"). A sweep is a value in the engine,
-// so reading one by name gives a boxed copy, and writing one copies the box's value in.
-class PhSweepObject : public rt::Object {
+// A sweep by name ("physics.common.math.PhSweep"), a boxed copy.
+class PhSweepObject : public PhValueObject<PhSweep> {
 public:
-    PhSweep value;
-
-    PhSweepObject() = default;
-    explicit PhSweepObject(const PhSweep& v) : value(v) {}
-
+    using PhValueObject::PhValueObject;
     static void describe(rt::ClassBuilder<PhSweepObject>& c);
 };
 
 } // namespace physics::common::math
 
-namespace rt {
-
 template <>
-struct ValueTraits<physics::common::math::PhSweep> {
-    static Dynamic toDynamic(const physics::common::math::PhSweep& v) {
-        return Dynamic(Ref<Object>(std::make_shared<physics::common::math::PhSweepObject>(v)));
-    }
-    // Anything but a boxed sweep reads as the default sweep.
-    static physics::common::math::PhSweep fromDynamic(const Dynamic& v) {
-        auto box = v.objectAs<physics::common::math::PhSweepObject>();
-        return box ? box->value : physics::common::math::PhSweep();
-    }
-};
-
-} // namespace rt
+struct rt::ValueTraits<physics::common::math::PhSweep> : physics::common::math::PhValueTraits<physics::common::math::PhSweepObject> {};

@@ -5,7 +5,7 @@
 
 #include "physics/PhVec2Printer.h"
 #include "physics/PhysicsClasses.h"
-#include "physics/common/ByNameMembers.h"
+#include "MemberTable.h"
 #include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMat33Object.h"
 #include "physics/common/math/PhSweepObject.h"
@@ -31,7 +31,7 @@ protected:
 } // namespace
 
 TEST_F(PhValueTypesByName, EveryMemberIsReachable) {
-    expectReachableByName({
+    wgtest::expectMembers({
         {"physics.common.math.PhVec2",
          {"x", "y", "setZero", "set", "setV", "getNegative", "getNegativePooled", "negativeSelf", "copy", "add",
           "subtract", "multiply", "mulM", "mulTM", "crossVF", "crossFV", "minV", "maxV", "abs", "length",

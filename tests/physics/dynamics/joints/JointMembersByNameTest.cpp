@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "physics/PhysicsClasses.h"
-#include "physics/common/ByNameMembers.h"
+#include "MemberTable.h"
 
 // Every joint class, definition and helper record answers by name to the members it is described
 // with, inherited ones included.
 TEST(JointMembersByName, EveryJointClassAnswersToItsMembers) {
     physics::registerPhysicsClasses();
-    const std::vector<ByNameMembers> table = {
+    const std::vector<wgtest::MemberTable> table = {
         {"physics.dynamics.joints.PhJointDef",
          {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "CENTER"}},
         {"physics.dynamics.joints.PhJoint",
@@ -112,7 +112,7 @@ TEST(JointMembersByName, EveryJointClassAnswersToItsMembers) {
           "m_angularImpulse", "m_maxForce", "m_maxTorque", "setMaxForce", "getMaxForce", "setMaxTorque",
           "getMaxTorque", "getAnchorA", "getAnchorB", "getReactionForce", "getReactionTorque"}},
     };
-    expectReachableByName(table);
+    wgtest::expectMembers(table);
 }
 
 // The type codes and limit states read by name are the ones the joint factory and the solvers use.
