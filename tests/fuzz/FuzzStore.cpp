@@ -8,17 +8,19 @@
 #include <string>
 #include <system_error>
 
+#include "FuzzClasses.h"
 #include "platform/system/SharedObject.h"
 #include "runtime/AnonObject.h"
 #include "runtime/TextError.h"
 
 using platform::system::SharedObject;
 
-// A store file as the next start finds it: read, and when it was readable,
-// written back the way the game saves. The folder is kept in memory where
+// A store file as the next start finds it, every class the game registers
+// known: read, and when it was readable, written back the way the game saves. The folder is kept in memory where
 // the system offers it: every save is synced, which on a disk would cost
 // more than all the rest of an input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    registerGameClassesOnce();
     static const std::string dir = [] {
         std::error_code ec;
         bool memory = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
