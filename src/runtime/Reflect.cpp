@@ -14,7 +14,20 @@ namespace rt {
 namespace {
 
 struct Registry {
-    std::unordered_map<std::type_index, std::unique_ptr<Class>> byType;
+    // A type's hash is its mangled name hashed, and the table would hash again
+    // every entry it steps past in a bucket; each key keeps its hash instead,
+    // so a lookup (every by-name access asks for its object's class) hashes
+    // one name, however many classes share its bucket.
+    struct TypeKey {
+        std::type_index type;
+        std::size_t hash;
+        explicit TypeKey(std::type_index t) : type(t), hash(t.hash_code()) {}
+        bool operator==(const TypeKey& o) const { return hash == o.hash && type == o.type; }
+    };
+    struct TypeKeyHash {
+        std::size_t operator()(const TypeKey& k) const noexcept { return k.hash; }
+    };
+    std::unordered_map<TypeKey, std::unique_ptr<Class>, TypeKeyHash> byType;
     std::unordered_map<std::string, Class*> byName;
     std::vector<Class*> order;
     std::vector<std::function<void()>> pendingInits;
@@ -44,14 +57,14 @@ const Class* findClass(std::string_view dottedName) {
 }
 
 Class* classForType(std::type_index type) {
-    auto& slot = registry().byType[type];
+    auto& slot = registry().byType[Registry::TypeKey(type)];
     if (!slot) slot = std::make_unique<Class>();
     return slot.get();
 }
 
 const Class* findClassForType(std::type_index type) {
     auto& r = registry();
-    auto it = r.byType.find(type);
+    auto it = r.byType.find(Registry::TypeKey(type));
     if (it == r.byType.end() || it->second->name().empty()) return nullptr;
     return it->second.get();
 }

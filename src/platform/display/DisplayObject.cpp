@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
@@ -45,8 +46,13 @@ void addRect(geom::Rectangle& into, bool& any, const geom::Rectangle& r) {
 DisplayObject::DisplayObject() = default;
 
 std::shared_ptr<DisplayObject> DisplayObject::sharedDisplay() const {
-    auto self = weak_from_this().lock();
-    return std::static_pointer_cast<DisplayObject>(std::const_pointer_cast<rt::Object>(self));
+    // Actors shown or hidden ask for their animation's display object several
+    // times a step, so this takes one count: the weak reference is the object's
+    // own (through a const object it would be a converted copy, which locks once
+    // more to find its pointer) and the count the lock takes is handed on.
+    auto self = const_cast<DisplayObject*>(this)->weak_from_this().lock();
+    if (!self) return nullptr;
+    return std::shared_ptr<DisplayObject>(std::move(self), const_cast<DisplayObject*>(this));
 }
 
 DisplayObject::~DisplayObject() {

@@ -303,3 +303,19 @@ TEST(DisplayObject, EventsCaptureDownAndBubbleUpTheParentChain) {
     leaf->dispatchEvent(bubbling);
     EXPECT_EQ(log, (std::vector<std::string>{"top:capture", "mid:capture"}));
 }
+
+TEST(DisplayObject, SharedDisplaySharesItsOwnerOrIsNull) {
+    auto held = named("held");
+    const DisplayObject& seen = *held;
+    auto shared = seen.sharedDisplay();
+    EXPECT_EQ(shared.get(), held.get());
+    EXPECT_EQ(held.use_count(), 2);
+    shared.reset();
+    EXPECT_EQ(held.use_count(), 1);
+
+    // Not held by a shared owner: null, not a pointer that owns nothing.
+    Sprite unowned;
+    auto none = unowned.sharedDisplay();
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(none.use_count(), 0);
+}
