@@ -1,5 +1,6 @@
 #include "runtime/Object.h"
 
+#include <cstdint>
 #include <mutex>
 #include <typeinfo>
 #include <unordered_set>
@@ -67,7 +68,21 @@ std::size_t liveObjectCount() {
 }
 
 const Class* Object::getClass() const {
-    return findClassForType(typeid(*this));
+    // Every member read by name asks for the class: a small cache by type
+    // spares hashing the type's name each time. A registered class keeps its
+    // name and address for the run; an unregistered type is asked again, as
+    // it may register later.
+    struct Entry {
+        const std::type_info* type = nullptr;
+        const Class* cls = nullptr;
+    };
+    thread_local Entry cache[128];
+    const std::type_info& type = typeid(*this);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % 128];
+    if (e.type == &type) return e.cls;
+    const Class* c = findClassForType(type);
+    if (c) e = Entry{&type, c};
+    return c;
 }
 
 std::string Object::className() const {

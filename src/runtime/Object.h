@@ -24,7 +24,8 @@ class Object : public std::enable_shared_from_this<Object> {
 public:
     Object();
     Object(const Object& other);
-    Object& operator=(const Object&) = default;
+    // Assignment keeps this object's own class: the two may be of other types.
+    Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
     // The registered class of this object's own type; null when its type was
