@@ -196,31 +196,29 @@ INSTANTIATE_TEST_SUITE_P(Endings, HandlesOutliveOwnersByNameTest,
                              return n;
                          });
 
-// The link an actor keeps to its engine takes, by name, the running engine or
-// null: an engine made by name and let go would leave it a link to freed memory.
-TEST(ActorEngineLinkByNameTest, TakesOnlyTheRunningEngineOrNull) {
+// The link an actor keeps to its engine, written by name to an engine nobody
+// keeps, reads null once that engine is gone: it cut the link as it went.
+TEST(ActorEngineLinkByNameTest, AnEngineNobodyKeepsLeavesNoLinkBehind) {
     HeadlessSample game;
     ASSERT_TRUE(game.engine && game.engine->allActors);
     Handle actor;
     for (const Engine::ObjRef& a : game.engine->allActors->values()) actor = a;
     ASSERT_TRUE(actor);
     EXPECT_EQ(rt::getField(actor, "engine").object(), game.engine);
+    rt::setField(actor, "engine", rt::Dynamic(rt::createEmptyInstance("com.brevant.Engine")));
+    EXPECT_TRUE(rt::getField(actor, "engine").isNull());
+    rt::callMethod(actor, "getX", {});
     try {
-        rt::setField(actor, "engine", rt::Dynamic(rt::createEmptyInstance("com.brevant.Engine")));
-        ADD_FAILURE() << "an engine nobody runs was taken";
+        rt::setField(actor, "engine", rt::Dynamic(3));
+        ADD_FAILURE() << "a number was taken for an engine";
     } catch (const rt::TextError& e) {
         EXPECT_NE(std::string(e.what()).find("Actor.engine"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(rt::getField(actor, "engine").object(), game.engine) << "a refused write leaves the link";
-    rt::setField(actor, "engine", rt::Dynamic());
-    EXPECT_TRUE(rt::getField(actor, "engine").isNull());
     rt::setField(actor, "engine", rt::Dynamic(rt::Ref<rt::Object>(game.engine)));
     EXPECT_EQ(rt::getField(actor, "engine").object(), game.engine);
-    for (const char* cls : {"com.brevant.models.Actor", "com.brevant.models.Region", "com.brevant.models.Terrain"}) {
-        SCOPED_TRACE(cls);
-        EXPECT_THROW(rt::createInstance(cls, {rt::Dynamic(rt::createEmptyInstance("com.brevant.Engine"))}),
-                     rt::TextError);
-    }
+    auto made = rt::createInstance("com.brevant.models.Actor",
+                                   {rt::Dynamic(rt::createEmptyInstance("com.brevant.Engine"))});
+    EXPECT_TRUE(rt::getField(made, "engine").isNull());
 }
 
 }  // namespace

@@ -69,10 +69,8 @@ bool flagOr(const rt::Dynamic& v, bool d) { return v.isNull() ? d : v.toFlag(); 
 Engine* Actor::engineByName(const rt::Dynamic& v, const char* member) {
     if (v.isNull()) return nullptr;
     auto e = v.objectAs<Engine>();
-    // Only the running engine cuts its actors' links when it goes; another one
-    // made by name could leave the actor a link to freed memory.
-    if (!e || e != Engine::engine)
-        throw rt::TextError(std::string(member) + ": only the running engine or null links an actor");
+    if (!e) throw rt::TextError(std::string(member) + ": the value is not an engine");
+    // Safe for any engine: every engine an actor links to cuts the link as it goes (~Engine).
     return e.get();
 }
 
@@ -324,8 +322,8 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
                       if (a.view) a.view->alpha = v.toNumber();
                   });
     // Then the actor's fields in declaration order.
-    // The link reads through the table of live objects; written, it takes only
-    // the running engine (which cuts the link when it goes) or null.
+    // The link reads through the table of live objects; written, it takes an
+    // engine (which cuts the link when it goes) or null.
     c.property("engine", [](A& a) { return rt::ValueTraits<Engine*>::toDynamic(a.engine); },
                [](A& a, const rt::Dynamic& v) {
                    Engine* e = Actor::engineByName(v, "Actor.engine");

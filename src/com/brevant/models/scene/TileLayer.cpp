@@ -187,8 +187,8 @@ void TileLayer::draw(int viewX, int viewY) {
     graphics()->clear();
     // A layer a script holds may outlive its scene: the link is followed only
     // while the table of live objects vouches for it.
-    rt::Ref<rt::Object> held = rt::lockIfLive(scene);
-    if (!held || dynamic_cast<Scene*>(held.get()) != scene) return;
+    const rt::Object* link = scene;
+    if (!rt::isLive(link) || dynamic_cast<const Scene*>(link) != scene) return;
     const int tw = scene->tileWidth, th = scene->tileHeight;
     const double scale = Engine::SCALE;
     if (tw < 1 || th < 1 || scale <= 0) return;
