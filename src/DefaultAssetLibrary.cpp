@@ -544,8 +544,8 @@ void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
                              __poll();
                              return rt::Dynamic();
                          })
-        .rawStaticMethod("__doWork", [](const rt::Args&) {
-            __doWork();
-            return rt::Dynamic();
+        // The worker's loop waits for work until told to end: called by name it would never return.
+        .rawStaticMethod("__doWork", [](const rt::Args&) -> rt::Dynamic {
+            throw rt::TextError("DefaultAssetLibrary.__doWork: the asset worker's loop runs on its own thread only");
         });
 }

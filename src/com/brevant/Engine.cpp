@@ -146,6 +146,18 @@ Engine::Engine() = default;
 
 Engine::Engine(const SpritePtr& rootObject) { root = rootObject; }
 
+Engine::~Engine() {
+    for (const auto& link : linkedActors_)
+        if (auto actor = link.lock(); actor && actor->engine == this) actor->engine = nullptr;
+}
+
+void Engine::linkActor(const ActorPtr& actor) {
+    // Actors come and go by the thousand in a long run: gone ones are dropped as the list doubles.
+    if (linkedActors_.size() >= 64 && linkedActors_.size() == linkedActors_.capacity())
+        std::erase_if(linkedActors_, [](const std::weak_ptr<models::Actor>& w) { return w.expired(); });
+    linkedActors_.push_back(actor);
+}
+
 rt::Ref<Engine> Engine::create(const SpritePtr& rootObject) {
     auto e = std::make_shared<Engine>();
     e->construct(rootObject);

@@ -72,6 +72,9 @@ public:
     // constructor taking the root.
     Engine();
     explicit Engine(const SpritePtr& root);
+    // Cuts the link of every actor still linked here: a script may hold an
+    // actor longer than its engine lives.
+    ~Engine() override;
     static void describe(rt::ClassBuilder<Engine>& c);
     static rt::Ref<Engine> create(const SpritePtr& root);
 
@@ -408,6 +411,10 @@ public:
     // Whether the per-frame handler is still registered (a missing default scene removes it).
     bool handlingFrames() const { return frameListener_ != nullptr; }
 
+    // Every actor that links to this engine says so once; the engine cuts
+    // those links when it goes (see ~Engine).
+    void linkActor(const ActorPtr& actor);
+
 private:
     void construct(const SpritePtr& rootObject);
     void registerStageHandlers();
@@ -443,6 +450,7 @@ private:
     static rt::Dynamic mirrored(const CollisionRef& event);
     void setAllActorsPaused(bool pause);
 
+    std::vector<std::weak_ptr<models::Actor>> linkedActors_;
     platform::events::Listener frameListener_;
     platform::events::Listener focusListener_;
     platform::events::Listener focusLostListener_;

@@ -12,6 +12,7 @@
 #include "com/brevant/models/scene/layers/RegularLayer.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "platform/system/FrameClock.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant {
 
@@ -113,8 +114,8 @@ rt::Dynamic Engine::createActor(const rt::Dynamic& instanceValue, bool) {
         if (actor->currOffset.x == 0 && actor->currOffset.y == 0) {
             actor->setAngle(instance->angle, false);
         } else {
-            int ox = static_cast<int>(actor->currOrigin.x), oy = static_cast<int>(actor->currOrigin.y);
-            actor->setOriginPoint(static_cast<int>(actor->cacheWidth / 2), static_cast<int>(actor->cacheHeight / 2));
+            int ox = rt::intPart(actor->currOrigin.x), oy = rt::intPart(actor->currOrigin.y);
+            actor->setOriginPoint(rt::intPart(actor->cacheWidth / 2), rt::intPart(actor->cacheHeight / 2));
             actor->setAngle(instance->angle, false);
             actor->setOriginPoint(ox, oy);
         }
@@ -146,7 +147,7 @@ rt::Dynamic Engine::createActorOfType(const rt::Dynamic& typeValue, double x, do
         return rt::Dynamic();
     }
     auto instance = std::make_shared<models::scene::ActorInstance>(
-        RUNTIME_ELEMENT_ID, static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)), 1, 1, layerID, 0,
+        RUNTIME_ELEMENT_ID, rt::intPart(std::trunc(x)), rt::intPart(std::trunc(y)), 1, 1, layerID, 0,
         type->groupID, type->ID, nullptr, false, type);
     rt::Dynamic made = createActor(objectValue(instance), true);
     auto actor = made.objectAs<Actor>();

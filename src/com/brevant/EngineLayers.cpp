@@ -29,7 +29,7 @@ std::shared_ptr<RegularLayer> asLayer(const rt::Dynamic& v) { return v.objectAs<
 
 void Engine::drawColorBackground(const std::shared_ptr<models::Background>& background) {
     if (!colorLayer || !background) return;
-    const int w = static_cast<int>(screenWidth * SCALE), h = static_cast<int>(screenHeight * SCALE);
+    const int w = rt::intPart(screenWidth * SCALE), h = rt::intPart(screenHeight * SCALE);
     background->draw(*colorLayer->graphics(), 0, 0, w, h);
 }
 
@@ -108,8 +108,8 @@ void Engine::redrawTileLayers() {
         auto layer = item.objectAs<Layer>();
         if (!layer || !layer->tiles) continue;
         if (layer->cameraMoved || tileUpdated) {
-            layer->tiles->draw(static_cast<int>(layer->scrollFactorX * cameraX),
-                               static_cast<int>(layer->scrollFactorY * cameraY));
+            // Scroll factors are writable by name: NaN or a huge one draws at a defined place.
+            layer->tiles->draw(rt::intPart(layer->scrollFactorX * cameraX), rt::intPart(layer->scrollFactorY * cameraY));
             layer->cameraMoved = false;
         }
     }

@@ -19,6 +19,7 @@
 #include "platform/system/SharedObject.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
 #include "runtime/TextError.h"
@@ -462,7 +463,7 @@ void moveHat(int d, int old, int now, const char* negative, const char* positive
     if (now == 1) Input::joyPress(device + positive);
 }
 
-int hatValue(double v) { return static_cast<int>(std::trunc(v)); }
+int hatValue(double v) { return rt::intPart(std::trunc(v)); }
 
 void reportGamepad(rt::Ref<rt::Array> Engine::*list, const std::string& id, bool press) {
     auto control = Input::_joyControlMap->get(id);

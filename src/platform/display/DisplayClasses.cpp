@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
@@ -13,6 +16,7 @@
 #include "platform/geom/GeomValues.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 
 namespace platform::display {
 
@@ -67,6 +71,22 @@ void describeDisplayObject(rt::ClassBuilder<DisplayObject>& c) {
         .method("hitTestPoint", &D::hitTestPoint, {false});
 }
 
+// The display list refuses a null child, a stranger or an index out of range
+// with the standard exceptions its own callers expect; by name that is the
+// runtime's error naming the member, which scripts catch.
+void errorsByName(rt::ClassBuilder<DisplayObjectContainer>& c, const std::vector<std::string>& members) {
+    for (const std::string& m : members) {
+        auto call = c.cls().findMethod(m)->call;
+        c.rawMethod(m, [call, name = "DisplayObjectContainer." + m](DisplayObjectContainer& o, const rt::Args& a) {
+            try {
+                return call(o, a);
+            } catch (const std::logic_error& e) {
+                throw rt::TextError(name + ": " + e.what());
+            }
+        });
+    }
+}
+
 void describeContainer(rt::ClassBuilder<DisplayObjectContainer>& c) {
     using C = DisplayObjectContainer;
     c.name("platform.display.DisplayObjectContainer")
@@ -85,6 +105,8 @@ void describeContainer(rt::ClassBuilder<DisplayObjectContainer>& c) {
         .method("swapChildren", &C::swapChildren)
         .method("swapChildrenAt", &C::swapChildrenAt)
         .method("contains", &C::contains);
+    errorsByName(c, {"addChild", "addChildAt", "removeChild", "removeChildAt", "removeChildren", "getChildAt",
+                     "getChildIndex", "setChildIndex", "swapChildren", "swapChildrenAt"});
 }
 
 void describeSprite(rt::ClassBuilder<Sprite>& c) {

@@ -7,6 +7,7 @@
 #include "com/brevant/models/Sound.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "scripts/scoring/ProgressRecords.h"
 #include "scripts/GameAttributes.h"
 #include "scripts/TuningIndex.h"
@@ -56,7 +57,7 @@ bool Design_44_44_StartMenu::paused() {
 
 void Design_44_44_StartMenu::showRow() {
     const Image* rows[] = {&_imgresume, &_imgmap, &_imgmenu, &_imgsetting};
-    int row = static_cast<int>(_SelectorPOS);
+    int row = rt::intPart(_SelectorPOS);
     if (row < 0 || row > LAST_ROW) row = 0;
     set("_imgInstpause", _imgInstpause, instance(*rows[row]));
     Script::attachImageToHUD(_imgInstpause, MENU_X, MENU_Y);
@@ -103,7 +104,7 @@ void Design_44_44_StartMenu::selectPrevious() {
 
 void Design_44_44_StartMenu::choose() {
     if (!paused()) return;
-    int row = static_cast<int>(_SelectorPOS);
+    int row = rt::intPart(_SelectorPOS);
     if (_SelectorPOS == 0 || row < 1 || row > LAST_ROW) {
         resume();
         return;

@@ -5,6 +5,7 @@
 
 #include "com/brevant/behavior/Script.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "scripts/GameAttributes.h"
 
 namespace scripts {
@@ -59,12 +60,12 @@ void SceneEvents_13::init() {
 }
 
 int SceneEvents_13::selector() const {
-    int p = static_cast<int>(_Selector);
+    int p = rt::intPart(_Selector);
     return p < 0 || p > LAST_PAGE ? 0 : p;
 }
 
 int SceneEvents_13::subSelector() const {
-    int s = static_cast<int>(_SubSelector);
+    int s = rt::intPart(_SubSelector);
     return s < 0 || s >= subPageCount(selector()) ? 0 : s;
 }
 

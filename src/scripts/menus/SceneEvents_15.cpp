@@ -8,6 +8,7 @@
 #include "com/brevant/behavior/Script.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "scripts/scoring/ProgressRecords.h"
 #include "scripts/GameAttributes.h"
 #include "scripts/TuningIndex.h"
@@ -94,7 +95,7 @@ void SceneEvents_15::stepZoom(int direction) {
     std::pair<const char*, double*> presets[] = {{"_NUMzoom1", &_NUMzoom1}, {"_NUMzoom2", &_NUMzoom2},
                                                  {"_NUMzoom3", &_NUMzoom3}};
     if (_zoomselector != 0 && _zoomselector != 1 && _zoomselector != 2) return;
-    int k = static_cast<int>(_zoomselector);
+    int k = rt::intPart(_zoomselector);
     double v = *presets[k].second;
     if (direction < 0) {
         v -= 0.1;

@@ -26,6 +26,7 @@
 #include "platform/tween/Tweener.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
 namespace com::brevant::behavior {
@@ -261,8 +262,8 @@ void Script::setBlendModeForLayer(int kind, const std::string& ref, const rt::Dy
     auto layer = std::dynamic_pointer_cast<Layer>(layerAt(kind, ref));
     if (!layer || !layer->tiles) return;
     layer->tiles->blendName = blendNameOf(mode);
-    layer->tiles->draw(static_cast<int>(std::trunc(layer->scrollFactorX * Engine::cameraX)),
-                       static_cast<int>(std::trunc(layer->scrollFactorY * Engine::cameraY)));
+    layer->tiles->draw(rt::intPart(std::trunc(layer->scrollFactorX * Engine::cameraX)),
+                       rt::intPart(std::trunc(layer->scrollFactorY * Engine::cameraY)));
 }
 
 void Script::setDrawingLayer(int kind, const std::string& ref) {

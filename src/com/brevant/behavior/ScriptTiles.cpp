@@ -22,6 +22,7 @@
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::behavior {
@@ -48,7 +49,7 @@ rt::Ref<BackgroundLayer> backgroundAt(int kind, const std::string& ref) {
     return std::dynamic_pointer_cast<BackgroundLayer>(tileLayerAt(kind, ref));
 }
 
-int cell(double v) { return static_cast<int>(std::trunc(v)); }
+int cell(double v) { return rt::intPart(std::trunc(v)); }
 
 rt::Ref<Tile> tileAt(double row, double col, int kind, const std::string& ref) {
     auto layer = tileLayerOwner(kind, ref);
@@ -239,7 +240,7 @@ bool Script::tileCollisionAt(double row, double col, int kind, const std::string
 int Script::getTilePosition(double axis, double value) {
     double size = axis == 0 ? getTileWidth() : getTileHeight();
     if (size == 0) return 0;
-    return static_cast<int>(std::floor(value / size));
+    return rt::intPart(std::floor(value / size));
 }
 
 int Script::getTilesetIDByName(const std::string& tilesetName) {
@@ -306,7 +307,7 @@ rt::Dynamic Script::getTileForCollision(const rt::Dynamic& collision, const rt::
     auto s = scene();
     if (!col || !pt || !s || s->tileWidth == 0 || s->tileHeight == 0) return rt::Dynamic();
     if (!col->thisCollidedWithTile && !col->otherCollidedWithTile) return rt::Dynamic();
-    auto snap = [](double v) { return static_cast<int>(std::floor(v * Engine::physicsScale + 0.5)); };
+    auto snap = [](double v) { return rt::intPart(std::floor(v * Engine::physicsScale + 0.5)); };
     int nx = snap(pt->normalX), ny = snap(pt->normalY), px = snap(pt->x), py = snap(pt->y);
     if (col->thisCollidedWithTile) {
         nx = -nx;

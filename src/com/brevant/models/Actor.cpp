@@ -37,6 +37,7 @@
 #include "physics/dynamics/contacts/PhContact.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
 namespace com::brevant::models {
@@ -65,14 +66,22 @@ bool flagOr(const rt::Dynamic& v, bool d) { return v.isNull() ? d : v.toFlag(); 
 
 }  // namespace
 
+Engine* Actor::engineByName(const rt::Dynamic& v, const char* member) {
+    if (v.isNull()) return nullptr;
+    auto e = v.objectAs<Engine>();
+    if (!e) throw rt::TextError(std::string(member) + ": the value is not an engine");
+    // Safe for any engine: every engine an actor links to cuts the link as it goes (~Engine).
+    return e.get();
+}
+
 std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
     Args args;
-    args.engine = at(a, 0).objectAs<Engine>().get();
+    args.engine = engineByName(at(a, 0), "Actor.new");
     args.ID = at(a, 1).toInt();
     args.groupID = at(a, 2).toInt();
     args.x = numOr(at(a, 3), 0);
     args.y = numOr(at(a, 4), 0);
-    args.layerID = static_cast<int>(numOr(at(a, 5), 0));
+    args.layerID = rt::intPart(numOr(at(a, 5), 0));
     args.width = numOr(at(a, 6), 32);
     args.height = numOr(at(a, 7), 32);
     args.sprite = at(a, 8).objectAs<actor::Sprite>();
@@ -84,10 +93,10 @@ std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
     args.isKinematic = flagOr(at(a, 14), false);
     args.canRotate = flagOr(at(a, 15), false);
     args.shape = at(a, 16);
-    args.typeID = static_cast<int>(numOr(at(a, 17), 0));
+    args.typeID = rt::intPart(numOr(at(a, 17), 0));
     args.autoScale = flagOr(at(a, 18), true);
     args.ignoreGravity = flagOr(at(a, 19), false);
-    args.physicsMode = static_cast<int>(numOr(at(a, 20), 0));
+    args.physicsMode = rt::intPart(numOr(at(a, 20), 0));
     return create(args);
 }
 
@@ -99,7 +108,7 @@ void Actor::construct(const Args& a, bool asRegion) {
     HITBOX = std::make_shared<collision::Mask>();
     set_shape(HITBOX);
     if (asRegion && Engine::NO_PHYSICS) {
-        HITBOX = std::make_shared<collision::Hitbox>(static_cast<int>(a.width), static_cast<int>(a.height), 0, 0, false,
+        HITBOX = std::make_shared<collision::Hitbox>(rt::intPart(a.width), rt::intPart(a.height), 0, 0, false,
                                                      GameModel::REGION_ID);
         set_shape(HITBOX);
     }
@@ -124,6 +133,7 @@ void Actor::construct(const Args& a, bool asRegion) {
     typeID = a.typeID;
     groupID = a.groupID;
     engine = a.engine;
+    if (engine) engine->linkActor(std::static_pointer_cast<Actor>(shared_from_this()));
     if (GameModel::instance) {
         auto it = GameModel::instance->groupsCollidesWith.find(groupID);
         if (it != GameModel::instance->groupsCollidesWith.end()) {
@@ -312,8 +322,14 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
                       if (a.view) a.view->alpha = v.toNumber();
                   });
     // Then the actor's fields in declaration order.
-    c.property("engine", [](A& a) { return a.engine ? rt::Dynamic(a.engine->weak_from_this().lock()) : rt::Dynamic(); },
-               [](A& a, const rt::Dynamic& v) { a.engine = v.objectAs<Engine>().get(); })
+    // The link reads through the table of live objects; written, it takes an
+    // engine (which cuts the link when it goes) or null.
+    c.property("engine", [](A& a) { return rt::ValueTraits<Engine*>::toDynamic(a.engine); },
+               [](A& a, const rt::Dynamic& v) {
+                   Engine* e = Actor::engineByName(v, "Actor.engine");
+                   if (e && e != a.engine) e->linkActor(std::static_pointer_cast<Actor>(a.shared_from_this()));
+                   a.engine = e;
+               })
         .field("createTime", &A::createTime)
         .field("ID", &A::ID)
         .field("groupID", &A::groupID)

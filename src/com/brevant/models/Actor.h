@@ -109,8 +109,13 @@ public:
     static std::shared_ptr<Actor> create(const Args& args);
     // The 21 constructor arguments in order; a short list takes the defaults.
     static std::shared_ptr<Actor> createFromList(const rt::Args& list);
+    // An engine passed or written by name, or null; another value fails naming the member.
+    static Engine* engineByName(const rt::Dynamic& value, const char* member);
 
     // --- identity and ownership ---
+    // A plain back link for the per-frame paths. The engine cuts it when it
+    // goes (Engine::~Engine); by name it reads through the table of live
+    // objects, so it never names freed memory.
     Engine* engine = nullptr;
     double createTime = 0;
     int ID = 0;

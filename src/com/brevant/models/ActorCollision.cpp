@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/ByName.h"
+#include "runtime/TextError.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/GameModel.h"
@@ -21,6 +23,10 @@ void Actor::set_shape(const MaskRef& mask) {
     if (mask) mask->assignTo(std::static_pointer_cast<Actor>(shared_from_this()));
 }
 
+namespace {
+constexpr double MAX_SWEPT_OFFSET = 1 << 20;
+}  // namespace
+
 void Actor::moveActorBy(double x, double y, const rt::Dynamic& solidType, bool sweep) {
     if (x == 0 && y == 0) return;
     // A non-finite offset would step for ever.
@@ -28,6 +34,10 @@ void Actor::moveActorBy(double x, double y, const rt::Dynamic& solidType, bool s
         rt::trace("Actor", 0, "Ignored a move by a non-finite offset of " + toString());
         return;
     }
+    // A sweep goes a pixel at a time: an offset past any scene would step for ever in effect.
+    if (!solidType.isNull() && (std::fabs(x) > MAX_SWEPT_OFFSET || std::fabs(y) > MAX_SWEPT_OFFSET))
+        throw rt::TextError("Actor.moveActorBy: an offset beyond " + std::to_string(int(MAX_SWEPT_OFFSET)) +
+                            " pixels cannot be swept");
     clearCollisionInfoList();
     clearCollidedList();
     if (solidType.isNull()) {
@@ -187,6 +197,8 @@ Actor::CollisionRef Actor::getAllCollisionInfo(double xDir, double yDir) {
 }
 
 void Actor::fillCollisionInfo(const CollisionRef& c, const ActorRef& a, double xDir, double yDir) {
+    byname::need(c, "Actor.fillCollisionInfo", 1);
+    byname::need(a, "Actor.fillCollisionInfo", 2);
     if (auto region = std::dynamic_pointer_cast<Region>(a)) {
         region->addActor(std::static_pointer_cast<Actor>(shared_from_this()));
         return;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/brevant/ByName.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/graphics/G.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/graphics/SheetAnimation.h"
@@ -45,6 +47,8 @@ void frameSizeOf(graphics::AbstractAnimation& anim, double& width, double& heigh
 void Actor::addAnim(int animID, const std::string& animName, const rt::Dynamic& image, int frameCount,
                     int framesAcross, int framesDown, double ox, double oy, const std::vector<int>& durations,
                     bool looping, const std::vector<MaskRef>* shapes) {
+    // Regions have no animations, and a destroyed actor has let its own go.
+    if (!animationMap) byname::fail("Actor.addAnim", "the actor has no animations (a region, or destroyed)");
     auto self = std::static_pointer_cast<Actor>(shared_from_this());
     if (shapes) {
         std::vector<MaskRef> list;
@@ -132,7 +136,7 @@ void Actor::switchAnimation(const std::string& animName) {
     cacheWidth = width / Engine::SCALE;
     cacheHeight = height / Engine::SCALE;
     sizeBodyToFrame();
-    setOriginPoint(static_cast<int>(origin.x), static_cast<int>(origin.y));
+    setOriginPoint(rt::intPart(origin.x), rt::intPart(origin.y));
     updateMatrix = true;
     anim->reset();
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "com/brevant/Engine.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Actor.h"
@@ -41,9 +42,9 @@ platform::tween::EasingFunction easingOf(const rt::Dynamic& easing) {
 
 // --- placement ---
 
-int Actor::halfWidth() const { return static_cast<int>(std::floor(cacheWidth / 2)); }
+int Actor::halfWidth() const { return rt::intPart(std::floor(cacheWidth / 2)); }
 
-int Actor::halfHeight() const { return static_cast<int>(std::floor(cacheHeight / 2)); }
+int Actor::halfHeight() const { return rt::intPart(std::floor(cacheHeight / 2)); }
 
 double Actor::getX(bool round) const {
     double v = -1;

@@ -14,6 +14,7 @@
 #include "runtime/AnonObject.h"
 #include "platform/geom/GeomValues.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant::models {
 
@@ -63,8 +64,8 @@ void Joystick::start() {
     if (!initialized) {
         initialized = true;
         joystickMap = rt::IntMap::make();
-        viewOffsetX = static_cast<int>(Engine::screenOffsetX);
-        viewOffsetY = static_cast<int>(Engine::screenOffsetY);
+        viewOffsetX = rt::intPart(Engine::screenOffsetX);
+        viewOffsetY = rt::intPart(Engine::screenOffsetY);
     }
     // After stop() there is no map; adding must still work.
     if (!joystickMap) joystickMap = rt::IntMap::make();

@@ -1,5 +1,6 @@
 #include "com/brevant/utils/ARGB.h"
 
+#include "com/brevant/ByName.h"
 #include "com/brevant/utils/RGB.h"
 #include "runtime/ClassBuilder.h"
 
@@ -21,6 +22,8 @@ void ARGB::set(double a_, double r_, double g_, double b_) {
 }
 
 void ARGB::lerp(const rt::Ref<ARGB>& target, double t, const rt::Ref<ARGB>& out) {
+    byname::need(target, "ARGB.lerp", 1);
+    byname::need(out, "ARGB.lerp", 3);
     out->a = a + (target->a - a) * t;
     out->r = r + (target->r - r) * t;
     out->g = g + (target->g - g) * t;
@@ -48,6 +51,7 @@ void ARGB::set32(int a8, int r8, int g8, int b8) {
 }
 
 rt::Ref<ARGB> ARGB::copy(const rt::Ref<ARGB>& target) const {
+    byname::need(target, "ARGB.copy", 1);
     target->a = a;
     target->r = r;
     target->g = g;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "com/brevant/ByName.h"
 #include "com/brevant/utils/ARGB.h"
 #include "com/brevant/utils/ColorDeficiencyTypes.h"
 #include "runtime/ClassBuilder.h"
@@ -284,6 +285,8 @@ ColorMatrix::Ref ColorMatrix::applyColorDeficiency(const rt::Ref<rt::EnumValue>&
 }
 
 rt::Ref<ARGB> ColorMatrix::applyMatrix(const rt::Ref<ARGB>& color, const rt::Ref<ARGB>& out) const {
+    byname::need(color, "ColorMatrix.applyMatrix", 1);
+    byname::need(out, "ColorMatrix.applyMatrix", 2);
     double r = color->r, g = color->g, b = color->b, a = color->a;
     double nr = m11 * r + m12 * g + m13 * b + m14 * a + m15;
     double ng = m21 * r + m22 * g + m23 * b + m24 * a + m25;
@@ -297,6 +300,7 @@ rt::Ref<ARGB> ColorMatrix::applyMatrix(const rt::Ref<ARGB>& color, const rt::Ref
 }
 
 rt::Ref<rt::Array> ColorMatrix::transformVector(const rt::Ref<rt::Array>& values) const {
+    byname::need(values, "ColorMatrix.transformVector", 1);
     double r = values->get(0).toNumber(), g = values->get(1).toNumber(), b = values->get(2).toNumber(),
            a = values->get(3).toNumber();
     values->set(0, m11 * r + m12 * g + m13 * b + m14 * a + m15);
@@ -322,17 +326,24 @@ void ColorMatrix::initHue() {
 }
 
 rt::Ref<rt::Array> ColorMatrix::toArray(const rt::Ref<rt::Array>& target) const {
+    byname::need(target, "ColorMatrix.toArray", 1);
     auto v = values();
     for (int i = 0; i < 20; ++i) target->set(i, v[i]);
     return target;
 }
 
 ColorMatrix::Ref ColorMatrix::mulMatrixMatrix(const Ref& a, const Ref& b, const Ref& out) {
+    byname::need(a, "ColorMatrix.mulMatrixMatrix", 1);
+    byname::need(b, "ColorMatrix.mulMatrixMatrix", 2);
+    byname::need(out, "ColorMatrix.mulMatrixMatrix", 3);
     out->set(product(a->values(), b->values()));
     return out;
 }
 
 ColorMatrix::Ref ColorMatrix::blendMatrixMatrix(const Ref& a, const Ref& b, const Ref& out, double t) {
+    byname::need(a, "ColorMatrix.blendMatrixMatrix", 1);
+    byname::need(b, "ColorMatrix.blendMatrixMatrix", 2);
+    byname::need(out, "ColorMatrix.blendMatrixMatrix", 3);
     auto va = a->values(), vb = b->values();
     M20 v;
     for (int i = 0; i < 20; ++i) v[i] = (1 - t) * va[i] + t * vb[i];

@@ -1,5 +1,6 @@
 #include "com/brevant/utils/RGB.h"
 
+#include "com/brevant/ByName.h"
 #include "com/brevant/utils/Mathematics.h"
 #include "runtime/ClassBuilder.h"
 
@@ -28,6 +29,8 @@ void RGB::set(double r_, double g_, double b_) {
 }
 
 void RGB::lerp(const rt::Ref<RGB>& target, const rt::Ref<RGB>& out, double t) {
+    byname::need(target, "RGB.lerp", 1);
+    byname::need(out, "RGB.lerp", 2);
     out->r = r + (target->r - r) * t;
     out->g = g + (target->g - g) * t;
     out->b = b + (target->b - b) * t;
@@ -46,6 +49,7 @@ void RGB::set24(int r8, int g8, int b8) {
 }
 
 rt::Ref<RGB> RGB::copy(const rt::Ref<RGB>& target) const {
+    byname::need(target, "RGB.copy", 1);
     target->r = r;
     target->g = g;
     target->b = b;

@@ -8,6 +8,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Sprite.h"
 #include "platform/system/FrameClock.h"
+#include "runtime/TextError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/IntMap.h"
 #include "runtime/ObjectMap.h"
@@ -264,12 +265,17 @@ rt::Dynamic Utils::swap(const rt::Dynamic& current, const rt::Dynamic& a, const 
 }
 
 rt::Ref<rt::Array> Utils::frames(int from, int to, int skip) {
+    // Counted in 64 bits: the ends of the integer range neither wrap nor ask for billions of frames.
+    constexpr long long MOST_FRAMES = 1 << 24;
+    const long long step = std::max<long long>(static_cast<long long>(skip) + 1, 1);
+    const long long span = from < to ? static_cast<long long>(to) - from : static_cast<long long>(from) - to;
+    if (span / step + 1 > MOST_FRAMES)
+        throw rt::TextError("Utils.frames: more than " + std::to_string(MOST_FRAMES) + " frames asked for");
     auto out = rt::Array::make();
-    int step = std::max(skip + 1, 1);
     if (from < to) {
-        for (int v = from; v <= to; v += step) out->push(v);
+        for (long long v = from; v <= to; v += step) out->push(static_cast<int>(v));
     } else {
-        for (int v = from; v >= to; v -= step) out->push(v);
+        for (long long v = from; v >= to; v -= step) out->push(static_cast<int>(v));
     }
     return out;
 }

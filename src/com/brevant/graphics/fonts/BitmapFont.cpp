@@ -213,7 +213,7 @@ rt::Ref<BitmapFont> BitmapFont::loadAngelCode(const Image& image, const rt::Xml&
         int xadvance = v[7];
         _glyphString += encodeUtf8(id);
         if (rect.width > xadvance) {
-            xadvance = static_cast<int>(rect.width);
+            xadvance = rt::intPart(rect.width);
             xoffset = 0;
         }
         // Spaces sit one pixel down whatever the description says.

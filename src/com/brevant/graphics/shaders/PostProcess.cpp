@@ -13,6 +13,7 @@
 #include "platform/tween/Tweener.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/StringMap.h"
 #include "runtime/Trace.h"
 #include "runtime/Xml.h"
@@ -139,8 +140,8 @@ void PostProcess::chooseSources(const std::string& shader, bool literalText, std
 
 void PostProcess::targetSize(int& width, int& height) {
     if (Engine::engine && Engine::engine->isInFullScreen()) {
-        width = static_cast<int>(platform::system::Capabilities::screenResolutionX);
-        height = static_cast<int>(platform::system::Capabilities::screenResolutionY);
+        width = rt::intPart(platform::system::Capabilities::screenResolutionX);
+        height = rt::intPart(platform::system::Capabilities::screenResolutionY);
         return;
     }
     rt::Dynamic w = Engine::projectSetting("stageWidth"), h = Engine::projectSetting("stageHeight");
@@ -153,8 +154,8 @@ void PostProcess::targetSize(int& width, int& height) {
         return;
     }
     double s = scale.isNull() ? 1.0 : scale.toNumber();
-    width = static_cast<int>(w.toNumber() * s);
-    height = static_cast<int>(h.toNumber() * s);
+    width = rt::intPart(w.toNumber() * s);
+    height = rt::intPart(h.toNumber() * s);
 }
 
 void PostProcess::checkFramebuffer() {
@@ -264,8 +265,8 @@ void PostProcess::renderStep(const platform::geom::Rectangle&) {
     gl.Uniform1f(timeUniform, static_cast<float>(time));
     gl.Uniform2f(resolutionUniform, static_cast<float>(sw), static_cast<float>(sh));
     const double scaleX = Engine::screenScaleX * Engine::SCALE, scaleY = Engine::screenScaleY * Engine::SCALE;
-    gl.Uniform2f(resolutionUsUniform, scaleX != 0 ? static_cast<float>(static_cast<int>(sw / scaleX)) : 0.f,
-                 scaleY != 0 ? static_cast<float>(static_cast<int>(sh / scaleY)) : 0.f);
+    gl.Uniform2f(resolutionUsUniform, scaleX != 0 ? static_cast<float>(rt::intPart(sw / scaleX)) : 0.f,
+                 scaleY != 0 ? static_cast<float>(rt::intPart(sh / scaleY)) : 0.f);
     for (const auto& [name, u] : uniforms) gl.Uniform1f(u->id, static_cast<float>(u->value));
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);

@@ -3,6 +3,7 @@
 #include "com/brevant/graphics/DisplayField.h"
 #include "platform/geom/GeomValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "com/brevant/behavior/Script.h"
@@ -10,6 +11,7 @@
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant::graphics::transitions {
 
@@ -22,21 +24,26 @@ void BubblesTransition::start() {
     active = true;
     rect = std::make_shared<platform::display::Shape>();
     graphics = rect->graphics();
-    screenWidth = static_cast<int>(Transition::screenWidth());
-    screenHeight = static_cast<int>(Transition::screenHeight());
+    // The screen's size and the count are reachable by name: NaN, a zero-sized
+    // screen or a count beyond one bubble a pixel give no or fewer bubbles, never
+    // an undefined conversion or a grid nobody could draw.
+    screenWidth = rt::intPart(Transition::screenWidth());
+    screenHeight = rt::intPart(Transition::screenHeight());
     if (direction == IN) {
         graphics->beginFill(static_cast<uint32_t>(color) & 0xFFFFFFu);
         graphics->drawRect(0, 0, screenWidth, screenHeight);
         graphics->endFill();
     }
     drawBitmap = platform::media::BitmapData::create(screenWidth, screenHeight);
-    const double aspect = static_cast<double>(screenWidth) / screenHeight;
+    const bool sized = screenWidth > 0 && screenHeight > 0;
+    const double aspect = sized ? static_cast<double>(screenWidth) / screenHeight : 1.0;
+    const double bubbles = std::min(static_cast<double>(numBubbles), static_cast<double>(screenWidth) * screenHeight);
     // Truncation, as every int() of the grid: a negative root (a negative count) gives no rows.
-    const int rows = numBubbles > 0 ? static_cast<int>(std::sqrt(numBubbles / aspect)) : 0;
-    const int columns = static_cast<int>(rows * aspect);
+    const int rows = sized && bubbles > 0 ? rt::intPart(std::sqrt(bubbles / aspect)) : 0;
+    const int columns = rt::intPart(rows * aspect);
     const double cell = rows > 0 ? static_cast<double>(screenHeight) / rows : 0;
-    const int xo = static_cast<int>(columns * cell - screenWidth);
-    const int yo = static_cast<int>(rows * cell - screenHeight);
+    const int xo = rt::intPart(columns * cell - screenWidth);
+    const int yo = rt::intPart(rows * cell - screenHeight);
     bubblePositions.clear();
     double y = -yo * 0.5;
     for (int row = 0; row < rows; ++row) {

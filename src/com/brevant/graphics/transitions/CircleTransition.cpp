@@ -9,6 +9,7 @@
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant::graphics::transitions {
 
@@ -23,7 +24,7 @@ CircleTransition::CircleTransition(const rt::Dynamic& direction_, double duratio
     : Transition(duration_), color(color_) {
     direction = direction_;
     // The distance from the centre to a corner, so the full circle covers the screen.
-    const int corner = static_cast<int>(std::ceil(std::hypot(centreX(), centreY())));
+    const int corner = rt::intPart(std::ceil(std::hypot(centreX(), centreY())));
     if (direction == IN) {
         endRadius = corner;
     } else if (direction == OUT) {

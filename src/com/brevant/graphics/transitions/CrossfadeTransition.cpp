@@ -7,6 +7,7 @@
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant::graphics::transitions {
 
@@ -15,7 +16,7 @@ CrossfadeTransition::CrossfadeTransition(DisplayPtr oldImg_, double duration_)
 
 void CrossfadeTransition::start() {
     active = true;
-    bitmap = platform::media::BitmapData::create(static_cast<int>(screenWidth()), static_cast<int>(screenHeight()));
+    bitmap = platform::media::BitmapData::create(rt::intPart(screenWidth()), rt::intPart(screenHeight()));
     if (oldImg) bitmap->draw(*oldImg);
     rect = std::make_shared<platform::display::Shape>();
     const auto& g = rect->graphics();

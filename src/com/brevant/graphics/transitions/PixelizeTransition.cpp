@@ -9,6 +9,7 @@
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant::graphics::transitions {
 
@@ -32,19 +33,19 @@ void PixelizeTransition::draw(const rt::Dynamic&) {
     const double w = screenWidth(), h = screenHeight();
     graphics->clear();
     drawScene(*srcImg);
-    c = static_cast<int>(std::ceil(w / pixelSize));
-    r = static_cast<int>(std::ceil(h / pixelSize));
-    xOverflow = static_cast<int>(pixelSize * c - w);
-    yOverflow = static_cast<int>(pixelSize * r - h);
+    c = rt::intPart(std::ceil(w / pixelSize));
+    r = rt::intPart(std::ceil(h / pixelSize));
+    xOverflow = rt::intPart(pixelSize * c - w);
+    yOverflow = rt::intPart(pixelSize * r - h);
     pixelRect.x = -xOverflow * 0.5;
     pixelRect.y = -yOverflow * 0.5;
     pixelRect.width = pixelSize;
     pixelRect.height = pixelSize;
-    halfSize = static_cast<int>(pixelSize * 0.5);
+    halfSize = rt::intPart(pixelSize * 0.5);
     for (int row = 0; row < r; ++row) {
         for (int col = 0; col < c; ++col) {
-            uint32_t sample = srcImg->getPixel32(static_cast<int>(pixelRect.x + halfSize),
-                                                 static_cast<int>(pixelRect.y + halfSize));
+            uint32_t sample = srcImg->getPixel32(rt::intPart(pixelRect.x + halfSize),
+                                                 rt::intPart(pixelRect.y + halfSize));
             graphics->beginFill(sample & 0xFFFFFFu);
             graphics->drawRect(pixelRect.x, pixelRect.y, pixelRect.width, pixelRect.height);
             graphics->endFill();

@@ -6,6 +6,7 @@
 #include "platform/display/Shape.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::graphics::transitions {
@@ -13,8 +14,8 @@ namespace com::brevant::graphics::transitions {
 RectangleTransition::RectangleTransition(const rt::Dynamic& direction_, double duration_, int color_)
     : Transition(duration_), color(color_) {
     direction = direction_;
-    const int w = static_cast<int>(screenWidth());
-    const int h = static_cast<int>(screenHeight());
+    const int w = rt::intPart(screenWidth());
+    const int h = rt::intPart(screenHeight());
     if (direction == IN) {
         endWidth = w;
         endHeight = h;

@@ -9,6 +9,7 @@
 #include "platform/media/BitmapData.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::graphics::transitions {
@@ -42,7 +43,7 @@ SlideTransition::SlideTransition(DisplayPtr sceneSpr_, DisplayPtr sceneCol_, dou
 }
 
 SlideTransition::Image SlideTransition::screenBitmap() const {
-    return platform::media::BitmapData::create(static_cast<int>(screenWidth()), static_cast<int>(screenHeight()));
+    return platform::media::BitmapData::create(rt::intPart(screenWidth()), rt::intPart(screenHeight()));
 }
 
 void SlideTransition::drawScene(platform::media::BitmapData& into) const {

@@ -6,6 +6,7 @@
 #include "platform/media/BitmapData.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 
 namespace com::brevant::graphics::transitions {
 
@@ -64,7 +65,7 @@ void Transition::fadeShape(const std::shared_ptr<platform::display::Shape>& shap
 }
 
 std::shared_ptr<platform::media::BitmapData> Transition::screenBitmap() {
-    return platform::media::BitmapData::create(static_cast<int>(screenWidth()), static_cast<int>(screenHeight()));
+    return platform::media::BitmapData::create(rt::intPart(screenWidth()), rt::intPart(screenHeight()));
 }
 
 void Transition::drawScene(platform::media::BitmapData& into) {

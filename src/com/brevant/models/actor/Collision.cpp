@@ -14,6 +14,8 @@ rt::Ref<rt::IntMap> Collision::collisionResponses = rt::IntMap::make();
 Collision::Collision() : points(rt::Array::make()) { clear(); }
 
 void Collision::clear() {
+    // A record made by name without its constructor, or whose points were written null, gets a fresh list.
+    if (!points) points = rt::Array::make();
     while (!points->empty()) points->pop();
     thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
     thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;

@@ -6,6 +6,7 @@
 #include "platform/media/BitmapData.h"
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::models::background {
@@ -24,8 +25,8 @@ std::string ImageBackground::frameKey(int frame) const {
 
 void ImageBackground::loadGraphics() {
     const int n = std::max(1, static_cast<int>(durations.size()));
-    const int sw = static_cast<int>(Engine::screenWidth * Engine::SCALE);
-    const int sh = static_cast<int>(Engine::screenHeight * Engine::SCALE);
+    const int sw = rt::intPart(Engine::screenWidth * Engine::SCALE);
+    const int sh = rt::intPart(Engine::screenHeight * Engine::SCALE);
     frames.clear();
     for (int i = 0; i < n; ++i) {
         Image loaded = getGraphicAsset(frameKey(i), imageFolder() + "background-" + std::to_string(ID) + "-" +

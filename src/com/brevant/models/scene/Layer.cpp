@@ -10,6 +10,7 @@
 #include "platform/media/BlendMode.h"
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
 namespace com::brevant::models::scene {
@@ -71,8 +72,9 @@ void Layer::updatePosition(double x, double y, double) {
     auto scene = Engine::engine ? Engine::engine->scene : nullptr;
     const double cw = scene ? scene->tileWidth * Engine::SCALE : 0, ch = scene ? scene->tileHeight * Engine::SCALE : 0;
     // Without a tile size every position is one cell.
-    const int column = cw > 0 ? static_cast<int>(std::trunc(xs / cw)) : 0;
-    const int row = ch > 0 ? static_cast<int>(std::trunc(ys / ch)) : 0;
+    // Positions come by name too: NaN or one beyond the integers is a defined cell.
+    const int column = cw > 0 ? rt::intPart(xs / cw) : 0;
+    const int row = ch > 0 ? rt::intPart(ys / ch) : 0;
     cameraMoved = cameraMoved || column != cameraOldX || row != cameraOldY;
     cameraOldX = column;
     cameraOldY = row;

@@ -12,6 +12,7 @@
 #include "platform/media/BitmapData.h"
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::models::scene {
@@ -115,7 +116,7 @@ std::vector<Tile::Image> Tile::createAutotileAnimations(const Image& image, cons
         rt::traceHere("Autotile " + imageKey() + ": image too small for its template");
         return strips;
     }
-    const int halfW = static_cast<int>(tileW * 0.5), halfH = static_cast<int>(tileH * 0.5);
+    const int halfW = rt::intPart(tileW * 0.5), halfH = rt::intPart(tileH * 0.5);
     rect.width = halfW;
     rect.height = halfH;
     for (const auto& corners : format.animCorners) {

@@ -19,6 +19,7 @@
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/IntMap.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
@@ -99,7 +100,7 @@ void TileLayer::updateAutotile(int row, int col) {
     if (!t || !t->hasAutotiles() || !t->autotileFormat) return;
     int flags = 0;
     for (const auto& [flag, offset] : autotileFlagPointMap()) {
-        const int nc = static_cast<int>(offset.x) + col, nr = static_cast<int>(offset.y) + row;
+        const int nc = rt::intPart(offset.x) + col, nr = rt::intPart(offset.y) + row;
         if (!inside(nr, nc)) continue;
         if (getTileAt(nr, nc) == t) continue;
         flags |= flag;
@@ -184,7 +185,10 @@ void TileLayer::draw(int viewX, int viewY) {
     drawnCells_ = 0;
     if (noTiles) return;
     graphics()->clear();
-    if (!scene) return;
+    // A layer a script holds may outlive its scene: the link is followed only
+    // while the table of live objects vouches for it.
+    const rt::Object* link = scene;
+    if (!rt::isLive(link) || dynamic_cast<const Scene*>(link) != scene) return;
     const int tw = scene->tileWidth, th = scene->tileHeight;
     const double scale = Engine::SCALE;
     if (tw < 1 || th < 1 || scale <= 0) return;

@@ -8,6 +8,7 @@
 #include "platform/media/BitmapData.h"
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::models::scene {
@@ -43,8 +44,8 @@ void Tileset::unloadGraphics() {
 }
 
 std::shared_ptr<platform::media::BitmapData> Tileset::convertPixels(const platform::media::BitmapData& image) {
-    const int tw = static_cast<int>(tileWidth * Engine::SCALE);
-    const int th = static_cast<int>(tileHeight * Engine::SCALE);
+    const int tw = rt::intPart(tileWidth * Engine::SCALE);
+    const int th = rt::intPart(tileHeight * Engine::SCALE);
     if (tw < 1 || th < 1) {
         rt::traceHere("Tileset " + sID + " has a tile size of " + std::to_string(tileWidth) + " x " +
                       std::to_string(tileHeight) + "; its still tiles are not drawn");
@@ -77,7 +78,7 @@ platform::geom::Rectangle Tileset::getImageSourceForTile(int tileID, int width, 
     auto tile = tileAt(tileID);
     if (tile && framesAcross > 0) {
         const int fi = tile->frameIndex;
-        const int row = static_cast<int>(std::floor(double(fi) / framesAcross));
+        const int row = rt::intPart(std::floor(double(fi) / framesAcross));
         const int col = fi % framesAcross;
         x = col * width * Engine::SCALE + 2 * col + 1;
         y = row * height * Engine::SCALE + 2 * row + 1;

@@ -10,6 +10,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/media/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
@@ -23,7 +24,7 @@ bool antialias() {
     return v.isNull() || v.toFlag();
 }
 
-int screenPixels(int size) { return static_cast<int>(size * Engine::SCALE); }
+int screenPixels(int size) { return rt::intPart(size * Engine::SCALE); }
 
 }  // namespace
 
