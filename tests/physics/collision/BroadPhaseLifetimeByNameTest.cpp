@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectNamedError.h"
 #include "physics/PhysicsClasses.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/Array.h"
@@ -56,14 +57,7 @@ struct BoxRow {
     void step() { rt::callMethod(world, "step", {1.0 / 60, 8, 3}); }
 };
 
-void expectNamedError(const std::function<void()>& access, const std::string& classAndMember) {
-    try {
-        access();
-        ADD_FAILURE() << "no error; expected one naming " << classAndMember;
-    } catch (const rt::TextError& e) {
-        EXPECT_NE(std::string(e.what()).find(classAndMember), std::string::npos) << e.what();
-    }
-}
+using wgtest::expectNamedError;
 
 class BroadPhaseLifetimeByName : public ::testing::Test {
 protected:

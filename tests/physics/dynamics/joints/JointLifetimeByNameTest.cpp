@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectNamedError.h"
 #include "physics/PhysicsClasses.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/Array.h"
@@ -178,15 +179,7 @@ std::vector<Ending> jointEndings() {
     };
 }
 
-// The call fails with the runtime's error, and its text names the class and member.
-void expectNamedError(const std::function<void()>& access, const std::string& classAndMember) {
-    try {
-        access();
-        ADD_FAILURE() << "no error; expected one naming " << classAndMember;
-    } catch (const rt::TextError& e) {
-        EXPECT_NE(std::string(e.what()).find(classAndMember), std::string::npos) << e.what();
-    }
-}
+using wgtest::expectNamedError;
 
 class JointLifetimeByName : public ::testing::Test {
 protected:
