@@ -1,9 +1,11 @@
 #include "runtime/Object.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <typeinfo>
-#include <unordered_set>
+#include <vector>
 
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
@@ -12,13 +14,98 @@ namespace rt {
 
 namespace {
 
-// The table of live objects. Objects are made on the asset worker thread
-// too, hence the lock; it is never held across a call out.
-struct LiveObjects {
-    std::mutex lock;
-    std::unordered_set<const Object*> objects;
+// A set of addresses, open-addressed: records the physics step makes and
+// drops by the thousand cost no allocation to track.
+class AddressSet {
+public:
+    AddressSet() : slots_(std::size_t(1) << 12, nullptr) {}
 
-    LiveObjects() { objects.reserve(4096); }
+    void insert(const Object* o) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        place(o);
+    }
+
+    std::size_t count(const Object* o) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = home(o);; i = (i + 1) & mask) {
+            if (slots_[i] == o) return 1;
+            if (!slots_[i]) return 0;
+        }
+    }
+
+    void erase(const Object* o) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t hole = home(o);
+        while (slots_[hole] != o) {
+            if (!slots_[hole]) return;
+            hole = (hole + 1) & mask;
+        }
+        // Shift later members of the run back, so no lookup stops early at the hole.
+        for (std::size_t j = (hole + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+            const std::size_t h = home(slots_[j]);
+            const bool reachesHole = hole <= j ? (h <= hole || h > j) : (h <= hole && h > j);
+            if (reachesHole) {
+                slots_[hole] = slots_[j];
+                hole = j;
+            }
+        }
+        slots_[hole] = nullptr;
+        --count_;
+    }
+
+    std::size_t size() const { return count_; }
+
+private:
+    std::vector<const Object*> slots_;
+    std::size_t count_ = 0;
+
+    std::size_t home(const Object* o) const {
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(o);
+        h ^= h >> 29;
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h) & (slots_.size() - 1);
+    }
+
+    void place(const Object* o) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = home(o);
+        while (slots_[i]) {
+            if (slots_[i] == o) return;
+            i = (i + 1) & mask;
+        }
+        slots_[i] = o;
+        ++count_;
+    }
+
+    void grow() {
+        std::vector<const Object*> old(slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        count_ = 0;
+        for (const Object* o : old) {
+            if (o) place(o);
+        }
+    }
+};
+
+// Guards the table. Objects are made on the asset worker thread too, but
+// seldom: the lock is all but never contended, and it is held only for a few
+// instructions, never across a call out.
+class SpinLock {
+public:
+    void lock() {
+        while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
+// The table of live objects.
+struct LiveObjects {
+    SpinLock lock;
+    AddressSet objects;
 };
 
 LiveObjects& liveObjects() {
@@ -29,7 +116,7 @@ LiveObjects& liveObjects() {
 
 void addLive(const Object* o) {
     LiveObjects& t = liveObjects();
-    std::lock_guard<std::mutex> g(t.lock);
+    std::lock_guard<SpinLock> g(t.lock);
     t.objects.insert(o);
 }
 
@@ -41,21 +128,21 @@ Object::Object(const Object& other) : std::enable_shared_from_this<Object>(other
 
 Object::~Object() {
     LiveObjects& t = liveObjects();
-    std::lock_guard<std::mutex> g(t.lock);
+    std::lock_guard<SpinLock> g(t.lock);
     t.objects.erase(this);
 }
 
 bool isLive(const Object* o) {
     if (!o) return false;
     LiveObjects& t = liveObjects();
-    std::lock_guard<std::mutex> g(t.lock);
+    std::lock_guard<SpinLock> g(t.lock);
     return t.objects.count(o) != 0;
 }
 
 Ref<Object> lockIfLive(const Object* o) {
     if (!o) return nullptr;
     LiveObjects& t = liveObjects();
-    std::lock_guard<std::mutex> g(t.lock);
+    std::lock_guard<SpinLock> g(t.lock);
     if (!t.objects.count(o)) return nullptr;
     // A live object whose last owner is going reads as gone too.
     return std::const_pointer_cast<Object>(o->weak_from_this().lock());
@@ -63,7 +150,7 @@ Ref<Object> lockIfLive(const Object* o) {
 
 std::size_t liveObjectCount() {
     LiveObjects& t = liveObjects();
-    std::lock_guard<std::mutex> g(t.lock);
+    std::lock_guard<SpinLock> g(t.lock);
     return t.objects.size();
 }
 

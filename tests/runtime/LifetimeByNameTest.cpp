@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "runtime/ClassBuilder.h"
@@ -80,6 +81,29 @@ TEST_F(LifetimeByName, LiveObjectsAreTrackedFromConstructionToDestruction) {
     }
     EXPECT_EQ(rt::liveObjectCount(), before + 1);
     EXPECT_FALSE(rt::isLive(nullptr));
+}
+
+// Many objects made and dropped in any order: the table grows and keeps answering for each.
+TEST_F(LifetimeByName, TheTableAnswersForManyObjectsMadeAndDroppedInAnyOrder) {
+    const std::size_t before = rt::liveObjectCount();
+    std::vector<std::unique_ptr<Node>> nodes;
+    for (int i = 0; i < 20000; ++i) nodes.push_back(std::make_unique<Node>());
+    std::vector<const Node*> dropped;
+    for (std::size_t i = 0; i < nodes.size(); i += (i % 7) + 1) {
+        dropped.push_back(nodes[i].get());
+        nodes[i].reset();
+    }
+    std::size_t alive = 0;
+    for (const auto& n : nodes) {
+        if (!n) continue;
+        ++alive;
+        ASSERT_TRUE(rt::isLive(n.get()));
+    }
+    EXPECT_EQ(rt::liveObjectCount(), before + alive);
+    // The freed addresses may be reused by the allocator only through new objects; none are made here.
+    for (const Node* d : dropped) ASSERT_FALSE(rt::isLive(d));
+    nodes.clear();
+    EXPECT_EQ(rt::liveObjectCount(), before);
 }
 
 TEST_F(LifetimeByName, LinksAreReadOnlyAndHeldReferencesWritable) {
