@@ -16,6 +16,8 @@ EventMaster::EventMaster() : eventTable(rt::IntMap::make()) {
 }
 
 void EventMaster::add(int queue, const rt::Ref<BrevantEvent>& event) {
+    // A script may have emptied the table by name: then nothing is queued.
+    if (!eventTable) return;
     if (auto list = eventTable->get(queue).array()) list->push(event);
 }
 
@@ -26,6 +28,7 @@ void EventMaster::addGameCenterEvent(const rt::Ref<BrevantEvent>& event) { add(T
 void EventMaster::addKeyboardEvent(const rt::Ref<BrevantEvent>& event) { add(TYPE_KEYBOARD, event); }
 
 void EventMaster::clear() {
+    if (!eventTable) return;
     for (int queue : {TYPE_ADS, TYPE_GAMECENTER, TYPE_KEYBOARD})
         if (auto list = eventTable->get(queue).array()) list->clear();
 }
