@@ -34,6 +34,18 @@ protected:
         com::brevant::Engine::resetStatics();
     }
     std::filesystem::path storeFile(const std::string& name) { return tmp.path() / (name + ".sol"); }
+    // Writes the store back; the runtime's error it fails with, or "" when it was written.
+    static std::string flushFailure(SharedObject& so) {
+        std::string failure;
+        testing::internal::CaptureStdout();
+        try {
+            so.flush();
+        } catch (const rt::TextError& e) {
+            failure = e.what();
+        }
+        testing::internal::GetCapturedStdout();
+        return failure;
+    }
     TestTempDir tmp{"wg-stored-records"};
 };
 
@@ -58,14 +70,7 @@ TEST_F(StoredEngineRecordsTest, AnActorLinkedToAStoredEngineReadsNullOnceTheEngi
         rt::Dynamic record = so->data->get("a");
         ASSERT_TRUE(record.isObject());
         EXPECT_TRUE(rt::getField(record.object(), "engine").isNull());
-        std::string failure;
-        testing::internal::CaptureStdout();
-        try {
-            so->flush();
-        } catch (const rt::TextError& e) {
-            failure = e.what();
-        }
-        testing::internal::GetCapturedStdout();
+        const std::string failure = flushFailure(*so);
         if (!failure.empty()) {
             EXPECT_NE(failure.find("linked.sol"), std::string::npos) << failure;
         }
@@ -84,14 +89,7 @@ TEST_F(StoredEngineRecordsTest, ARecordHoldingAnotherIsReadAndWrittenBack) {
     rt::Dynamic record = so->data->get("a");
     ASSERT_TRUE(record.isObject());
     EXPECT_TRUE(rt::getField(record.object(), "thisActor").isObject());
-    std::string failure;
-    testing::internal::CaptureStdout();
-    try {
-        so->flush();
-    } catch (const rt::TextError& e) {
-        failure = e.what();
-    }
-    testing::internal::GetCapturedStdout();
+    const std::string failure = flushFailure(*so);
     // Written back whole, or refused naming the file: never a crash, never the store lost.
     if (!failure.empty()) {
         EXPECT_NE(failure.find("held.sol"), std::string::npos) << failure;
