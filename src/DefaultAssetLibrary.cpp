@@ -427,6 +427,17 @@ rt::Dynamic libraryQueue(platform::system::MessageQueue& queue) {
 
 }  // namespace
 
+namespace {
+
+// The asset tables are looked up on every load: by name they may be replaced, never emptied.
+rt::Ref<rt::StringMap> assetTable(const rt::Dynamic& v, const char* field) {
+    auto table = v.stringMap();
+    if (!table) throw rt::TextError(std::string("DefaultAssetLibrary.") + field + ": a table of asset names is needed");
+    return table;
+}
+
+} // namespace
+
 void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
     using L = DefaultAssetLibrary;
     c.name("DefaultAssetLibrary")
@@ -449,9 +460,12 @@ void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
                           f({self ? rt::Dynamic(self->selfRef<rt::Object>()) : rt::Dynamic(), event});
                       };
                   })
-        .field("className", &L::className)
-        .field("path", &L::path)
-        .field("type", &L::type)
+        .property("className", [](L& l) { return rt::toDynamic(l.className); },
+                  [](L& l, const rt::Dynamic& v) { l.className = assetTable(v, "className"); })
+        .property("path", [](L& l) { return rt::toDynamic(l.path); },
+                  [](L& l, const rt::Dynamic& v) { l.path = assetTable(v, "path"); })
+        .property("type", [](L& l) { return rt::toDynamic(l.type); },
+                  [](L& l, const rt::Dynamic& v) { l.type = assetTable(v, "type"); })
         .field("lastModified", &L::lastModified)
         .property("timer",
                   [](L& l) {
