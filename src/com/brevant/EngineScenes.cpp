@@ -211,7 +211,8 @@ std::vector<rt::Ref<rt::Array>*> Engine::sceneListenerLists() {
 
 void Engine::loadTerrain() {
     initLayers();
-    if (!scene->wireframes) return;
+    // Called by name with no scene loaded, there is nothing to load.
+    if (!scene || !scene->wireframes) return;
     auto group = getGroup(models::GameModel::TERRAIN_ID, nullptr).objectAs<models::actor::Group>();
     for (const auto& wire : *scene->wireframes) {
         if (!wire) continue;
@@ -237,7 +238,7 @@ void Engine::loadTerrain() {
 
 void Engine::loadRegions() {
     regions = std::make_shared<ObjectTable>(32, true);
-    if (!scene->regions) return;
+    if (!scene || !scene->regions) return;
     for (const auto& [id, def] : *scene->regions) {
         if (!def) continue;
         auto region = models::Region::create(this, def->x, def->y, shapeList(def->shapes),
@@ -254,7 +255,7 @@ void Engine::loadRegions() {
 
 void Engine::loadTerrainRegions() {
     terrainRegions = rt::IntMap::make();
-    if (NO_PHYSICS || !scene->terrainRegions) return;
+    if (NO_PHYSICS || !scene || !scene->terrainRegions) return;
     for (const auto& [id, def] : *scene->terrainRegions) {
         if (!def) continue;
         auto terrain = models::Terrain::create(this, def->x, def->y, shapeList(def->shapes), def->groupID, def->fillColor);
@@ -268,7 +269,7 @@ void Engine::loadTerrainRegions() {
 
 void Engine::loadActors() {
     actorsToCreate = newList();
-    if (!scene->actors) return;
+    if (!scene || !scene->actors) return;
     for (const auto& [id, instance] : *scene->actors) {
         if (!instance) continue;
         rt::Dynamic actor = createActor(rt::Dynamic(rt::Ref<rt::Object>(instance)), true);
