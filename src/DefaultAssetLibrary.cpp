@@ -79,12 +79,19 @@ std::shared_ptr<T> builtAssetAs(const rt::Ref<rt::Object>& made, const std::stri
 }
 
 // Typed results cross the worker as a slot the getter fills and the handler reads.
+// The worker's queue is shared by every library: a library dropped while its requests wait
+// loads nothing for them (an owner of this library keeps it until the getter is done).
 template <class T>
-void queueTyped(DefaultAssetLibrary& library, const std::string& id, std::function<T(const std::string&)> get,
-                std::function<void(T)> handler) {
+void queueTyped(DefaultAssetLibrary& library, const std::string& id,
+                std::function<T(DefaultAssetLibrary&, const std::string&)> get, std::function<void(T)> handler) {
     auto slot = std::make_shared<T>();
-    rt::Function getter([slot, get](const rt::Args& a) {
-        *slot = get(a.empty() ? std::string() : a[0].toText());
+    std::weak_ptr<rt::Object> owner = library.weak_from_this();
+    const bool shared = !owner.expired();
+    DefaultAssetLibrary* raw = &library;
+    rt::Function getter([slot, get, owner, shared, raw](const rt::Args& a) {
+        rt::Ref<rt::Object> keep = owner.lock();
+        if (shared && !keep) return rt::Dynamic();
+        *slot = get(*raw, a.empty() ? std::string() : a[0].toText());
         return rt::Dynamic();
     });
     rt::Function done;
@@ -282,13 +289,13 @@ std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getMusic(const std:
 void DefaultAssetLibrary::loadBitmapData(const std::string& id,
                                          Handler<std::shared_ptr<platform::media::BitmapData>> handler) {
     queueTyped<std::shared_ptr<platform::media::BitmapData>>(
-        *this, id, [this](const std::string& i) { return getBitmapData(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBitmapData(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id,
                                     Handler<std::shared_ptr<platform::system::ByteArray>> handler) {
     queueTyped<std::shared_ptr<platform::system::ByteArray>>(
-        *this, id, [this](const std::string& i) { return getBytes(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBytes(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, Handler<std::optional<std::string>> handler) {
@@ -304,17 +311,17 @@ void DefaultAssetLibrary::loadText(const std::string& id, Handler<std::optional<
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
     queueTyped<std::shared_ptr<platform::media::Sound>>(
-        *this, id, [this](const std::string& i) { return getSound(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getSound(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
     queueTyped<std::shared_ptr<platform::media::Sound>>(
-        *this, id, [this](const std::string& i) { return getMusic(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getMusic(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadFont(const std::string& id, Handler<rt::Ref<rt::Object>> handler) {
     queueTyped<rt::Ref<rt::Object>>(
-        *this, id, [this](const std::string& i) { return getFont(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getFont(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::__load(const rt::Function& getter, const std::string& id, const rt::Function& handler) {
@@ -444,8 +451,13 @@ void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
         .property("eventCallback",
                   [](L& l) {
                       if (!l.eventCallback) return rt::Dynamic();
-                      return rt::Dynamic(rt::Function([&l](const rt::Args& a) {
-                          l.eventCallback(l, rt::detail::argAt(a, 1).toText());
+                      // The callback may outlive the library it was read from.
+                      std::weak_ptr<rt::Object> owner = l.weak_from_this();
+                      return rt::Dynamic(rt::Function([owner](const rt::Args& a) {
+                          auto live = std::dynamic_pointer_cast<L>(owner.lock());
+                          if (!live)
+                              throw rt::TextError("DefaultAssetLibrary.eventCallback: the library is gone");
+                          if (live->eventCallback) live->eventCallback(*live, rt::detail::argAt(a, 1).toText());
                           return rt::Dynamic();
                       }));
                   },

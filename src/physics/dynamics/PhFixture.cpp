@@ -203,14 +203,17 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("create",
                    [](PhFixture& f, const rt::Args& a) {
                        if (f.m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
+                       if (f.m_body) throw rt::TextError("PhFixture.create: the fixture is on a body");
                        f.create(object<PhBody>(a, 0), value<PhTransform>(a, 1),
                                 required<PhFixtureDef>(a, 2, "PhFixture.create"));
                        return rt::Dynamic();
                    })
-        // A fixture with a proxy is in a broad phase whose pairs read its shape.
+        // A fixture with a proxy is in a broad phase whose pairs read its shape; one on a body
+        // (an inactive body's have no proxy) gets a proxy and mass from its shape later.
         .rawMethod("destroy",
                    [](PhFixture& f, const rt::Args&) {
                        if (f.m_proxy) throw rt::TextError("PhFixture.destroy: the fixture has a proxy");
+                       if (f.m_body) throw rt::TextError("PhFixture.destroy: the fixture is on a body");
                        f.destroy();
                        return rt::Dynamic();
                    })

@@ -179,6 +179,33 @@ TEST_F(AssetLibraryTest, AsynchronousRequestsRunOnOneWorkerAndHandOverInOrder) {
     EXPECT_FALSE(DefaultAssetLibrary::workerThread);
 }
 
+// The worker's queue outlives any one library: a request of a library dropped before the worker
+// reaches it answers null, and a callback read from a dropped library fails naming itself.
+TEST_F(AssetLibraryTest, ADroppedLibraryLoadsNothingForItsWaitingRequests) {
+    writeFile("assets/one.txt", "first");
+    writeManifest({{"one", "assets/one.txt", "TEXT"}});
+    rt::registerClass<DefaultAssetLibrary>();
+    std::vector<std::string> got;
+    auto lib = library();
+    rt::setField(lib, "eventCallback", rt::Function([](const rt::Args&) { return rt::Dynamic(); }));
+    rt::Function callback = rt::getField(lib, "eventCallback").function();
+    ASSERT_TRUE(callback);
+    lib->loadText("one", [&](std::optional<std::string> t) { got.push_back(t.value_or("null")); });
+    lib = nullptr;
+    for (int i = 0; i < 2000 && DefaultAssetLibrary::loaded < DefaultAssetLibrary::loading; ++i) {
+        DefaultAssetLibrary::__poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"null"}));
+    DefaultAssetLibrary::__poll();
+    try {
+        callback({rt::Dynamic(), "complete"});
+        ADD_FAILURE() << "a callback of a dropped library ran";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(std::string(e.what()), "DefaultAssetLibrary.eventCallback: the library is gone");
+    }
+}
+
 }  // namespace
 
 namespace {

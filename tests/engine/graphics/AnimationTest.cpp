@@ -169,6 +169,19 @@ TEST(BitmapAnimationTest, FramesAreCutFromTheSheet) {
     EXPECT_FALSE(single->isFinished());
 }
 
+// Columns come from data or a write by name: the largest count and none at all still cut a frame.
+TEST(BitmapAnimationTest, ExtremeColumnCountsCutAFrame) {
+    auto image = BitmapData::create(100, 40, true, 0);
+    auto wide = BitmapAnimation::create(image, 2, 2147483647, 2147483647, SheetAnimation::durationList({1, 1}), true,
+                                        nullptr);
+    EXPECT_EQ(wide->frameWidth, 0);
+    EXPECT_LT(wide->x, 0);
+    wide->across = 0;
+    wide->setFrame(1);
+    wide->updateBitmap();
+    EXPECT_DOUBLE_EQ(wide->region.x, 0);
+}
+
 TEST(BitmapAnimationTest, DrawPassesPositionAngleAndTheCanvasAlpha) {
     auto previous = platform::system::FileSystem::workingDirectory();
     platform::system::FileSystem::setWorkingDirectory(std::string(WG_SOURCE_DIR) + "/tests/fixtures/engine-demo");

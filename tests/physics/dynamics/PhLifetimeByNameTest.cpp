@@ -446,6 +446,24 @@ TEST_F(PhLifetimeByName, NullsAndHalfMadeObjectsFailNamingTheMember) {
         {"body connectEdges with nulls",
          [] { call(make("physics.dynamics.PhBody"), "connectEdges", {rt::Dynamic(), rt::Dynamic(), 0.0}); },
          "PhBody.connectEdges"},
+        // An inactive body's fixtures have no proxy; their shape is read again when it wakes.
+        {"fixture of an inactive body destroyed by name",
+         [&] {
+             auto w = world();
+             auto b = body(w, 2, 0, 0, 1);
+             call(b, "setActive", {false});
+             call(call(b, "getFixtureList").object(), "destroy");
+         },
+         "PhFixture.destroy: the fixture is on a body"},
+        {"fixture of an inactive body made anew by name",
+         [&] {
+             auto w = world();
+             auto b = body(w, 2, 0, 0, 1);
+             call(b, "setActive", {false});
+             call(call(b, "getFixtureList").object(), "create",
+                  {b, make("physics.common.math.PhTransform"), make("physics.dynamics.PhFixtureDef")});
+         },
+         "PhFixture.create: the fixture is on a body"},
         {"body merge null", [] { call(make("physics.dynamics.PhBody"), "merge", {rt::Dynamic()}); }, "PhBody.merge"},
         {"manager by name destroy()", [] { call(make("physics.dynamics.PhContactManager"), "destroy"); },
          "PhContactManager.destroy"},

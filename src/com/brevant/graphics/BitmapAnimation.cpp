@@ -39,8 +39,8 @@ BitmapAnimation::BitmapAnimation(std::shared_ptr<platform::media::BitmapData> sh
     frameWidth = sw / across;
     frameHeight = sh / down;
     bitmapData = platform::media::BitmapData::create(frameWidth, frameHeight);
-    x = -double(sw) / (across * 2) * Engine::SCALE;
-    y = -double(sh) / (down * 2) * Engine::SCALE;
+    x = -double(sw) / (across * 2.0) * Engine::SCALE;
+    y = -double(sh) / (down * 2.0) * Engine::SCALE;
     smoothing = fonts::BitmapFont::antialias();
     region = platform::geom::Rectangle(0, 0, frameWidth * Engine::SCALE, frameHeight * Engine::SCALE);
     pt = platform::geom::Point(0, 0);
@@ -50,8 +50,10 @@ BitmapAnimation::BitmapAnimation(std::shared_ptr<platform::media::BitmapData> sh
 }
 
 void BitmapAnimation::updateBitmap() {
-    region.x = double(frameIndex % across) * frameWidth;
-    region.y = std::floor(double(frameIndex) / across) * frameHeight;
+    // A sheet without columns, as one written by name may be, is one column wide.
+    const int columns = across > 0 ? across : 1;
+    region.x = double(frameIndex % columns) * frameWidth;
+    region.y = std::floor(double(frameIndex) / columns) * frameHeight;
     bitmapData->fillRect(bitmapData->rect(), 0);
     if (sheet) bitmapData->copyPixels(*sheet, region, pt);
     needsUpdate = false;
