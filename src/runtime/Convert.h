@@ -26,6 +26,11 @@ bool parseBool(std::string_view text);
 // range clamp to its ends.
 std::int32_t intPart(double value);
 
+// Sum of two integers wrapped to 32 bits, as the runtime's integer arithmetic does.
+inline std::int32_t addInt(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 // Text form of a number: whole values without a point, otherwise up to 15
 // significant digits; "NaN", "Infinity", "-Infinity".
 std::string floatToText(double value);

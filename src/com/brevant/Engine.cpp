@@ -38,6 +38,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/system/FrameClock.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/Convert.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -775,11 +776,11 @@ void Engine::handleCollision(const ActorPtr& actor, const CollisionRef& event) {
     int g1 = 0;
     int g2 = 0;
     if (NO_PHYSICS) {
-        g1 = GROUP_OFFSET + event->groupA;
-        g2 = GROUP_OFFSET + event->groupB;
+        g1 = rt::addInt(GROUP_OFFSET, event->groupA);
+        g2 = rt::addInt(GROUP_OFFSET, event->groupB);
     } else {
-        g1 = GROUP_OFFSET + physicsGroup(event->thisShape, actor.get());
-        g2 = GROUP_OFFSET + physicsGroup(event->otherShape, other);
+        g1 = rt::addInt(GROUP_OFFSET, physicsGroup(event->thisShape, actor.get()));
+        g2 = rt::addInt(GROUP_OFFSET, physicsGroup(event->otherShape, other));
     }
     int id1 = actor->ID;
     int id2 = other ? other->ID : 0;

@@ -174,6 +174,9 @@ void PhDynamicTree::removeLeaf(PhDynamicTreeNode* leaf) {
 }
 
 void PhDynamicTree::rebalance(int32_t iterations) {
+    // Each pass walks the tree; a count from a script beyond this would run on for minutes.
+    constexpr int32_t most = 1 << 20;
+    if (iterations > most) throw rt::TextError("PhDynamicTree.rebalance: more than " + std::to_string(most) + " passes");
     if (!m_root) return;
     for (int32_t i = 0; i < iterations; ++i) {
         PhDynamicTreeNode* node = m_root;

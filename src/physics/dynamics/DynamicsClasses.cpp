@@ -53,6 +53,9 @@ namespace physics::dynamics {
 namespace byname {
 namespace {
 
+// An island made by name is given its list lengths; a world's never nears this.
+constexpr int32_t MAX_ISLAND_CAPACITY_BY_NAME = 1 << 24;
+
 using common::math::PhMat22;
 using common::math::PhMat22Object;
 using common::math::PhMath;
@@ -579,6 +582,14 @@ void registerIsland() {
         .rawMethod("initialize",
                    [](PhIsland& i, const rt::Args& a) {
                        rt::Ref<rt::Object> listener;
+                       // The island's lists are made this long at once.
+                       for (std::size_t n = 0; n < 3; ++n) {
+                           const int32_t capacity = value<int32_t>(a, n);
+                           if (capacity < 0 || capacity > MAX_ISLAND_CAPACITY_BY_NAME)
+                               throw rt::TextError("PhIsland.initialize: capacity " + std::to_string(capacity) +
+                                                   " is not between 0 and " +
+                                                   std::to_string(MAX_ISLAND_CAPACITY_BY_NAME));
+                       }
                        auto* l = interfaceArg<PhContactListener>(a, 4, "PhIsland.initialize", listener);
                        // The island keeps plain pointers: what it is given by name, it holds.
                        i.m_heldListener = std::move(listener);

@@ -2,7 +2,10 @@
 
 #include "com/brevant/models/ActorClasses.h"
 #include "com/brevant/models/Resource.h"
+#include "ExpectNamedError.h"
 #include "MemberTable.h"
+#include "platform/tween/Tweener.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -80,6 +83,19 @@ TEST_F(ActorsByNameTest, ActorMembersResolve) {
           "toString"}},
         {"com.brevant.models.actor.AngleHolder", {"angle"}},
     });
+}
+
+// The angle tweens work through a holder: an actor made empty by name gets one when it spins,
+// and a script may replace it but not take it away.
+TEST_F(ActorsByNameTest, TheAngleHolderIsNeverEmptied) {
+    auto actor = rt::createEmptyInstance("com.brevant.models.Actor");
+    ASSERT_TRUE(actor);
+    rt::setField(actor, "activeAngleTweens", 1);
+    rt::callMethod(actor, "spinTo", {90.0, 1.0});
+    EXPECT_FALSE(rt::getField(actor, "tweenAngle").isNull());
+    wgtest::expectNamedError([&] { rt::setField(actor, "tweenAngle", rt::Dynamic()); },
+                             "Actor.tweenAngle: an actor keeps an angle holder");
+    platform::tween::Tweener::reset();
 }
 
 TEST_F(ActorsByNameTest, RegionAndTerrainMembersResolve) {

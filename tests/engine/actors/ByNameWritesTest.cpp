@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actors/ActorFixture.h"
+#include "ExpectNamedError.h"
 
 #include "com/brevant/models/Resource.h"
 #include "com/brevant/models/SoundChannel.h"
@@ -117,6 +118,24 @@ TEST_F(ByNameWritesTest, WritesReachWhatTheObjectItselfUses) {
     rt::setField(tile, "autotileMergeSet", rt::Dynamic());
     EXPECT_FALSE(tile->autotileMergeSet) << "null clears the merge set";
     EXPECT_TRUE(rt::getField(tile, "autotileMergeSet").isNull());
+}
+
+// A layer's cells are made for its size, and group keys are sums: neither may run past its range
+// however a script writes them.
+TEST_F(ByNameWritesTest, SizesAndKeysWrittenByNameStayInRange) {
+    auto layer = bnw::scene::TileLayer::create(0, 0, nullptr, 2, 2);
+    for (const char* field : {"numRows", "numCols"}) {
+        wgtest::expectNamedError([&] { rt::setField(layer, field, 2147483647); },
+                                 std::string("TileLayer.") + field + " is read-only by name");
+        EXPECT_EQ(rt::getField(layer, field), rt::Dynamic(2));
+    }
+    EXPECT_FALSE(layer->getTileAt(1, 1));
+
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    rt::setField(a, "groupID", 2147483647);
+    a->update(10);
+    a->checkScreenState();
+    EXPECT_EQ(a->groupID, 2147483647);
 }
 
 TEST_F(ByNameWritesTest, SharedStaticsAreWrittenByName) {

@@ -104,6 +104,12 @@ TEST_F(TilesetTest, AnimatedTileFrameTiming) {
     EXPECT_EQ(still->currFrame, 0);
     EXPECT_EQ(still->currTime, 0);
 
+    // Elapsed times come by name too: the largest ones clamp instead of wrapping.
+    auto busy = addTile(set, 3, 3, {30, 20});
+    busy->update(2147483647);
+    busy->update(2147483647);
+    EXPECT_GT(busy->currTime, 0);
+
     Engine::paused = true;
     int before = tile->currTime;
     tile->update(10);

@@ -464,6 +464,18 @@ TEST_F(PhLifetimeByName, NullsAndHalfMadeObjectsFailNamingTheMember) {
                   {b, make("physics.common.math.PhTransform"), make("physics.dynamics.PhFixtureDef")});
          },
          "PhFixture.create: the fixture is on a body"},
+        // Sizes and counts by name that would exhaust memory or run for minutes.
+        {"island initialize with the largest capacity",
+         [] { call(make("physics.dynamics.PhIsland"), "initialize", {2147483647, 0, 0}); }, "PhIsland.initialize"},
+        {"polygon reserve with the largest count",
+         [] { call(make("physics.collision.shapes.PhPolygonShape"), "reserve", {2147483647}); },
+         "PhPolygonShape.resizeTo"},
+        {"tree rebalance with the largest count",
+         [] { call(make("physics.collision.PhDynamicTree"), "rebalance", {2147483647}); },
+         "PhDynamicTree.rebalance"},
+        {"broad phase rebalance with the largest count",
+         [] { call(make("physics.collision.PhDynamicTreeBroadPhase"), "rebalance", {2147483647}); },
+         "PhDynamicTree.rebalance"},
         {"body merge null", [] { call(make("physics.dynamics.PhBody"), "merge", {rt::Dynamic()}); }, "PhBody.merge"},
         {"manager by name destroy()", [] { call(make("physics.dynamics.PhContactManager"), "destroy"); },
          "PhContactManager.destroy"},

@@ -376,7 +376,13 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
         .field("rSpeed", &A::rSpeed)
         .field("continuousCollision", &A::continuousCollision);
     pointField(c, "tweenLoc", &A::tweenLoc);
-    c.field("tweenAngle", &A::tweenAngle)
+    // The angle tweens read and write the holder: it may be replaced by name, not emptied.
+    c.property("tweenAngle", [](A& a) { return rt::toDynamic(a.tweenAngle); },
+               [](A& a, const rt::Dynamic& v) {
+                   auto holder = rt::fromDynamic<std::shared_ptr<actor::AngleHolder>>(v);
+                   if (!holder) throw rt::TextError("Actor.tweenAngle: an actor keeps an angle holder");
+                   a.tweenAngle = holder;
+               })
         .field("activeAngleTweens", &A::activeAngleTweens)
         .field("activePositionTweens", &A::activePositionTweens)
         .field("cacheWidth", &A::cacheWidth)

@@ -380,6 +380,8 @@ void Actor::growTo(double scaleX, double scaleY, double duration, const rt::Dyna
 
 void Actor::spinTo(double angle, double duration, const rt::Dynamic& easing) {
     auto w = std::weak_ptr<Actor>(std::static_pointer_cast<Actor>(shared_from_this()));
+    // An actor made empty by name has no holder yet.
+    if (!tweenAngle) tweenAngle = std::make_shared<actor::AngleHolder>();
     std::weak_ptr<actor::AngleHolder> h = tweenAngle;
     tweenAngle->angle = realAngle;
     ++activeAngleTweens;
@@ -448,7 +450,8 @@ void Actor::updateTweenProperties() {
         (realScaleX != bodyScale.x || realScaleY != bodyScale.y) && realScaleX != 0 && realScaleY != 0)
         scaleBody(realScaleX, realScaleY);
     const bool position = activePositionTweens > 0;
-    const bool angle = activeAngleTweens > 0;
+    // The counts may be written by name with no tween behind them.
+    const bool angle = activeAngleTweens > 0 && tweenAngle;
     if (position && angle) {
         if (onBody) {
             realX = tweenLoc.x;

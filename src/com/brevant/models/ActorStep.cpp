@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "com/brevant/Engine.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/behavior/Behavior.h"
@@ -26,7 +27,7 @@ void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
     if (hudCheck && (isHUD || alwaysSimulate)) return;
     if (mouseOverListeners && !mouseOverListeners->empty()) updateMouseState();
     int typeKey = type ? type->ID : -1;
-    int groupKey = GROUP_OFFSET + groupID;
+    int groupKey = rt::addInt(GROUP_OFFSET, groupID);
     auto engineLists = engine ? engine->collisionListeners : nullptr;
     bool wantCollisions = collisionListenerCount > 0 ||
                           (engineLists && ((type && engineLists->exists(typeKey)) || engineLists->exists(groupKey)));
@@ -85,7 +86,7 @@ void Actor::checkScreenState() {
     runListenerList(positionListeners, {enteredScreen, exitedScreen, enteredScene, exitedScene}, 4148,
                     "invokeListeners5");
     if (engine && engine->typeGroupPositionListeners) {
-        auto groupList = engine->typeGroupPositionListeners->get(GROUP_OFFSET + groupID).array();
+        auto groupList = engine->typeGroupPositionListeners->get(rt::addInt(GROUP_OFFSET, groupID)).array();
         auto typeList = engine->typeGroupPositionListeners->get(typeID).array();
         rt::Dynamic self{rt::Ref<rt::Object>(shared_from_this())};
         runListenerList(groupList, {self, enteredScreen, exitedScreen, enteredScene, exitedScene}, 4175,

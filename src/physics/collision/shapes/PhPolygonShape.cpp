@@ -204,6 +204,11 @@ double PhPolygonShape::computeSubmergedArea(const PhVec2& normal, double offset,
 }
 
 void PhPolygonShape::resizeTo(int32_t count) {
+    // Sizes come by name too; a polygon of millions of vertices is a fault, not a shape.
+    constexpr int32_t most = 1 << 20;
+    if (count < 0 || count > most)
+        throw rt::TextError("PhPolygonShape.resizeTo: " + std::to_string(count) + " vertices is not between 0 and " +
+                            std::to_string(most));
     m_vertices.resize(count);
     m_normals.resize(count);
 }

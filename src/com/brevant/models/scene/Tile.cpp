@@ -46,7 +46,7 @@ std::string Tile::imageKey() const {
 void Tile::update(double elapsed) {
     // A tile without durations (bad data) stays still like a tile of one frame.
     if (durations.size() <= 1 || Engine::paused) return;
-    if (std::isfinite(elapsed)) currTime += static_cast<int>(std::floor(elapsed));
+    if (std::isfinite(elapsed)) currTime = rt::intPart(double(currTime) + std::floor(elapsed));
     const bool inside = currFrame >= 0 && currFrame < static_cast<int>(durations.size());
     const int d = inside ? durations[static_cast<std::size_t>(currFrame)] : 0;
     if (currTime <= d) return;

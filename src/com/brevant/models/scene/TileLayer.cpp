@@ -191,11 +191,12 @@ void TileLayer::draw(int viewX, int viewY) {
     if (!rt::isLive(link) || dynamic_cast<const Scene*>(link) != scene) return;
     const int tw = scene->tileWidth, th = scene->tileHeight;
     const double scale = Engine::SCALE;
-    if (tw < 1 || th < 1 || scale <= 0) return;
+    // The scale and the screen's size are statics a script may write.
+    if (tw < 1 || th < 1 || !(scale > 0)) return;
     const double vx = std::floor(std::abs(double(viewX))), vy = std::floor(std::abs(double(viewY)));
-    const int startCol = static_cast<int>(vx / scale / tw), startRow = static_cast<int>(vy / scale / th);
-    const int endCol = std::min(numCols, startCol + Engine::screenWidth / tw + 2);
-    const int endRow = std::min(numRows, startRow + Engine::screenHeight / th + 2);
+    const int startCol = rt::intPart(vx / scale / tw), startRow = rt::intPart(vy / scale / th);
+    const int endCol = int(std::min<long long>(numCols, (long long)startCol + Engine::screenWidth / tw + 2));
+    const int endRow = int(std::min<long long>(numRows, (long long)startRow + Engine::screenHeight / th + 2));
     if (startRow >= endRow) return;
     const bool smooth = antialias();
     const int flags = blendFlag(blendName);
@@ -229,7 +230,7 @@ void TileLayer::draw(int viewX, int viewY) {
                 t = t->autotiles[static_cast<size_t>(index)];
             }
             pixels = t->pixels ? t->pixels : tileset->pixels;
-            flashPoint.setTo(col * tw * scale, row * th * scale);
+            flashPoint.setTo(double(col) * tw * scale, double(row) * th * scale);
             std::shared_ptr<platform::display::Tilesheet> sheet;
             double index = 0;
             if (t->data) {
@@ -298,8 +299,15 @@ void TileLayer::describe(rt::ClassBuilder<TileLayer>& c) {
                   [](TileLayer& l, const rt::Dynamic& v) { l.setAutotileRowsValue(v); })
         .field("grid", &TileLayer::grid)
         .field("scene", &TileLayer::scene)
-        .field("numRows", &TileLayer::numRows)
-        .field("numCols", &TileLayer::numCols)
+        // The cells are made for the layer's size: a size written later would index past them.
+        .property("numRows", [](TileLayer& l) { return rt::Dynamic(l.numRows); },
+                  [](TileLayer&, const rt::Dynamic&) {
+                      throw rt::TextError("TileLayer.numRows is read-only by name: it is the size the layer was made with");
+                  })
+        .property("numCols", [](TileLayer& l) { return rt::Dynamic(l.numCols); },
+                  [](TileLayer&, const rt::Dynamic&) {
+                      throw rt::TextError("TileLayer.numCols is read-only by name: it is the size the layer was made with");
+                  })
         .field("blendName", &TileLayer::blendName)
         .field("bitmapData", &TileLayer::bitmapData)
         .field("pixels", &TileLayer::pixels);
