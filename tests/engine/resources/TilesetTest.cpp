@@ -66,6 +66,10 @@ TEST_F(TilesetTest, SheetRectanglesFollowTheScale) {
         EXPECT_EQ(none.x, 0);
         EXPECT_EQ(none.width, c.size) << "an id without a tile gives the corner rectangle";
     }
+    // Frame indices and sizes by name at their largest give a far rectangle, not a wrapped one.
+    auto set = tileset(1, 16, 16);
+    addTile(set, 5, 1073741823);
+    EXPECT_GT(set->getImageSourceForTile(5, 32, 32).y, 1e10);
 }
 
 TEST_F(TilesetTest, SheetIndicesSkipEmptySlotsAndZeroTileSizeIsGuarded) {

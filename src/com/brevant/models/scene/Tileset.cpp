@@ -80,8 +80,9 @@ platform::geom::Rectangle Tileset::getImageSourceForTile(int tileID, int width, 
         const int fi = tile->frameIndex;
         const int row = rt::intPart(std::floor(double(fi) / framesAcross));
         const int col = fi % framesAcross;
-        x = col * width * Engine::SCALE + 2 * col + 1;
-        y = row * height * Engine::SCALE + 2 * row + 1;
+        // In doubles: frame indices and tile sizes may come from a script at any size.
+        x = double(col) * width * Engine::SCALE + 2.0 * col + 1;
+        y = double(row) * height * Engine::SCALE + 2.0 * row + 1;
     }
     temp.setTo(x, y, width * Engine::SCALE, height * Engine::SCALE);
     return temp;
