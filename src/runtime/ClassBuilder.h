@@ -130,6 +130,25 @@ public:
         return *this;
     }
 
+    // A count of the entries of a fixed store that the object's code walks: a write outside
+    // 0..most would walk past the store, and fails naming the field.
+    template <class C>
+    ClassBuilder& countField(std::string fieldName, std::int32_t C::*member, std::int32_t most) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        FieldInfo f;
+        f.name = std::move(fieldName);
+        f.get = [member](Object& o) -> Dynamic { return Dynamic(self(o).*member); };
+        f.set = [member, most, cls = &cls_, n = f.name](Object& o, const Dynamic& v) {
+            const std::int32_t count = ValueTraits<std::int32_t>::fromDynamic(v);
+            if (count < 0 || count > most)
+                throw TextError(detail::memberName(cls, n) + ": " + std::to_string(count) + " is not between 0 and " +
+                                std::to_string(most));
+            self(o).*member = count;
+        };
+        cls_.addField(std::move(f));
+        return *this;
+    }
+
     // A computed member; an empty setter makes it read-only (writes fail like unknown names).
     ClassBuilder& property(std::string fieldName, std::function<Dynamic(T&)> get,
                            std::function<void(T&, const Dynamic&)> set = {}) {

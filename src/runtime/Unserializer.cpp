@@ -15,6 +15,7 @@
 #include "runtime/TextError.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -545,6 +546,14 @@ Dynamic unserializerDefaultResolver() {
     return Dynamic(r);
 }
 
+int placeInText(const Unserializer&, const Dynamic& v, int most, const char* field) {
+    const int at = v.toInt();
+    if (at < 0 || at > most)
+        throw TextError(std::string("Unserializer.") + field + ": " + std::to_string(at) + " is not between 0 and " +
+                        std::to_string(most));
+    return at;
+}
+
 } // namespace
 
 void Unserializer::describe(ClassBuilder<Unserializer>& c) {
@@ -552,9 +561,21 @@ void Unserializer::describe(ClassBuilder<Unserializer>& c) {
     c.name("rt.Unserializer")
         .factory([](const Args& a) { return std::make_shared<U>(a.empty() ? std::string() : a[0].toText()); })
         .emptyFactory([] { return std::make_shared<U>(std::string()); })
-        .field("buf", &U::buf)
-        .field("pos", &U::pos)
-        .field("length", &U::length)
+        // The reader walks buf up to length from pos: by name the three stay in step, so it never
+        // reads outside the text.
+        .property("buf", [](U& u) { return Dynamic(u.buf); },
+                  [](U& u, const Dynamic& v) {
+                      u.buf = v.toText();
+                      u.length = static_cast<int>(std::min<size_t>(u.buf.size(), INT32_MAX));
+                      u.pos = std::min(u.pos, u.length);
+                  })
+        .property("pos", [](U& u) { return Dynamic(u.pos); },
+                  [](U& u, const Dynamic& v) { u.pos = placeInText(u, v, u.length, "pos"); })
+        .property("length", [](U& u) { return Dynamic(u.length); },
+                  [](U& u, const Dynamic& v) {
+                      u.length = placeInText(u, v, static_cast<int>(std::min<size_t>(u.buf.size(), INT32_MAX)), "length");
+                      u.pos = std::min(u.pos, u.length);
+                  })
         .field("cache", &U::cache)
         .field("scache", &U::scache)
         .property(

@@ -5,11 +5,12 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
 void SceneAmbience::init() {
-    int id = static_cast<int>(std::lround(soundID));
+    int id = rt::intPart(std::round(soundID));
     rt::Dynamic sound = getSound(id);
     // A missing or mistyped id leaves the scene silent rather than failing its load.
     if (sound.isNull()) {

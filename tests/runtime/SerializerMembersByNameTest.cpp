@@ -53,3 +53,29 @@ TEST(SerializerMembersByNameTest, ResolverReadAndWrittenByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader walks its text from pos up to length: by name neither may point outside the text.
+TEST(SerializerMembersByNameTest, TheReadersPlaceStaysInsideItsText) {
+    rt::registerRuntimeClasses();
+    auto reader = rt::createInstance("rt.Unserializer", {"i12"});
+    ASSERT_TRUE(reader);
+    for (const char* field : {"pos", "length"})
+        for (int outside : {-1, 4, 2147483647}) {
+            try {
+                rt::setField(reader, field, outside);
+                ADD_FAILURE() << field << " = " << outside;
+            } catch (const rt::TextError& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string("Unserializer.") + field), std::string::npos);
+            }
+        }
+    rt::setField(reader, "pos", 1);
+    EXPECT_EQ(rt::callMethod(reader, "readDigits", {}), rt::Dynamic(12));
+    rt::setField(reader, "buf", "f");
+    EXPECT_EQ(rt::getField(reader, "length"), rt::Dynamic(1));
+    EXPECT_EQ(rt::getField(reader, "pos"), rt::Dynamic(1)) << "a shorter text brings the place back inside it";
+    EXPECT_TRUE(rt::callMethod(reader, "readFloat", {}).isNumber());
+}
+
+}  // namespace

@@ -225,7 +225,7 @@ void PhSimplex::describe(rt::ClassBuilder<PhSimplex>& c) {
             for (PhSimplexVertex& v : s.m_vertices) list->push(ba::member(s, v));
             return rt::Dynamic(list);
         })
-        .field("m_count", &T::m_count);
+        .countField("m_count", &T::m_count, 3);
 }
 
 } // namespace physics::collision

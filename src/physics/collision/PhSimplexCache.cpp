@@ -28,7 +28,7 @@ void PhSimplexCache::describe(rt::ClassBuilder<PhSimplexCache>& c) {
     using T = PhSimplexCache;
     c.name("physics.collision.PhSimplexCache")
         .field("metric", &T::metric)
-        .field("count", &T::count)
+        .countField("count", &T::count, 3)
         .property("indexA", [](T& s) { return cacheIndexList(s.indexA); },
                   [](T& s, const rt::Dynamic& v) { setCacheIndexList(s.indexA, v); })
         .property("indexB", [](T& s) { return cacheIndexList(s.indexB); },

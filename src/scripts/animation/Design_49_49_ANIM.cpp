@@ -156,8 +156,8 @@ void Design_49_49_ANIM::board(double x, double y) {
     bool g = goofy();
     _InstImgBoard->scaleX = g ? -1.3 : 1.3;
     _InstImgBoard->scaleY = 1.3;
-    int bx = static_cast<int>(g ? _IMGPOSX - 25 : _IMGPOSX + 25);
-    int by = static_cast<int>(_boardIMGPOSY - 30);
+    int bx = rt::intPart(g ? _IMGPOSX - 25 : _IMGPOSX + 25);
+    int by = rt::intPart(_boardIMGPOSY - 30);
     Script::attachImageToLayer(_InstImgBoard, 0, "0", bx, by, 1);
     set("_IMGBoardIsATTACH", _IMGBoardIsATTACH, true);
 }
@@ -433,7 +433,7 @@ void Design_49_49_ANIM::showFrame() {
     _InstImgAnimFrame->scaleX = goofy() ? -scale : scale;
     _InstImgAnimFrame->scaleY = scale;
     if (flag(attr::input::GHOST)) Script::fadeImageTo(_InstImgAnimFrame, 0.5, 0, rt::Dynamic());
-    Script::attachImageToLayer(_InstImgAnimFrame, 0, "1", static_cast<int>(_IMGPOSX), static_cast<int>(_IMGPOSY), 2);
+    Script::attachImageToLayer(_InstImgAnimFrame, 0, "1", rt::intPart(_IMGPOSX), rt::intPart(_IMGPOSY), 2);
     set("_AttachIMG", _AttachIMG, true);
 }
 

@@ -6,6 +6,7 @@
 #include "scripts/GameAttributes.h"
 #include "scripts/GameMessages.h"
 #include "scripts/TuningIndex.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
@@ -253,7 +254,7 @@ void Design_10_10_SPEED::forces() {
                 set("_SPEED", _SPEED, _SPEED > 0 ? _SPEED - _grindfriction : 0);
             }
         } else {
-            int id = static_cast<int>(_CurrentTileIDRAIL);
+            int id = rt::intPart(_CurrentTileIDRAIL);
             bool sloped = id == _CurrentTileIDRAIL && (id == 1 || id == 2 || id == 4 || id == 5 || id == 7 ||
                                                       id == 8 || id == 10 || id == 11);
             if (sloped) {

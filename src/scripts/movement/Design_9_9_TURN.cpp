@@ -8,6 +8,7 @@
 #include "scripts/GameAttributes.h"
 #include "scripts/GameMessages.h"
 #include "scripts/TuningIndex.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
@@ -246,7 +247,7 @@ void Design_9_9_TURN::landingCheck() {
         int row = _TransTYPE == "right" ? 0 : _TransTYPE == "left" ? 1 : _TransTYPE == "down" ? 2
                   : _TransTYPE == "up"  ? 3
                                         : -1;
-        int pie = static_cast<int>(_PIE);
+        int pie = rt::intPart(_PIE);
         if (row >= 0 && pie >= 1 && pie <= 4) rampCase = cases[row][pie - 1];
     }
     if (rampCase) {

@@ -6,6 +6,7 @@
 #include "runtime/ClassBuilder.h"
 #include "scripts/TextLines.h"
 #include "scripts/GameAttributes.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
@@ -24,9 +25,9 @@ void Design_40_40_testmap::init() {
     // A missing list or picture is traced by the reader and leaves a placeholder
     // in its place: the map still plays, its tables decide what can be ridden.
     for (int k = 0; k < PIECES; ++k) {
-        std::string name = _listTotalImage->get(static_cast<int>(_CurrentLOOP)).toText();
+        std::string name = _listTotalImage->get(rt::intPart(_CurrentLOOP)).toText();
         auto piece = instance(DataUtils::getImageData(testmapMapName() + "/" + name));
-        Script::attachImageToLayer(piece, 0, "0", static_cast<int>(_LOOPX * 1024), static_cast<int>(_LOOPY * 704), 2);
+        Script::attachImageToLayer(piece, 0, "0", rt::intPart(_LOOPX * 1024), rt::intPart(_LOOPY * 704), 2);
         set("_CurrentLOOP", _CurrentLOOP, _CurrentLOOP + 1);
         set("_LOOPX", _LOOPX, _LOOPX + 1);
         if (_LOOPX > PER_ROW - 1) {

@@ -12,6 +12,7 @@
 #include "runtime/ClassBuilder.h"
 #include "scripts/GameAttributes.h"
 #include "scripts/GameMessages.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
@@ -75,7 +76,7 @@ double Design_111_111_GAP::mapNumber() {
 
 int Design_111_111_GAP::judgedIndex() const {
     if (!std::isfinite(_GAPNUMinList) || _GAPNUMinList < 0) return -1;
-    return static_cast<int>(_GAPNUMinList);
+    return rt::intPart(_GAPNUMinList);
 }
 
 void Design_111_111_GAP::onUpdate(double, const rt::Dynamic&) {
@@ -194,7 +195,7 @@ void Design_111_111_GAP::_customEvent_img() {
 }
 
 void Design_111_111_GAP::_customEvent_pts() {
-    int m = static_cast<int>(mapNumber());
+    int m = rt::intPart(mapNumber());
     if (auto points = gameList(gameattr::LIST_MAP_PTS)) {
         double had = m < points->length() ? points->get(m).toNumber() : 0;
         points->set(m, (std::isfinite(had) ? had : 0) + 1);

@@ -19,6 +19,7 @@
 #include "runtime/Array.h"
 #include "runtime/Trace.h"
 #include "scripts/AttributeRefs.h"
+#include "runtime/Convert.h"
 
 namespace scripts {
 
@@ -85,7 +86,7 @@ void watchPlayer(Probe& p, Actor& a) {
     auto txt = [&](const char* b, const char* n) { return a.getValue(b, n).toText(); };
     auto on = [&](const char* b, const char* n) { return a.getValue(b, n).toFlag(); };
 
-    int col = static_cast<int>(std::floor(a.getX(false) / 32)), row = static_cast<int>(std::floor(a.getY(false) / 32));
+    int col = rt::intPart(std::floor(a.getX(false) / 32)), row = rt::intPart(std::floor(a.getY(false) / 32));
     if (col != s.col || row != s.row) {
         s.col = col;
         s.row = row;

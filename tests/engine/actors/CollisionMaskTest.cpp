@@ -110,6 +110,11 @@ TEST_F(CollisionMaskTest, MasklistBoundsRemovalAndGroupFilter) {
     auto region = std::make_shared<Hitbox>(10, 10, 0, 0, false, GameModel::REGION_ID);
     region->assignTo(player);
     EXPECT_TRUE(doodad->_mask->collide(region));
+    // A list put inside itself, as a script may, meets nothing instead of recursing without end.
+    auto loop = Masklist::make({}, a);
+    loop->add(loop);
+    EXPECT_FALSE(loop->collide(region));
+    loop->_masks.clear();
 }
 
 TEST_F(CollisionMaskTest, CollisionInfoPoolReturnsRecordsAsLeft) {

@@ -1,5 +1,6 @@
 #include "physics/collision/shapes/PhPolygonShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/collision/PhAABB.h"
@@ -411,15 +412,35 @@ std::vector<PhVec2> vectorsOf(const rt::Dynamic& list) {
 
 double numberArg(const rt::Args& a, size_t i) { return i < a.size() ? rt::toNumber(a[i]) : 0.0; }
 
+std::vector<PhVec2> pointsFor(const PhPolygonShape& p, const rt::Dynamic& v, const char* field) {
+    auto points = rt::fromDynamic<std::vector<PhVec2>>(v);
+    if (points.size() < static_cast<size_t>(p.m_vertexCount))
+        throw rt::TextError(std::string("PhPolygonShape.") + field + ": " + std::to_string(points.size()) +
+                            " points for a polygon of " + std::to_string(p.m_vertexCount) + " vertices");
+    return points;
+}
+
 } // namespace
 
 void PhPolygonShape::describe(rt::ClassBuilder<PhPolygonShape>& c) {
     c.name("physics.collision.shapes.PhPolygonShape")
         .base<PhShape>()
         .field("m_centroid", &PhPolygonShape::m_centroid)
-        .field("m_vertices", &PhPolygonShape::m_vertices)
-        .field("m_normals", &PhPolygonShape::m_normals)
-        .field("m_vertexCount", &PhPolygonShape::m_vertexCount)
+        // Everything that reads a polygon reads m_vertexCount vertices and normals: the lists and
+        // the count are written by name only as they stay in step.
+        .property("m_vertices", [](PhPolygonShape& p) { return rt::toDynamic(p.m_vertices); },
+                  [](PhPolygonShape& p, const rt::Dynamic& v) { p.m_vertices = pointsFor(p, v, "m_vertices"); })
+        .property("m_normals", [](PhPolygonShape& p) { return rt::toDynamic(p.m_normals); },
+                  [](PhPolygonShape& p, const rt::Dynamic& v) { p.m_normals = pointsFor(p, v, "m_normals"); })
+        .property("m_vertexCount", [](PhPolygonShape& p) { return rt::Dynamic(p.m_vertexCount); },
+                  [](PhPolygonShape& p, const rt::Dynamic& v) {
+                      const int32_t n = rt::fromDynamic<int32_t>(v);
+                      const size_t held = std::min(p.m_vertices.size(), p.m_normals.size());
+                      if (n < 0 || static_cast<size_t>(n) > held)
+                          throw rt::TextError("PhPolygonShape.m_vertexCount: " + std::to_string(n) +
+                                              " vertices where the polygon holds " + std::to_string(held));
+                      p.m_vertexCount = n;
+                  })
         .rawMethod("setAsArray",
                    [](PhPolygonShape& p, const rt::Args& a) {
                        p.setAsArray(vectorsOf(a.empty() ? rt::Dynamic() : a[0]), numberArg(a, 1));

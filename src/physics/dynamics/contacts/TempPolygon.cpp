@@ -39,7 +39,7 @@ void TempPolygon::describe(rt::ClassBuilder<TempPolygon>& c) {
                   [](T& p, const rt::Dynamic& v) { copyVectors(p.vertices, v, "vertices"); })
         .property("normals", [](T& p) { return vectorList(p.normals); },
                   [](T& p, const rt::Dynamic& v) { copyVectors(p.normals, v, "normals"); })
-        .field("count", &T::count);
+        .countField("count", &T::count, T::capacity);
 }
 
 } // namespace physics::dynamics::contacts

@@ -412,7 +412,8 @@ void PostProcess::removeFromParent() {
 void PostProcess::enable(const rt::Ref<PostProcess>& to) {
     if (Engine::engine && Engine::engine->root) {
         auto root = Engine::engine->root;
-        root->addChildAt(view(), std::max(0, root->numChildren()));
+        // On top; a second enable moves it there again instead of asking for a place past the end.
+        root->addChild(view());
     }
     set_to(to);
 }

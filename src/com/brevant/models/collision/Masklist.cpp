@@ -12,6 +12,17 @@ namespace com::brevant::models::collision {
 
 namespace {
 
+// Lists nest in lists, and by name a list may end up inside itself or be its own members' list:
+// the walks that follow members and lists stop at this depth.
+constexpr int MAX_NESTING = 64;
+
+struct Nesting {
+    explicit Nesting(int& depth) : depth_(depth), allowed(++depth <= MAX_NESTING) {}
+    ~Nesting() { --depth_; }
+    int& depth_;
+    const bool allowed;
+};
+
 bool tableSaysCollide(int a, int b) {
     const auto& map = GameModel::collisionMap;
     if (a < 0 || b < 0 || static_cast<size_t>(a) >= map.size()) return false;
@@ -40,6 +51,10 @@ void Masklist::inheritGroup(Mask& m) const {
 
 bool Masklist::collide(const std::shared_ptr<Mask>& other) {
     if (!other) return false;
+    // A list may be put inside itself by name; such a loop never collides instead of recursing forever.
+    static thread_local int depth = 0;
+    Nesting nesting(depth);
+    if (!nesting.allowed) return false;
     for (size_t i = 0; i < _masks.size(); ++i) {
         std::shared_ptr<Mask> m = _masks[i];
         if (!m) continue;
@@ -81,6 +96,9 @@ void Masklist::assignTo(const std::shared_ptr<Actor>& actor) {
 }
 
 void Masklist::update() {
+    static thread_local int depth = 0;
+    Nesting nesting(depth);
+    if (!nesting.allowed) return;
     int left = 100000, top = 100000, right = 0, bottom = 0;
     for (int i = _count - 1; i >= 0; --i) {
         if (static_cast<size_t>(i) >= _masks.size() || !_masks[static_cast<size_t>(i)]) continue;
