@@ -378,9 +378,13 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .field("m_bodyList", &PhWorld::m_bodyList)
         .field("m_jointList", &PhWorld::m_jointList)
         .field("m_contactList", &PhWorld::m_contactList)
-        .field("m_bodyCount", &PhWorld::m_bodyCount)
-        .field("m_contactCount", &PhWorld::m_contactCount)
-        .field("m_jointCount", &PhWorld::m_jointCount)
+        // The step sizes its island from these counts: they are the world's own bookkeeping.
+        .property("m_bodyCount", [](PhWorld& w) { return rt::Dynamic(w.m_bodyCount); },
+                  refusedWrite("PhWorld.m_bodyCount"))
+        .property("m_contactCount", [](PhWorld& w) { return rt::Dynamic(w.m_contactCount); },
+                  refusedWrite("PhWorld.m_contactCount"))
+        .property("m_jointCount", [](PhWorld& w) { return rt::Dynamic(w.m_jointCount); },
+                  refusedWrite("PhWorld.m_jointCount"))
         .field("m_controllerList", &PhWorld::m_controllerList)
         .field("m_controllerCount", &PhWorld::m_controllerCount)
         // The step reads the gravity vector: it is replaced, never taken away.

@@ -465,6 +465,8 @@ TEST_F(PhLifetimeByName, NullsAndHalfMadeObjectsFailNamingTheMember) {
          },
          "PhFixture.create: the fixture is on a body"},
         // Sizes and counts by name that would exhaust memory or run for minutes.
+        {"world body count written", [&] { rt::setField(world(), "m_bodyCount", 2147483647); },
+         "PhWorld.m_bodyCount is read-only"},
         {"island initialize with the largest capacity",
          [] { call(make("physics.dynamics.PhIsland"), "initialize", {2147483647, 0, 0}); }, "PhIsland.initialize"},
         {"polygon reserve with the largest count",
