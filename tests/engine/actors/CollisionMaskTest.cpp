@@ -112,7 +112,7 @@ TEST_F(CollisionMaskTest, MasklistBoundsRemovalAndGroupFilter) {
     EXPECT_TRUE(doodad->_mask->collide(region));
     // A list put inside itself, as a script may, meets nothing instead of recursing without end.
     auto loop = Masklist::make({}, a);
-    loop->add(loop);
+    for (int i = 0; i < 3; ++i) loop->add(loop);
     EXPECT_FALSE(loop->collide(region));
     loop->_masks.clear();
 }

@@ -51,10 +51,18 @@ void Masklist::inheritGroup(Mask& m) const {
 
 bool Masklist::collide(const std::shared_ptr<Mask>& other) {
     if (!other) return false;
-    // A list may be put inside itself by name; such a loop never collides instead of recursing forever.
+    // By name a list may be put inside itself, or one list in another many times: within one test
+    // each list is walked once (a second walk would answer as the first did, false).
+    static thread_local std::vector<const Masklist*> walked;
     static thread_local int depth = 0;
     Nesting nesting(depth);
-    if (!nesting.allowed) return false;
+    struct Walk {
+        ~Walk() {
+            if (depth == 1) walked.clear();
+        }
+    } walk;
+    if (!nesting.allowed || std::find(walked.begin(), walked.end(), this) != walked.end()) return false;
+    walked.push_back(this);
     for (size_t i = 0; i < _masks.size(); ++i) {
         std::shared_ptr<Mask> m = _masks[i];
         if (!m) continue;
