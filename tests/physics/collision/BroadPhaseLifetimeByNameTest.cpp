@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "physics/MadeByName.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,13 +21,8 @@ namespace broad_phase_lifetime_by_name {
 
 using physics::common::math::PhVec2;
 
-rt::Dynamic vec(double x, double y) { return rt::toDynamic(PhVec2(x, y)); }
-
-rt::Ref<rt::Object> make(const char* className, const rt::Args& args = {}) {
-    auto o = rt::createInstance(className, args);
-    EXPECT_NE(o, nullptr) << className;
-    return o;
-}
+using wgtest::make;
+using wgtest::vec;
 
 // A world of boxes in a row, made by name; the boxes touch their neighbours so the broad phase
 // pairs them.

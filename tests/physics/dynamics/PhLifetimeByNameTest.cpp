@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "physics/MadeByName.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,13 +27,8 @@ namespace {
 
 using common::math::PhVec2;
 
-rt::Dynamic vec(double x, double y) { return rt::toDynamic(PhVec2(x, y)); }
-
-rt::Ref<rt::Object> make(const char* className, const rt::Args& args = {}) {
-    auto o = rt::createInstance(className, args);
-    EXPECT_NE(o, nullptr) << className;
-    return o;
-}
+using wgtest::make;
+using wgtest::vec;
 
 rt::Dynamic call(const rt::Ref<rt::Object>& o, const char* name, const rt::Args& args = {}) {
     return rt::callMethod(o, name, args);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "physics/MadeByName.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,13 +23,8 @@ namespace joint_lifetime_by_name {
 
 using physics::common::math::PhVec2;
 
-rt::Dynamic vec(double x, double y) { return rt::toDynamic(PhVec2(x, y)); }
-
-rt::Ref<rt::Object> make(const char* className, const rt::Args& args = {}) {
-    auto o = rt::createInstance(className, args);
-    EXPECT_NE(o, nullptr) << className;
-    return o;
-}
+using wgtest::make;
+using wgtest::vec;
 
 rt::Dynamic bodyType(const char* name) { return rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), name); }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "physics/common/math/PhVec2.h"
+#include "runtime/Reflect.h"
+#include "runtime/ValueTraits.h"
+
+// What the by-name physics tests make their worlds with: a vector value and an instance made
+// by its dotted name (a class that is not registered fails the test).
+namespace wgtest {
+
+inline rt::Dynamic vec(double x, double y) { return rt::toDynamic(physics::common::math::PhVec2(x, y)); }
+
+inline rt::Ref<rt::Object> make(const char* className, const rt::Args& args = {}) {
+    auto o = rt::createInstance(className, args);
+    EXPECT_NE(o, nullptr) << className;
+    return o;
+}
+
+} // namespace wgtest
