@@ -36,12 +36,7 @@ struct BoxRow {
         rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
         rt::setField(def, "position", vec(x, y));
         auto body = rt::callMethod(world, "createBody", {def}).object();
-        auto shape = make("physics.collision.shapes.PhPolygonShape");
-        rt::callMethod(shape, "setAsBox", {0.5, 0.5});
-        auto fixtureDef = make("physics.dynamics.PhFixtureDef");
-        rt::setField(fixtureDef, "shape", shape);
-        rt::setField(fixtureDef, "density", 1.0);
-        rt::callMethod(body, "createFixture", {fixtureDef});
+        wgtest::addBox(body, 0.5, 0.5);
         return body;
     }
     void add(int boxes, double y) {

@@ -45,14 +45,7 @@ struct NamedScene {
         rt::setField(def, "type", bodyType(type));
         rt::setField(def, "position", vec(x, y));
         auto made = rt::callMethod(world, "createBody", {def}).object();
-        if (box) {
-            auto shape = make("physics.collision.shapes.PhPolygonShape");
-            rt::callMethod(shape, "setAsBox", {0.5, 0.25});
-            auto fixtureDef = make("physics.dynamics.PhFixtureDef");
-            rt::setField(fixtureDef, "shape", shape);
-            rt::setField(fixtureDef, "density", 1.0);
-            rt::callMethod(made, "createFixture", {fixtureDef});
-        }
+        if (box) wgtest::addBox(made, 0.5, 0.25);
         return made;
     }
 

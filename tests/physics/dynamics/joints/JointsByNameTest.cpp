@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "physics/MadeByName.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,14 +93,7 @@ rt::Ref<rt::Object> bodyByName(const rt::Ref<rt::Object>& world, const char* typ
     rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), type));
     rt::setField(def, "position", vec2(x, y));
     auto body = rt::callMethod(world, "createBody", {def}).object();
-    if (std::string(type) == "ph_dynamicBody") {
-        auto shape = named("physics.collision.shapes.PhPolygonShape");
-        rt::callMethod(shape, "setAsBox", {0.5, 0.25});
-        auto fixtureDef = named("physics.dynamics.PhFixtureDef");
-        rt::setField(fixtureDef, "shape", shape);
-        rt::setField(fixtureDef, "density", 1.0);
-        rt::callMethod(body, "createFixture", {fixtureDef});
-    }
+    if (std::string(type) == "ph_dynamicBody") wgtest::addBox(body, 0.5, 0.25);
     return body;
 }
 
