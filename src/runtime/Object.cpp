@@ -15,33 +15,37 @@ namespace rt {
 namespace {
 
 // A set of addresses, open-addressed: records the physics step makes and
-// drops by the thousand cost no allocation to track.
+// drops by the thousand cost no allocation to track. Each address is kept
+// inverted, so the table is no reference to what it lists: a leak checker
+// still sees an object nothing else holds as lost.
 class AddressSet {
 public:
-    AddressSet() : slots_(std::size_t(1) << 12, nullptr) {}
+    AddressSet() : slots_(std::size_t(1) << 12, empty) {}
 
     void insert(const Object* o) {
         if ((count_ + 1) * 2 > slots_.size()) grow();
-        place(o);
+        place(key(o));
     }
 
     std::size_t count(const Object* o) const {
+        const Key k = key(o);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = home(o);; i = (i + 1) & mask) {
-            if (slots_[i] == o) return 1;
-            if (!slots_[i]) return 0;
+        for (std::size_t i = home(k);; i = (i + 1) & mask) {
+            if (slots_[i] == k) return 1;
+            if (slots_[i] == empty) return 0;
         }
     }
 
     void erase(const Object* o) {
+        const Key k = key(o);
         const std::size_t mask = slots_.size() - 1;
-        std::size_t hole = home(o);
-        while (slots_[hole] != o) {
-            if (!slots_[hole]) return;
+        std::size_t hole = home(k);
+        while (slots_[hole] != k) {
+            if (slots_[hole] == empty) return;
             hole = (hole + 1) & mask;
         }
         // Shift later members of the run back, so no lookup stops early at the hole.
-        for (std::size_t j = (hole + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+        for (std::size_t j = (hole + 1) & mask; slots_[j] != empty; j = (j + 1) & mask) {
             const std::size_t h = home(slots_[j]);
             const bool reachesHole = hole <= j ? (h <= hole || h > j) : (h <= hole && h > j);
             if (reachesHole) {
@@ -49,41 +53,46 @@ public:
                 hole = j;
             }
         }
-        slots_[hole] = nullptr;
+        slots_[hole] = empty;
         --count_;
     }
 
     std::size_t size() const { return count_; }
 
 private:
-    std::vector<const Object*> slots_;
+    using Key = std::uintptr_t;
+    // No object lives at the last address, so its inverse, zero, marks a free slot.
+    static constexpr Key empty = 0;
+    std::vector<Key> slots_;
     std::size_t count_ = 0;
 
-    std::size_t home(const Object* o) const {
-        std::uint64_t h = reinterpret_cast<std::uintptr_t>(o);
+    static Key key(const Object* o) { return ~reinterpret_cast<Key>(o); }
+
+    std::size_t home(Key k) const {
+        std::uint64_t h = k;
         h ^= h >> 29;
         h *= 0x9E3779B97F4A7C15ull;
         h ^= h >> 32;
         return static_cast<std::size_t>(h) & (slots_.size() - 1);
     }
 
-    void place(const Object* o) {
+    void place(Key k) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = home(o);
-        while (slots_[i]) {
-            if (slots_[i] == o) return;
+        std::size_t i = home(k);
+        while (slots_[i] != empty) {
+            if (slots_[i] == k) return;
             i = (i + 1) & mask;
         }
-        slots_[i] = o;
+        slots_[i] = k;
         ++count_;
     }
 
     void grow() {
-        std::vector<const Object*> old(slots_.size() * 2, nullptr);
+        std::vector<Key> old(slots_.size() * 2, empty);
         old.swap(slots_);
         count_ = 0;
-        for (const Object* o : old) {
-            if (o) place(o);
+        for (Key k : old) {
+            if (k != empty) place(k);
         }
     }
 };

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
+#include <cstdint>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <memory>
 #include <vector>
 #include <string>
@@ -105,6 +113,33 @@ TEST_F(LifetimeByName, TheTableAnswersForManyObjectsMadeAndDroppedInAnyOrder) {
     nodes.clear();
     EXPECT_EQ(rt::liveObjectCount(), before);
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WG_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef WG_LEAK_CHECKER
+// The table lists every live object but must hold none of them in the leak
+// checker's eyes: a ring of two objects that nothing else holds is lost, and
+// the sanitised runs have to say so when the process ends.
+[[gnu::noinline]] void loseARing() {
+    auto a = std::make_shared<Node>();
+    auto b = std::make_shared<Node>();
+    a->owned = b;
+    b->owned = a;
+}
+
+TEST_F(LifetimeByName, TheTableHidesNoLostObjectFromTheLeakChecker) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            loseARing();
+            std::exit(0);
+        },
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "LeakSanitizer: detected memory leaks");
+}
+#endif
 
 TEST_F(LifetimeByName, LinksAreReadOnlyAndHeldReferencesWritable) {
     auto a = std::make_shared<Node>();
