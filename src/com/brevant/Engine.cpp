@@ -127,6 +127,7 @@ void Engine::resetStatics() {
     // The game data and its description belong to one run: the next start reads
     // them afresh, and its settings object defines the controls again.
     Data::reset();
+    models::actor::Animation::resetStatics();
     models::GameModel::instance = nullptr;
     models::GameModel::collisionMap.clear();
     // A fresh, empty native event queue, as at start-up.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../scenes/HeadlessSample.h"
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/GameModel.h"
+#include "com/brevant/models/actor/Animation.h"
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
 #include "runtime/AnonObject.h"
@@ -89,12 +91,18 @@ namespace {
 // engine built piecemeal finds none, and the next start reads its own folder.
 TEST(EngineRunResetTest, TheNextStartReadsItsOwnGameData) {
     using com::brevant::models::GameModel;
+    using com::brevant::models::actor::Animation;
+    std::weak_ptr<rt::Object> looping;  // an animation on the shared clock
     {
         HeadlessSample demo;
         ASSERT_TRUE(demo.engine && GameModel::instance);
         EXPECT_EQ(GameModel::instance->name, "WheelgustDEMO");
         EXPECT_FALSE(GameModel::collisionMap.empty());
+        ASSERT_GT(Animation::animations()->length(), 0);
+        looping = Animation::animations()->get(0).object();
     }
+    EXPECT_EQ(Animation::animations()->length(), 0);
+    EXPECT_TRUE(looping.expired()) << "the shared clock kept an animation of the last run's data";
     EXPECT_FALSE(com::brevant::Data::instance);
     EXPECT_FALSE(GameModel::instance);
     EXPECT_TRUE(GameModel::collisionMap.empty());

@@ -32,6 +32,11 @@ rt::Ref<rt::Array> Animation::animations() {
     return allAnimations;
 }
 
+void Animation::resetStatics() {
+    pending().clear();
+    allAnimations = rt::Array::make();
+}
+
 Animation::~Animation() { std::erase(pending(), this); }
 
 Animation::Animation(int animID_, std::string animName_, int parentID_, SimpleShapes simpleShapes_,

@@ -32,6 +32,9 @@ public:
     static void updateAll(double elapsed);
     // allAnimations with every animation built so far entered.
     static rt::Ref<rt::Array> animations();
+    // Empties the shared clock's list: the animations of one run's game data
+    // are not the next run's.
+    static void resetStatics();
 
     Animation(int animID, std::string animName, int parentID, SimpleShapes simpleShapes, PhysicsShapes physicsShapes,
               bool looping, bool sync, int imgWidth, int imgHeight, double originX, double originY,
