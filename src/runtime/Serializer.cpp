@@ -288,7 +288,23 @@ void Serializer::serialize(const Dynamic& v) {
 void Serializer::describe(ClassBuilder<Serializer>& c) {
     c.name("rt.Serializer")
         .property("buf", [](Serializer& s) { return Dynamic(s.buf); })
-        .property("cache", [](Serializer& s) { return Dynamic(Array::make(s.cache)); })
+        .property("cache", [](Serializer& s) { return Dynamic(Array::make(s.cache)); },
+                  // Replacing the list (null empties it) is how a script lets go of
+                  // what was written: the cache holds each value it met.
+                  [](Serializer& s, const Dynamic& v) {
+                      Ref<Array> list = v.array();
+                      if (!v.isNull() && !list) throw TextError("rt.Serializer.cache: not a list");
+                      std::vector<Dynamic> values;
+                      if (list)
+                          for (int i = 0; i < list->length(); ++i) values.push_back(list->get(i));
+                      s.cache.clear();
+                      s.cacheIndex.clear();
+                      for (Dynamic& value : values) {
+                          if (value.isReference())
+                              s.cacheIndex.emplace(value.identity(), static_cast<int>(s.cache.size()));
+                          s.cache.push_back(std::move(value));
+                      }
+                  })
         .property("shash",
                   [](Serializer& s) {
                       auto m = StringMap::make();

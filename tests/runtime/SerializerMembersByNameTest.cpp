@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/AnonObject.h"
+#include "runtime/Array.h"
 #include "runtime/Function.h"
 #include "MemberTable.h"
 #include "runtime/Reflect.h"
@@ -76,6 +77,40 @@ TEST(SerializerMembersByNameTest, TheReadersPlaceStaysInsideItsText) {
     EXPECT_EQ(rt::getField(reader, "length"), rt::Dynamic(1));
     EXPECT_EQ(rt::getField(reader, "pos"), rt::Dynamic(1)) << "a shorter text brings the place back inside it";
     EXPECT_TRUE(rt::callMethod(reader, "readFloat", {}).isNumber());
+}
+
+}  // namespace
+
+namespace {
+
+// The writer's cache holds every value it met, itself included if it wrote
+// itself: replacing the list by name is how a script lets them go.
+TEST(SerializerMembersByNameTest, TheCacheWrittenByNameLetsGoOfWhatItHeld) {
+    rt::registerRuntimeClasses();
+    rt::Ref<rt::Object> writer = rt::createInstance("rt.Serializer", {});
+    ASSERT_TRUE(writer);
+    rt::setField(writer, "useCache", true);
+    auto value = rt::AnonObject::make();
+    std::weak_ptr<rt::AnonObject> watched = value;
+    EXPECT_EQ(rt::callMethod(writer, "serializeRef", {rt::Dynamic(value)}), rt::Dynamic(false));
+    EXPECT_EQ(rt::callMethod(writer, "serializeRef", {rt::Dynamic(value)}), rt::Dynamic(true)) << "met before";
+    EXPECT_EQ(rt::callMethod(writer, "serializeRef", {rt::Dynamic(writer)}), rt::Dynamic(false));
+    EXPECT_EQ(rt::getField(writer, "cache").array()->length(), 2);
+
+    value.reset();
+    EXPECT_FALSE(watched.expired()) << "the cache holds what it met";
+    rt::setField(writer, "cache", rt::Dynamic());
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(rt::getField(writer, "cache").array()->length(), 0);
+    EXPECT_EQ(writer.use_count(), 1) << "nor does it hold itself any more";
+
+    // A list written in keeps its order as the indices written back.
+    auto other = rt::AnonObject::make();
+    rt::setField(writer, "cache", rt::Dynamic(rt::Array::make({rt::Dynamic(), rt::Dynamic(other)})));
+    const std::string before = rt::getField(writer, "buf").stringValue();
+    EXPECT_EQ(rt::callMethod(writer, "serializeRef", {rt::Dynamic(other)}), rt::Dynamic(true));
+    EXPECT_EQ(rt::getField(writer, "buf").stringValue(), before + "r1");
+    EXPECT_THROW(rt::setField(writer, "cache", 3), rt::TextError);
 }
 
 }  // namespace
