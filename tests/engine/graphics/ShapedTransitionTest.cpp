@@ -224,6 +224,11 @@ TEST_F(ShapedTransitionTest, BubbleGridOnTheFullScreenIsInsetAndFreshEachStart) 
     auto few = std::make_shared<BubblesTransition>(Transition::IN, 1, 1);
     few->start();
     EXPECT_TRUE(few->bubblePositions.empty());
+    // Asked for more than the screen holds, a bubble for every 4 x 4 block at most.
+    auto many = std::make_shared<BubblesTransition>(Transition::IN, 1, 2147483647);
+    many->start();
+    EXPECT_EQ(many->bubblePositions.size(), 176u * 256u);
+    EXPECT_EQ(many->endRadius, 6) << "cells of 4 pixels";
 }
 
 // A running kind whose live picture a script empties by name draws nothing more, and does not fail.

@@ -25,8 +25,9 @@ void BubblesTransition::start() {
     rect = std::make_shared<platform::display::Shape>();
     graphics = rect->graphics();
     // The screen's size and the count are reachable by name: NaN, a zero-sized
-    // screen or a count beyond one bubble a pixel give no or fewer bubbles, never
-    // an undefined conversion or a grid nobody could draw.
+    // screen or a count beyond one bubble a 4 x 4 block give no or fewer bubbles,
+    // never an undefined conversion or a grid nobody could draw (a bubble a pixel
+    // was 720,000 circles a frame, and as many points read back by name).
     screenWidth = rt::intPart(Transition::screenWidth());
     screenHeight = rt::intPart(Transition::screenHeight());
     if (direction == IN) {
@@ -37,7 +38,8 @@ void BubblesTransition::start() {
     drawBitmap = platform::media::BitmapData::create(screenWidth, screenHeight);
     const bool sized = screenWidth > 0 && screenHeight > 0;
     const double aspect = sized ? static_cast<double>(screenWidth) / screenHeight : 1.0;
-    const double bubbles = std::min(static_cast<double>(numBubbles), static_cast<double>(screenWidth) * screenHeight);
+    const double bubbles =
+        std::min(static_cast<double>(numBubbles), static_cast<double>(screenWidth) * screenHeight / MIN_BUBBLE_AREA);
     // Truncation, as every int() of the grid: a negative root (a negative count) gives no rows.
     const int rows = sized && bubbles > 0 ? rt::intPart(std::sqrt(bubbles / aspect)) : 0;
     const int columns = rt::intPart(rows * aspect);

@@ -28,6 +28,8 @@ public:
 
     int color = 0;
     int numBubbles = 50;
+    // Pixels of screen a bubble covers at the least.
+    static constexpr double MIN_BUBBLE_AREA = 16;
     double radius = 0;
     double beginRadius = 0;
     double endRadius = 0;
