@@ -249,20 +249,23 @@ public:
 
     // Roots first, the way the engine tears them down, then every handle.
     void finish() {
-        say("// end of input: the roots dropped, then every handle");
+        say("// end of input: the roots dropped, then every handle, its fields emptied");
         dropWorld();
         dropEngine();
         for (rt::Dynamic& d : handles_) breakContainer(d);
+        for (rt::Dynamic& d : handles_) breakLinks(d);
         handles_.clear();
         names_.clear();
         platform::tween::Tweener::reset();
-        com::brevant::Engine::resetStatics();
+        // Statics the input replaced are put back first: the engine's own reset
+        // then empties the lists that belong to one run, the first values too.
         for (const auto& [cls, sv] : reg_.statics) {
             try {
                 if (rt::getStatic(*cls, sv.first) != sv.second) rt::setStatic(*cls, sv.first, sv.second);
             } catch (const rt::TextError&) {
             }
         }
+        com::brevant::Engine::resetStatics();
         com::brevant::models::GameModel::instance = nullptr;
     }
 
@@ -305,6 +308,27 @@ private:
         else if (auto m = d.intMap()) m->clear();
         else if (auto m = d.stringMap()) m->clear();
         else if (auto m = d.objectMap()) m->clear();
+    }
+
+    // References are counted, not traced: a field the input pointed back at its
+    // own object (an actor's list holding the actor) is a ring nothing frees.
+    // A collector would; here the input's teardown empties each object field it
+    // can write, once the roots are gone. What still leaks after it is a ring
+    // the product made.
+    static void breakLinks(const rt::Dynamic& d) {
+        if (auto o = d.anon()) {
+            for (const auto& f : std::vector<rt::AnonObject::Field>(o->fields()))
+                if (f.second.isReference()) o->set(f.first, rt::Dynamic());
+            return;
+        }
+        if (!d.isObject() || !d.object()) return;
+        const rt::Ref<rt::Object> obj = d.object();
+        for (const std::string& f : rt::fieldNames(obj)) {
+            try {
+                if (rt::getField(obj, f).isReference()) rt::setField(obj, f, rt::Dynamic());
+            } catch (const rt::TextError&) {
+            }
+        }
     }
 
     std::string describe(const rt::Dynamic& d) const {
