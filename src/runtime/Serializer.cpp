@@ -103,6 +103,12 @@ void Serializer::appendFloat(double v) {
     buf += formatFloat(v);
 }
 
+namespace {
+std::string tooLong() {
+    return "Cannot serialize a text longer than " + std::to_string(Serializer::MAX_TEXT >> 20) + " MB";
+}
+}  // namespace
+
 void Serializer::serializeString(const std::string& s) {
     auto found = shash.find(s);
     if (found != shash.end()) {
@@ -110,8 +116,11 @@ void Serializer::serializeString(const std::string& s) {
         appendInt(found->second);
         return;
     }
-    shash.emplace(s, scount++);
+    // Encoding never shortens a text: a text that could not fit is refused before it is copied.
+    if (buf.size() + s.size() > MAX_TEXT) throw TextError(tooLong());
     std::string encoded = urlEncode(s);
+    if (buf.size() + encoded.size() > MAX_TEXT) throw TextError(tooLong());
+    shash.emplace(s, scount++);
     buf += 'y';
     appendInt(static_cast<int64_t>(encoded.size()));
     buf += ':';

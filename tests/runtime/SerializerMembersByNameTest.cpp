@@ -5,6 +5,7 @@
 #include "runtime/Function.h"
 #include "MemberTable.h"
 #include "runtime/Reflect.h"
+#include "runtime/Serializer.h"
 #include "runtime/TextError.h"
 
 namespace {
@@ -111,6 +112,34 @@ TEST(SerializerMembersByNameTest, TheCacheWrittenByNameLetsGoOfWhatItHeld) {
     EXPECT_EQ(rt::callMethod(writer, "serializeRef", {rt::Dynamic(other)}), rt::Dynamic(true));
     EXPECT_EQ(rt::getField(writer, "buf").stringValue(), before + "r1");
     EXPECT_THROW(rt::setField(writer, "cache", 3), rt::TextError);
+}
+
+}  // namespace
+
+namespace {
+
+// A writer handed its own text doubles it with every call: it stops at its
+// limit with the runtime's error, and keeps what it wrote before.
+TEST(SerializerMembersByNameTest, AWriterFedItsOwnTextStopsAtItsLimit) {
+    rt::registerRuntimeClasses();
+    rt::Ref<rt::Object> writer = rt::createInstance("rt.Serializer", {});
+    ASSERT_TRUE(writer);
+    rt::callMethod(writer, "serializeString", {"seed"});
+    std::string error;
+    std::size_t before = 0;
+    for (int i = 0; i < 40 && error.empty(); ++i) {
+        before = rt::getField(writer, "buf").stringValue().size();
+        try {
+            rt::callMethod(writer, "serializeString", {rt::Dynamic(writer)});
+        } catch (const rt::TextError& e) {
+            error = e.message();
+        }
+    }
+    EXPECT_EQ(error, "Cannot serialize a text longer than 16 MB");
+    const std::size_t after = rt::getField(writer, "buf").stringValue().size();
+    EXPECT_EQ(after, before) << "the refused call wrote nothing";
+    EXPECT_GT(after, std::size_t(4) << 20);
+    EXPECT_LE(after, rt::Serializer::MAX_TEXT);
 }
 
 }  // namespace
