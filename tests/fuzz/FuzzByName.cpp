@@ -182,9 +182,11 @@ const Registry& registry() {
 
 const std::string& storage() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/wg-fuzz-byname-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
+        // Under TMPDIR when set: tools/fuzz gives each session its own, and
+        // clears it even when a finding ends the process before its exit handlers.
+        std::string pattern = (std::filesystem::temp_directory_path() / "wg-fuzz-byname-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return pattern;
     }();
     static const bool removedAtExit = std::atexit([] { std::filesystem::remove_all(storage()); }) == 0;
     (void)removedAtExit;

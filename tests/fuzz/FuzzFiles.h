@@ -15,8 +15,10 @@
 // tools/fuzz pass absolute paths, so leaving the starting folder is safe.
 inline const std::string& fuzzFolder() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/wg-fuzz-files-XXXXXX";
-        std::string made = ::mkdtemp(pattern);
+        // Under TMPDIR when set: tools/fuzz gives each session its own.
+        std::string pattern = (std::filesystem::temp_directory_path() / "wg-fuzz-files-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        const std::string made = pattern;
         std::filesystem::create_directories(made + "/assets/data");
         if (::chdir(made.c_str()) != 0) std::abort();
         return made;

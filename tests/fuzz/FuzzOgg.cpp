@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -18,7 +19,8 @@ using namespace platform::media;
 // check of the headers and both ways a sound is played are tried: decoded
 // whole, and streamed from the middle.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/wg-fuzz-ogg-" + std::to_string(::getpid()) + ".ogg";
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("wg-fuzz-ogg-" + std::to_string(::getpid()) + ".ogg")).string();
     static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
     (void)removedAtExit;
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),

@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string dir = [] {
         std::error_code ec;
         bool memory = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
-        std::string pattern = std::string(memory ? "/dev/shm" : "/tmp") + "/wg-fuzz-store-XXXXXX";
+        // TMPDIR first: tools/fuzz gives each session its own (in memory where it can).
+        const char* tmp = std::getenv("TMPDIR");
+        std::string base = tmp && *tmp ? tmp : memory ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/wg-fuzz-store-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
