@@ -10,6 +10,7 @@
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Function.h"
 #include "runtime/TextError.h"
 
@@ -106,7 +107,7 @@ bool PhDynamicTree::moveProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb, cons
 }
 
 void PhDynamicTree::insertLeaf(PhDynamicTreeNode* leaf) {
-    ++m_insertionCount;
+    m_insertionCount = rt::addInt(m_insertionCount, 1);
     if (!m_root) {
         m_root = leaf;
         leaf->parent = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/Convert.h"
 #include "runtime/TextError.h"
 
 namespace physics::collision {
@@ -10,14 +11,14 @@ using common::math::PhVec2;
 
 PhDynamicTreeNode* PhDynamicTreeBroadPhase::createProxy(const PhAABB& aabb, const rt::Dynamic& userData) {
     PhDynamicTreeNode* proxy = m_tree.createProxy(aabb, userData);
-    ++m_proxyCount;
+    m_proxyCount = rt::addInt(m_proxyCount, 1);
     bufferMove(proxy);
     return proxy;
 }
 
 void PhDynamicTreeBroadPhase::destroyProxy(PhDynamicTreeNode* proxy) {
     unBufferMove(proxy);
-    --m_proxyCount;
+    m_proxyCount = rt::addInt(m_proxyCount, -1);
     m_tree.destroyProxy(proxy);
 }
 

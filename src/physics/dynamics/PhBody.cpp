@@ -19,6 +19,7 @@
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhEdgesByName.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/TextError.h"
 
 namespace physics::dynamics {
@@ -106,7 +107,7 @@ rt::Ref<PhFixture> PhBody::createFixture2(const rt::Ref<collision::shapes::PhSha
 void PhBody::linkFixture(PhFixture* f) {
     f->m_next = m_fixtureList;
     m_fixtureList = f;
-    ++m_fixtureCount;
+    m_fixtureCount = rt::addInt(m_fixtureCount, 1);
     f->m_body = this;
 }
 
@@ -126,7 +127,7 @@ void PhBody::DestroyFixture(PhFixture* fixture) {
     fixture->destroy();
     fixture->m_body = nullptr;
     fixture->m_next = nullptr;
-    --m_fixtureCount;
+    m_fixtureCount = rt::addInt(m_fixtureCount, -1);
     m_world->retireFixture(fixture);
     resetMassData();
 }
@@ -281,7 +282,7 @@ rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
             continue;
         }
         *link = f->m_next;
-        --m_fixtureCount;
+        m_fixtureCount = rt::addInt(m_fixtureCount, -1);
         body2->linkFixture(f);
     }
     resetMassData();
@@ -302,7 +303,7 @@ void PhBody::merge(PhBody& other) {
     if (&other == this || other.m_world != m_world) return;
     while (PhFixture* f = other.m_fixtureList) {
         other.m_fixtureList = f->m_next;
-        --other.m_fixtureCount;
+        other.m_fixtureCount = rt::addInt(other.m_fixtureCount, -1);
         linkFixture(f);
     }
     other.m_fixtureCount = 0;

@@ -21,6 +21,7 @@
 #include "physics/dynamics/PhContactListener.h"
 #include "physics/collision/shapes/PhShape.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/TextError.h"
 
 namespace physics::dynamics {
@@ -313,7 +314,7 @@ rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controll
     if (m_controllerList) m_controllerList->m_prev = c.get();
     m_controllerList = c.get();
     c->m_world = this;
-    ++m_controllerCount;
+    m_controllerCount = rt::addInt(m_controllerCount, 1);
     // Held for the world's life: a removed controller keeps edges in its bodies' lists.
     const int32_t index = c->m_storeIndex;
     if (index < 0 || index >= static_cast<int32_t>(m_controllers.size()) || m_controllers[index] != c) {
@@ -334,7 +335,7 @@ void PhWorld::removeController(controllers::PhController* c) {
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_controllerList) m_controllerList = c->m_next;
     c->m_prev = nullptr;
-    --m_controllerCount;
+    m_controllerCount = rt::addInt(m_controllerCount, -1);
 }
 
 void PhWorld::destroyController(controllers::PhController* c) {

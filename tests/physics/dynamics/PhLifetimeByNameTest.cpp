@@ -711,4 +711,76 @@ TEST_F(PhLifetimeByName, SplitCallbacksMayDestroyTheBody) {
     call(world, "step", {0.01, 3, 3});
 }
 
+// Counts a script may write (the tree's insertions, the broad phase's proxies, a controller's
+// bodies, a body's fixtures and controllers, the world's controllers) wrap at the ends of the
+// integers as the engine counts on from them, as the runtime's integer arithmetic does.
+TEST_F(PhLifetimeByName, CountsWrittenToTheirEndsWrapAsTheEngineCounts) {
+    constexpr int top = 2147483647;
+    constexpr int bottom = -top - 1;
+    struct Row {
+        const char* what;
+        std::function<rt::Ref<rt::Object>()> owner;
+        const char* field;
+        int written;
+        std::function<void(const rt::Ref<rt::Object>&)> count;
+        int expected;
+    };
+    auto aabb = [] { return rt::Dynamic(make("physics.collision.PhAABB")); };
+    auto world = [] { return make("physics.dynamics.PhWorld", {vec(0, -10), false}); };
+    rt::Ref<rt::Object> keptWorld, keptController;  // what a row's owner lives in or is counted by
+    auto inWorld = [&] {
+        keptWorld = world();
+        return body(keptWorld, 2, 0, 0, 0.5);
+    };
+    const std::vector<Row> rows = {
+        {"tree insertions", [] { return make("physics.collision.PhDynamicTree"); }, "m_insertionCount", top,
+         [&](const rt::Ref<rt::Object>& t) { call(t, "createProxy", {aabb(), 1}); }, bottom},
+        {"broad phase proxies up", [] { return make("physics.collision.PhDynamicTreeBroadPhase"); }, "m_proxyCount",
+         top, [&](const rt::Ref<rt::Object>& b) { call(b, "createProxy", {aabb(), 1}); }, bottom},
+        {"broad phase proxies down", [] { return make("physics.collision.PhDynamicTreeBroadPhase"); },
+         "m_proxyCount", bottom,
+         [&](const rt::Ref<rt::Object>& b) {
+             auto proxy = call(b, "createProxy", {aabb(), 1});
+             rt::setField(b, "m_proxyCount", bottom);
+             call(b, "destroyProxy", {proxy});
+         },
+         top},
+        {"controller bodies", [] { return make("physics.dynamics.controllers.PhController"); }, "m_bodyCount", top,
+         [&](const rt::Ref<rt::Object>& c) {
+             auto b = inWorld();
+             call(c, "addBody", {b});
+             call(c, "removeBody", {b});
+             call(c, "addBody", {b});
+         },
+         bottom},
+        {"body controllers", inWorld, "m_controllerCount", top,
+         [&](const rt::Ref<rt::Object>& b) {
+             // Kept: a controller let go takes its edges out of the body's list again.
+             keptController = make("physics.dynamics.controllers.PhController");
+             call(keptController, "addBody", {b});
+         },
+         bottom},
+        {"body fixtures up", inWorld, "m_fixtureCount", top,
+         [](const rt::Ref<rt::Object>& b) { call(b, "createFixture2", {box(0.2), 1.0}); }, bottom},
+        {"body fixtures down", inWorld, "m_fixtureCount", bottom,
+         [](const rt::Ref<rt::Object>& b) {
+             call(b, "DestroyFixture", {call(b, "getFixtureList")});
+         },
+         top},
+        {"world controllers", world, "m_controllerCount", top,
+         [](const rt::Ref<rt::Object>& w) {
+             call(w, "addController", {make("physics.dynamics.controllers.PhController")});
+         },
+         bottom},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto owner = r.owner();
+        rt::setField(owner, r.field, r.written);
+        r.count(owner);
+        EXPECT_EQ(rt::getField(owner, r.field).toInt(), r.expected);
+        keptWorld = keptController = nullptr;
+    }
+}
+
 } // namespace physics::dynamics::lifetimebyname

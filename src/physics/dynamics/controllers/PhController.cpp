@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "physics/dynamics/PhBody.h"
+#include "runtime/Convert.h"
 
 namespace physics::dynamics::controllers {
 
@@ -18,11 +19,11 @@ void PhController::addBody(PhBody* body) {
     edge->nextBody = m_bodyList;
     if (m_bodyList) m_bodyList->prevBody = edge;
     m_bodyList = edge;
-    ++m_bodyCount;
+    m_bodyCount = rt::addInt(m_bodyCount, 1);
     edge->nextController = body->m_controllerList;
     if (body->m_controllerList) body->m_controllerList->prevController = edge;
     body->m_controllerList = edge;
-    ++body->m_controllerCount;
+    body->m_controllerCount = rt::addInt(body->m_controllerCount, 1);
 }
 
 void PhController::removeBody(PhBody* body) {
@@ -37,12 +38,12 @@ void PhController::removeEdge(PhControllerEdge* edge) {
     if (edge->prevBody) edge->prevBody->nextBody = edge->nextBody;
     if (edge->nextBody) edge->nextBody->prevBody = edge->prevBody;
     if (m_bodyList == edge) m_bodyList = edge->nextBody;
-    --m_bodyCount;
+    m_bodyCount = rt::addInt(m_bodyCount, -1);
     if (body) {
         if (edge->nextController) edge->nextController->prevController = edge->prevController;
         if (edge->prevController) edge->prevController->nextController = edge->nextController;
         if (body->m_controllerList == edge) body->m_controllerList = edge->nextController;
-        --body->m_controllerCount;
+        body->m_controllerCount = rt::addInt(body->m_controllerCount, -1);
     }
     auto it = std::find_if(m_edges.begin(), m_edges.end(), [edge](const auto& e) { return e.get() == edge; });
     if (it != m_edges.end()) m_edges.erase(it);
