@@ -461,6 +461,18 @@ TEST_F(PhLifetimeByName, NullsAndHalfMadeObjectsFailNamingTheMember) {
                   {b, make("physics.common.math.PhTransform"), make("physics.dynamics.PhFixtureDef")});
          },
          "PhFixture.create: the fixture is on a body"},
+        // A shape's and a joint's kind decide how the engine reads them.
+        {"shape kind written",
+         [] { rt::setField(make("physics.collision.shapes.PhPolygonShape"), "m_type", 0); },
+         "PhPolygonShape.m_type is read-only by name"},
+        {"joint kind written",
+         [&] {
+             Scene s;
+             auto def = make("physics.dynamics.joints.PhDistanceJointDef");
+             call(def, "initialize", {s.a, s.c, vec(0, 1.45), vec(10, 0)});
+             rt::setField(call(s.world, "createJoint", {def}).object(), "m_type", 4);
+         },
+         "PhDistanceJoint.m_type is read-only by name"},
         // Sizes and counts by name that would exhaust memory or run for minutes.
         {"world body count written", [&] { rt::setField(world(), "m_bodyCount", 2147483647); },
          "PhWorld.m_bodyCount is read-only"},

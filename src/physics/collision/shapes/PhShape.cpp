@@ -15,6 +15,7 @@
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/TextError.h"
 
 namespace physics::collision::shapes {
 
@@ -81,7 +82,12 @@ rt::Ref<PhDistanceOutput> s_distanceOutput() {
 
 void PhShape::describe(rt::ClassBuilder<PhShape>& c) {
     c.name("physics.collision.shapes.PhShape")
-        .field("m_type", &PhShape::m_type)
+        // The kind decides how contacts and proxies read the shape: it is the class's, not a script's.
+        .property("m_type", [](PhShape& s) { return rt::Dynamic(s.m_type); },
+                  [](PhShape& s, const rt::Dynamic&) {
+                      throw rt::TextError(rt::detail::memberName(s.getClass(), "m_type") +
+                                          " is read-only by name: a shape's kind is its class");
+                  })
         .field("m_radius", &PhShape::m_radius)
         .method("copy", &PhShape::copy)
         .rawMethod("set",

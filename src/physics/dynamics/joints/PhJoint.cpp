@@ -118,7 +118,12 @@ rt::Dynamic edgeOf(PhJoint& j, PhJointEdge& e) { return PhJointEdge::byName(&e, 
 
 void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
     c.name("physics.dynamics.joints.PhJoint")
-        .field("m_type", &PhJoint::m_type)
+        // The kind decides how the world reads the joint: it is the class's, not a script's.
+        .property("m_type", [](PhJoint& j) { return rt::Dynamic(j.m_type); },
+                  [](PhJoint& j, const rt::Dynamic&) {
+                      throw rt::TextError(rt::detail::memberName(j.getClass(), "m_type") +
+                                          " is read-only by name: a joint's kind is its class");
+                  })
         .field("m_prev", &PhJoint::m_prev)
         .field("m_next", &PhJoint::m_next)
         .property("m_edgeA", [](PhJoint& j) { return edgeOf(j, j.m_edgeA); },
