@@ -1,5 +1,6 @@
 #include "runtime/Function.h"
 
+#include "runtime/CallDepth.h"
 #include "runtime/Dynamic.h"
 #include "runtime/TextError.h"
 
@@ -16,6 +17,7 @@ Dynamic Function::operator()(const std::vector<Dynamic>& args) const {
 Dynamic Function::call(const std::vector<Dynamic>& args) const {
     // A missing function is the same failure a null reference would be.
     if (!body_) throw TextError("Null Function Pointer");
+    CallDepth depth([] { return std::string("a function value"); });
     return (*body_)(args);
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/AnonObject.h"
+#include "runtime/CallDepth.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
@@ -125,6 +126,7 @@ bool hasMethod(const Ref<Object>& obj, std::string_view name) {
 Dynamic callMethod(const Ref<Object>& obj, std::string_view name, const Args& args) {
     const Class* c = obj ? obj->getClass() : nullptr;
     if (c) {
+        CallDepth depth([&] { return detail::memberName(c, std::string(name)); });
         if (const MethodInfo* m = c->findMethod(name)) return m->call(*obj, args);
         if (const FieldInfo* f = c->findField(name)) {
             Dynamic v = f->get(*obj);
@@ -171,6 +173,7 @@ bool setStatic(const Class& cls, std::string_view name, const Dynamic& value) {
 }
 
 Dynamic callStatic(const Class& cls, std::string_view name, const Args& args) {
+    CallDepth depth([&] { return detail::memberName(&cls, std::string(name)); });
     if (const StaticMethodInfo* m = cls.findStaticMethod(name)) return m->call(args);
     if (const StaticFieldInfo* f = cls.findStaticField(name)) {
         Dynamic v = f->get();

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ public:
             .method("followOrNone", &Node::followOrNone, rt::acceptsNull)
             .method("followOr", &Node::followOr, {rt::Dynamic()})
             .method("getNext", &Node::getNext)
+            .rawMethod("callSelf", [](Node& n, const rt::Args& a) { return rt::callMethod(n.selfRef<Node>(), "callSelf", a); })
             .staticField("s_last", &Node::s_last);
     }
     // A link the owner keeps by plain pointer, as engines keep their lists.
@@ -187,6 +190,21 @@ TEST_F(LifetimeByName, ANullObjectArgumentFailsNamingTheMember) {
             EXPECT_EQ(got, c.result);
         }
     }
+}
+
+// A script that calls itself for ever, by name or through a function value, gets the runtime's
+// error instead of running the process out of stack; calls nested less deep run as before.
+TEST_F(LifetimeByName, CallsByNameThatNeverEndFailWithStackOverflow) {
+    auto n = std::make_shared<Node>();
+    EXPECT_NE(errorOf([&] { rt::callMethod(n, "callSelf", {}); }).find("Stack overflow: Node.callSelf"),
+              std::string::npos);
+    rt::Function forever;
+    forever = rt::Function([&forever](const rt::Args& a) { return forever(a); });
+    EXPECT_NE(errorOf([&] { forever({}); }).find("Stack overflow: a function value"), std::string::npos);
+    int left = 100;
+    rt::Function nested;
+    nested = rt::Function([&](const rt::Args& a) { return --left > 0 ? nested(a) : rt::Dynamic(7); });
+    EXPECT_EQ(nested({}), rt::Dynamic(7));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/models/Scene.h"
+#include "runtime/Reflect.h"
 
 using com::brevant::Engine;
 using com::brevant::behavior::Script;
@@ -114,6 +115,30 @@ TEST_F(TimedTaskTest, TextErrorIsTracedAndEndsAOneShotTask) {
     EXPECT_EQ(calls, 3);
     EXPECT_NE(out.find("task failed"), std::string::npos) << out;
     EXPECT_TRUE(nothing->done);
+}
+
+// Timer, interval and elapsed time may all be written by name: at the ends of the integers a
+// task far past due still fires, and a repeating one re-arms without overflowing.
+TEST_F(TimedTaskTest, TimersAtTheEndsOfTheIntegersStopThere) {
+    constexpr int top = 2147483647;
+    int calls = 0;
+    auto count = rt::Function([&calls](const rt::Args&) {
+        ++calls;
+        return rt::Dynamic();
+    });
+    auto task = Script::runPeriodically(10, count, rt::Dynamic());
+    rt::setField(task, "timer", -top);
+    task->update(top);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(task->timer, -top - 1 + 10);
+    rt::setField(task, "timer", top);
+    rt::setField(task, "interval", top);
+    task->update(-top);
+    EXPECT_EQ(task->timer, top);
+    task->update(top);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(task->timer, top);
+    task->done = true;
 }
 
 TEST_F(TimedTaskTest, OtherErrorsReachTheStepAndCancellingFromInsideHolds) {

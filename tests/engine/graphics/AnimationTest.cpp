@@ -98,6 +98,10 @@ TEST(SheetAnimationTest, DurationsBecomeTheAnimationsOwn) {
     EXPECT_EQ(b->getFrameDurations()->length(), 3);
     EXPECT_EQ(b->getFrameDurations()->get(2), rt::Dynamic(7));
     EXPECT_EQ(shared->get(2), rt::Dynamic(100));
+    // A list of its own emptied, as a script may by name: the next duration starts a list anew.
+    a->durations = nullptr;
+    a->setFrameDuration(0, 40);
+    EXPECT_EQ(a->getFrameDurations()->length(), 0);
 }
 
 TEST(SheetAnimationTest, SynchronisedLoopingFollowsTheModel) {

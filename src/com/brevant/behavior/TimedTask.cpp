@@ -1,11 +1,22 @@
 #include "com/brevant/behavior/TimedTask.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/ActorCalls.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::behavior {
+
+namespace {
+// Timers, intervals and elapsed times may all be written by name: a sum stops at
+// the ends of the integers, so a task far past due still fires.
+int timedTaskSum(int a, long long b) {
+    return static_cast<int>(std::clamp<long long>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 TimedTask::TimedTask(rt::Function toExecute, int interval, bool repeats, rt::Ref<rt::Object> actor)
     : toExecute(std::move(toExecute)), interval(interval), repeats(repeats), actor(std::move(actor)),
@@ -18,7 +29,7 @@ void TimedTask::update(int elapsed) {
     }
     if (!actor && Engine::paused) return;
     if (actor && ActorCalls::isPaused(actor)) return;
-    timer -= elapsed;
+    timer = timedTaskSum(timer, -static_cast<long long>(elapsed));
     if (timer > 0) return;
     fire();
 }
@@ -35,7 +46,7 @@ void TimedTask::fire() {
     // repeating one: re-arming it here would silently undo the cancellation.
     if (done) return;
     done = !repeats;
-    if (repeats) timer += interval;
+    if (repeats) timer = timedTaskSum(timer, interval);
 }
 
 void TimedTask::describe(rt::ClassBuilder<TimedTask>& c) {

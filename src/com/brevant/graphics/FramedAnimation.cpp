@@ -66,7 +66,8 @@ void FramedAnimation::setFrameDurations(int duration) {
 }
 
 void FramedAnimation::setFrameDuration(int frame, int duration) {
-    if (!individualDurations) {
+    // The list may have been emptied by name after it became the animation's own.
+    if (!individualDurations || !durations) {
         durations = durations ? durations->copy() : rt::Array::make();
         individualDurations = true;
     }
