@@ -68,6 +68,7 @@ const Denied byNameDenied[] = {
     {"com.brevant.behavior.Script.toggleFullScreen", "changes the window"},
     {"FileSave.saveText", "writes a file where the player chose"},
     {"FileSave.savePNG", "writes a file where the player chose"},
+    {"DataUtils.appendLine", "writes a file in the game's data folder, here the source tree's demo data"},
     {"ApplicationMain.main", "makes the program's window and leaves the working folder"},
 };
 
