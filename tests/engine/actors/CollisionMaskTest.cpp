@@ -4,6 +4,7 @@
 #include "com/brevant/models/collision/Mask.h"
 #include "com/brevant/models/collision/Pixelmask.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
 using namespace com::brevant::models::collision;
@@ -98,6 +99,13 @@ TEST_F(CollisionMaskTest, MasklistBoundsRemovalAndGroupFilter) {
     ASSERT_EQ(list->_masks.size(), 2u);
     EXPECT_EQ(list->_masks[0], members[2]) << "kept members come out reversed";
     EXPECT_EQ(list->_masks[1], members[0]);
+    // A count written by name stays within the masks the list holds, so the bounds walk them only.
+    for (auto [written, kept] : {std::pair{2147483647, 2}, {-5, 0}, {1, 1}}) {
+        rt::setField(list, "_count", written);
+        EXPECT_EQ(list->_count, kept) << written;
+    }
+    list->update();
+    EXPECT_EQ(list->_width, 4) << "the first member alone";
     auto empty = Masklist::make({}, a);
     empty->update();
     EXPECT_EQ(empty->_x, 100000);

@@ -108,8 +108,8 @@ void Masklist::update() {
     Nesting nesting(depth);
     if (!nesting.allowed) return;
     int left = 100000, top = 100000, right = 0, bottom = 0;
-    for (int i = _count - 1; i >= 0; --i) {
-        if (static_cast<size_t>(i) >= _masks.size() || !_masks[static_cast<size_t>(i)]) continue;
+    for (int i = std::min(_count, static_cast<int>(_masks.size())) - 1; i >= 0; --i) {
+        if (!_masks[static_cast<size_t>(i)]) continue;
         auto h = std::dynamic_pointer_cast<Hitbox>(_masks[static_cast<size_t>(i)]);
         if (!h) throw rt::TextError("Invalid Cast");
         left = std::min(left, h->_x);
@@ -209,7 +209,11 @@ void Masklist::describe(rt::ClassBuilder<Masklist>& c) {
         })
         .field("_masks", &Masklist::_masks)
         .field("_temp", &Masklist::_temp)
-        .field("_count", &Masklist::_count)
+        // Never past the masks the list holds: the list walks and counts on from it.
+        .property("_count", [](Masklist& m) { return rt::Dynamic(m._count); },
+                  [](Masklist& m, const rt::Dynamic& v) {
+                      m._count = std::clamp(rt::fromDynamic<int>(v), 0, static_cast<int>(m._masks.size()));
+                  })
         .property("count", [](Masklist& m) { return rt::Dynamic(m._count); })
         .rawMethod("add", [](Masklist& m, const rt::Args& a) {
             return rt::Dynamic(rt::Ref<rt::Object>(m.add(a.empty() ? nullptr : a[0].objectAs<Mask>())));
