@@ -1,5 +1,6 @@
 #include "runtime/Class.h"
 
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 
 namespace rt {
@@ -125,8 +126,7 @@ std::string memberName(const Class* cls, const std::string& member) {
 }
 
 void nullArgument(const Class* cls, const std::string& member, std::size_t index) {
-    throw TextError(memberName(cls, member) + ": argument " + std::to_string(index + 1) +
-                    " is null or of another class");
+    argumentError(memberName(cls, member), index + 1);
 }
 
 } // namespace detail

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "runtime/ByNameError.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "runtime/ValueTraits.h"
@@ -255,7 +256,7 @@ private:
     static T& self(Object& o) { return static_cast<T&>(o); }
 
     [[noreturn]] static void readOnlyLink(const Class* cls, const std::string& fieldName) {
-        throw TextError(detail::memberName(cls, fieldName) + " is read-only by name: it is a link the engine keeps");
+        readOnlyError(detail::memberName(cls, fieldName), engineLinkReason);
     }
 
     template <class C, class R, class... A>

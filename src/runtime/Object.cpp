@@ -141,21 +141,28 @@ Object::~Object() {
     t.objects.erase(this);
 }
 
-bool isLive(const Object* o) {
-    if (!o) return false;
+bool isLive(const Object* o) { return o && detail::liveAt(o); }
+
+Ref<Object> lockIfLive(const Object* o) { return o ? detail::heldAt(o) : nullptr; }
+
+namespace detail {
+
+bool liveAt(const Object* o) {
     LiveObjects& t = liveObjects();
     std::lock_guard<SpinLock> g(t.lock);
     return t.objects.count(o) != 0;
 }
 
-Ref<Object> lockIfLive(const Object* o) {
-    if (!o) return nullptr;
+Ref<Object> heldAt(const Object* o) {
     LiveObjects& t = liveObjects();
     std::lock_guard<SpinLock> g(t.lock);
     if (!t.objects.count(o)) return nullptr;
-    // A live object whose last owner is going reads as gone too.
+    // A live object whose last owner is going (its destructors may be running)
+    // reads as gone too, as does one not yet handed to its shared owner.
     return std::const_pointer_cast<Object>(o->weak_from_this().lock());
 }
+
+} // namespace detail
 
 std::size_t liveObjectCount() {
     LiveObjects& t = liveObjects();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "runtime/Dynamic.h"
 #include "runtime/TextError.h"
@@ -43,13 +44,69 @@ public:
     }
 };
 
-// Whether an object lives at this address now.
+// Whether some object lives at this address now. Not a licence to follow a
+// pointer: a freed address is soon live again as another object, of any class.
+// Code that follows a plain pointer uses liveAs or lockAs.
 bool isLive(const Object* o);
 // A shared reference to the object at this address if it is alive and held by
-// a shared owner; null otherwise (gone, or a member or stack object).
+// a shared owner that is not letting it go; null otherwise (gone, dying, not
+// yet handed to its owner, or a member or stack object).
 Ref<Object> lockIfLive(const Object* o);
 // The number of live objects (for tests and benchmarks).
 std::size_t liveObjectCount();
+
+// The one checked way to follow a plain pointer an engine keeps (a list link,
+// a back pointer, a link a script made by name).
+//
+// lockAs<T>(p): the object p names, held for the caller, if an object lives at
+// that address now, is held by a shared owner, and is of class T (or derives
+// from it); null otherwise. An object of another class made where a freed one
+// was reads as null, so its bytes are never read as a T. One of the same class
+// made there is a whole, live T: following it reads no freed memory, though it
+// is not the object the link was made to (see the README's lifetime notes).
+template <class T, class P>
+Ref<T> lockAs(const P* p);
+// liveAs<T>(p): the same check for an object that need not be held by a shared
+// owner (a member of another object, a class-wide object); the caller must not
+// let anything free it while it uses the pointer.
+template <class T, class P>
+T* liveAs(const P* p);
+
+namespace detail {
+// Under the table's lock: whether o is live; a shared reference to it.
+bool liveAt(const Object* o);
+Ref<Object> heldAt(const Object* o);
+
+// The object at o as a T, when the object living there has a T whose Object
+// part is at o. o must be live.
+template <class T>
+T* asClass(const Object* o) {
+    const T* t = dynamic_cast<const T*>(o);
+    if (!t || static_cast<const Object*>(t) != o) return nullptr;
+    return const_cast<T*>(t);
+}
+} // namespace detail
+
+template <class T, class P>
+Ref<T> lockAs(const P* p) {
+    static_assert(std::is_base_of_v<Object, P> && std::is_base_of_v<Object, T>);
+    if (!p) return nullptr;
+    // Object is never a virtual base, so this is arithmetic on the address, not a read.
+    const Object* o = static_cast<const Object*>(p);
+    Ref<Object> held = detail::heldAt(o);
+    if (!held) return nullptr;
+    T* t = detail::asClass<T>(o);
+    return t ? Ref<T>(held, t) : nullptr;
+}
+
+template <class T, class P>
+T* liveAs(const P* p) {
+    static_assert(std::is_base_of_v<Object, P> && std::is_base_of_v<Object, T>);
+    if (!p) return nullptr;
+    const Object* o = static_cast<const Object*>(p);
+    if (!detail::liveAt(o)) return nullptr;
+    return detail::asClass<T>(o);
+}
 
 // Checked casts. A value of another class fails with the text "Invalid Cast";
 // null passes as null.

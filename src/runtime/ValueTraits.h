@@ -113,11 +113,9 @@ struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 template <class T>
 struct ValueTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static Dynamic toDynamic(T* v) {
-        if (!v) return Dynamic();
-        Ref<Object> held = lockIfLive(static_cast<const Object*>(v));
-        // Another object may have been made at a freed one's address.
-        if (!held || dynamic_cast<T*>(held.get()) != v) return Dynamic();
-        return Dynamic(held);
+        // Another object, of any class, may have been made at a freed one's address.
+        Ref<T> held = lockAs<T>(v);
+        return held ? Dynamic(Ref<Object>(held)) : Dynamic();
     }
     static T* fromDynamic(const Dynamic& v) { return castOrNull<T>(v).get(); }
 };

@@ -208,3 +208,68 @@ TEST_F(LifetimeByName, CallsByNameThatNeverEndFailWithStackOverflow) {
 }
 
 } // namespace
+
+namespace {
+
+// Another class, laid out so that its bytes read as a Node would look plausible.
+class Stranger : public rt::Object {
+public:
+    Stranger* next = nullptr;
+    double weight = 99;
+};
+
+// One block of memory that objects are made in, one after another: the reuse a
+// normal allocator makes of a freed address at once, made certain.
+struct Slot {
+    alignas(std::max_align_t) unsigned char bytes[sizeof(Node) + sizeof(Stranger)];
+
+    template <class T>
+    std::shared_ptr<T> make() {
+        return std::shared_ptr<T>(new (bytes) T(), [](T* t) { t->~T(); });
+    }
+};
+
+} // namespace
+
+TEST_F(LifetimeByName, AFreedAddressLiveAgainAsAnotherClassIsNotFollowed) {
+    Slot slot;
+    auto head = std::make_shared<Node>();
+    auto first = slot.make<Node>();
+    head->next = first.get();
+    const Node* stale = first.get();
+    first.reset();
+
+    auto stranger = slot.make<Stranger>();
+    ASSERT_EQ(static_cast<const void*>(stranger.get()), static_cast<const void*>(stale));
+    ASSERT_TRUE(rt::isLive(stale)); // live, but not as a Node
+    EXPECT_EQ(rt::liveAs<Node>(stale), nullptr);
+    EXPECT_EQ(rt::lockAs<Node>(stale), nullptr);
+    EXPECT_TRUE(rt::getField(head, "next").isNull());
+    EXPECT_TRUE(rt::callMethod(head, "getNext", {}).isNull());
+    EXPECT_EQ(rt::lockAs<Stranger>(stale), stranger);
+    stranger.reset();
+
+    // One of the same class made there is a whole, live Node: reading it reads no freed memory.
+    auto again = slot.make<Node>();
+    again->weight = 7;
+    EXPECT_EQ(rt::lockAs<Node>(stale), again);
+    EXPECT_EQ(rt::callMethod(head, "follow", {rt::getField(head, "next")}).floatValue(), 7);
+    head->next = nullptr;
+}
+
+TEST_F(LifetimeByName, OnlyAnObjectHeldByAnOwnerThatKeepsItIsLocked) {
+    Node member; // not held by a shared owner: live, but not lockable
+    EXPECT_EQ(rt::liveAs<Node>(&member), &member);
+    EXPECT_EQ(rt::lockAs<Node>(&member), nullptr);
+
+    // While its last owner lets it go, an object no longer reads as held.
+    struct Watcher : Node {
+        bool* lockedWhileDying = nullptr;
+        ~Watcher() override { *lockedWhileDying = rt::lockAs<Node>(this) != nullptr; }
+    };
+    bool locked = true;
+    auto w = std::make_shared<Watcher>();
+    w->lockedWhileDying = &locked;
+    w.reset();
+    EXPECT_FALSE(locked);
+}
