@@ -12,6 +12,7 @@
 #include <vector>
 #include <string>
 
+#include "AddressReuse.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
@@ -218,21 +219,10 @@ public:
     double weight = 99;
 };
 
-// One block of memory that objects are made in, one after another: the reuse a
-// normal allocator makes of a freed address at once, made certain.
-struct Slot {
-    alignas(std::max_align_t) unsigned char bytes[sizeof(Node) + sizeof(Stranger)];
-
-    template <class T>
-    std::shared_ptr<T> make() {
-        return std::shared_ptr<T>(new (bytes) T(), [](T* t) { t->~T(); });
-    }
-};
-
 } // namespace
 
 TEST_F(LifetimeByName, AFreedAddressLiveAgainAsAnotherClassIsNotFollowed) {
-    Slot slot;
+    AddressReuse<> slot;
     auto head = std::make_shared<Node>();
     auto first = slot.make<Node>();
     head->next = first.get();
