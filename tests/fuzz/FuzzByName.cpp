@@ -11,11 +11,27 @@
 // runs, as a by-name sequence: run one input (a crash reproducer) that way.
 // With WG_BYNAME_LIST set it first lists the classes, methods, fields and
 // statics by the indices an input picks them with (for writing seeds).
+//
+// Two lengths from this one source: ByName reads at most 96 operations an
+// input; ByNameLong (fuzz_ByNameLong, built with WG_BYNAME_LONG, and
+// `fuzz_replay ByNameLong`) reads up to 4,096 the same way, for faults that
+// need state built over hundreds of operations. Each operation stays as small
+// as in the short mode, so a long input still runs in seconds.
+//
+// What an input leaves class-wide (a static it replaced, such as Engine.engine
+// after a script's `new Engine`) is taken out of the static at its end, so the
+// next input starts from the first values, and let go when the next input
+// starts. What the last input left is put back into its statics when the
+// process exits, so it meets the statics' real destruction, as in the program.
+// With WG_BYNAME_EXIT_INPUT naming a file, that last input is written there
+// first: a fault at exit then has its reproducer (tools/fuzz keeps it only
+// when the session failed).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -106,6 +122,7 @@ bool denied(const std::string& cls, const std::string& member) {
 
 // Input-asked sizes stay small so one input stays fast.
 constexpr int maxOperations = 96;
+constexpr int maxLongOperations = 4096;
 constexpr std::size_t maxHandles = 1024;
 constexpr int maxArgs = 5;
 constexpr int maxExpand = 8;
@@ -194,6 +211,48 @@ const std::string& storage() {
     return dir;
 }
 
+// What an input left in a static, out of the static once the input ended.
+struct Leftover {
+    const rt::Class* cls;
+    std::string name;
+    rt::Dynamic value;
+};
+
+// Plain pointers, never destroyed with the statics: the exit handler below
+// decides when what they hold goes.
+std::vector<Leftover>& leftovers() {
+    static auto* list = new std::vector<Leftover>();
+    return *list;
+}
+
+std::vector<std::uint8_t>& lastInput() {
+    static auto* bytes = new std::vector<std::uint8_t>();
+    return *bytes;
+}
+
+// Registered once the class table and the first values exist, so it runs before
+// their destruction and before that of the statics the engine defines at load
+// (Engine.engine among them): those then let go of the last input's leftovers
+// in their own place in the process's end.
+void putBackAtExit() {
+    std::vector<Leftover>& list = leftovers();
+    if (const char* path = std::getenv("WG_BYNAME_EXIT_INPUT"); path && !list.empty()) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(lastInput().data()), static_cast<std::streamsize>(lastInput().size()));
+    }
+    if (!list.empty()) say("// the process's exit: what the last input left class-wide put back");
+    for (Leftover& l : list) {
+        say("//   " + l.cls->name() + "." + l.name + ": what the input left, put back");
+        try {
+            rt::setStatic(*l.cls, l.name, l.value);
+        } catch (const rt::TextError& e) {
+            say("  -> TextError at exit: " + std::string(e.what()));
+        }
+    }
+    delete &list;
+    delete &lastInput();
+}
+
 // The engine as the program starts it, headless, on the engine's demo data.
 class EngineRoot {
 public:
@@ -237,10 +296,11 @@ private:
 
 class Session {
 public:
-    Session(const std::uint8_t* data, std::size_t size) : in_(data, size), reg_(registry()) {}
+    Session(const std::uint8_t* data, std::size_t size, int operations)
+        : in_(data, size), reg_(registry()), operations_(operations) {}
 
     void run() {
-        for (int n = 0; n < maxOperations && !in_.done(); ++n) {
+        for (int n = 0; n < operations_ && !in_.done(); ++n) {
             std::uint8_t op = in_.u8();
             try {
                 operation(op % 16);
@@ -255,6 +315,11 @@ public:
         say("// end of input: the roots dropped, then every handle, its fields emptied");
         dropWorld();
         dropEngine();
+        // An asset library a script's own `new Data` or `new Engine` opened with no
+        // root up stays registered with what it failed to read: the next input's
+        // engine would start on it and fail. Every input starts with none, as the
+        // root's own end leaves it.
+        platform::system::Assets::unregisterAll();
         for (rt::Dynamic& d : handles_) breakContainer(d);
         for (rt::Dynamic& d : handles_) breakLinks(d);
         handles_.clear();
@@ -262,9 +327,13 @@ public:
         platform::tween::Tweener::reset();
         // Statics the input replaced are put back first: the engine's own reset
         // then empties the lists that belong to one run, the first values too.
+        // What the input had put there is kept for the process's exit.
         for (const auto& [cls, sv] : reg_.statics) {
             try {
-                if (rt::getStatic(*cls, sv.first) != sv.second) rt::setStatic(*cls, sv.first, sv.second);
+                rt::Dynamic now = rt::getStatic(*cls, sv.first);
+                if (now == sv.second) continue;
+                if (now.isReference()) leftovers().push_back({cls, sv.first, now});
+                rt::setStatic(*cls, sv.first, sv.second);
             } catch (const rt::TextError&) {
             }
         }
@@ -669,6 +738,7 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     Bytes in_;
     const Registry& reg_;
+    const int operations_;
     std::vector<rt::Dynamic> handles_;
     std::vector<std::string> names_;
     rt::Ref<rt::Object> world_;
@@ -693,14 +763,16 @@ void listIndices() {
     std::fflush(stdout);
 }
 
-}  // namespace fuzz_by_name
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace fuzz_by_name;
+int runInput(const std::uint8_t* data, std::size_t size, int operations) {
     static const bool listed = std::getenv("WG_BYNAME_LIST") ? (listIndices(), true) : false;
     (void)listed;
+    registry();
+    static const bool exitHandled = std::atexit(putBackAtExit) == 0;
+    (void)exitHandled;
+    // The previous input's leftovers go now, before anything of this one exists.
+    leftovers().clear();
     platform::system::SharedObject::setStorageDirectory(storage());
-    Session s(data, size);
+    Session s(data, size, operations);
     try {
         s.run();
     } catch (const rt::TextError& e) {
@@ -711,5 +783,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const rt::TextError& e) {
         say("  -> TextError at the end: " + std::string(e.what()));
     }
+    if (!leftovers().empty()) lastInput().assign(data, data + size);
     return 0;
 }
+
+}  // namespace fuzz_by_name
+
+#ifdef WG_BYNAME_LONG
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz_by_name::runInput(data, size, fuzz_by_name::maxLongOperations);
+}
+#else
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz_by_name::runInput(data, size, fuzz_by_name::maxOperations);
+}
+#endif
+
+// The replay program renames the entry (LLVMFuzzerTestOneInput is a macro
+// there): the long mode goes in beside it under its own name.
+#if defined(LLVMFuzzerTestOneInput) && !defined(WG_BYNAME_LONG)
+extern "C" int wgFuzzByNameLong(const std::uint8_t* data, std::size_t size) {
+    return fuzz_by_name::runInput(data, size, fuzz_by_name::maxLongOperations);
+}
+#endif

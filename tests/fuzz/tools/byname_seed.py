@@ -14,7 +14,14 @@ arr (a new list), or a handle):
   static CLASS METHOD ARG...  step world DT_INDEX | step engine FRAMES
   destroy H CLASS METHOD [H]  drop world | drop engine | switch 4|5
 Method and field names are looked up on the class the handle is of (given
-with `call H@CLASS METHOD`)."""
+with `call H@CLASS METHOD`).
+
+  byname_seed.py --random SEED --count N --operations OPS OUT-FOLDER
+
+writes N long inputs of OPS operations each (for ByNameLong), drawn from a
+fixed seed so the same call writes the same files: both roots first, then
+operations weighted towards calls, fields and frames, with raw indices (the
+target takes every index modulo what it has), so they need no list."""
 import re
 import struct
 import sys
@@ -152,7 +159,124 @@ class Writer:
             raise SystemExit("unknown operation: " + op)
 
 
+# Operation codes as the target reads them (its byte modulo 16), with weights.
+RANDOM_OPS = [(0, 8), (2, 30), (5, 12), (7, 10), (8, 5), (9, 6), (10, 4), (11, 4), (12, 8), (13, 1), (14, 2)]
+
+
+class RandomWriter:
+    def __init__(self, rng):
+        self.rng = rng
+        self.out = bytearray()
+
+    def u8(self, v):
+        self.out.append(v & 0xFF)
+
+    def any8(self):
+        self.u8(self.rng.randrange(256))
+
+    def u16(self):
+        self.any8()
+        self.any8()
+
+    def value(self):
+        kind = self.rng.choices([0, 1, 2, 3, 4, 5], [2, 1, 4, 3, 1, 6])[0]
+        b = self.rng.randrange(32) * 8 + kind
+        self.u8(b)
+        if kind == 2:
+            n = self.rng.randrange(256)
+            self.u8(n)
+            if n % 4 >= 2:
+                self.any8()
+        elif kind == 3:
+            t = self.rng.randrange(256)
+            self.u8(t)
+            if t % 3 == 1:
+                self.u16()
+            elif t % 3 == 2:
+                n = self.rng.randrange(12)
+                self.u8(n)
+                for _ in range(n):
+                    self.any8()
+        elif kind == 5:
+            self.any8()
+
+    def args(self):
+        n = self.rng.choices([0, 1, 2, 3, 4, 5], [3, 4, 3, 2, 1, 1])[0]
+        self.u8(n)
+        for _ in range(n):
+            self.value()
+
+    def operation(self, op):
+        self.u8(op + 16 * self.rng.randrange(16))
+        if op == 0:
+            self.u16()
+            empty = self.rng.random() < 0.15
+            self.u8(8 * self.rng.randrange(32) if empty else 1 + self.rng.randrange(7) + 8 * self.rng.randrange(32))
+            if not empty:
+                self.args()
+        elif op == 2:
+            self.any8()
+            self.any8()
+            self.args()
+        elif op == 5:
+            self.any8()
+            self.any8()
+        elif op == 7:
+            self.any8()
+            self.any8()
+            self.value()
+        elif op == 8:
+            self.u16()
+            self.any8()
+            self.args()
+        elif op == 9:
+            self.u16()
+            f = self.rng.randrange(256)
+            self.u8(f)
+            if f & 1:
+                self.value()
+        elif op == 10:
+            self.any8()
+            self.args()
+        elif op == 11:
+            self.any8()
+            self.any8()
+            self.any8()
+        elif op in (12, 13, 14):
+            self.any8()
+
+    def sequence(self, operations):
+        self.u8(13)
+        self.u8(0)  # the engine root
+        self.u8(13)
+        self.u8(1)  # the physics world
+        codes = [c for c, _ in RANDOM_OPS]
+        weights = [w for _, w in RANDOM_OPS]
+        for _ in range(operations - 2):
+            self.operation(self.rng.choices(codes, weights)[0])
+        return bytes(self.out)
+
+
+def write_random(argv):
+    import argparse
+    import os
+    import random
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--random", type=int, required=True)
+    ap.add_argument("--count", type=int, default=30)
+    ap.add_argument("--operations", type=int, default=1200)
+    ap.add_argument("out")
+    a = ap.parse_args(argv)
+    os.makedirs(a.out, exist_ok=True)
+    for i in range(a.count):
+        rng = random.Random("%d-%d" % (a.random, i))
+        name = os.path.join(a.out, "long-%d-%03d" % (a.random, i))
+        open(name, "wb").write(RandomWriter(rng).sequence(a.operations))
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1].startswith("--"):
+        return write_random(sys.argv[1:])
     classes, members = read_list(sys.argv[1])
     w = Writer(classes, members)
     for raw in open(sys.argv[2]):

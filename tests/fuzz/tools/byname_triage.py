@@ -2,10 +2,11 @@
 """Sorts FuzzByName findings by the function that failed, and prints each kind
 once, as a by-name sequence with the sanitizer's top frames:
 
-  byname_triage.py FUZZ_BYNAME_PROGRAM [--minimize SECONDS] [--copy DIR] [--known FILE] FINDING...
+  byname_triage.py FUZZ_BYNAME_PROGRAM [--target NAME] [--minimize SECONDS] [--copy DIR] [--known FILE] FINDING...
 
-FUZZ_BYNAME_PROGRAM is the libFuzzer program (build-fuzz/tests/fuzz/fuzz_ByName)
-or `fuzz_replay` (then run as `fuzz_replay ByName FILE`). With --minimize each
+FUZZ_BYNAME_PROGRAM is the libFuzzer program (build-fuzz/tests/fuzz/fuzz_ByName,
+fuzz_ByNameLong, or those of build-fuzz-plain) or `fuzz_replay` (then run as
+`fuzz_replay NAME FILE`, NAME ByName unless --target ByNameLong). With --minimize each
 new kind's input is first shrunk by libFuzzer for that long (libFuzzer program
 only). --copy keeps each kind's (shrunk) input as DIR/<kind>. --known names a
 file of kinds already reported (one a line), which are then only counted. The
@@ -120,8 +121,8 @@ def sequence(pre):
     return ops
 
 
-def run(prog, path):
-    cmd = [prog, "ByName", path] if os.path.basename(prog) == "fuzz_replay" else [prog, "-runs=1", path]
+def run(prog, path, target="ByName"):
+    cmd = [prog, target, path] if os.path.basename(prog) == "fuzz_replay" else [prog, "-runs=1", path]
     try:
         p = subprocess.run(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
         return p.stderr.decode("utf-8", "replace")
@@ -149,6 +150,7 @@ def slug(key):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("program")
+    ap.add_argument("--target", default="ByName")
     ap.add_argument("--minimize", type=int, default=0)
     ap.add_argument("--copy")
     ap.add_argument("--known")
@@ -159,7 +161,7 @@ def main():
         known = {l.strip() for l in open(a.known) if l.strip()}
     kinds = {}
     for path in a.findings:
-        r = analyse(run(a.program, path))
+        r = analyse(run(a.program, path, a.target))
         if r is None:
             print("<!-- %s: no failure when run alone -->" % os.path.basename(path), file=sys.stderr)
             continue
@@ -176,7 +178,7 @@ def main():
         if a.minimize:
             small = minimize(a.program, path, a.minimize)
             if small:
-                r2 = analyse(run(a.program, small))
+                r2 = analyse(run(a.program, small, a.target))
                 if r2 and r2[0] == key:
                     path, r = small, r2
         _, kind, top, extra, pre = r
