@@ -94,8 +94,8 @@ bool names(std::string_view n, const std::string& cls, const std::string& member
 }
 
 // Faults already reported can be stepped round while a session looks for new
-// ones: WG_BYNAME_AVOID holds dotted names, separated by commas. Never set in
-// the replay of the corpus.
+// ones: WG_BYNAME_AVOID holds dotted names (a class, a member or a static
+// field), separated by commas. Never set in the replay of the corpus.
 const std::vector<std::string>& avoided() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> out;
@@ -610,6 +610,8 @@ private:
             if (cls->findStaticField(s)) statics.push_back(s);
         if (statics.empty()) return;
         const std::string& s = statics[(f >> 1) % statics.size()];
+        // Picked before it is stepped round, so an avoided static changes no other pick.
+        if (denied(name, s)) return;
         if (write) {
             say(name + "." + s + " = " + describe(v));
             rt::setStatic(*cls, s, v);

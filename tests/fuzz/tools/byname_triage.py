@@ -27,7 +27,8 @@ SKIP = re.compile(r"^(std::|__gnu_cxx::|rt::detail::|rt::ClassBuilder|decltype\(
                   r"__libc|_start|main$|LLVMFuzzerTestOneInput|fuzz_by_name::|__asan|__ubsan|__sanitizer|"
                   r"operator new|operator delete|malloc|calloc|realloc|free$|std::_Function|.*__invoke|"
                   r"rt::callMethod|rt::callStatic|rt::getField|rt::setField|rt::Function::operator|"
-                  r"rt::Class::create|rt::createInstance|rt::getStatic|rt::setStatic|decltype$|rt::Dynamic rt::detail)")
+                  r"rt::Class::create|rt::createInstance|rt::getStatic|rt::setStatic|decltype$|rt::Dynamic rt::detail|"
+                  r"allocate$|__allocate_guarded$|__shared_ptr$|__shared_count$|shared_ptr$|make_shared$)")
 
 
 def simplify(func):
@@ -122,7 +123,9 @@ def sequence(pre):
 
 
 def run(prog, path, target="ByName"):
-    cmd = [prog, target, path] if os.path.basename(prog) == "fuzz_replay" else [prog, "-runs=1", path]
+    # Twice, as libFuzzer runs an input it suspects of a leak: a ring a static
+    # still reaches after the first run is let go, and caught, when the second starts.
+    cmd = [prog, target, path, path] if os.path.basename(prog) == "fuzz_replay" else [prog, "-runs=2", path]
     try:
         p = subprocess.run(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
         return p.stderr.decode("utf-8", "replace")
