@@ -15,9 +15,11 @@ struct Registry {
     std::map<std::string, std::shared_ptr<media::Sound>> sounds;
 };
 
+// Never destroyed: class-wide objects released at exit may still ask it for
+// what they hold, after the function-local statics made since them are gone.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry();
+    return *r;
 }
 
 struct Target {
