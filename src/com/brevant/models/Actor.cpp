@@ -74,6 +74,8 @@ Engine* Actor::engineByName(const rt::Dynamic& v, const char* member) {
     return e.get();
 }
 
+rt::Ref<Engine> Actor::linkedEngine() const { return rt::lockAs<Engine>(engine); }
+
 std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
     Args args;
     args.engine = engineByName(at(a, 0), "Actor.new");
@@ -151,7 +153,8 @@ void Actor::construct(const Args& a, bool asRegion) {
         if (a.actorType->ID == typeID) type = a.actorType;
         std::shared_ptr<actor::Sprite> source = sprite;
         // With no game data to look in, the sprite and type given are the ones to use.
-        if (auto* data = engine ? engine->gameData() : nullptr) {
+        const auto e = linkedEngine();
+        if (auto* data = e ? e->gameData() : nullptr) {
             source = rt::cast<actor::Sprite>(rt::Ref<rt::Object>(data->getResource(a.actorType->spriteID)));
             if (source) type = rt::cast<actor::ActorType>(rt::Ref<rt::Object>(data->getResource(typeID)));
         }
@@ -207,7 +210,7 @@ void Actor::construct(const Args& a, bool asRegion) {
     bool none = values.isNull() || (values.stringMap() && values.stringMap()->size() == 0);
     if (!none)
         Engine::initBehaviors(behaviors, values, rt::Dynamic(rt::Ref<rt::Object>(shared_from_this())),
-                              engine ? engine->weak_from_this().lock() : nullptr, false);
+                              linkedEngine(), false);
 }
 
 std::string Actor::name() const { return view ? view->name : std::string(); }
@@ -228,8 +231,9 @@ std::string Actor::toString() const {
 }
 
 rt::Dynamic Actor::getGroup() const {
-    if (!engine || !engine->groups) return rt::Dynamic();
-    rt::Dynamic g = engine->groups->get(getGroupID());
+    const auto e = linkedEngine();
+    if (!e || !e->groups) return rt::Dynamic();
+    rt::Dynamic g = e->groups->get(getGroupID());
     if (!g.objectAs<actor::Group>()) return rt::Dynamic();
     return g;
 }
@@ -238,9 +242,10 @@ std::shared_ptr<actor::ActorType> Actor::getType() const {
     if (typeID == -1) return nullptr;
     // Resources live for the whole run, so the type met at construction is the one the data holds.
     if (type && type->ID == typeID) return type;
-    if (!engine) return nullptr;
+    const auto e = linkedEngine();
+    if (!e) return nullptr;
     try {
-        auto* data = engine->gameData();
+        auto* data = e->gameData();
         return data ? std::dynamic_pointer_cast<actor::ActorType>(data->getResource(typeID)) : nullptr;
     } catch (const rt::TextError&) {
         // No game data to look in: no type, as for an id that names nothing.

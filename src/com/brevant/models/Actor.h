@@ -117,6 +117,9 @@ public:
     // goes (Engine::~Engine); by name it reads through the table of live
     // objects, so it never names freed memory.
     Engine* engine = nullptr;
+    // The engine link as the by-name paths follow it: held for the call, or
+    // null when no engine lives there now.
+    rt::Ref<Engine> linkedEngine() const;
     double createTime = 0;
     int ID = 0;
     int groupID = 0;
