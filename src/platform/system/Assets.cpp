@@ -15,11 +15,9 @@ struct Registry {
     std::map<std::string, std::shared_ptr<media::Sound>> sounds;
 };
 
-// Never destroyed: class-wide objects released at exit may still ask it for
-// what they hold, after the function-local statics made since them are gone.
 Registry& registry() {
-    static auto* r = new Registry();
-    return *r;
+    static Registry r;
+    return r;
 }
 
 struct Target {

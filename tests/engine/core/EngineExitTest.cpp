@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "com/brevant/EngineClasses.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
@@ -21,7 +23,9 @@ rt::Ref<rt::Object> engineByName() {
     com::brevant::registerEngineClasses();
     const rt::Class* cls = rt::findClass("com.brevant.Engine");
     if (!cls) std::abort();
-    // Without game data the engine fails to load it, but keeps itself in Engine.engine first.
+    // Away from the game data the engine fails to load it, but keeps itself in
+    // Engine.engine first, as a script's engine does.
+    if (chdir("/") != 0) std::abort();
     try {
         cls->create({});
     } catch (const rt::TextError&) {
