@@ -36,6 +36,7 @@
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
@@ -66,10 +67,11 @@ bool flagOr(const rt::Dynamic& v, bool d) { return v.isNull() ? d : v.toFlag(); 
 
 }  // namespace
 
-Engine* Actor::engineByName(const rt::Dynamic& v, const char* member) {
+Engine* Actor::engineByName(const rt::Dynamic& v, const char* member, int argument) {
     if (v.isNull()) return nullptr;
     auto e = v.objectAs<Engine>();
-    if (!e) throw rt::TextError(std::string(member) + ": the value is not an engine");
+    if (!e && argument > 0) rt::argumentError(member, static_cast<std::size_t>(argument));
+    if (!e) rt::memberError(member, "the value is not an engine");
     // Safe for any engine: every engine an actor links to cuts the link as it goes (~Engine).
     return e.get();
 }
@@ -78,7 +80,7 @@ rt::Ref<Engine> Actor::linkedEngine() const { return rt::lockAs<Engine>(engine);
 
 std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
     Args args;
-    args.engine = engineByName(at(a, 0), "Actor.new");
+    args.engine = engineByName(at(a, 0), "Actor.new", 1);
     args.ID = at(a, 1).toInt();
     args.groupID = at(a, 2).toInt();
     args.x = numOr(at(a, 3), 0);
@@ -385,7 +387,7 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
     c.property("tweenAngle", [](A& a) { return rt::toDynamic(a.tweenAngle); },
                [](A& a, const rt::Dynamic& v) {
                    auto holder = rt::fromDynamic<std::shared_ptr<actor::AngleHolder>>(v);
-                   if (!holder) throw rt::TextError("Actor.tweenAngle: an actor keeps an angle holder");
+                   if (!holder) rt::memberError("Actor.tweenAngle", "an actor keeps an angle holder");
                    a.tweenAngle = holder;
                })
         .field("activeAngleTweens", &A::activeAngleTweens)

@@ -109,8 +109,9 @@ public:
     static std::shared_ptr<Actor> create(const Args& args);
     // The 21 constructor arguments in order; a short list takes the defaults.
     static std::shared_ptr<Actor> createFromList(const rt::Args& list);
-    // An engine passed or written by name, or null; another value fails naming the member.
-    static Engine* engineByName(const rt::Dynamic& value, const char* member);
+    // An engine passed or written by name, or null; another value fails naming the
+    // member, and the argument (from 1) where it was passed, 0 where it was written.
+    static Engine* engineByName(const rt::Dynamic& value, const char* member, int argument = 0);
 
     // --- identity and ownership ---
     // A plain back link for the per-frame paths. The engine cuts it when it
