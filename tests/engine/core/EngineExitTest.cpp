@@ -19,13 +19,13 @@
 // at exit ends the child with a non-zero status.
 namespace {
 
-rt::Ref<rt::Object> engineByName() {
+rt::Ref<rt::Object> engineByName(bool awayFromData = true) {
     com::brevant::registerEngineClasses();
     const rt::Class* cls = rt::findClass("com.brevant.Engine");
     if (!cls) std::abort();
     // Away from the game data the engine fails to load it, but keeps itself in
     // Engine.engine first, as a script's engine does.
-    if (chdir("/") != 0) std::abort();
+    if (awayFromData && chdir("/") != 0) std::abort();
     try {
         cls->create({});
     } catch (const rt::TextError&) {
@@ -67,6 +67,8 @@ TEST_P(EngineExit, TheProcessEndsCleanlyWithWhatAScriptLeft) {
 
 INSTANTIATE_TEST_SUITE_P(ClassWideObjects, EngineExit,
                          ::testing::Values(ExitCase{"engine", [] { engineByName(); }},
+                                           // Where the tests run beside the sample data, it loads.
+                                           ExitCase{"engineWithWhatItFinds", [] { engineByName(false); }},
                                            ExitCase{"engineWithPassAndTween", engineWithPassAndTween}),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
