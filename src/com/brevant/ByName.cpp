@@ -2,10 +2,6 @@
 
 namespace com::brevant::byname {
 
-void nullArgument(const char* member, int argument) {
-    throw rt::TextError(std::string(member) + ": argument " + std::to_string(argument) + " is null");
-}
-
-void fail(const char* member, const std::string& what) { throw rt::TextError(std::string(member) + ": " + what); }
+void fail(const char* member, const std::string& what) { rt::memberError(member, what); }
 
 }  // namespace com::brevant::byname

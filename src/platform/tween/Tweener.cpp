@@ -14,9 +14,12 @@ struct State {
     int updating = 0;
 };
 
+// Never destroyed: class-wide objects (an engine's post-process passes, sound
+// channels) stop their tweens as they are released at exit, after the
+// function-local statics made since them are gone.
 State& state() {
-    static State s;
-    return s;
+    static auto* s = new State();
+    return *s;
 }
 
 void compact() {

@@ -244,7 +244,8 @@ void SceneEvents_14::_customEvent_swap() {
         double pos = *positionOf(part);
         int colour = pos == std::floor(pos) && std::fabs(pos) < 64 ? LookPictures::paletteColor(part, static_cast<int>(pos)) : -1;
         if (colour >= 0) set("_colorSWAP", _colorSWAP, colour);
-        _ListColorPOS->set(part, pos);
+        // The list is made when the scene starts; a script may write it away or turn the flag on first.
+        if (_ListColorPOS) _ListColorPOS->set(part, pos);
         setColour(part, _colorSWAP);
     }
     set("_FORCEA", _FORCEA, false);

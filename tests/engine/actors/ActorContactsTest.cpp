@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "com/brevant/EngineContactFilter.h"
 #include "com/brevant/EngineContactListener.h"
@@ -21,6 +25,7 @@
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 
 using com::brevant::EngineContactFilter;
 using com::brevant::EngineContactListener;
@@ -114,6 +119,57 @@ TEST_F(ActorContactsTest, CratesRestOnTerrainByTheCollisionTable) {
     // The step copies the body into the actor's placement.
     kept->internalUpdate(10, false);
     EXPECT_NEAR(kept->realY, 85, 0.5);
+}
+
+// A record kept from an earlier step meets, under its key, a contact that no
+// longer names fixtures: one a script made by name, as the pool keeps them, or
+// none. The step hands out the record as it stands and reads no fixture.
+TEST_F(ActorContactsTest, KeptRecordsReadNoFixturesOfAContactWithout) {
+    ground(GameModel::TERRAIN_ID);
+    auto kept = crate(1, 3, 2, 5);
+    run(300);
+    ASSERT_EQ(kept->contactCount, 2);
+    kept->handleCollisions();
+    ASSERT_EQ(kept->collisionsCount, 2);
+    struct Row {
+        const char* name;
+        std::function<Actor::ContactRef()> make;
+    };
+    const Row rows[] = {
+        {"a contact made by name",
+         [] {
+             return std::dynamic_pointer_cast<physics::dynamics::contacts::PhContact>(
+                 rt::createInstance("physics.dynamics.contacts.PhPolygonContact", {}));
+         }},
+        {"no contact", [] { return Actor::ContactRef(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::pair<int, Actor::ContactRef>> live;
+        kept->contacts->forEach([&](int key, const Actor::ContactRef& c) { live.emplace_back(key, c); });
+        ASSERT_EQ(live.size(), 2u);
+        auto stand = row.make();
+        if (std::string(row.name) != "no contact") {
+            ASSERT_TRUE(stand);
+        }
+        // The table keeps every entry set under a key: each live one leaves first.
+        for (const auto& [key, contact] : live) {
+            kept->contacts->remove(key);
+            kept->contacts->set(key, stand);
+        }
+        int heard = 0;
+        kept->collisionListeners->push(rt::Dynamic(rt::Function([&](const rt::Args&) {
+            ++heard;
+            return rt::Dynamic();
+        })));
+        EXPECT_NO_THROW(kept->handleCollisions());
+        EXPECT_EQ(heard, 2) << "the kept records are still handed out";
+        kept->collisionListeners->clear();
+        for (const auto& [key, contact] : live) {
+            kept->contacts->remove(key);
+            kept->contacts->set(key, contact);
+        }
+    }
 }
 
 TEST_F(ActorContactsTest, RegionsHearActorsEnterAndLeave) {

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "AddressReuse.h"
 #include "engine/actors/ActorFixture.h"
 
 #include "com/brevant/models/actor/ActorType.h"
@@ -106,6 +107,26 @@ TEST_F(ActorIdentityTest, WhenCreatedErrorsAreTracedFromTheActor) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Actor:923: broken listener\n");
     EXPECT_EQ(ran, 1) << "the remaining listeners still run";
+}
+
+// An engine link left naming an address where another class lives now reads
+// as no engine on every by-name path that follows it.
+TEST_F(ActorIdentityTest, AStaleEngineLinkReadsAsNoEngine) {
+    AddressReuse<sizeof(Engine)> slot;
+    auto gone = slot.make<Engine>();
+    gone->groups = engine->groups;
+    auto a = plain(1);
+    a->engine = gone.get();
+    gone.reset();
+    auto other = slot.make<Group>(3, "not an engine");
+    EXPECT_TRUE(rt::getField(a, "engine").isNull());
+    for (const char* method : {"getGroup", "getLayerName", "getLayerOrder", "bringToFront", "bringForward",
+                               "sendToBack", "sendBackward", "anchorToScreen", "isMouseOver", "unanchorFromScreen"}) {
+        SCOPED_TRACE(method);
+        EXPECT_NO_THROW(rt::callMethod(a, method, {}));
+    }
+    EXPECT_TRUE(rt::callMethod(a, "getGroup", {}).isNull());
+    a->engine = nullptr;
 }
 
 }  // namespace

@@ -123,6 +123,31 @@ TEST_F(LayersTest, BackgroundScrollFactorFromImageSize) {
     EXPECT_TRUE(std::dynamic_pointer_cast<ScrollingBitmap>(tiled->getBitmap())->scrolling);
 }
 
+// The picture a script took out of the layer (getBitmap, then another
+// container, or away) is let go on reload, not removed a second time.
+TEST_F(LayersTest, ReloadLetsGoOfAPictureAScriptMoved) {
+    struct Row {
+        const char* what;
+        bool intoAnother;
+    };
+    for (const Row& row : {Row{"moved into another container", true}, Row{"removed from the layer", false}}) {
+        SCOPED_TRACE(row.what);
+        auto layer = BackgroundLayer::create(3, "B", 0, 1, 1, 1, "NORMAL", -1, false);
+        layer->loadFromImg(image(300, 200), false);
+        auto picture = layer->getBitmap();
+        ASSERT_TRUE(picture);
+        auto other = std::make_shared<platform::display::Sprite>();
+        if (row.intoAnother)
+            other->addChild(picture);
+        else
+            layer->removeChild(picture);
+        testing::internal::CaptureStdout();
+        EXPECT_NO_THROW(layer->reload(12345));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(picture->parent() == other, row.intoAnother);
+    }
+}
+
 TEST_F(LayersTest, AnimatedBackgroundShowsEachFrameForItsDuration) {
     auto layer = BackgroundLayer::create(3, "B", 0, 0, 0, 1, "NORMAL", -1, false);
     auto first = image(10, 10), second = image(10, 10);

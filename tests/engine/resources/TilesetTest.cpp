@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/scene/Tile.h"
 #include "com/brevant/models/scene/Tileset.h"
@@ -113,6 +116,19 @@ TEST_F(TilesetTest, AnimatedTileFrameTiming) {
     busy->update(2147483647);
     busy->update(2147483647);
     EXPECT_GT(busy->currTime, 0);
+
+    // A frame written by name outside the strip, the largest integers too, starts it again.
+    rt::registerClass<Tile>();
+    for (int written : {2147483647, 2, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(written);
+        auto moved = addTile(set, 4, 4, {30, 20});
+        rt::setField(moved, "currFrame", written);
+        moved->update(40);
+        EXPECT_EQ(moved->currFrame, 0);
+        EXPECT_TRUE(moved->updateSource);
+        const auto source = moved->getSource(16, 16);
+        EXPECT_EQ(source.x, 0);
+    }
 
     Engine::paused = true;
     int before = tile->currTime;

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "com/brevant/utils/ARGB.h"
 #include "com/brevant/utils/ColorDeficiencyTypes.h"
 #include "com/brevant/utils/ColorMatrix.h"
 #include "com/brevant/utils/Mathematics.h"
 #include "com/brevant/utils/RGB.h"
+#include "runtime/Reflect.h"
+#include "runtime/ClassBuilder.h"
 
 using namespace com::brevant::utils;
 
@@ -206,6 +209,34 @@ TEST(ColorMatrixTest, EvaluationProductsAndBlends) {
     h->rotateHue(360);
     expectRows(rows(*h), rows(*fresh()), "rotateHue 360", 1e-9);
     EXPECT_TRUE(h->hueInitialized);
+}
+
+// The hue matrices and the flag that says they are made are fields a script
+// may write apart; turning the hue then gives what it gives on a new matrix.
+TEST(ColorMatrixTest, HueTurnsWhateverItsFieldsWereWrittenWith) {
+    rt::registerClass<ColorMatrix>();
+    auto want = fresh();
+    want->rotateHue(30);
+    struct Row {
+        const char* field;
+        rt::Dynamic value;
+    };
+    const rt::Dynamic otherClass(rt::Ref<rt::Object>(std::make_shared<com::brevant::utils::ARGB>()));
+    const Row rows[] = {
+        {"hueInitialized", true}, {"preHue", rt::Dynamic()}, {"postHue", rt::Dynamic()},
+        {"preHue", otherClass},   {"postHue", otherClass},
+    };
+    for (bool madeFirst : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.field) + (madeFirst ? " after the hue matrices were made" : ""));
+            auto m = fresh();
+            if (madeFirst) m->initHue();
+            rt::setField(m, row.field, row.value);
+            rt::setField(m, "hueInitialized", true);
+            EXPECT_NO_THROW(rt::callMethod(m, "rotateHue", {30.0}));
+            expectRows(::rows(*m), ::rows(*want), "rotateHue 30");
+        }
+    }
 }
 
 }  // namespace

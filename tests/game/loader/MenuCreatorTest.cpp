@@ -3,6 +3,8 @@
 #include "scripts/loader/LookPictures.h"
 #include "scripts/loader/SceneEvents_14.h"
 #include "scripts/GameAttributes.h"
+#include "runtime/Array.h"
+#include "runtime/Reflect.h"
 
 namespace gameattr = scripts::gameattr;
 
@@ -205,6 +207,38 @@ TEST_F(MenuCreatorTest, UnwritablePicturesFolder) {
     EXPECT_NE(out.find("ERROR: "), std::string::npos);
     EXPECT_EQ(LookPictures::colorsOf("menu/sk8er.png")[0], 0xE1A989);
     EXPECT_EQ(frame(gameattr::MAP_ALLAnim, "rowBdir5", 10, 10), OPAQUE | 0x976A46);
+}
+
+}  // namespace
+
+namespace {
+
+// The creator's flag and the list of colour places it keeps are fields a
+// script may write apart: a swap with the flag on and no list changes the
+// look without storing the place, and a later swap with a list stores it.
+TEST_F(MenuCreatorTest, SwapWithTheFlagSetBeforeItsListStoresNoPlace) {
+    toMenu();
+    auto m = menu();
+    ASSERT_TRUE(m);
+    const rt::Ref<rt::Object> held = m;
+    struct Row {
+        const char* field;
+        rt::Dynamic value;
+    };
+    const Row rows[] = {{"_ListColorPOS", rt::Dynamic()},
+                        {"_ListColorPOS", rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<rt::Object>()))}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        rt::setField(held, row.field, row.value);
+        rt::setField(held, "_CHANGESK8ER", true);
+        rt::setField(held, "_CLOTHSTATE", 0);
+        EXPECT_NO_THROW(rt::callMethod(held, "_customEvent_swap", {}));
+        EXPECT_TRUE(rt::getField(held, "_ListColorPOS").isNull());
+    }
+    rt::setField(held, "_ListColorPOS", rt::Array::make({0, 0, 0, 0, 0, 0}));
+    rt::callMethod(held, "_customEvent_swap", {});
+    EXPECT_EQ(rt::getField(held, "_ListColorPOS").array()->length(), 6);
+    rt::setField(held, "_CHANGESK8ER", false);
 }
 
 }  // namespace

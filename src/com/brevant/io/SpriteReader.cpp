@@ -13,6 +13,7 @@
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/IntMap.h"
@@ -331,8 +332,8 @@ void SpriteReader::describe(rt::ClassBuilder<SpriteReader>& c) {
         .method("accepts", &SpriteReader::accepts)
         .rawMethod("readAnimation",
                    [](SpriteReader& r, const rt::Args& a) {
-                       auto sprite = rt::cast<Sprite>(rt::detail::argAt(a, 1));
-                       if (!sprite) throw rt::TextError("readAnimation: no sprite given");
+                       auto sprite = rt::detail::argAt(a, 1).objectAs<Sprite>();
+                       if (!sprite) rt::argumentError("SpriteReader.readAnimation", 2);
                        return rt::toDynamic(r.readAnimation(XmlElement::unwrap(rt::detail::argAt(a, 0)), *sprite));
                    })
         .rawMethod("readSimpleShapes",

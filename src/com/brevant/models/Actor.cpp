@@ -36,6 +36,7 @@
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
@@ -66,17 +67,20 @@ bool flagOr(const rt::Dynamic& v, bool d) { return v.isNull() ? d : v.toFlag(); 
 
 }  // namespace
 
-Engine* Actor::engineByName(const rt::Dynamic& v, const char* member) {
+Engine* Actor::engineByName(const rt::Dynamic& v, const char* member, int argument) {
     if (v.isNull()) return nullptr;
     auto e = v.objectAs<Engine>();
-    if (!e) throw rt::TextError(std::string(member) + ": the value is not an engine");
+    if (!e && argument > 0) rt::argumentError(member, static_cast<std::size_t>(argument));
+    if (!e) rt::memberError(member, "the value is not an engine");
     // Safe for any engine: every engine an actor links to cuts the link as it goes (~Engine).
     return e.get();
 }
 
+rt::Ref<Engine> Actor::linkedEngine() const { return rt::lockAs<Engine>(engine); }
+
 std::shared_ptr<Actor> Actor::createFromList(const rt::Args& a) {
     Args args;
-    args.engine = engineByName(at(a, 0), "Actor.new");
+    args.engine = engineByName(at(a, 0), "Actor.new", 1);
     args.ID = at(a, 1).toInt();
     args.groupID = at(a, 2).toInt();
     args.x = numOr(at(a, 3), 0);
@@ -151,7 +155,8 @@ void Actor::construct(const Args& a, bool asRegion) {
         if (a.actorType->ID == typeID) type = a.actorType;
         std::shared_ptr<actor::Sprite> source = sprite;
         // With no game data to look in, the sprite and type given are the ones to use.
-        if (auto* data = engine ? engine->gameData() : nullptr) {
+        const auto e = linkedEngine();
+        if (auto* data = e ? e->gameData() : nullptr) {
             source = rt::cast<actor::Sprite>(rt::Ref<rt::Object>(data->getResource(a.actorType->spriteID)));
             if (source) type = rt::cast<actor::ActorType>(rt::Ref<rt::Object>(data->getResource(typeID)));
         }
@@ -207,7 +212,7 @@ void Actor::construct(const Args& a, bool asRegion) {
     bool none = values.isNull() || (values.stringMap() && values.stringMap()->size() == 0);
     if (!none)
         Engine::initBehaviors(behaviors, values, rt::Dynamic(rt::Ref<rt::Object>(shared_from_this())),
-                              engine ? engine->weak_from_this().lock() : nullptr, false);
+                              linkedEngine(), false);
 }
 
 std::string Actor::name() const { return view ? view->name : std::string(); }
@@ -228,8 +233,9 @@ std::string Actor::toString() const {
 }
 
 rt::Dynamic Actor::getGroup() const {
-    if (!engine || !engine->groups) return rt::Dynamic();
-    rt::Dynamic g = engine->groups->get(getGroupID());
+    const auto e = linkedEngine();
+    if (!e || !e->groups) return rt::Dynamic();
+    rt::Dynamic g = e->groups->get(getGroupID());
     if (!g.objectAs<actor::Group>()) return rt::Dynamic();
     return g;
 }
@@ -238,9 +244,10 @@ std::shared_ptr<actor::ActorType> Actor::getType() const {
     if (typeID == -1) return nullptr;
     // Resources live for the whole run, so the type met at construction is the one the data holds.
     if (type && type->ID == typeID) return type;
-    if (!engine) return nullptr;
+    const auto e = linkedEngine();
+    if (!e) return nullptr;
     try {
-        auto* data = engine->gameData();
+        auto* data = e->gameData();
         return data ? std::dynamic_pointer_cast<actor::ActorType>(data->getResource(typeID)) : nullptr;
     } catch (const rt::TextError&) {
         // No game data to look in: no type, as for an id that names nothing.
@@ -380,7 +387,7 @@ void describeFields(rt::ClassBuilder<Actor>& c) {
     c.property("tweenAngle", [](A& a) { return rt::toDynamic(a.tweenAngle); },
                [](A& a, const rt::Dynamic& v) {
                    auto holder = rt::fromDynamic<std::shared_ptr<actor::AngleHolder>>(v);
-                   if (!holder) throw rt::TextError("Actor.tweenAngle: an actor keeps an angle holder");
+                   if (!holder) rt::memberError("Actor.tweenAngle", "an actor keeps an angle holder");
                    a.tweenAngle = holder;
                })
         .field("activeAngleTweens", &A::activeAngleTweens)

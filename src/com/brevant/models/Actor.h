@@ -109,14 +109,18 @@ public:
     static std::shared_ptr<Actor> create(const Args& args);
     // The 21 constructor arguments in order; a short list takes the defaults.
     static std::shared_ptr<Actor> createFromList(const rt::Args& list);
-    // An engine passed or written by name, or null; another value fails naming the member.
-    static Engine* engineByName(const rt::Dynamic& value, const char* member);
+    // An engine passed or written by name, or null; another value fails naming the
+    // member, and the argument (from 1) where it was passed, 0 where it was written.
+    static Engine* engineByName(const rt::Dynamic& value, const char* member, int argument = 0);
 
     // --- identity and ownership ---
     // A plain back link for the per-frame paths. The engine cuts it when it
     // goes (Engine::~Engine); by name it reads through the table of live
     // objects, so it never names freed memory.
     Engine* engine = nullptr;
+    // The engine link as the by-name paths follow it: held for the call, or
+    // null when no engine lives there now.
+    rt::Ref<Engine> linkedEngine() const;
     double createTime = 0;
     int ID = 0;
     int groupID = 0;

@@ -91,8 +91,9 @@ void Actor::pass(double& real, double distance, bool horizontal, const rt::Dynam
 }
 
 actor::Group* Actor::groupOf(int id) const {
-    if (!engine || !engine->groups) return nullptr;
-    return engine->groups->get(id).objectAs<actor::Group>().get();
+    const auto e = linkedEngine();
+    if (!e || !e->groups) return nullptr;
+    return e->groups->get(id).objectAs<actor::Group>().get();
 }
 
 bool Actor::maskHits(const ActorRef& o) {

@@ -44,7 +44,6 @@ std::shared_ptr<Actor> actorOf(const PhFixture* f) {
     return f ? f->getUserData().objectAs<Actor>() : nullptr;
 }
 
-rt::Ref<rt::Object> fixtureRef(PhFixture* f) { return f ? f->shared_from_this() : nullptr; }
 
 // Which sides of a body a contact normal (from body A to body B) touches.
 void sides(const physics::dynamics::PhBody* body, const physics::dynamics::PhBody* bodyA,
@@ -78,21 +77,24 @@ void Actor::handleCollisions() {
     if (contactCount > 0 && contacts && collisions) {
         contacts->forEach([&](int key, const ContactRef& p) {
             if (!p) return;
+            // A pooled contact has no fixtures, and one a script keeps may name fixtures that are
+            // gone: such a contact touches nothing this step.
+            const rt::Ref<PhFixture> fa = rt::lockAs<PhFixture>(p->getFixtureA());
+            const rt::Ref<PhFixture> fb = rt::lockAs<PhFixture>(p->getFixtureB());
+            if (!fa || !fb) return;
             CollisionRef r = collisions->get(key);
             bool fresh = !r;
             if (fresh) {
-                PhFixture* fa = p->getFixtureA();
-                PhFixture* fb = p->getFixtureB();
-                auto a = actorOf(fa);
-                auto b = actorOf(fb);
+                auto a = actorOf(fa.get());
+                auto b = actorOf(fb.get());
                 // A fixture without an actor has no party to report: no record for it.
                 if (!a || !b) return;
                 bool thisIsA = a.get() == this;
                 r = std::make_shared<actor::Collision>();
                 r->thisActor = self;
                 r->otherActor = thisIsA ? b : a;
-                r->thisShape = fixtureRef(thisIsA ? fa : fb);
-                r->otherShape = fixtureRef(thisIsA ? fb : fa);
+                r->thisShape = thisIsA ? fa : fb;
+                r->otherShape = thisIsA ? fb : fa;
                 r->actorA = a;
                 r->actorB = b;
                 collisions->set(key, r);
@@ -100,10 +102,11 @@ void Actor::handleCollisions() {
             }
             r->points = rt::Array::make();
             p->getWorldManifold(manifold);
-            const auto* thisFixture = static_cast<PhFixture*>(r->thisShape.get());
-            const auto* otherFixture = static_cast<PhFixture*>(r->otherShape.get());
-            const auto* bodyA = p->getFixtureA()->getBody();
-            const auto* bodyB = p->getFixtureB()->getBody();
+            // The record's shapes are fields a script may write with anything.
+            const auto* thisFixture = dynamic_cast<const PhFixture*>(r->thisShape.get());
+            const auto* otherFixture = dynamic_cast<const PhFixture*>(r->otherShape.get());
+            const auto* bodyA = fa->getBody();
+            const auto* bodyB = fb->getBody();
             const double nx = manifold.m_normal.x, ny = manifold.m_normal.y;
             // Entries past the contact's own point count are not its points, whatever an earlier
             // contact left in the shared manifold.

@@ -316,10 +316,10 @@ void Actor::enableRotation() {
 void Actor::anchorToScreen() {
     if (physical()) body->setAlwaysActive(true);
     isHUD = true;
-    if (engine) {
-        engine->removeActorFromLayer(selfRef<Actor>(), layerID);
-        engine->addHUDActor(selfRef<Actor>());
-        if (engine->hudLayer && view) engine->hudLayer->addChild(view);
+    if (const auto e = linkedEngine()) {
+        e->removeActorFromLayer(selfRef<Actor>(), layerID);
+        e->addHUDActor(selfRef<Actor>());
+        if (e->hudLayer && view) e->hudLayer->addChild(view);
     }
     updateMatrix = true;
 }
@@ -327,10 +327,10 @@ void Actor::anchorToScreen() {
 void Actor::unanchorFromScreen() {
     if (physical()) body->setAlwaysActive(alwaysSimulate);
     isHUD = false;
-    if (engine) {
-        engine->removeHUDActor(selfRef<Actor>());
-        if (engine->hudLayer && view && view->parent() == engine->hudLayer) engine->hudLayer->removeChild(view);
-        engine->moveActorToLayer(selfRef<Actor>(), layerID);
+    if (const auto e = linkedEngine()) {
+        e->removeHUDActor(selfRef<Actor>());
+        if (e->hudLayer && view && view->parent() == e->hudLayer) e->hudLayer->removeChild(view);
+        e->moveActorToLayer(selfRef<Actor>(), layerID);
     }
     updateMatrix = true;
 }
@@ -493,8 +493,9 @@ void Actor::moveActorTowards(double x, double y, double distance, const rt::Dyna
 // --- drawing order ---
 
 rt::Ref<rt::Object> Actor::engineLayer(int id) const {
-    if (!engine || !engine->layers) return nullptr;
-    return engine->layers->get(id);
+    const auto e = linkedEngine();
+    if (!e || !e->layers) return nullptr;
+    return e->layers->get(id);
 }
 
 std::string Actor::getLayerName() const {
@@ -508,28 +509,33 @@ int Actor::getLayerOrder() const {
 }
 
 void Actor::moveToLayer(int kind, const std::string& ref) {
-    if (isHUD || !engine) return;
-    rt::Dynamic layer = kind != 0 ? (engine->layersByName ? engine->layersByName->get(ref) : rt::Dynamic())
-                                  : engine->getLayer(rt::parseInt(ref));
+    const auto e = linkedEngine();
+    if (isHUD || !e) return;
+    rt::Dynamic layer = kind != 0 ? (e->layersByName ? e->layersByName->get(ref) : rt::Dynamic())
+                                  : e->getLayer(rt::parseInt(ref));
     auto regular = layer.objectAs<scene::layers::RegularLayer>();
     if (!regular || regular->ID == layerID) return;
-    engine->moveToLayer(selfRef<Actor>(), regular->ID);
+    e->moveToLayer(selfRef<Actor>(), regular->ID);
 }
 
 void Actor::bringToFront() {
-    if (!isHUD && engine) engine->bringToFront(selfRef<Actor>());
+    if (isHUD) return;
+    if (const auto e = linkedEngine()) e->bringToFront(selfRef<Actor>());
 }
 
 void Actor::bringForward() {
-    if (!isHUD && engine) engine->bringForward(selfRef<Actor>());
+    if (isHUD) return;
+    if (const auto e = linkedEngine()) e->bringForward(selfRef<Actor>());
 }
 
 void Actor::sendToBack() {
-    if (!isHUD && engine) engine->sendToBack(selfRef<Actor>());
+    if (isHUD) return;
+    if (const auto e = linkedEngine()) e->sendToBack(selfRef<Actor>());
 }
 
 void Actor::sendBackward() {
-    if (!isHUD && engine) engine->sendBackward(selfRef<Actor>());
+    if (isHUD) return;
+    if (const auto e = linkedEngine()) e->sendBackward(selfRef<Actor>());
 }
 
 void Actor::moveToBottom() {
@@ -572,8 +578,9 @@ void Actor::setZIndex(int index) {
 bool Actor::isMouseOver() {
     double px = 0, py = 0;
     if (isHUD) {
-        double hx = engine && engine->hudLayer ? engine->hudLayer->x : 0;
-        double hy = engine && engine->hudLayer ? engine->hudLayer->y : 0;
+        const auto e = linkedEngine();
+        double hx = e && e->hudLayer ? e->hudLayer->x : 0;
+        double hy = e && e->hudLayer ? e->hudLayer->y : 0;
         px = (Input::mouseX - hx) / Engine::SCALE;
         py = (Input::mouseY - hy) / Engine::SCALE;
     } else {
@@ -595,8 +602,9 @@ bool Actor::isMouseOver() {
         X = ox + std::cos(a) * dx + std::sin(a) * dy;
         Y = oy - std::sin(a) * dx + std::cos(a) * dy;
     }
-    if (isHUD && engine && !engine->isHUDZoomable && engine->zoomMultiplier != 0) {
-        double z = engine->zoomMultiplier;
+    const auto linked = isHUD ? linkedEngine() : nullptr;
+    if (linked && !linked->isHUDZoomable && linked->zoomMultiplier != 0) {
+        double z = linked->zoomMultiplier;
         return left / z <= X && X < (left + width) / z && top / z <= Y && Y < (top + height) / z;
     }
     return left <= X && X < left + width && top <= Y && Y < top + height;

@@ -156,7 +156,7 @@ void Region::describe(rt::ClassBuilder<Region>& c) {
             bounds.y = rt::getProperty(at(4), "y").toNumber();
             bounds.width = rt::getProperty(at(4), "width").toNumber();
             bounds.height = rt::getProperty(at(4), "height").toNumber();
-            return R::create(Actor::engineByName(at(0), "Region.new"), at(1).toNumber(), at(2).toNumber(), at(3), bounds);
+            return R::create(Actor::engineByName(at(0), "Region.new", 1), at(1).toNumber(), at(2).toNumber(), at(3), bounds);
         })
         .staticProperty("UNSET_ID", [] { return rt::Dynamic(UNSET_ID); })
         .field("isCircle", &R::isCircle)

@@ -28,7 +28,7 @@ SoundChannel::SoundChannel(const std::shared_ptr<Engine>& engine_, int channelNu
 }
 
 SoundChannel::~SoundChannel() {
-    // Only the fade itself is touched: at program exit the tween registry may be gone before the channels.
+    // Only the fade itself is touched: a channel goes often, and its own tween is all it started.
     if (auto fade = fade_.lock()) fade->deactivate();
     if (!currentSound) return;
     unlisten(loopedListener_);

@@ -81,7 +81,7 @@ void Terrain::describe(rt::ClassBuilder<Terrain>& c) {
         .base<Actor>()
         .factory([](const rt::Args& a) {
             auto at = [&](std::size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
-            return T::create(Actor::engineByName(at(0), "Terrain.new"), at(1).toNumber(), at(2).toNumber(), at(3),
+            return T::create(Actor::engineByName(at(0), "Terrain.new", 1), at(1).toNumber(), at(2).toNumber(), at(3),
                              at(4).toInt(), at(5).isNull() ? 0 : at(5).toInt());
         })
         .staticProperty("UNSET_ID", [] { return rt::Dynamic(UNSET_ID); })

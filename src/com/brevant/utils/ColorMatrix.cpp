@@ -311,7 +311,9 @@ rt::Ref<rt::Array> ColorMatrix::transformVector(const rt::Ref<rt::Array>& values
 }
 
 void ColorMatrix::initHue() {
-    if (hueInitialized) return;
+    // The flag and both matrices are fields a script may write apart: the flag
+    // alone does not say the matrices are there.
+    if (hueInitialized && preHue && postHue) return;
     hueInitialized = true;
     preHue = std::make_shared<ColorMatrix>();
     preHue->rotateRed(45);

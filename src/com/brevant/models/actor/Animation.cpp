@@ -27,7 +27,7 @@ std::vector<Animation*>& pending() {
 rt::Ref<rt::Array> Animation::animations() {
     if (!allAnimations) allAnimations = rt::Array::make();
     for (Animation* a : pending())
-        if (auto self = a->weak_from_this().lock()) allAnimations->push(rt::Dynamic(self));
+        if (auto self = rt::lockAs<Animation>(a)) allAnimations->push(rt::Dynamic(rt::Ref<rt::Object>(self)));
     pending().clear();
     return allAnimations;
 }

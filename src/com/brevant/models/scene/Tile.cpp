@@ -51,12 +51,13 @@ void Tile::update(double elapsed) {
     const int d = inside ? durations[static_cast<std::size_t>(currFrame)] : 0;
     if (currTime <= d) return;
     currTime -= d;
-    if (++currFrame >= static_cast<int>(durations.size())) currFrame = 0;
+    // The frame is a field a script may write anywhere: outside the strip it starts again.
+    currFrame = inside && currFrame + 1 < static_cast<int>(durations.size()) ? currFrame + 1 : 0;
     updateSource = true;
 }
 
 platform::geom::Rectangle Tile::getSource(int w, int h) {
-    return {currFrame * w * Engine::SCALE, 0, w * Engine::SCALE, h * Engine::SCALE};
+    return {double(currFrame) * w * Engine::SCALE, 0, w * Engine::SCALE, h * Engine::SCALE};
 }
 
 void Tile::loadGraphics() {

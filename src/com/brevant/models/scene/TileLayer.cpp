@@ -18,6 +18,7 @@
 #include "platform/media/BitmapData.h"
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "runtime/Array.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/IntMap.h"
@@ -187,9 +188,9 @@ void TileLayer::draw(int viewX, int viewY) {
     graphics()->clear();
     // A layer a script holds may outlive its scene: the link is followed only
     // while the table of live objects vouches for it.
-    const rt::Object* link = scene;
-    if (!rt::isLive(link) || dynamic_cast<const Scene*>(link) != scene) return;
-    const int tw = scene->tileWidth, th = scene->tileHeight;
+    const Scene* held = rt::liveAs<Scene>(scene);
+    if (!held) return;
+    const int tw = held->tileWidth, th = held->tileHeight;
     const double scale = Engine::SCALE;
     // The scale and the screen's size are statics a script may write.
     if (tw < 1 || th < 1 || !(scale > 0)) return;
@@ -302,11 +303,11 @@ void TileLayer::describe(rt::ClassBuilder<TileLayer>& c) {
         // The cells are made for the layer's size: a size written later would index past them.
         .property("numRows", [](TileLayer& l) { return rt::Dynamic(l.numRows); },
                   [](TileLayer&, const rt::Dynamic&) {
-                      throw rt::TextError("TileLayer.numRows is read-only by name: it is the size the layer was made with");
+                      rt::readOnlyError("TileLayer.numRows", "it is the size the layer was made with");
                   })
         .property("numCols", [](TileLayer& l) { return rt::Dynamic(l.numCols); },
                   [](TileLayer&, const rt::Dynamic&) {
-                      throw rt::TextError("TileLayer.numCols is read-only by name: it is the size the layer was made with");
+                      rt::readOnlyError("TileLayer.numCols", "it is the size the layer was made with");
                   })
         .field("blendName", &TileLayer::blendName)
         .field("bitmapData", &TileLayer::bitmapData)

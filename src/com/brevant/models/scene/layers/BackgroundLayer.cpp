@@ -121,7 +121,8 @@ void BackgroundLayer::setScrollSpeed(double x, double y) {
 
 void BackgroundLayer::reload(int id) {
     if (bgChild) {
-        removeChild(bgChild);
+        // A script may have moved the picture (getBitmap) into another container or removed it.
+        if (bgChild->parent().get() == this) removeChild(bgChild);
         bgChild = nullptr;
     }
     resourceID = id;
