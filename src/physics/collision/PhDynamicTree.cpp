@@ -9,6 +9,7 @@
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Function.h"
@@ -317,7 +318,7 @@ PhAABB treeBoxArg(const rt::Args& a, size_t i) {
 template <class T>
 std::function<void(T&, const rt::Dynamic&)> treeLink(const char* member) {
     return [member](T&, const rt::Dynamic&) {
-        throw rt::TextError(std::string(member) + " is read-only by name: it is a link the engine keeps");
+        rt::readOnlyError(member, rt::engineLinkReason);
     };
 }
 
@@ -393,7 +394,7 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
         .rawMethod("rayCast", [](T& t, const rt::Args& a) {
             rt::Function fn = a.empty() ? rt::Function() : a[0].function();
             auto input = a.size() > 1 ? a[1].objectAs<PhRayCastInput>() : nullptr;
-            if (!input) throw rt::TextError("PhDynamicTree.rayCast: argument 2 is not a ray");
+            if (!input) rt::argumentError("PhDynamicTree.rayCast", 2);
             RayCastCallback callback;
             if (!fn.isNull()) {
                 callback = [fn](const PhRayCastInput& sub, PhDynamicTreeNode* proxy) {

@@ -12,6 +12,7 @@
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhByName.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics {
@@ -93,14 +94,14 @@ namespace {
 
 collision::IBroadPhase& broadPhaseArg(const rt::Args& a, const char* routine) {
     auto* broadPhase = byname::crossed<collision::IBroadPhase>(a, 0);
-    if (!broadPhase) throw rt::TextError(std::string(routine) + ": argument 1 is not a broad phase");
+    if (!broadPhase) rt::argumentError(routine, 1);
     return *broadPhase;
 }
 
 // A fixture by name may be one made empty or one whose body or world is gone: what needs the shape
 // (and the body) fails naming the routine instead of reading nothing. Its body is a plain pointer
-// that create() by name may have set to a body nobody holds, so it is checked before it is followed.
-bool bodyAlive(const PhFixture& f) { return f.m_body && rt::isLive(f.m_body); }
+// that create() by name may have set, so it is checked (alive, and a body) before it is followed.
+bool bodyAlive(const PhFixture& f) { return rt::liveAs<PhBody>(f.m_body) != nullptr; }
 
 const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine) {
     if (!f.m_shape || (needsBody && !bodyAlive(f))) {
@@ -109,9 +110,13 @@ const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine)
     return f;
 }
 
-// What walks the body's contacts needs the body alive; without one there are no contacts to tell.
+// What walks the body's contacts needs the body alive, and a body; without one there are no
+// contacts to tell.
 PhFixture& withBodyOrNone(PhFixture& f) {
-    if (f.m_body && !rt::isLive(f.m_body)) f.m_body = nullptr;
+    if (f.m_body && !bodyAlive(f)) {
+        f.m_body = nullptr;
+        f.m_heldBody = nullptr;
+    }
     return f;
 }
 
@@ -204,8 +209,10 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
                    [](PhFixture& f, const rt::Args& a) {
                        if (f.m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.create: the fixture is on a body");
-                       f.create(object<PhBody>(a, 0), value<PhTransform>(a, 1),
-                                required<PhFixtureDef>(a, 2, "PhFixture.create"));
+                       rt::Ref<PhBody> body = a.empty() ? nullptr : a[0].objectAs<PhBody>();
+                       f.create(body.get(), value<PhTransform>(a, 1), required<PhFixtureDef>(a, 2, "PhFixture.create"));
+                       // The fixture is in no body's list, so nothing else keeps its body for it.
+                       f.m_heldBody = std::move(body);
                        return rt::Dynamic();
                    })
         // A fixture with a proxy is in a broad phase whose pairs read its shape; one on a body

@@ -35,6 +35,9 @@ public:
     double m_density = 0;
     PhFixture* m_next = nullptr;
     PhBody* m_body = nullptr;
+    // The body create() by name linked this fixture to, held while the link lasts: nothing else
+    // keeps it alive for a fixture that is in no body's list. The engine's own links hold nothing.
+    rt::Ref<PhBody> m_heldBody;
     rt::Ref<collision::shapes::PhShape> m_shape;
     double m_friction = 0;
     double m_restitution = 0;

@@ -20,6 +20,7 @@
 #include "physics/dynamics/PhContactFilter.h"
 #include "physics/dynamics/PhContactListener.h"
 #include "physics/collision/shapes/PhShape.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
@@ -72,6 +73,7 @@ void detachBody(PhBody& b) {
 
 void detachFixture(PhFixture& f) {
     f.m_body = nullptr;
+    f.m_heldBody = nullptr;
     f.m_next = nullptr;
     f.m_proxy = nullptr;
     f.m_proxyTree = nullptr;
@@ -80,6 +82,7 @@ void detachFixture(PhFixture& f) {
 void detachJoint(PhJoint& j) {
     j.m_prev = j.m_next = nullptr;
     j.m_bodyA = j.m_bodyB = nullptr;
+    j.m_heldBodyA = j.m_heldBodyB = nullptr;
     for (PhJointEdge* e : {&j.m_edgeA, &j.m_edgeB}) *e = PhJointEdge();
 }
 
@@ -305,7 +308,7 @@ void PhWorld::destroyJoint(PhJoint* j) {
 }
 
 rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controllers::PhController>& c) {
-    if (!c) throw rt::TextError("PhWorld.addController: argument 1 is null or of another class");
+    if (!c) rt::argumentError("PhWorld.addController", 1);
     // Linked twice, the list would loop; linked into two worlds, both lists would break.
     if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
     if (c->m_world == this && (c.get() == m_controllerList || c->m_prev)) return c;
@@ -324,7 +327,7 @@ rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controll
 }
 
 rt::Ref<controllers::PhController> PhWorld::createController(const rt::Ref<controllers::PhController>& c) {
-    if (!c) throw rt::TextError("PhWorld.createController: argument 1 is null or of another class");
+    if (!c) rt::argumentError("PhWorld.createController", 1);
     if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
     return addController(c);
 }
@@ -355,7 +358,7 @@ namespace {
 
 rt::Ref<common::math::PhVec2Object> gravityArg(const rt::Dynamic& v, const char* routine) {
     auto gravity = v.objectAs<common::math::PhVec2Object>();
-    if (!gravity) throw rt::TextError(std::string(routine) + ": argument 1 is not a vector");
+    if (!gravity) rt::argumentError(routine, 1);
     return gravity;
 }
 
@@ -435,7 +438,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("setBroadPhase",
                    [](PhWorld& w, const rt::Args& a) {
                        auto broadPhase = value<rt::Ref<collision::IBroadPhase>>(a, 0);
-                       if (!broadPhase) throw rt::TextError("PhWorld.setBroadPhase: argument 1 is not a broad phase");
+                       if (!broadPhase) rt::argumentError("PhWorld.setBroadPhase", 1);
                        w.setBroadPhase(std::move(broadPhase));
                        return rt::Dynamic();
                    })
@@ -481,7 +484,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("queryAABB",
                    [](PhWorld& w, const rt::Args& a) {
                        auto box = value<rt::Ref<collision::PhAABB>>(a, 1);
-                       if (!box) throw rt::TextError("PhWorld.queryAABB: argument 2 is not a box");
+                       if (!box) rt::argumentError("PhWorld.queryAABB", 2);
                        w.queryAABB(queryCallbackFor<PhFixture>(function(a, 0)), *box);
                        return rt::Dynamic();
                    })
@@ -527,7 +530,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("drawJoint",
                    [](PhWorld& w, const rt::Args& a) {
                        PhJoint& j = required<PhJoint>(a, 0, "PhWorld.drawJoint");
-                       if (!alive(j.m_bodyA) || !alive(j.m_bodyB)) {
+                       if (!alive<PhBody>(j.m_bodyA) || !alive<PhBody>(j.m_bodyB)) {
                            throw rt::TextError("PhWorld.drawJoint: the joint has no bodies");
                        }
                        w.drawJoint(j);

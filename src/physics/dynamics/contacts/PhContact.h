@@ -37,6 +37,10 @@ public:
     PhContactEdge m_nodeB;
     PhFixture* m_fixtureA = nullptr;
     PhFixture* m_fixtureB = nullptr;
+    // The fixtures a by-name reset or factory linked this contact to, held while the link lasts;
+    // the pool and the world's own contacts hold nothing (the world keeps their fixtures).
+    rt::Ref<PhFixture> m_heldFixtureA;
+    rt::Ref<PhFixture> m_heldFixtureB;
     // Swapped with m_oldManifold at every update; the pointers keep that swap a cheap one.
     collision::PhManifold* m_manifold = &m_manifolds[0];
     collision::PhManifold* m_oldManifold = &m_manifolds[1];
@@ -64,6 +68,12 @@ public:
     PhFixture* getFixtureB() const { return m_fixtureB; }
     void flagForFiltering() { m_flags |= e_filterFlag; }
     virtual void reset(PhFixture* fixtureA = nullptr, PhFixture* fixtureB = nullptr);
+    // Holds the fixtures the contact links now (for a link made by name), or lets them go.
+    void holdFixtures();
+    void dropFixtures() {
+        m_heldFixtureA = nullptr;
+        m_heldFixtureB = nullptr;
+    }
     void update(PhContactListener* listener);
     virtual void evaluate() {}
     double computeTOI(const common::math::PhSweep& sweepA, const common::math::PhSweep& sweepB);

@@ -47,6 +47,10 @@ public:
     PhJointEdge m_edgeB;
     PhBody* m_bodyA = nullptr;
     PhBody* m_bodyB = nullptr;
+    // The bodies of a joint made by name outside a world, held while it links them: no world keeps
+    // them for it. A world's joints hold nothing; the world cuts their links itself.
+    rt::Ref<PhBody> m_heldBodyA;
+    rt::Ref<PhBody> m_heldBodyB;
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     rt::Dynamic m_userData;
@@ -90,6 +94,8 @@ public:
     void requireLinks(const char* member) const;
     // The body at p if it is alive and a body; null otherwise. p is never followed first.
     static PhBody* liveBody(const PhBody* p);
+    // Holds the bodies the joint links (those alive, and bodies), for a joint made by name.
+    void holdBodies();
 
     // A joint of the definition's kind; null for a kind that has no joint class.
     static rt::Ref<PhJoint> create(const PhJointDef& def, const rt::Dynamic& allocator);
