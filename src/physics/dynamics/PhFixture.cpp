@@ -120,10 +120,24 @@ PhFixture& withBodyOrNone(PhFixture& f) {
     return f;
 }
 
+// A fixture off a body has a proxy only from createProxy by name; once that broad phase has gone,
+// the proxy went with it, though another broad phase may live at its address now.
+PhFixture& withLiveProxy(PhFixture& f) {
+    if (!f.m_proxy || f.m_body) return f;
+    const rt::Object* tree = f.m_proxyTree;
+    if (f.m_proxyTreeByName.lock().get() != tree) {
+        f.m_proxy = nullptr;
+        f.m_proxyTree = nullptr;
+        f.m_proxyTreeByName.reset();
+    }
+    return f;
+}
+
 // A proxy is moved or destroyed only through the broad phase it lives in, and a fixture on a body
 // gets its proxy from its body.
 collision::IBroadPhase& proxyTree(PhFixture& f, const rt::Args& a, const char* routine) {
     collision::IBroadPhase& broadPhase = broadPhaseArg(a, routine);
+    withLiveProxy(f);
     if (f.m_proxy && f.m_proxyTree != &broadPhase) {
         throw rt::TextError(std::string(routine) + ": the fixture's proxy is in another broad phase");
     }
@@ -152,7 +166,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         // The broad phase and the contacts of a fixture on a body read its shape by its kind.
         .property("m_shape", [](PhFixture& f) { return rt::toDynamic(f.m_shape); },
                   [](PhFixture& f, const rt::Dynamic& v) {
-                      if (f.m_body || f.m_proxy) throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
+                      if (f.m_body || withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
                       f.m_shape = rt::fromDynamic<rt::Ref<collision::shapes::PhShape>>(v);
                   })
         .field("m_friction", &PhFixture::m_friction)
@@ -207,7 +221,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("getAABB", [](PhFixture& f, const rt::Args&) { return sharedBox(sharedMember(f, &f.m_aabb)); })
         .rawMethod("create",
                    [](PhFixture& f, const rt::Args& a) {
-                       if (f.m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.create: the fixture is on a body");
                        rt::Ref<PhBody> body = a.empty() ? nullptr : a[0].objectAs<PhBody>();
                        f.create(body.get(), value<PhTransform>(a, 1), required<PhFixtureDef>(a, 2, "PhFixture.create"));
@@ -219,7 +233,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         // (an inactive body's have no proxy) gets a proxy and mass from its shape later.
         .rawMethod("destroy",
                    [](PhFixture& f, const rt::Args&) {
-                       if (f.m_proxy) throw rt::TextError("PhFixture.destroy: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.destroy: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.destroy: the fixture is on a body");
                        f.destroy();
                        return rt::Dynamic();
@@ -227,9 +241,11 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("createProxy",
                    [](PhFixture& f, const rt::Args& a) {
                        placed(f, false, "PhFixture.createProxy");
-                       if (f.m_proxy) throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.createProxy: the fixture's body keeps its proxy");
-                       f.createProxy(broadPhaseArg(a, "PhFixture.createProxy"), value<PhTransform>(a, 1));
+                       collision::IBroadPhase& broadPhase = broadPhaseArg(a, "PhFixture.createProxy");
+                       f.createProxy(broadPhase, value<PhTransform>(a, 1));
+                       f.m_proxyTreeByName = broadPhase.weak_from_this();
                        return rt::Dynamic();
                    })
         .rawMethod("destroyProxy",

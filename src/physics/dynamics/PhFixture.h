@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "physics/collision/PhAABB.h"
 #include "physics/collision/shapes/PhShape.h"
 #include "physics/common/math/PhTransform.h"
@@ -44,6 +45,9 @@ public:
     collision::PhDynamicTreeNode* m_proxy = nullptr;
     // The broad phase m_proxy lives in: by name a proxy is moved or destroyed only through it.
     const collision::IBroadPhase* m_proxyTree = nullptr;
+    // The broad phase a proxy made by name lives in, seen weakly: nothing keeps it for the fixture
+    // (it holds the fixture), and once it has gone another may live at its address.
+    std::weak_ptr<const rt::Object> m_proxyTreeByName;
     PhFilterData m_filter;
     bool m_isSensor = false;
     rt::Dynamic m_userData;
