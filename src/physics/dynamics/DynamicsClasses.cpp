@@ -219,38 +219,41 @@ void registerContact() {
         .staticProperty("s_input", [] { return staticObject(PhContact::s_input); });
 }
 
+// "Class.member" of a by-name call, as its errors name it.
+std::string named(const rt::Object& o, const char* member) { return rt::detail::memberName(o.getClass(), member); }
+
 // The frame operations of the edge kinds: two inputs and an output box that receives the result.
 template <class T>
 void frameOperations(rt::ClassBuilder<T>& c) {
     c.rawMethod("multiplyTransformsInverse",
-                [](T&, const rt::Args& a) {
+                [](T& t, const rt::Args& a) {
                     const PhTransform x = value<PhTransform>(a, 0);
                     const PhTransform y = value<PhTransform>(a, 1);
-                    PhTransform& result = out<PhTransformObject>(a, 2, "multiplyTransformsInverse").value;
+                    PhTransform& result = out<PhTransformObject>(a, 2, named(t, "multiplyTransformsInverse").c_str()).value;
                     result.R = PhMath::mulTMM(x.R, y.R);
                     result.position = PhMath::mulTMV(x.R, y.position - x.position);
                     return rt::Dynamic();
                 })
         .rawMethod("multiplyRotationsInverse",
-                   [](T&, const rt::Args& a) {
-                       out<PhMat22Object>(a, 2, "multiplyRotationsInverse").value =
+                   [](T& t, const rt::Args& a) {
+                       out<PhMat22Object>(a, 2, named(t, "multiplyRotationsInverse").c_str()).value =
                            PhMath::mulTMM(value<PhMat22>(a, 0), value<PhMat22>(a, 1));
                        return rt::Dynamic();
                    })
         .rawMethod("multiplyRotationVector",
-                   [](T&, const rt::Args& a) {
-                       out<PhVec2Object>(a, 2, "multiplyRotationVector").value =
+                   [](T& t, const rt::Args& a) {
+                       out<PhVec2Object>(a, 2, named(t, "multiplyRotationVector").c_str()).value =
                            PhMath::mulMV(value<PhMat22>(a, 0), value<PhVec2>(a, 1));
                        return rt::Dynamic();
                    })
         .rawMethod("multiplyRotationVectorInverse",
-                   [](T&, const rt::Args& a) {
-                       out<PhVec2Object>(a, 2, "multiplyRotationVectorInverse").value =
+                   [](T& t, const rt::Args& a) {
+                       out<PhVec2Object>(a, 2, named(t, "multiplyRotationVectorInverse").c_str()).value =
                            PhMath::mulTMV(value<PhMat22>(a, 0), value<PhVec2>(a, 1));
                        return rt::Dynamic();
                    })
-        .rawMethod("multiplyTransformVector", [](T&, const rt::Args& a) {
-            out<PhVec2Object>(a, 2, "multiplyTransformVector").value =
+        .rawMethod("multiplyTransformVector", [](T& t, const rt::Args& a) {
+            out<PhVec2Object>(a, 2, named(t, "multiplyTransformVector").c_str()).value =
                 PhMath::mulX(value<PhTransform>(a, 0), value<PhVec2>(a, 1));
             return rt::Dynamic();
         });
@@ -275,8 +278,12 @@ void collider(rt::ClassBuilder<Kind>& c, const char* name,
               void (Kind::*collide)(collision::PhManifold&, const Edge&, const PhTransform&, const Other&,
                                     const PhTransform&)) {
     c.rawMethod(name, [collide, name](Kind& k, const rt::Args& a) {
-        (k.*collide)(common::math::boxargs::held<collision::PhManifold>(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
-                     required<Other>(a, 3, name), value<PhTransform>(a, 4));
+        // Checked in order, so the first argument that is missing is the one named.
+        const std::string routine = named(k, name);
+        collision::PhManifold& manifold = common::math::boxargs::held<collision::PhManifold>(a, 0, routine.c_str());
+        const Edge& edge = required<Edge>(a, 1, routine.c_str());
+        const Other& other = required<Other>(a, 3, routine.c_str());
+        (k.*collide)(manifold, edge, value<PhTransform>(a, 2), other, value<PhTransform>(a, 4));
         return rt::Dynamic();
     });
 }

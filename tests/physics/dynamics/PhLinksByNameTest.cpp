@@ -650,3 +650,94 @@ TEST_F(PhLinksByName, FixturesGivenBodiesByNameOutliveTheirWorldsBodies) {
 }
 
 } // namespace physics::dynamics::linksbyname
+
+namespace physics::dynamics::linksbyname {
+
+// A required object argument missing, null or of another class fails in the one wording, naming
+// the class, the member and the argument; a link or kind written by name, in the read-only one.
+TEST_F(PhLinksByName, MissingArgumentsAndReadOnlyWritesFailInOneWording) {
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+        const char* error; // the whole text
+    };
+    auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+    auto body = worldBody(world, 0, 0);
+    auto fixture = make("physics.dynamics.PhFixture");
+    rt::setField(fixture, "m_shape", make("physics.collision.shapes.PhPolygonShape"));
+    const rt::Class& polygon = *rt::findClass("physics.collision.shapes.PhPolygonShape");
+    const rt::Class& joint = *rt::findClass("physics.dynamics.joints.PhJoint");
+    auto other = worldBody(world, 2, 0);
+    auto distanceJoint = [&] {
+        auto def = make("physics.dynamics.joints.PhDistanceJointDef");
+        call(def, "initialize", {body, other, vec(0, 0), vec(2, 0)});
+        return call(world, "createJoint", {def}).object();
+    };
+    const std::vector<Row> rows = {
+        {"world setBroadPhase", [&] { call(world, "setBroadPhase", {vec(0, 0)}); },
+         "PhWorld.setBroadPhase: argument 1 is null or of another class"},
+        {"world queryAABB", [&] { call(world, "queryAABB", {rt::Dynamic(), rt::Dynamic()}); },
+         "PhWorld.queryAABB: argument 2 is null or of another class"},
+        {"world setGravity", [&] { call(world, "setGravity", {make("physics.collision.PhAABB")}); },
+         "PhWorld.setGravity: argument 1 is null or of another class"},
+        {"world m_gravity written", [&] { rt::setField(world, "m_gravity", rt::Dynamic()); },
+         "PhWorld.m_gravity: argument 1 is null or of another class"},
+        {"world createBody", [&] { call(world, "createBody", {vec(0, 0)}); },
+         "PhWorld.createBody: argument 1 is null or of another class"},
+        {"world setContactListener", [&] { call(world, "setContactListener", {vec(0, 0)}); },
+         "PhWorld.setContactListener: argument 1 is null or of another class"},
+        {"world addController", [&] { call(world, "addController", {vec(0, 0)}); },
+         "PhWorld.addController: argument 1 is null or of another class"},
+        {"body createFixture2", [&] { call(body, "createFixture2", {vec(0, 0)}); },
+         "PhBody.createFixture2: argument 1 is null or of another class"},
+        {"body connectEdges", [&] { call(body, "connectEdges", {make("physics.collision.shapes.PhEdgeShape")}); },
+         "PhBody.connectEdges: argument 2 is null or of another class"},
+        {"fixture createProxy", [&] { call(fixture, "createProxy", {vec(0, 0)}); },
+         "PhFixture.createProxy: argument 1 is null or of another class"},
+        {"island addBody", [&] { call(make("physics.dynamics.PhIsland"), "addBody", {fixture}); },
+         "PhIsland.addBody: argument 1 is null or of another class"},
+        {"island addContact", [&] { call(make("physics.dynamics.PhIsland"), "addContact"); },
+         "PhIsland.addContact: argument 1 is null or of another class"},
+        {"island addJoint", [&] { call(make("physics.dynamics.PhIsland"), "addJoint", {body}); },
+         "PhIsland.addJoint: argument 1 is null or of another class"},
+        {"joint create", [&] { rt::callStatic(joint, "create", {body}); },
+         "PhJoint.create: argument 1 is null or of another class"},
+        {"broad phase rayCast", [] { call(make("physics.collision.PhDynamicTreeBroadPhase"), "rayCast", {rt::Dynamic()}); },
+         "IBroadPhase.rayCast: argument 2 is null or of another class"},
+        {"tree rayCast", [] { call(make("physics.collision.PhDynamicTree"), "rayCast", {rt::Dynamic(), vec(0, 0)}); },
+         "PhDynamicTree.rayCast: argument 2 is null or of another class"},
+        {"distance proxy set", [] { call(make("physics.collision.PhDistanceProxy"), "set", {vec(0, 0)}); },
+         "PhDistanceProxy.set: argument 1 is null or of another class"},
+        {"polygon computeOBB", [&] { rt::callStatic(polygon, "computeOBB", {vec(0, 0)}); },
+         "PhPolygonShape.computeOBB: argument 1 is null or of another class"},
+        {"edge contact frame operation",
+         [] { call(make("physics.dynamics.contacts.PhPolyAndEdgeContact"), "multiplyRotationVector", {}); },
+         "PhPolyAndEdgeContact.multiplyRotationVector: argument 3 is null or of another class"},
+        {"edge contact collide",
+         [] { call(make("physics.dynamics.contacts.PhEdgeAndCircleContact"), "phCollideEdgeAndCircle", {}); },
+         "PhEdgeAndCircleContact.phCollideEdgeAndCircle: argument 1 is null or of another class"},
+        {"shape kind", [] { rt::setField(make("physics.collision.shapes.PhCircleShape"), "m_type", 1); },
+         "PhCircleShape.m_type is read-only by name: a shape's kind is its class"},
+        {"tree root", [] { rt::setField(make("physics.collision.PhDynamicTree"), "m_root", rt::Dynamic()); },
+         "PhDynamicTree.m_root is read-only by name: it is a link the engine keeps"},
+        {"tree pair", [] { rt::setField(make("physics.collision.PhDynamicTreePair"), "proxyA", rt::Dynamic()); },
+         "PhDynamicTreePair.proxyA is read-only by name: it is a link the engine keeps"},
+        {"joint edge", [&] { rt::setField(distanceJoint(), "m_edgeA", rt::Dynamic()); },
+         "PhDistanceJoint.m_edgeA is read-only by name: it is a link the engine keeps"},
+        {"joint kind", [&] { rt::setField(distanceJoint(), "m_type", 1); },
+         "PhDistanceJoint.m_type is read-only by name: a joint's kind is its class"},
+        {"contact edge", [] { rt::setField(make("physics.dynamics.contacts.PhContactEdge"), "next", rt::Dynamic()); },
+         "PhContactEdge.next is read-only by name: it is a link the engine keeps"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        try {
+            r.run();
+            ADD_FAILURE() << "no error";
+        } catch (const rt::TextError& e) {
+            EXPECT_EQ(std::string(e.what()), r.error);
+        }
+    }
+}
+
+} // namespace physics::dynamics::linksbyname

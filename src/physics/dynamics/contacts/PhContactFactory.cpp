@@ -60,6 +60,8 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         m_made.push_back(std::move(made));
         c = m_made.back().get();
     }
+    // What a reset by name held for this contact goes: the contact links this pair now.
+    c->dropFixtures();
     if (reg->primary == type1) {
         c->reset(fixtureA, fixtureB);
     } else {
