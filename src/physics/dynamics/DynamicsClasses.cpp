@@ -428,7 +428,14 @@ PhContactManager& withWorld(PhContactManager& m, const char* routine) {
     return m;
 }
 
-bool inWorld(const PhFixture* f, const PhWorld* world) { return placedFixture(f) && f->m_body->m_world == world; }
+// On a body of that world, and in its body's list with a proxy: the world's contacts read both.
+bool inWorld(const PhFixture* f, const PhWorld* world) {
+    if (!placedFixture(f) || f->m_body->m_world != world || !f->m_proxy) return false;
+    for (const PhFixture* listed = f->m_body->m_fixtureList; listed; listed = listed->m_next) {
+        if (listed == f) return true;
+    }
+    return false;
+}
 
 void registerContactManager() {
     auto c = classBuilder<PhContactManager>();

@@ -244,6 +244,9 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
                        if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.createProxy: the fixture's body keeps its proxy");
                        collision::IBroadPhase& broadPhase = broadPhaseArg(a, "PhFixture.createProxy");
+                       if (broadPhase.m_owner) {
+                           rt::memberError("PhFixture.createProxy", "the broad phase is a world's: only its bodies' fixtures have proxies there");
+                       }
                        f.createProxy(broadPhase, value<PhTransform>(a, 1));
                        f.m_proxyTreeByName = broadPhase.weak_from_this();
                        return rt::Dynamic();

@@ -109,6 +109,8 @@ PhWorld::~PhWorld() {
         if (auto* b = dynamic_cast<PhBody*>(o.get())) detachBody(*b);
     }
     m_contactManager.m_contactFactory.detachAll();
+    // The broad phase may be held by name and outlive the world: it is nobody's from here on.
+    m_contactManager.m_broadPhase->setOwner(nullptr);
     // The queue is shared by every world: none of these bodies may be read from it again.
     s_queue.clear();
 }
@@ -144,6 +146,7 @@ void PhWorld::init(bool doSleep) {
     m_inv_dt0 = 0;
     m_flags = 0;
     m_contactManager.m_world = this;
+    m_contactManager.m_broadPhase->setOwner(this);
     m_contactManager.m_contactFactory.m_owner = this;
     m_contactSolver.m_owner = this;
     m_island.m_owner = this;
@@ -178,6 +181,8 @@ void PhWorld::setContactListener(PhContactListener* listener) { m_contactManager
 void PhWorld::setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase) {
     rt::Ref<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
     m_contactManager.m_broadPhase = std::move(broadPhase);
+    old->setOwner(nullptr);
+    m_contactManager.m_broadPhase->setOwner(this);
     for (PhBody* b = m_bodyList; b; b = b->m_next) {
         for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
             if (!f->m_proxy) continue;
@@ -439,6 +444,10 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                    [](PhWorld& w, const rt::Args& a) {
                        auto broadPhase = value<rt::Ref<collision::IBroadPhase>>(a, 0);
                        if (!broadPhase) rt::argumentError("PhWorld.setBroadPhase", 1);
+                       // The step reads every proxy of the world's broad phase as one of its fixtures.
+                       if (broadPhase == w.m_contactManager.m_broadPhase) return rt::Dynamic();
+                       if (broadPhase->m_owner) rt::memberError("PhWorld.setBroadPhase", "the broad phase is another world's");
+                       if (!broadPhase->isEmpty()) rt::memberError("PhWorld.setBroadPhase", "the broad phase has proxies");
                        w.setBroadPhase(std::move(broadPhase));
                        return rt::Dynamic();
                    })

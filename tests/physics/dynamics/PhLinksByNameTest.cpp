@@ -741,3 +741,108 @@ TEST_F(PhLinksByName, MissingArgumentsAndReadOnlyWritesFailInOneWording) {
 }
 
 } // namespace physics::dynamics::linksbyname
+
+namespace physics::dynamics::linksbyname {
+
+// A world reads every proxy of its broad phase as one of its fixtures, placed on one of its bodies:
+// by name nothing else gets in, so its steps and queries never read a proxy's user data as a
+// fixture when it is something else (or a fixture off the world's bodies).
+TEST_F(PhLinksByName, AWorldsBroadPhaseHoldsOnlyItsFixturesProxies) {
+    struct Row {
+        const char* what;
+        std::function<void(const rt::Ref<rt::Object>& world, const rt::Ref<rt::Object>& body)> run;
+        const char* error;
+    };
+    auto box = [] {
+        auto aabb = make("physics.collision.PhAABB");
+        rt::setField(aabb, "lowerBound", vec(-2, -2));
+        rt::setField(aabb, "upperBound", vec(2, 2));
+        return aabb;
+    };
+    auto broadPhaseOf = [](const rt::Ref<rt::Object>& world) {
+        return rt::getField(rt::getField(world, "m_contactManager").object(), "m_broadPhase").object();
+    };
+    auto looseFixture = [] {
+        auto f = make("physics.dynamics.PhFixture");
+        call(f, "create", {rt::Dynamic(), make("physics.common.math.PhTransform"), fixtureDef()});
+        return f;
+    };
+    const std::vector<Row> rows = {
+        {"broad phase createProxy",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) { call(broadPhaseOf(w), "createProxy", {box(), vec(1, 1)}); },
+         "IBroadPhase.createProxy: the broad phase is a world's"},
+        {"tree createProxy",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) {
+             call(rt::getField(broadPhaseOf(w), "m_tree").object(), "createProxy", {box(), rt::Dynamic()});
+         },
+         "PhDynamicTree.createProxy: the tree is a world's"},
+        {"tree allocateNode",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) {
+             call(rt::getField(broadPhaseOf(w), "m_tree").object(), "allocateNode");
+         },
+         "PhDynamicTree.allocateNode: the tree is a world's"},
+        {"proxy's user data written",
+         [](const rt::Ref<rt::Object>&, const rt::Ref<rt::Object>& b) {
+             rt::setField(rt::getField(call(b, "getFixtureList").object(), "m_proxy").object(), "userData", vec(1, 1));
+         },
+         "PhDynamicTreeNode.userData is read-only by name: the node is a fixture's proxy"},
+        {"fixture off a body createProxy",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) {
+             call(looseFixture(), "createProxy", {broadPhaseOf(w), make("physics.common.math.PhTransform")});
+         },
+         "PhFixture.createProxy: the broad phase is a world's"},
+        {"setBroadPhase with a proxy of its own",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) {
+             auto other = make("physics.collision.PhDynamicTreeBroadPhase");
+             call(other, "createProxy", {box(), vec(1, 1)});
+             call(w, "setBroadPhase", {other});
+         },
+         "PhWorld.setBroadPhase: the broad phase has proxies"},
+        {"setBroadPhase of another world",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) {
+             auto other = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+             worldBody(other, 0, 0);
+             call(w, "setBroadPhase", {broadPhaseOf(other)});
+         },
+         "PhWorld.setBroadPhase: the broad phase is another world's"},
+        {"setBroadPhase with its own broad phase", [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>&) {
+             call(w, "setBroadPhase", {broadPhaseOf(w)});
+         },
+         nullptr},
+        {"addPair with a fixture given the world's body by name",
+         [&](const rt::Ref<rt::Object>& w, const rt::Ref<rt::Object>& b) {
+             auto f = make("physics.dynamics.PhFixture");
+             call(f, "create", {b, make("physics.common.math.PhTransform"), fixtureDef()});
+             auto other = worldBody(w, 0.5, 0);
+             call(rt::getField(w, "m_contactManager").object(), "addPair", {f, call(other, "getFixtureList")});
+         },
+         "PhContactManager.addPair: a fixture is not on a body of this world"},
+    };
+    rt::Function yes([](const rt::Args&) { return rt::Dynamic(true); });
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+        auto body = worldBody(world, 0, 0);
+        try {
+            r.run(world, body);
+            if (r.error) ADD_FAILURE() << "no error";
+        } catch (const rt::TextError& e) {
+            if (!r.error) {
+                ADD_FAILURE() << e.what();
+            } else {
+                EXPECT_NE(std::string(e.what()).find(r.error), std::string::npos) << e.what();
+            }
+        }
+        // What the world reads its broad phase for, all of it.
+        worldBody(world, 0.2, 0.3);
+        for (int i = 0; i < 3; ++i) call(world, "step", {0.01, 3, 3});
+        call(world, "queryPoint", {rt::Dynamic(yes), vec(0, 0)});
+        call(world, "queryShape", {rt::Dynamic(yes), make("physics.collision.shapes.PhCircleShape")});
+        call(world, "queryAABB", {rt::Dynamic(yes), box()});
+        call(world, "rayCast", {rt::Dynamic(yes), vec(-3, 0), vec(3, 0)});
+        call(world, "destroyBody", {body});
+        call(world, "step", {0.01, 3, 3});
+    }
+}
+
+} // namespace physics::dynamics::linksbyname
