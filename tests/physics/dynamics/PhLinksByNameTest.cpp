@@ -56,8 +56,14 @@ class Stale {
 public:
     template <class T>
     T* pointerTo() {
+        return pointerInto<T>([](T& t) { return &t; });
+    }
+
+    // A pointer into the object, taken while it lives (an edge inside a contact).
+    template <class T, class F>
+    auto pointerInto(F into) {
         auto gone = slot_.make<T>();
-        T* p = gone.get();
+        auto p = into(*gone);
         gone.reset();
         other_ = slot_.make<PhPolygonShape>();
         other_->setAsBox(1, 1);
@@ -127,8 +133,10 @@ std::shared_ptr<PhContactSolver> solver(Kept& k, PhBody* bodyA, PhContact* conta
     PhContactConstraint& cc = s->m_constraints[0];
     cc.bodyA = bodyA ? bodyA : k.keep(looseBody()).get();
     cc.bodyB = k.keep(looseBody()).get();
-    cc.contact = contact ? contact : contactOn(k).get();
-    cc.manifold = &cc.contact->getManifold();
+    // A stale contact's manifold is never asked for: that would be a call on what is gone.
+    PhContact* live = contactOn(k).get();
+    cc.contact = contact ? contact : live;
+    cc.manifold = &live->getManifold();
     return s;
 }
 
@@ -251,9 +259,9 @@ TEST_F(PhLinksByName, AStaleLinkToAnotherClassReadsAsNullOrFailsByName) {
         {"constraint's contact, manifold",
          [](Stale& s, Kept& k) {
              auto cc = k.keep(std::make_shared<PhContactConstraint>());
-             PhContact* gone = s.pointerTo<PhPolygonContact>();
-             cc->contact = gone;
-             cc->manifold = &gone->getManifold();
+             cc->contact = s.pointerTo<PhPolygonContact>();
+             // Not the stale contact's own (that would be a call on what is gone), but never null.
+             cc->manifold = &contactOn(k)->getManifold();
              return rt::getField(cc, "manifold");
          },
          nullptr},
@@ -293,7 +301,7 @@ TEST_F(PhLinksByName, AStaleLinkToAnotherClassReadsAsNullOrFailsByName) {
         {"body's contact list",
          [](Stale& s, Kept& k) {
              auto b = k.keep(looseBody());
-             b->m_contactList = &s.pointerTo<PhPolygonContact>()->m_nodeA;
+             b->m_contactList = s.pointerInto<PhPolygonContact>([](PhPolygonContact& c) { return &c.m_nodeA; });
              return rt::getField(b, "m_contactList");
          },
          nullptr},
