@@ -36,24 +36,25 @@ public:
     double m_density = 0;
     PhFixture* m_next = nullptr;
     PhBody* m_body = nullptr;
-    // The body create() by name linked this fixture to, held while the link lasts: nothing else
-    // keeps it alive for a fixture that is in no body's list. The engine's own links hold nothing.
-    rt::Ref<PhBody> m_heldBody;
     rt::Ref<collision::shapes::PhShape> m_shape;
     double m_friction = 0;
     double m_restitution = 0;
     collision::PhDynamicTreeNode* m_proxy = nullptr;
     // The broad phase m_proxy lives in: by name a proxy is moved or destroyed only through it.
     const collision::IBroadPhase* m_proxyTree = nullptr;
-    // The broad phase a proxy made by name lives in, seen weakly: nothing keeps it for the fixture
-    // (it holds the fixture), and once it has gone another may live at its address.
-    std::weak_ptr<const rt::Object> m_proxyTreeByName;
     PhFilterData m_filter;
     bool m_isSensor = false;
     rt::Dynamic m_userData;
     int32_t groupID = 3;
     // Position in the world's store of live fixtures.
     int32_t m_storeIndex = -1;
+    // What a link made by name holds (after the fields the step reads, which keep their places).
+    // The body create() by name linked this fixture to, held while the link lasts: nothing else
+    // keeps it alive for a fixture that is in no body's list. The engine's own links hold nothing.
+    rt::Ref<PhBody> m_heldBody;
+    // The broad phase a proxy made by name lives in, seen weakly: nothing keeps it for the fixture
+    // (it holds the fixture), and once it has gone another may live at its address.
+    std::weak_ptr<const rt::Object> m_proxyTreeByName;
 
     // e_unknownShape once the fixture is destroyed.
     int32_t getType() const { return m_shape ? m_shape->getType() : collision::shapes::PhShape::e_unknownShape; }

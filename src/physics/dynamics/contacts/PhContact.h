@@ -37,10 +37,6 @@ public:
     PhContactEdge m_nodeB;
     PhFixture* m_fixtureA = nullptr;
     PhFixture* m_fixtureB = nullptr;
-    // The fixtures a by-name reset or factory linked this contact to, held while the link lasts;
-    // the pool and the world's own contacts hold nothing (the world keeps their fixtures).
-    rt::Ref<PhFixture> m_heldFixtureA;
-    rt::Ref<PhFixture> m_heldFixtureB;
     // Swapped with m_oldManifold at every update; the pointers keep that swap a cheap one.
     collision::PhManifold* m_manifold = &m_manifolds[0];
     collision::PhManifold* m_oldManifold = &m_manifolds[1];
@@ -86,6 +82,11 @@ private:
     void set(int32_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     void updateContinuous();
     collision::PhManifold m_manifolds[2];
+    // The fixtures a by-name reset or factory linked this contact to, held while the link lasts;
+    // the pool and the world's own contacts hold nothing (the world keeps their fixtures). Last,
+    // so the fields the step reads keep their places.
+    rt::Ref<PhFixture> m_heldFixtureA;
+    rt::Ref<PhFixture> m_heldFixtureB;
 };
 
 } // namespace physics::dynamics::contacts

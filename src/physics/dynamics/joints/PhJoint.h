@@ -47,10 +47,6 @@ public:
     PhJointEdge m_edgeB;
     PhBody* m_bodyA = nullptr;
     PhBody* m_bodyB = nullptr;
-    // The bodies of a joint made by name outside a world, held while it links them: no world keeps
-    // them for it. A world's joints hold nothing; the world cuts their links itself.
-    rt::Ref<PhBody> m_heldBodyA;
-    rt::Ref<PhBody> m_heldBodyB;
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     rt::Dynamic m_userData;
@@ -61,6 +57,10 @@ public:
     int32_t ID = 0;
     // Position in the world's store of live joints.
     int32_t m_storeIndex = -1;
+    // The bodies of a joint made by name outside a world, held while it links them: no world keeps
+    // them for it. A world's joints hold nothing; the world cuts their links itself.
+    rt::Ref<PhBody> m_heldBodyA;
+    rt::Ref<PhBody> m_heldBodyB;
 
     PhJoint() = default;
     // Fails with "Assertion Failed" when both bodies are the same object (or both null).
