@@ -51,7 +51,9 @@ void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
     c.name("physics.collision.IBroadPhase")
         .rawMethod("createProxy", [](T& b, const rt::Args& a) {
             // A world reads each proxy's user data as one of its fixtures.
-            if (b.m_owner) rt::memberError("IBroadPhase.createProxy", "the broad phase is a world's: its proxies are its fixtures'");
+            if (b.m_owner) {
+                rt::memberError("IBroadPhase.createProxy", "the broad phase is a world's: its proxies are its fixtures'");
+            }
             return rt::toDynamic(b.createProxy(broadPhaseBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
         })
         .rawMethod("destroyProxy", [](T& b, const rt::Args& a) {

@@ -347,7 +347,9 @@ void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
         // A fixture's proxy names its fixture: the broad phase's pairs read it as one.
         .property("userData", [](T& n) { return n.userData; },
                   [](T& n, const rt::Dynamic& v) {
-                      if (PhDynamicTree::heldByUser(n)) rt::readOnlyError("PhDynamicTreeNode.userData", "the node is a fixture's proxy");
+                      if (PhDynamicTree::heldByUser(n)) {
+                          rt::readOnlyError("PhDynamicTreeNode.userData", "the node is a fixture's proxy");
+                      }
                       n.userData = v;
                   })
         .property("aabb", [](T& n) { return nodeBox(n); },
@@ -369,7 +371,8 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
         .field("m_path", &T::m_path)
         .field("m_insertionCount", &T::m_insertionCount)
         .rawMethod("createProxy", [](T& t, const rt::Args& a) {
-            return rt::toDynamic(openTree(t, "PhDynamicTree.createProxy").createProxy(treeBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
+            T& tree = openTree(t, "PhDynamicTree.createProxy");
+            return rt::toDynamic(tree.createProxy(treeBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
         })
         .rawMethod("destroyProxy", [](T& t, const rt::Args& a) {
             t.destroyProxy(treeFreeableLeafArg(t, a, 0, "PhDynamicTree.destroyProxy"));
@@ -429,7 +432,8 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
             return rt::Dynamic();
         })
         .rawMethod("insertLeaf", [](T& t, const rt::Args& a) {
-            PhDynamicTreeNode* node = treeNodeArg(openTree(t, "PhDynamicTree.insertLeaf"), a, 0, "PhDynamicTree.insertLeaf");
+            const char* routine = "PhDynamicTree.insertLeaf";
+            PhDynamicTreeNode* node = treeNodeArg(openTree(t, routine), a, 0, routine);
             if (t.inTree(node) || t.isFree(node) || !node->isLeaf()) {
                 throw rt::TextError("PhDynamicTree.insertLeaf: the node is already linked");
             }

@@ -229,7 +229,8 @@ void frameOperations(rt::ClassBuilder<T>& c) {
                 [](T& t, const rt::Args& a) {
                     const PhTransform x = value<PhTransform>(a, 0);
                     const PhTransform y = value<PhTransform>(a, 1);
-                    PhTransform& result = out<PhTransformObject>(a, 2, named(t, "multiplyTransformsInverse").c_str()).value;
+                    const std::string routine = named(t, "multiplyTransformsInverse");
+                    PhTransform& result = out<PhTransformObject>(a, 2, routine.c_str()).value;
                     result.R = PhMath::mulTMM(x.R, y.R);
                     result.position = PhMath::mulTMV(x.R, y.position - x.position);
                     return rt::Dynamic();

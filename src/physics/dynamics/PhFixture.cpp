@@ -166,7 +166,9 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         // The broad phase and the contacts of a fixture on a body read its shape by its kind.
         .property("m_shape", [](PhFixture& f) { return rt::toDynamic(f.m_shape); },
                   [](PhFixture& f, const rt::Dynamic& v) {
-                      if (f.m_body || withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
+                      if (f.m_body || withLiveProxy(f).m_proxy) {
+                          throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
+                      }
                       f.m_shape = rt::fromDynamic<rt::Ref<collision::shapes::PhShape>>(v);
                   })
         .field("m_friction", &PhFixture::m_friction)
@@ -241,11 +243,14 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("createProxy",
                    [](PhFixture& f, const rt::Args& a) {
                        placed(f, false, "PhFixture.createProxy");
-                       if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) {
+                           throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
+                       }
                        if (f.m_body) throw rt::TextError("PhFixture.createProxy: the fixture's body keeps its proxy");
                        collision::IBroadPhase& broadPhase = broadPhaseArg(a, "PhFixture.createProxy");
                        if (broadPhase.m_owner) {
-                           rt::memberError("PhFixture.createProxy", "the broad phase is a world's: only its bodies' fixtures have proxies there");
+                           rt::memberError("PhFixture.createProxy",
+                                           "the broad phase is a world's: only its bodies' fixtures have proxies there");
                        }
                        f.createProxy(broadPhase, value<PhTransform>(a, 1));
                        f.m_proxyTreeByName = broadPhase.weak_from_this();

@@ -446,8 +446,9 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        if (!broadPhase) rt::argumentError("PhWorld.setBroadPhase", 1);
                        // The step reads every proxy of the world's broad phase as one of its fixtures.
                        if (broadPhase == w.m_contactManager.m_broadPhase) return rt::Dynamic();
-                       if (broadPhase->m_owner) rt::memberError("PhWorld.setBroadPhase", "the broad phase is another world's");
-                       if (!broadPhase->isEmpty()) rt::memberError("PhWorld.setBroadPhase", "the broad phase has proxies");
+                       const char* routine = "PhWorld.setBroadPhase";
+                       if (broadPhase->m_owner) rt::memberError(routine, "the broad phase is another world's");
+                       if (!broadPhase->isEmpty()) rt::memberError(routine, "the broad phase has proxies");
                        w.setBroadPhase(std::move(broadPhase));
                        return rt::Dynamic();
                    })
