@@ -6,6 +6,7 @@
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
@@ -49,6 +50,10 @@ void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
     using T = IBroadPhase;
     c.name("physics.collision.IBroadPhase")
         .rawMethod("createProxy", [](T& b, const rt::Args& a) {
+            // A world reads each proxy's user data as one of its fixtures.
+            if (b.m_owner) {
+                rt::memberError("IBroadPhase.createProxy", "the broad phase is a world's: its proxies are its fixtures'");
+            }
             return rt::toDynamic(b.createProxy(broadPhaseBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
         })
         .rawMethod("destroyProxy", [](T& b, const rt::Args& a) {
@@ -96,7 +101,7 @@ void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
         .rawMethod("rayCast", [](T& b, const rt::Args& a) {
             rt::Function fn = a.empty() ? rt::Function() : a[0].function();
             auto input = a.size() > 1 ? a[1].objectAs<PhRayCastInput>() : nullptr;
-            if (!input) throw rt::TextError("IBroadPhase.rayCast: argument 2 is not a ray");
+            if (!input) rt::argumentError("IBroadPhase.rayCast", 2);
             PhDynamicTree::RayCastCallback callback;
             if (!fn.isNull()) {
                 callback = [fn](const PhRayCastInput& sub, PhDynamicTreeNode* proxy) {

@@ -18,7 +18,15 @@ public:
     // Called with the user data of the two proxies of each new pair.
     using PairCallback = std::function<void(const rt::Dynamic&, const rt::Dynamic&)>;
 
+    // The world whose fixtures alone have proxies here, or null: a world reads every proxy's user
+    // data as one of its fixtures, so by name nothing else is put in (compared, never followed).
+    const rt::Object* m_owner = nullptr;
+
     virtual ~IBroadPhase() = default;
+
+    virtual void setOwner(const rt::Object* owner) { m_owner = owner; }
+    // Whether no proxy is linked in.
+    virtual bool isEmpty() const = 0;
 
     virtual PhDynamicTreeNode* createProxy(const PhAABB& aabb, const rt::Dynamic& userData) = 0;
     virtual void destroyProxy(PhDynamicTreeNode* proxy) = 0;

@@ -9,6 +9,7 @@
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
@@ -90,7 +91,7 @@ void PhDistanceProxy::describe(rt::ClassBuilder<PhDistanceProxy>& c) {
         // made by name must never read where they were.
         .rawMethod("set", [](T& p, const rt::Args& a) {
             auto shape = a.empty() ? nullptr : a[0].objectAs<PhShape>();
-            if (!shape) throw rt::TextError("PhDistanceProxy.set: argument 1 is not a shape");
+            if (!shape) rt::argumentError("PhDistanceProxy.set", 1);
             p.set(*shape);
             if (shape->getType() == PhShape::e_polygonShape) {
                 auto vertices = std::make_shared<std::vector<PhVec2>>(p.m_vertices, p.m_vertices + p.m_count);

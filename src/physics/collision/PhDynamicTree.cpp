@@ -9,6 +9,7 @@
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Function.h"
@@ -313,11 +314,18 @@ PhAABB treeBoxArg(const rt::Args& a, size_t i) {
     return box ? *box : PhAABB();
 }
 
+// A world reads each leaf of its tree as a fixture's proxy: by name no other leaf is made there.
+template <class T>
+T& openTree(T& tree, const char* routine) {
+    if (tree.m_ownedByWorld) rt::memberError(routine, "the tree is a world's: its leaves are its fixtures' proxies");
+    return tree;
+}
+
 // The tree's links are read by name, never written: a link written from outside would break the tree.
 template <class T>
 std::function<void(T&, const rt::Dynamic&)> treeLink(const char* member) {
     return [member](T&, const rt::Dynamic&) {
-        throw rt::TextError(std::string(member) + " is read-only by name: it is a link the engine keeps");
+        rt::readOnlyError(member, rt::engineLinkReason);
     };
 }
 
@@ -336,7 +344,14 @@ void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
     // The links are read-only by name: a link written from outside would break the tree.
     c.name("physics.collision.PhDynamicTreeNode")
         .field("id", &T::id)
-        .field("userData", &T::userData)
+        // A fixture's proxy names its fixture: the broad phase's pairs read it as one.
+        .property("userData", [](T& n) { return n.userData; },
+                  [](T& n, const rt::Dynamic& v) {
+                      if (PhDynamicTree::heldByUser(n)) {
+                          rt::readOnlyError("PhDynamicTreeNode.userData", "the node is a fixture's proxy");
+                      }
+                      n.userData = v;
+                  })
         .property("aabb", [](T& n) { return nodeBox(n); },
                   [](T& n, const rt::Dynamic& v) {
                       if (auto box = rt::fromDynamic<rt::Ref<PhAABB>>(v)) n.aabb = *box;
@@ -356,7 +371,8 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
         .field("m_path", &T::m_path)
         .field("m_insertionCount", &T::m_insertionCount)
         .rawMethod("createProxy", [](T& t, const rt::Args& a) {
-            return rt::toDynamic(t.createProxy(treeBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
+            T& tree = openTree(t, "PhDynamicTree.createProxy");
+            return rt::toDynamic(tree.createProxy(treeBoxArg(a, 0), a.size() > 1 ? a[1] : rt::Dynamic()));
         })
         .rawMethod("destroyProxy", [](T& t, const rt::Args& a) {
             t.destroyProxy(treeFreeableLeafArg(t, a, 0, "PhDynamicTree.destroyProxy"));
@@ -393,7 +409,7 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
         .rawMethod("rayCast", [](T& t, const rt::Args& a) {
             rt::Function fn = a.empty() ? rt::Function() : a[0].function();
             auto input = a.size() > 1 ? a[1].objectAs<PhRayCastInput>() : nullptr;
-            if (!input) throw rt::TextError("PhDynamicTree.rayCast: argument 2 is not a ray");
+            if (!input) rt::argumentError("PhDynamicTree.rayCast", 2);
             RayCastCallback callback;
             if (!fn.isNull()) {
                 callback = [fn](const PhRayCastInput& sub, PhDynamicTreeNode* proxy) {
@@ -405,7 +421,9 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
             t.rayCast(callback, *input);
             return rt::Dynamic();
         })
-        .rawMethod("allocateNode", [](T& t, const rt::Args&) { return rt::toDynamic(t.allocateNode()); })
+        .rawMethod("allocateNode", [](T& t, const rt::Args&) {
+            return rt::toDynamic(openTree(t, "PhDynamicTree.allocateNode").allocateNode());
+        })
         // A node freed twice would close the free list into a loop.
         .rawMethod("freeNode", [](T& t, const rt::Args& a) {
             PhDynamicTreeNode* node = treeNodeArg(t, a, 0, "PhDynamicTree.freeNode");
@@ -414,7 +432,8 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
             return rt::Dynamic();
         })
         .rawMethod("insertLeaf", [](T& t, const rt::Args& a) {
-            PhDynamicTreeNode* node = treeNodeArg(t, a, 0, "PhDynamicTree.insertLeaf");
+            const char* routine = "PhDynamicTree.insertLeaf";
+            PhDynamicTreeNode* node = treeNodeArg(openTree(t, routine), a, 0, routine);
             if (t.inTree(node) || t.isFree(node) || !node->isLeaf()) {
                 throw rt::TextError("PhDynamicTree.insertLeaf: the node is already linked");
             }

@@ -24,6 +24,8 @@ public:
     PhDynamicTreeNode* m_freeList = nullptr;
     int32_t m_path = 0;
     int32_t m_insertionCount = 0;
+    // The tree of a world's broad phase: every leaf is one of the world's fixtures' proxies.
+    bool m_ownedByWorld = false;
 
     PhDynamicTree() = default;
     PhDynamicTree(const PhDynamicTree&) = delete;

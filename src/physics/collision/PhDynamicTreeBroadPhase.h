@@ -35,6 +35,11 @@ public:
     void query(const PhDynamicTree::QueryCallback& callback, const PhAABB& aabb) override;
     void rayCast(const PhDynamicTree::RayCastCallback& callback, const PhRayCastInput& input) override;
     void validate() override {}
+    void setOwner(const rt::Object* owner) override {
+        m_owner = owner;
+        m_tree.m_ownedByWorld = owner != nullptr;
+    }
+    bool isEmpty() const override { return m_tree.m_root == nullptr; }
     void rebalance(int32_t iterations) override { m_tree.rebalance(iterations); }
 
     void bufferMove(PhDynamicTreeNode* proxy) { m_moveBuffer.push_back(proxy); }

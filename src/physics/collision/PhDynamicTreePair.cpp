@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
@@ -9,7 +10,7 @@ namespace physics::collision {
 
 namespace {
 [[noreturn]] void refusePairLink(const char* member) {
-    throw rt::TextError(std::string("PhDynamicTreePair.") + member + " is read-only by name: it is a link the engine keeps");
+    rt::readOnlyError(std::string("PhDynamicTreePair.") + member, rt::engineLinkReason);
 }
 } // namespace
 

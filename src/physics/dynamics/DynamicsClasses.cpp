@@ -136,7 +136,7 @@ void registerTimeStep() {
 // naming the routine unless both are placed on bodies.
 // Its fixtures are plain pointers that a contact made by name may keep past their life, so they
 // are checked against the live objects before they are followed.
-bool placedFixture(const PhFixture* f) { return alive(f) && alive(f->m_body) && f->m_shape; }
+bool placedFixture(const PhFixture* f) { return alive<PhFixture>(f) && alive<PhBody>(f->m_body) && f->m_shape; }
 
 PhContact& placed(PhContact& k, const char* routine) {
     if (!placedFixture(k.m_fixtureA) || !placedFixture(k.m_fixtureB)) {
@@ -187,6 +187,8 @@ void registerContact() {
                        // Resetting a contact of a world would cut it out of its bodies' lists.
                        if (linked(k)) throw rt::TextError("PhContact.reset: the contact is in a world");
                        k.reset(fixtureA, fixtureB);
+                       // The contact keeps plain pointers: what it is linked to by name, it holds.
+                       k.holdFixtures();
                        return rt::Dynamic();
                    })
         .rawMethod("update",
@@ -217,38 +219,42 @@ void registerContact() {
         .staticProperty("s_input", [] { return staticObject(PhContact::s_input); });
 }
 
+// "Class.member" of a by-name call, as its errors name it.
+std::string named(const rt::Object& o, const char* member) { return rt::detail::memberName(o.getClass(), member); }
+
 // The frame operations of the edge kinds: two inputs and an output box that receives the result.
 template <class T>
 void frameOperations(rt::ClassBuilder<T>& c) {
     c.rawMethod("multiplyTransformsInverse",
-                [](T&, const rt::Args& a) {
+                [](T& t, const rt::Args& a) {
                     const PhTransform x = value<PhTransform>(a, 0);
                     const PhTransform y = value<PhTransform>(a, 1);
-                    PhTransform& result = out<PhTransformObject>(a, 2, "multiplyTransformsInverse").value;
+                    const std::string routine = named(t, "multiplyTransformsInverse");
+                    PhTransform& result = out<PhTransformObject>(a, 2, routine.c_str()).value;
                     result.R = PhMath::mulTMM(x.R, y.R);
                     result.position = PhMath::mulTMV(x.R, y.position - x.position);
                     return rt::Dynamic();
                 })
         .rawMethod("multiplyRotationsInverse",
-                   [](T&, const rt::Args& a) {
-                       out<PhMat22Object>(a, 2, "multiplyRotationsInverse").value =
+                   [](T& t, const rt::Args& a) {
+                       out<PhMat22Object>(a, 2, named(t, "multiplyRotationsInverse").c_str()).value =
                            PhMath::mulTMM(value<PhMat22>(a, 0), value<PhMat22>(a, 1));
                        return rt::Dynamic();
                    })
         .rawMethod("multiplyRotationVector",
-                   [](T&, const rt::Args& a) {
-                       out<PhVec2Object>(a, 2, "multiplyRotationVector").value =
+                   [](T& t, const rt::Args& a) {
+                       out<PhVec2Object>(a, 2, named(t, "multiplyRotationVector").c_str()).value =
                            PhMath::mulMV(value<PhMat22>(a, 0), value<PhVec2>(a, 1));
                        return rt::Dynamic();
                    })
         .rawMethod("multiplyRotationVectorInverse",
-                   [](T&, const rt::Args& a) {
-                       out<PhVec2Object>(a, 2, "multiplyRotationVectorInverse").value =
+                   [](T& t, const rt::Args& a) {
+                       out<PhVec2Object>(a, 2, named(t, "multiplyRotationVectorInverse").c_str()).value =
                            PhMath::mulTMV(value<PhMat22>(a, 0), value<PhVec2>(a, 1));
                        return rt::Dynamic();
                    })
-        .rawMethod("multiplyTransformVector", [](T&, const rt::Args& a) {
-            out<PhVec2Object>(a, 2, "multiplyTransformVector").value =
+        .rawMethod("multiplyTransformVector", [](T& t, const rt::Args& a) {
+            out<PhVec2Object>(a, 2, named(t, "multiplyTransformVector").c_str()).value =
                 PhMath::mulX(value<PhTransform>(a, 0), value<PhVec2>(a, 1));
             return rt::Dynamic();
         });
@@ -273,8 +279,12 @@ void collider(rt::ClassBuilder<Kind>& c, const char* name,
               void (Kind::*collide)(collision::PhManifold&, const Edge&, const PhTransform&, const Other&,
                                     const PhTransform&)) {
     c.rawMethod(name, [collide, name](Kind& k, const rt::Args& a) {
-        (k.*collide)(common::math::boxargs::held<collision::PhManifold>(a, 0, name), required<Edge>(a, 1, name), value<PhTransform>(a, 2),
-                     required<Other>(a, 3, name), value<PhTransform>(a, 4));
+        // Checked in order, so the first argument that is missing is the one named.
+        const std::string routine = named(k, name);
+        collision::PhManifold& manifold = common::math::boxargs::held<collision::PhManifold>(a, 0, routine.c_str());
+        const Edge& edge = required<Edge>(a, 1, routine.c_str());
+        const Other& other = required<Other>(a, 3, routine.c_str());
+        (k.*collide)(manifold, edge, value<PhTransform>(a, 2), other, value<PhTransform>(a, 4));
         return rt::Dynamic();
     });
 }
@@ -396,7 +406,10 @@ void registerContactGraph() {
                        if (!placedFixture(&fixtureA) || !placedFixture(&fixtureB)) {
                            throw rt::TextError("PhContactFactory.create: a fixture is not placed on a body");
                        }
-                       return rt::toDynamic(f.create(&fixtureA, &fixtureB));
+                       PhContact* k = f.create(&fixtureA, &fixtureB);
+                       // Outside a world nothing else keeps the fixtures for the contact.
+                       if (k) k->holdFixtures();
+                       return rt::toDynamic(k);
                    })
         .rawMethod("destroy", [](PhContactFactory& f, const rt::Args& a) {
             PhContact& k = required<PhContact>(a, 0, "PhContactFactory.destroy");
@@ -416,7 +429,14 @@ PhContactManager& withWorld(PhContactManager& m, const char* routine) {
     return m;
 }
 
-bool inWorld(const PhFixture* f, const PhWorld* world) { return placedFixture(f) && f->m_body->m_world == world; }
+// On a body of that world, and in its body's list with a proxy: the world's contacts read both.
+bool inWorld(const PhFixture* f, const PhWorld* world) {
+    if (!placedFixture(f) || f->m_body->m_world != world || !f->m_proxy) return false;
+    for (const PhFixture* listed = f->m_body->m_fixtureList; listed; listed = listed->m_next) {
+        if (listed == f) return true;
+    }
+    return false;
+}
 
 void registerContactManager() {
     auto c = classBuilder<PhContactManager>();
@@ -508,14 +528,16 @@ PhContactListener* islandListener(const PhIsland& i) {
 }
 
 bool placedContact(const PhContact* k) {
-    return alive(k) && placedFixture(k->m_fixtureA) && placedFixture(k->m_fixtureB);
+    return alive<PhContact>(k) && placedFixture(k->m_fixtureA) && placedFixture(k->m_fixtureB);
 }
 
-bool jointOnBodies(const joints::PhJoint* j) { return alive(j) && alive(j->m_bodyA) && alive(j->m_bodyB); }
+bool jointOnBodies(const joints::PhJoint* j) {
+    return alive<joints::PhJoint>(j) && alive<PhBody>(j->m_bodyA) && alive<PhBody>(j->m_bodyB);
+}
 
 // An island solved by name: made by name, or the world's between steps, it may list what is gone.
 PhIsland& ready(PhIsland& i, const char* routine) {
-    if (!alive(i.m_contactSolver)) notReady(routine, "the island has no contact solver");
+    if (!alive<PhContactSolver>(i.m_contactSolver)) notReady(routine, "the island has no contact solver");
     if (i.m_listener && !islandListener(i)) notReady(routine, "the island's listener is gone");
     if (i.m_bodyCount < 0 || i.m_bodyCount > static_cast<int32_t>(i.m_bodies.size()) || i.m_contactCount < 0 ||
         i.m_contactCount > static_cast<int32_t>(i.m_contacts.size()) || i.m_jointCount < 0 ||
@@ -523,7 +545,7 @@ PhIsland& ready(PhIsland& i, const char* routine) {
         notReady(routine, "the island's counts do not match its lists");
     }
     for (int32_t k = 0; k < i.m_bodyCount; ++k) {
-        if (!alive(i.m_bodies[k])) notReady(routine, "body " + std::to_string(k) + " is gone");
+        if (!alive<PhBody>(i.m_bodies[k])) notReady(routine, "body " + std::to_string(k) + " is gone");
     }
     for (int32_t k = 0; k < i.m_contactCount; ++k) {
         if (!placedContact(i.m_contacts[k])) notReady(routine, "contact " + std::to_string(k) + " has no fixtures on bodies");
@@ -535,7 +557,7 @@ PhIsland& ready(PhIsland& i, const char* routine) {
 }
 
 bool constraintReady(const PhContactConstraint& cc) {
-    return alive(cc.bodyA) && alive(cc.bodyB) && alive(cc.contact) && cc.pointCount >= 0 &&
+    return alive<PhBody>(cc.bodyA) && alive<PhBody>(cc.bodyB) && alive<PhContact>(cc.contact) && cc.pointCount >= 0 &&
            cc.pointCount <= static_cast<int32_t>(cc.points.size());
 }
 
@@ -591,11 +613,12 @@ void registerIsland() {
                                                    std::to_string(MAX_ISLAND_CAPACITY_BY_NAME));
                        }
                        auto* l = interfaceArg<PhContactListener>(a, 4, "PhIsland.initialize", listener);
+                       rt::Ref<PhContactSolver> solver = a.size() > 5 ? a[5].objectAs<PhContactSolver>() : nullptr;
+                       i.initialize(value<int32_t>(a, 0), value<int32_t>(a, 1), value<int32_t>(a, 2),
+                                    a.size() > 3 ? a[3] : rt::Dynamic(), l, solver.get());
                        // The island keeps plain pointers: what it is given by name, it holds.
                        i.m_heldListener = std::move(listener);
-                       i.m_heldSolver = a.size() > 5 ? a[5].objectAs<PhContactSolver>() : nullptr;
-                       i.initialize(value<int32_t>(a, 0), value<int32_t>(a, 1), value<int32_t>(a, 2),
-                                    a.size() > 3 ? a[3] : rt::Dynamic(), l, i.m_heldSolver.get());
+                       i.m_heldSolver = std::move(solver);
                        return rt::Dynamic();
                    })
         .method("clear", &PhIsland::clear)
@@ -632,9 +655,27 @@ void registerIsland() {
                        i.report(constraints);
                        return rt::Dynamic();
                    })
-        .method("addBody", &PhIsland::addBody)
-        .method("addContact", &PhIsland::addContact)
-        .method("addJoint", &PhIsland::addJoint);
+        // What is added by name is held until the island is cleared or initialised again.
+        .rawMethod("addBody",
+                   [](PhIsland& i, const rt::Args& a) {
+                       rt::Ref<PhBody> body = requiredRef<PhBody>(a, 0, "PhIsland.addBody");
+                       i.addBody(body.get());
+                       i.m_heldLinks.push_back(std::move(body));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("addContact",
+                   [](PhIsland& i, const rt::Args& a) {
+                       rt::Ref<PhContact> contact = requiredRef<PhContact>(a, 0, "PhIsland.addContact");
+                       i.addContact(contact.get());
+                       i.m_heldLinks.push_back(std::move(contact));
+                       return rt::Dynamic();
+                   })
+        .rawMethod("addJoint", [](PhIsland& i, const rt::Args& a) {
+            rt::Ref<joints::PhJoint> joint = requiredRef<joints::PhJoint>(a, 0, "PhIsland.addJoint");
+            i.addJoint(joint.get());
+            i.m_heldLinks.push_back(std::move(joint));
+            return rt::Dynamic();
+        });
     auto island = classBuilder<PhIsland>();
     readOnlyCount(island, "m_bodyCount", &PhIsland::m_bodyCount, "PhIsland.m_bodyCount");
     readOnlyCount(island, "m_jointCount", &PhIsland::m_jointCount, "PhIsland.m_jointCount");
@@ -643,7 +684,7 @@ void registerIsland() {
 
 // The contact a constraint's manifold belongs to, while it lives.
 PhContact* contactOf(const PhContactConstraint& cc) {
-    if (!cc.manifold || !alive(cc.contact) || !cc.contact->m_fixtureA) return nullptr;
+    if (!cc.manifold || !alive<PhContact>(cc.contact) || !cc.contact->m_fixtureA) return nullptr;
     PhContact* k = cc.contact;
     return k->m_manifold == cc.manifold || k->m_oldManifold == cc.manifold ? k : nullptr;
 }
@@ -667,10 +708,12 @@ void registerSolver() {
                   })
         .rawMethod("initialize",
                    [](PhContactSolver& s, const rt::Args& a) {
-                       std::vector<PhContact*> list;
+                       std::vector<rt::Ref<PhContact>> held;
                        if (auto items = a.size() > 1 ? a[1].array() : nullptr) {
-                           for (const auto& item : *items) list.push_back(item.objectAs<PhContact>().get());
+                           for (const auto& item : *items) held.push_back(item.objectAs<PhContact>());
                        }
+                       std::vector<PhContact*> list;
+                       for (const auto& k : held) list.push_back(k.get());
                        const int32_t count = value<int32_t>(a, 2);
                        for (int32_t k = 0; k < count; ++k) {
                            if (k >= static_cast<int32_t>(list.size()) || !list[k]) {
@@ -684,6 +727,13 @@ void registerSolver() {
                        }
                        s.initialize(required<PhTimeStep>(a, 0, "PhContactSolver.initialize"), list, count,
                                     a.size() > 3 ? a[3] : rt::Dynamic());
+                       // The constraints keep plain pointers to the contacts and their bodies: what
+                       // they were made from by name, the solver holds.
+                       for (int32_t k = 0; k < count; ++k) {
+                           s.m_heldLinks.push_back(held[k]);
+                           s.m_heldLinks.push_back(rt::lockAs<PhBody>(s.m_constraints[k].bodyA));
+                           s.m_heldLinks.push_back(rt::lockAs<PhBody>(s.m_constraints[k].bodyB));
+                       }
                        return rt::Dynamic();
                    })
         .rawMethod("initVelocityConstraints",
@@ -758,7 +808,7 @@ void registerSolver() {
                   })
         .rawMethod("initialize", [](PhPositionSolverManifold& m, const rt::Args& a) {
             const PhContactConstraint& cc = required<PhContactConstraint>(a, 0, "PhPositionSolverManifold.initialize");
-            if (!alive(cc.bodyA) || !alive(cc.bodyB) || cc.pointCount < 0 ||
+            if (!alive<PhBody>(cc.bodyA) || !alive<PhBody>(cc.bodyB) || cc.pointCount < 0 ||
                 cc.pointCount > static_cast<int32_t>(cc.points.size())) {
                 notReady("PhPositionSolverManifold.initialize", "the constraint has no bodies or a bad point count");
             }

@@ -18,6 +18,7 @@
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhEdgesByName.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
@@ -495,10 +496,7 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
                    [](PhBody&, const rt::Args& a) {
                        auto s1 = value<rt::Ref<PhEdgeShape>>(a, 0);
                        auto s2 = value<rt::Ref<PhEdgeShape>>(a, 1);
-                       if (!s1 || !s2) {
-                           throw rt::TextError(std::string("PhBody.connectEdges: argument ") + (s1 ? "2" : "1") +
-                                               " is not an edge shape");
-                       }
+                       if (!s1 || !s2) rt::argumentError("PhBody.connectEdges", s1 ? 2 : 1);
                        return rt::Dynamic(connectEdges(s1, s2, number(a, 2)));
                    })
         // A body with no world (made by name, destroyed, or whose world is gone) takes no fixture.
@@ -510,7 +508,7 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .rawMethod("createFixture2",
                    [](PhBody& b, const rt::Args& a) {
                        auto shape = value<rt::Ref<collision::shapes::PhShape>>(a, 0);
-                       if (!shape) throw rt::TextError("PhBody.createFixture2: argument 1 is not a shape");
+                       if (!shape) rt::argumentError("PhBody.createFixture2", 1);
                        return rt::toDynamic(bodyInWorld(b, "PhBody.createFixture2").createFixture2(shape, number(a, 1)));
                    })
         .method("DestroyFixture", &PhBody::DestroyFixture)

@@ -9,6 +9,7 @@
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "runtime/Array.h"
+#include "runtime/ByNameError.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
 #include "runtime/Function.h"
@@ -34,11 +35,16 @@ T* object(const rt::Args& a, std::size_t i) {
 template <class T>
 T& required(const rt::Args& a, std::size_t i, const char* routine) {
     T* t = object<T>(a, i);
-    if (!t) {
-        throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) +
-                            " is missing or of another class");
-    }
+    if (!t) rt::argumentError(routine, i + 1);
     return *t;
+}
+
+// The same, held: for a routine that links what it is given, and keeps it while it is linked.
+template <class T>
+rt::Ref<T> requiredRef(const rt::Args& a, std::size_t i, const char* routine) {
+    rt::Ref<T> t = i < a.size() ? a[i].objectAs<T>() : nullptr;
+    if (!t) rt::argumentError(routine, i + 1);
+    return t;
 }
 
 // An interface that by-name objects implement beside the object base (listeners, filters).
@@ -54,25 +60,25 @@ T* interfaceArg(const rt::Args& a, std::size_t i, const char* routine, rt::Ref<r
     holder = nullptr;
     if (i >= a.size() || a[i].isNull()) return nullptr;
     T* t = crossed<T>(a, i);
-    if (!t) {
-        throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is of another class");
-    }
+    if (!t) rt::argumentError(routine, i + 1);
     holder = a[i].object();
     return t;
 }
 
 // A link the engine keeps: read by name, never written.
-[[noreturn]] inline void readOnlyLink(const char* member) {
-    throw rt::TextError(std::string(member) + " is read-only by name: it is a link the engine keeps");
-}
+[[noreturn]] inline void readOnlyLink(const char* member) { rt::readOnlyError(member, rt::engineLinkReason); }
 
 // The setter of a property that is such a link.
 inline auto refusedWrite(const char* member) {
     return [member](auto&, const rt::Dynamic&) { readOnlyLink(member); };
 }
 
-// Whether an object a plain pointer names is alive (null is not).
-inline bool alive(const rt::Object* o) { return o && rt::isLive(o); }
+// Whether a plain pointer the engine keeps names a live object of class T (null does not). An
+// address freed and live again as another class is not a T: its bytes are never read as one.
+template <class T, class P>
+bool alive(const P* p) {
+    return rt::liveAs<T>(p) != nullptr;
+}
 
 template <class T>
 rt::Dynamic crossedOut(T* p) {

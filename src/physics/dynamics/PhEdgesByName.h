@@ -11,7 +11,14 @@
 // them alive while a by-name holder walks them.
 namespace physics::dynamics::byname {
 
-inline rt::Dynamic edge(contacts::PhContactEdge* e) { return e && e->contact ? member(*e->contact, e) : rt::Dynamic(); }
+// The edge is checked (alive, and an edge) before its contact is read, and the contact (alive, a
+// contact, and the edge's own) before it is handed out.
+inline rt::Dynamic edge(contacts::PhContactEdge* e) {
+    if (!rt::liveAs<contacts::PhContactEdge>(e)) return rt::Dynamic();
+    rt::Ref<contacts::PhContact> contact = rt::lockAs<contacts::PhContact>(e->contact);
+    if (!contact || (&contact->m_nodeA != e && &contact->m_nodeB != e)) return rt::Dynamic();
+    return rt::Dynamic(rt::Ref<rt::Object>(contact, e));
+}
 
 // A controller edge is an object of its own, held by its controller while it links a body; a
 // pointer to one that has gone reads as null.
@@ -24,7 +31,7 @@ constexpr bool jointEdgesByName = std::is_base_of_v<rt::Object, E>;
 template <class E>
 rt::Dynamic edge(E* e) requires std::is_same_v<E, joints::PhJointEdge> {
     if constexpr (jointEdgesByName<E>) {
-        return e && e->joint ? member(*e->joint, e) : rt::Dynamic();
+        return joints::PhJointEdge::linked(e);
     } else {
         return rt::Dynamic();
     }

@@ -12,6 +12,7 @@
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhByName.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 
 namespace physics::dynamics {
@@ -93,14 +94,14 @@ namespace {
 
 collision::IBroadPhase& broadPhaseArg(const rt::Args& a, const char* routine) {
     auto* broadPhase = byname::crossed<collision::IBroadPhase>(a, 0);
-    if (!broadPhase) throw rt::TextError(std::string(routine) + ": argument 1 is not a broad phase");
+    if (!broadPhase) rt::argumentError(routine, 1);
     return *broadPhase;
 }
 
 // A fixture by name may be one made empty or one whose body or world is gone: what needs the shape
 // (and the body) fails naming the routine instead of reading nothing. Its body is a plain pointer
-// that create() by name may have set to a body nobody holds, so it is checked before it is followed.
-bool bodyAlive(const PhFixture& f) { return f.m_body && rt::isLive(f.m_body); }
+// that create() by name may have set, so it is checked (alive, and a body) before it is followed.
+bool bodyAlive(const PhFixture& f) { return rt::liveAs<PhBody>(f.m_body) != nullptr; }
 
 const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine) {
     if (!f.m_shape || (needsBody && !bodyAlive(f))) {
@@ -109,9 +110,26 @@ const PhFixture& placed(const PhFixture& f, bool needsBody, const char* routine)
     return f;
 }
 
-// What walks the body's contacts needs the body alive; without one there are no contacts to tell.
+// What walks the body's contacts needs the body alive, and a body; without one there are no
+// contacts to tell.
 PhFixture& withBodyOrNone(PhFixture& f) {
-    if (f.m_body && !rt::isLive(f.m_body)) f.m_body = nullptr;
+    if (f.m_body && !bodyAlive(f)) {
+        f.m_body = nullptr;
+        f.m_heldBody = nullptr;
+    }
+    return f;
+}
+
+// A fixture off a body has a proxy only from createProxy by name; once that broad phase has gone,
+// the proxy went with it, though another broad phase may live at its address now.
+PhFixture& withLiveProxy(PhFixture& f) {
+    if (!f.m_proxy || f.m_body) return f;
+    const rt::Object* tree = f.m_proxyTree;
+    if (f.m_proxyTreeByName.lock().get() != tree) {
+        f.m_proxy = nullptr;
+        f.m_proxyTree = nullptr;
+        f.m_proxyTreeByName.reset();
+    }
     return f;
 }
 
@@ -119,6 +137,7 @@ PhFixture& withBodyOrNone(PhFixture& f) {
 // gets its proxy from its body.
 collision::IBroadPhase& proxyTree(PhFixture& f, const rt::Args& a, const char* routine) {
     collision::IBroadPhase& broadPhase = broadPhaseArg(a, routine);
+    withLiveProxy(f);
     if (f.m_proxy && f.m_proxyTree != &broadPhase) {
         throw rt::TextError(std::string(routine) + ": the fixture's proxy is in another broad phase");
     }
@@ -147,7 +166,9 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         // The broad phase and the contacts of a fixture on a body read its shape by its kind.
         .property("m_shape", [](PhFixture& f) { return rt::toDynamic(f.m_shape); },
                   [](PhFixture& f, const rt::Dynamic& v) {
-                      if (f.m_body || f.m_proxy) throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
+                      if (f.m_body || withLiveProxy(f).m_proxy) {
+                          throw rt::TextError("PhFixture.m_shape: the fixture is on a body");
+                      }
                       f.m_shape = rt::fromDynamic<rt::Ref<collision::shapes::PhShape>>(v);
                   })
         .field("m_friction", &PhFixture::m_friction)
@@ -202,17 +223,19 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("getAABB", [](PhFixture& f, const rt::Args&) { return sharedBox(sharedMember(f, &f.m_aabb)); })
         .rawMethod("create",
                    [](PhFixture& f, const rt::Args& a) {
-                       if (f.m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.create: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.create: the fixture is on a body");
-                       f.create(object<PhBody>(a, 0), value<PhTransform>(a, 1),
-                                required<PhFixtureDef>(a, 2, "PhFixture.create"));
+                       rt::Ref<PhBody> body = a.empty() ? nullptr : a[0].objectAs<PhBody>();
+                       f.create(body.get(), value<PhTransform>(a, 1), required<PhFixtureDef>(a, 2, "PhFixture.create"));
+                       // The fixture is in no body's list, so nothing else keeps its body for it.
+                       f.m_heldBody = std::move(body);
                        return rt::Dynamic();
                    })
         // A fixture with a proxy is in a broad phase whose pairs read its shape; one on a body
         // (an inactive body's have no proxy) gets a proxy and mass from its shape later.
         .rawMethod("destroy",
                    [](PhFixture& f, const rt::Args&) {
-                       if (f.m_proxy) throw rt::TextError("PhFixture.destroy: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) throw rt::TextError("PhFixture.destroy: the fixture has a proxy");
                        if (f.m_body) throw rt::TextError("PhFixture.destroy: the fixture is on a body");
                        f.destroy();
                        return rt::Dynamic();
@@ -220,9 +243,17 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
         .rawMethod("createProxy",
                    [](PhFixture& f, const rt::Args& a) {
                        placed(f, false, "PhFixture.createProxy");
-                       if (f.m_proxy) throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
+                       if (withLiveProxy(f).m_proxy) {
+                           throw rt::TextError("PhFixture.createProxy: the fixture has a proxy");
+                       }
                        if (f.m_body) throw rt::TextError("PhFixture.createProxy: the fixture's body keeps its proxy");
-                       f.createProxy(broadPhaseArg(a, "PhFixture.createProxy"), value<PhTransform>(a, 1));
+                       collision::IBroadPhase& broadPhase = broadPhaseArg(a, "PhFixture.createProxy");
+                       if (broadPhase.m_owner) {
+                           rt::memberError("PhFixture.createProxy",
+                                           "the broad phase is a world's: only its bodies' fixtures have proxies there");
+                       }
+                       f.createProxy(broadPhase, value<PhTransform>(a, 1));
+                       f.m_proxyTreeByName = broadPhase.weak_from_this();
                        return rt::Dynamic();
                    })
         .rawMethod("destroyProxy",

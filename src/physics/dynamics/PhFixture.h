@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "physics/collision/PhAABB.h"
 #include "physics/collision/shapes/PhShape.h"
 #include "physics/common/math/PhTransform.h"
@@ -47,6 +48,13 @@ public:
     int32_t groupID = 3;
     // Position in the world's store of live fixtures.
     int32_t m_storeIndex = -1;
+    // What a link made by name holds (after the fields the step reads, which keep their places).
+    // The body create() by name linked this fixture to, held while the link lasts: nothing else
+    // keeps it alive for a fixture that is in no body's list. The engine's own links hold nothing.
+    rt::Ref<PhBody> m_heldBody;
+    // The broad phase a proxy made by name lives in, seen weakly: nothing keeps it for the fixture
+    // (it holds the fixture), and once it has gone another may live at its address.
+    std::weak_ptr<const rt::Object> m_proxyTreeByName;
 
     // e_unknownShape once the fixture is destroyed.
     int32_t getType() const { return m_shape ? m_shape->getType() : collision::shapes::PhShape::e_unknownShape; }

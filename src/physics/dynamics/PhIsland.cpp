@@ -36,6 +36,10 @@ void PhIsland::initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t
     m_contactCapacity = contactCapacity;
     m_jointCapacity = jointCapacity;
     m_bodyCount = m_contactCount = m_jointCount = 0;
+    // What was held for earlier lists, listener or solver is replaced (a by-name caller holds anew).
+    m_heldLinks.clear();
+    m_heldListener = nullptr;
+    m_heldSolver = nullptr;
     m_allocator = allocator;
     m_listener = listener;
     m_contactSolver = contactSolver;
@@ -44,7 +48,10 @@ void PhIsland::initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t
     growTo(m_joints, jointCapacity);
 }
 
-void PhIsland::clear() { m_bodyCount = m_contactCount = m_jointCount = 0; }
+void PhIsland::clear() {
+    m_bodyCount = m_contactCount = m_jointCount = 0;
+    m_heldLinks.clear();
+}
 
 void PhIsland::addBody(PhBody* body) {
     body->m_islandIndex = m_bodyCount;

@@ -45,6 +45,8 @@ public:
     // to them; the world's own step gives it only what the world holds.
     rt::Ref<rt::Object> m_heldListener;
     rt::Ref<contacts::PhContactSolver> m_heldSolver;
+    // The bodies, contacts and joints added by name, held until the lists are cleared.
+    std::vector<rt::Ref<rt::Object>> m_heldLinks;
 
     void initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
                     const rt::Dynamic& allocator, PhContactListener* listener,

@@ -20,6 +20,7 @@
 #include "physics/dynamics/PhContactFilter.h"
 #include "physics/dynamics/PhContactListener.h"
 #include "physics/collision/shapes/PhShape.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
@@ -72,6 +73,7 @@ void detachBody(PhBody& b) {
 
 void detachFixture(PhFixture& f) {
     f.m_body = nullptr;
+    f.m_heldBody = nullptr;
     f.m_next = nullptr;
     f.m_proxy = nullptr;
     f.m_proxyTree = nullptr;
@@ -80,6 +82,7 @@ void detachFixture(PhFixture& f) {
 void detachJoint(PhJoint& j) {
     j.m_prev = j.m_next = nullptr;
     j.m_bodyA = j.m_bodyB = nullptr;
+    j.m_heldBodyA = j.m_heldBodyB = nullptr;
     for (PhJointEdge* e : {&j.m_edgeA, &j.m_edgeB}) *e = PhJointEdge();
 }
 
@@ -106,6 +109,8 @@ PhWorld::~PhWorld() {
         if (auto* b = dynamic_cast<PhBody*>(o.get())) detachBody(*b);
     }
     m_contactManager.m_contactFactory.detachAll();
+    // The broad phase may be held by name and outlive the world: it is nobody's from here on.
+    m_contactManager.m_broadPhase->setOwner(nullptr);
     // The queue is shared by every world: none of these bodies may be read from it again.
     s_queue.clear();
 }
@@ -141,6 +146,7 @@ void PhWorld::init(bool doSleep) {
     m_inv_dt0 = 0;
     m_flags = 0;
     m_contactManager.m_world = this;
+    m_contactManager.m_broadPhase->setOwner(this);
     m_contactManager.m_contactFactory.m_owner = this;
     m_contactSolver.m_owner = this;
     m_island.m_owner = this;
@@ -175,6 +181,8 @@ void PhWorld::setContactListener(PhContactListener* listener) { m_contactManager
 void PhWorld::setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase) {
     rt::Ref<collision::IBroadPhase> old = std::move(m_contactManager.m_broadPhase);
     m_contactManager.m_broadPhase = std::move(broadPhase);
+    old->setOwner(nullptr);
+    m_contactManager.m_broadPhase->setOwner(this);
     for (PhBody* b = m_bodyList; b; b = b->m_next) {
         for (PhFixture* f = b->m_fixtureList; f; f = f->m_next) {
             if (!f->m_proxy) continue;
@@ -305,7 +313,7 @@ void PhWorld::destroyJoint(PhJoint* j) {
 }
 
 rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controllers::PhController>& c) {
-    if (!c) throw rt::TextError("PhWorld.addController: argument 1 is null or of another class");
+    if (!c) rt::argumentError("PhWorld.addController", 1);
     // Linked twice, the list would loop; linked into two worlds, both lists would break.
     if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
     if (c->m_world == this && (c.get() == m_controllerList || c->m_prev)) return c;
@@ -324,7 +332,7 @@ rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controll
 }
 
 rt::Ref<controllers::PhController> PhWorld::createController(const rt::Ref<controllers::PhController>& c) {
-    if (!c) throw rt::TextError("PhWorld.createController: argument 1 is null or of another class");
+    if (!c) rt::argumentError("PhWorld.createController", 1);
     if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
     return addController(c);
 }
@@ -355,7 +363,7 @@ namespace {
 
 rt::Ref<common::math::PhVec2Object> gravityArg(const rt::Dynamic& v, const char* routine) {
     auto gravity = v.objectAs<common::math::PhVec2Object>();
-    if (!gravity) throw rt::TextError(std::string(routine) + ": argument 1 is not a vector");
+    if (!gravity) rt::argumentError(routine, 1);
     return gravity;
 }
 
@@ -435,7 +443,12 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("setBroadPhase",
                    [](PhWorld& w, const rt::Args& a) {
                        auto broadPhase = value<rt::Ref<collision::IBroadPhase>>(a, 0);
-                       if (!broadPhase) throw rt::TextError("PhWorld.setBroadPhase: argument 1 is not a broad phase");
+                       if (!broadPhase) rt::argumentError("PhWorld.setBroadPhase", 1);
+                       // The step reads every proxy of the world's broad phase as one of its fixtures.
+                       if (broadPhase == w.m_contactManager.m_broadPhase) return rt::Dynamic();
+                       const char* routine = "PhWorld.setBroadPhase";
+                       if (broadPhase->m_owner) rt::memberError(routine, "the broad phase is another world's");
+                       if (!broadPhase->isEmpty()) rt::memberError(routine, "the broad phase has proxies");
                        w.setBroadPhase(std::move(broadPhase));
                        return rt::Dynamic();
                    })
@@ -481,7 +494,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("queryAABB",
                    [](PhWorld& w, const rt::Args& a) {
                        auto box = value<rt::Ref<collision::PhAABB>>(a, 1);
-                       if (!box) throw rt::TextError("PhWorld.queryAABB: argument 2 is not a box");
+                       if (!box) rt::argumentError("PhWorld.queryAABB", 2);
                        w.queryAABB(queryCallbackFor<PhFixture>(function(a, 0)), *box);
                        return rt::Dynamic();
                    })
@@ -527,7 +540,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("drawJoint",
                    [](PhWorld& w, const rt::Args& a) {
                        PhJoint& j = required<PhJoint>(a, 0, "PhWorld.drawJoint");
-                       if (!alive(j.m_bodyA) || !alive(j.m_bodyB)) {
+                       if (!alive<PhBody>(j.m_bodyA) || !alive<PhBody>(j.m_bodyB)) {
                            throw rt::TextError("PhWorld.drawJoint: the joint has no bodies");
                        }
                        w.drawJoint(j);

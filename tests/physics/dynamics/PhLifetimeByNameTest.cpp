@@ -545,31 +545,6 @@ TEST_F(PhLifetimeByName, NullsAndHalfMadeObjectsFailNamingTheMember) {
              call(island, "solve", {step(), vec(0, 0), false});
          },
          "PhIsland.solve"},
-        {"island by name with a body that is gone, solve",
-         [&] {
-             Scene s;
-             auto island = make("physics.dynamics.PhIsland");
-             call(island, "initialize", {2, 2, 2, rt::Dynamic(), rt::Dynamic(), make("physics.dynamics.contacts.PhContactSolver")});
-             call(island, "addBody", {s.a});
-             call(s.world, "destroyBody", {s.a});
-             s.a = s.fixtureA = nullptr;
-             s.step();
-             call(island, "solve", {step(), vec(0, 0), false});
-         },
-         "PhIsland.solve"},
-        {"solver by name after a body of its contact is gone",
-         [&] {
-             Scene s;
-             auto solver = make("physics.dynamics.contacts.PhContactSolver");
-             auto list = rt::Array::make();
-             list->push(field(field(s.a, "m_contactList"), "contact"));
-             call(solver, "initialize", {step(), list, 1});
-             call(s.world, "destroyBody", {s.a});
-             s.a = s.fixtureA = nullptr;
-             s.step();
-             call(solver, "solveVelocityConstraints");
-         },
-         "PhContactSolver.solveVelocityConstraints"},
         {"solver by name initialize with a bare contact",
          [&] {
              auto list = rt::Array::make();

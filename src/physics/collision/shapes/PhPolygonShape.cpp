@@ -11,6 +11,7 @@
 #include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
@@ -469,7 +470,7 @@ void PhPolygonShape::describe(rt::ClassBuilder<PhPolygonShape>& c) {
         // Writes into the box object given.
         .rawStaticMethod("computeOBB", [](const rt::Args& a) {
             auto obb = a.empty() ? nullptr : a[0].objectAs<PhOBB>();
-            if (!obb) throw rt::TextError("PhPolygonShape.computeOBB: argument 1 is not a box to write into");
+            if (!obb) rt::argumentError("PhPolygonShape.computeOBB", 1);
             std::vector<PhVec2> vs = a.size() > 1 ? vectorsOf(a[1]) : std::vector<PhVec2>();
             int32_t count = a.size() > 2 ? rt::toInt(a[2]) : 0;
             // Past the list's end there is nothing to fold in.

@@ -14,6 +14,7 @@
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhTransformObject.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
@@ -85,8 +86,7 @@ void PhShape::describe(rt::ClassBuilder<PhShape>& c) {
         // The kind decides how contacts and proxies read the shape: it is the class's, not a script's.
         .property("m_type", [](PhShape& s) { return rt::Dynamic(s.m_type); },
                   [](PhShape& s, const rt::Dynamic&) {
-                      throw rt::TextError(rt::detail::memberName(s.getClass(), "m_type") +
-                                          " is read-only by name: a shape's kind is its class");
+                      rt::readOnlyError(rt::detail::memberName(s.getClass(), "m_type"), "a shape's kind is its class");
                   })
         .field("m_radius", &PhShape::m_radius)
         .method("copy", &PhShape::copy)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ByNameError.h"
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
@@ -29,7 +30,7 @@ T value(const rt::Args& a, std::size_t i) {
 template <class Box>
 Box& out(const rt::Args& a, std::size_t i, const char* routine) {
     rt::Ref<Box> box = i < a.size() ? a[i].objectAs<Box>() : nullptr;
-    if (!box) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not a box to write into");
+    if (!box) rt::argumentError(routine, i + 1);
     return *box;
 }
 
@@ -44,7 +45,7 @@ T& ref(const rt::Args& a, std::size_t i, const char* routine) {
 template <class V>
 V& held(const rt::Args& a, std::size_t i, const char* routine) {
     rt::Ref<V> v = i < a.size() ? rt::fromDynamic<rt::Ref<V>>(a[i]) : nullptr;
-    if (!v) throw rt::TextError(std::string(routine) + ": argument " + std::to_string(i + 1) + " is not of the kind needed");
+    if (!v) rt::argumentError(routine, i + 1);
     return *v;
 }
 

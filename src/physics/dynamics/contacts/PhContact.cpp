@@ -47,6 +47,11 @@ void PhContact::reset(PhFixture* fixtureA, PhFixture* fixtureB) {
     m_nodeB = PhContactEdge();
 }
 
+void PhContact::holdFixtures() {
+    m_heldFixtureA = rt::lockAs<PhFixture>(m_fixtureA);
+    m_heldFixtureB = rt::lockAs<PhFixture>(m_fixtureB);
+}
+
 void PhContact::update(PhContactListener* listener) {
     std::swap(m_manifold, m_oldManifold);
     m_flags |= e_enabledFlag;

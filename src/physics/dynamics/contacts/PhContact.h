@@ -64,6 +64,12 @@ public:
     PhFixture* getFixtureB() const { return m_fixtureB; }
     void flagForFiltering() { m_flags |= e_filterFlag; }
     virtual void reset(PhFixture* fixtureA = nullptr, PhFixture* fixtureB = nullptr);
+    // Holds the fixtures the contact links now (for a link made by name), or lets them go.
+    void holdFixtures();
+    void dropFixtures() {
+        m_heldFixtureA = nullptr;
+        m_heldFixtureB = nullptr;
+    }
     void update(PhContactListener* listener);
     virtual void evaluate() {}
     double computeTOI(const common::math::PhSweep& sweepA, const common::math::PhSweep& sweepB);
@@ -76,6 +82,11 @@ private:
     void set(int32_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     void updateContinuous();
     collision::PhManifold m_manifolds[2];
+    // The fixtures a by-name reset or factory linked this contact to, held while the link lasts;
+    // the pool and the world's own contacts hold nothing (the world keeps their fixtures). Last,
+    // so the fields the step reads keep their places.
+    rt::Ref<PhFixture> m_heldFixtureA;
+    rt::Ref<PhFixture> m_heldFixtureB;
 };
 
 } // namespace physics::dynamics::contacts

@@ -60,6 +60,8 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         m_made.push_back(std::move(made));
         c = m_made.back().get();
     }
+    // What a reset by name held for this contact goes: the contact links this pair now.
+    c->dropFixtures();
     if (reg->primary == type1) {
         c->reset(fixtureA, fixtureB);
     } else {
@@ -72,6 +74,7 @@ void PhContactFactory::detachAll() {
     for (const auto& c : m_made) {
         c->m_prev = c->m_next = nullptr;
         c->m_fixtureA = c->m_fixtureB = nullptr;
+        c->dropFixtures();
         c->m_nodeA = PhContactEdge();
         c->m_nodeB = PhContactEdge();
     }
@@ -100,6 +103,7 @@ void PhContactFactory::destroy(PhContact* contact) {
     // A pooled contact may be held by name, and its fixtures and bodies may go before it is used
     // again: it reads as one without fixtures until then.
     contact->m_fixtureA = contact->m_fixtureB = nullptr;
+    contact->dropFixtures();
     contact->m_prev = nullptr;
     for (PhContactEdge* e : {&contact->m_nodeA, &contact->m_nodeB}) {
         e->other = nullptr;

@@ -28,6 +28,7 @@ inline PhVec2 crossW(double w, const PhVec2& r) { return PhVec2(-w * r.y, w * r.
 void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhContact*>& contacts, int32_t count,
                                  const rt::Dynamic& allocator) {
     m_step.set(step);
+    m_heldLinks.clear();
     m_allocator = allocator;
     m_constraintCount = count;
     if (static_cast<int32_t>(m_constraints.size()) < count) m_constraints.resize(count);

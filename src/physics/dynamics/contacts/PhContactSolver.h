@@ -31,6 +31,9 @@ public:
 
     // The object this one lives inside: by-name handles to it and its members keep that owner alive.
     const rt::Object* m_owner = nullptr;
+    // The contacts and bodies the constraints were made from by name, held until the next
+    // initialize; the world's own solve holds nothing.
+    std::vector<rt::Ref<rt::Object>> m_heldLinks;
 
     void initialize(const PhTimeStep& step, const std::vector<PhContact*>& contacts, int32_t count,
                     const rt::Dynamic& allocator);

@@ -11,6 +11,7 @@
 #include "physics/dynamics/joints/PhGearJointDef.h"
 #include "physics/dynamics/joints/PhPrismaticJoint.h"
 #include "physics/dynamics/joints/PhRevoluteJoint.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TextError.h"
 
@@ -176,7 +177,7 @@ bool PhGearJoint::solvePositionConstraints(double) {
 namespace {
 std::function<void(PhGearJoint&, const rt::Dynamic&)> refuseCoupling(const char* field) {
     return [field](PhGearJoint&, const rt::Dynamic&) {
-        throw rt::TextError(std::string("PhGearJoint.") + field + " is read-only by name: it is a link the engine keeps");
+        rt::readOnlyError(std::string("PhGearJoint.") + field, rt::engineLinkReason);
     };
 }
 } // namespace

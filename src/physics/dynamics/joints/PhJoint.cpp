@@ -24,6 +24,7 @@
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
 #include "physics/dynamics/joints/PhWeldJoint.h"
 #include "physics/dynamics/joints/PhWeldJointDef.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
@@ -58,10 +59,14 @@ PhJoint::PhJoint(const PhJointDef& def) {
 
 bool PhJoint::linksLive() const { return liveBody(m_bodyA) && liveBody(m_bodyB); }
 
+void PhJoint::holdBodies() {
+    m_heldBodyA = rt::lockAs<PhBody>(m_bodyA);
+    m_heldBodyB = rt::lockAs<PhBody>(m_bodyB);
+}
+
 PhBody* PhJoint::liveBody(const PhBody* p) {
-    rt::Ref<rt::Object> held = rt::lockIfLive(p);
-    // Another object may have been made where a freed body was.
-    return held && dynamic_cast<PhBody*>(held.get()) == p ? const_cast<PhBody*>(p) : nullptr;
+    // Another object, of any class, may have been made where a freed body was.
+    return rt::lockAs<PhBody>(p).get();
 }
 
 void PhJoint::requireLinks(const char* member) const {
@@ -110,8 +115,7 @@ double numberAt(const rt::Args& a, size_t i) { return i < a.size() ? rt::toNumbe
 // joint lists, so a write by name is refused rather than copied in.
 rt::Dynamic edgeOf(PhJoint& j, PhJointEdge& e) { return PhJointEdge::byName(&e, &j); }
 [[noreturn]] void refuseEdgeWrite(const PhJoint& j, const char* field) {
-    throw rt::TextError(rt::detail::memberName(j.getClass(), field) +
-                        " is read-only by name: it is a link the engine keeps");
+    rt::readOnlyError(rt::detail::memberName(j.getClass(), field), rt::engineLinkReason);
 }
 
 } // namespace
@@ -121,8 +125,7 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
         // The kind decides how the world reads the joint: it is the class's, not a script's.
         .property("m_type", [](PhJoint& j) { return rt::Dynamic(j.m_type); },
                   [](PhJoint& j, const rt::Dynamic&) {
-                      throw rt::TextError(rt::detail::memberName(j.getClass(), "m_type") +
-                                          " is read-only by name: a joint's kind is its class");
+                      rt::readOnlyError(rt::detail::memberName(j.getClass(), "m_type"), "a joint's kind is its class");
                   })
         .field("m_prev", &PhJoint::m_prev)
         .field("m_next", &PhJoint::m_next)
@@ -183,10 +186,13 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
         .staticField("e_equalLimits", &PhJoint::e_equalLimits)
         .rawStaticMethod("create",
                          [](const rt::Args& a) {
-                             auto def = rt::cast<PhJointDef>(a.empty() ? rt::Dynamic() : a[0]);
-                             if (!def) throw rt::TextError("PhJoint.create: no joint definition given");
+                             auto def = a.empty() ? nullptr : a[0].objectAs<PhJointDef>();
+                             if (!def) rt::argumentError("PhJoint.create", 1);
                              const rt::Dynamic allocator = a.size() > 1 ? a[1] : rt::Dynamic();
-                             return rt::toDynamic(create(*def, allocator));
+                             rt::Ref<PhJoint> joint = create(*def, allocator);
+                             // Made outside a world, the joint is in no body's list: it holds its bodies.
+                             if (joint) joint->holdBodies();
+                             return rt::toDynamic(joint);
                          })
         .rawStaticMethod("destroy", [](const rt::Args&) { return rt::Dynamic(); });
 }

@@ -57,6 +57,10 @@ public:
     int32_t ID = 0;
     // Position in the world's store of live joints.
     int32_t m_storeIndex = -1;
+    // The bodies of a joint made by name outside a world, held while it links them: no world keeps
+    // them for it. A world's joints hold nothing; the world cuts their links itself.
+    rt::Ref<PhBody> m_heldBodyA;
+    rt::Ref<PhBody> m_heldBodyB;
 
     PhJoint() = default;
     // Fails with "Assertion Failed" when both bodies are the same object (or both null).
@@ -90,6 +94,8 @@ public:
     void requireLinks(const char* member) const;
     // The body at p if it is alive and a body; null otherwise. p is never followed first.
     static PhBody* liveBody(const PhBody* p);
+    // Holds the bodies the joint links (those alive, and bodies), for a joint made by name.
+    void holdBodies();
 
     // A joint of the definition's kind; null for a kind that has no joint class.
     static rt::Ref<PhJoint> create(const PhJointDef& def, const rt::Dynamic& allocator);

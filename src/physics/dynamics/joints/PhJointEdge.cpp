@@ -15,16 +15,13 @@ rt::Dynamic PhJointEdge::byName(PhJointEdge* edge, const PhJoint* owner) {
 }
 
 rt::Dynamic PhJointEdge::linked(const PhJointEdge* edge) {
-    if (!edge || !rt::isLive(edge)) return rt::Dynamic();
-    // Something else may have been made where a freed edge was.
-    const rt::Object* object = edge;
-    if (dynamic_cast<const PhJointEdge*>(object) != edge) return rt::Dynamic();
+    // Something else, of any class, may have been made where a freed edge was.
+    if (!rt::liveAs<PhJointEdge>(edge)) return rt::Dynamic();
     // One made by name stands alone and is held for itself.
-    if (rt::Ref<rt::Object> self = rt::lockIfLive(edge)) return rt::Dynamic(self);
-    rt::Ref<rt::Object> held = rt::lockIfLive(edge->joint);
-    auto* joint = dynamic_cast<PhJoint*>(held.get());
-    if (!joint || joint != edge->joint || (&joint->m_edgeA != edge && &joint->m_edgeB != edge)) return rt::Dynamic();
-    return rt::Dynamic(rt::Ref<rt::Object>(held, const_cast<PhJointEdge*>(edge)));
+    if (rt::Ref<PhJointEdge> self = rt::lockAs<PhJointEdge>(edge)) return rt::Dynamic(rt::Ref<rt::Object>(self));
+    rt::Ref<PhJoint> joint = rt::lockAs<PhJoint>(edge->joint);
+    if (!joint || (&joint->m_edgeA != edge && &joint->m_edgeB != edge)) return rt::Dynamic();
+    return rt::Dynamic(rt::Ref<rt::Object>(joint, const_cast<PhJointEdge*>(edge)));
 }
 
 void PhJointEdge::describe(rt::ClassBuilder<PhJointEdge>& c) {

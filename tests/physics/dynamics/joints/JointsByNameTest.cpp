@@ -350,8 +350,8 @@ TEST_F(JointsByName, CreateByName) {
              return rt::Dynamic(d);
          },
          "PhJoint: the definition names only one body"},
-        {"not a definition", [&] { return rt::Dynamic(s.a); }, "Invalid Cast"},
-        {"no definition", [] { return rt::Dynamic(); }, "PhJoint.create: no joint definition given"},
+        {"not a definition", [&] { return rt::Dynamic(s.a); }, "PhJoint.create: argument 1 is null or of another class"},
+        {"no definition", [] { return rt::Dynamic(); }, "PhJoint.create: argument 1 is null or of another class"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
