@@ -5,6 +5,7 @@
 #include "AttributeSaving.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/G.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/StringMap.h"
 #include "scripts/GameAttributes.h"
@@ -239,6 +240,9 @@ void SceneEvents_14::openCreator() {
 
 void SceneEvents_14::_customEvent_swap() {
     if (!_CHANGESK8ER) return;
+    // The creator's flag may be written by name before the creator read its
+    // list of positions; a swap then has nowhere to keep the part's place.
+    if (!_ListColorPOS) rt::memberError("SceneEvents_14._customEvent_swap", "_ListColorPOS is null");
     int part = partOf(_CLOTHSTATE);
     if (part >= 0) {
         double pos = *positionOf(part);
