@@ -51,12 +51,15 @@ void Tile::update(double elapsed) {
     const int d = inside ? durations[static_cast<std::size_t>(currFrame)] : 0;
     if (currTime <= d) return;
     currTime -= d;
-    if (++currFrame >= static_cast<int>(durations.size())) currFrame = 0;
+    // Compared before the step: a frame written by name may be the largest int.
+    if (currFrame >= static_cast<int>(durations.size()) - 1) currFrame = 0;
+    else ++currFrame;
     updateSource = true;
 }
 
 platform::geom::Rectangle Tile::getSource(int w, int h) {
-    return {currFrame * w * Engine::SCALE, 0, w * Engine::SCALE, h * Engine::SCALE};
+    // In doubles: the frame and the width may both come by name, and their product need not fit an int.
+    return {double(currFrame) * w * Engine::SCALE, 0, w * Engine::SCALE, h * Engine::SCALE};
 }
 
 void Tile::loadGraphics() {
