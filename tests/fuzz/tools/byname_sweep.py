@@ -23,6 +23,9 @@ fails alone (or only after the others of its batch):
 
   byname_sweep.py FUZZ_BYNAME_PROGRAM OUT_DIR [--jobs N] [--random N] [--only REGEX] [--batch N]
 
+About 86,000 inputs, some 22 minutes on 6 jobs: the engine-root ones take
+most of it, as each starts the engine. --only picks inputs by name (a class).
+
 FUZZ_BYNAME_PROGRAM is the libFuzzer program (build-fuzz/tests/fuzz/fuzz_ByName,
 built by `tools/fuzz --time 1 ByName`: clang, AddressSanitizer and UBSan, which
 halts here on its first error). The inputs are left in OUT_DIR/inputs, each
@@ -374,6 +377,7 @@ def batch(program, paths, out, scratch_root):
             done = {os.path.basename(m) for m in re.findall(r"Executed (\S+) in", err)}
             culprit = next((p for p in paths if os.path.basename(p) not in done), None)
             suspects = [culprit] if culprit else list(paths)
+            before = len(lines)
             for p in suspects:
                 c, e = execute(program, [p], scratch) if len(paths) > 1 or not culprit else (code, err)
                 if c != 0:
@@ -381,6 +385,9 @@ def batch(program, paths, out, scratch_root):
                 elif culprit:
                     lines.append(record(out, p, err, note="only after the inputs before it in its batch"))
             if not culprit:
+                # Every input ran and none fails alone: the batch's end failed (a leak of them together).
+                if len(lines) == before:
+                    lines.append(record(out, paths[0], err, note=f"its batch of {len(paths)} failed at its end"))
                 break
             paths = paths[paths.index(culprit) + 1:]
             for name in os.listdir(scratch):
