@@ -12,7 +12,14 @@
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/SheetAnimation.h"
+#include "com/brevant/Engine.h"
+#include "com/brevant/models/Sound.h"
+#include "com/brevant/models/SoundChannel.h"
 #include "com/brevant/models/scene/Tile.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "runtime/ValueTraits.h"
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Reflect.h"
@@ -105,6 +112,53 @@ TEST_F(EngineFieldSweepTest, AManagerCutsItsBehavioursWhateverItsFieldsNowHold) 
         manager->destroy();
         EXPECT_FALSE(behavior->script);
     }
+}
+
+// A quiet tone of the given length, with no file behind it.
+std::shared_ptr<com::brevant::models::Sound> sweptEffect(double ms) {
+    using platform::media::Mixer;
+    auto sound = std::make_shared<com::brevant::models::Sound>(900, "Swept", false, false, 0, 1, "wav");
+    platform::media::SoundData data;
+    data.channels = 1;
+    data.rate = Mixer::RATE;
+    data.samples.assign(static_cast<std::size_t>(ms * Mixer::RATE / 1000), 0.1f);
+    sound->src = platform::media::Sound::fromData(std::move(data));
+    return sound;
+}
+
+void sweptRun(double ms) {
+    platform::media::Mixer::advanceVirtualClock(ms);
+    platform::media::Mixer::deliverCompletions();
+}
+
+// A channel given another's number by name frees that other one when its own
+// sound ends (the engine frees channels by number). The other, let go while
+// its sound still plays, is not called when that sound ends: the sanitizer
+// pass sees a call into a freed channel otherwise.
+TEST_F(EngineFieldSweepTest, AChannelLetGoWhileItsSoundPlaysIsNotCalledWhenItEnds) {
+    using com::brevant::Engine;
+    using com::brevant::models::SoundChannel;
+    platform::media::Mixer::reset();
+    Engine::resetStatics();
+    auto engine = std::make_shared<Engine>();
+    engine->channels = rt::Array::make();
+    for (int i = 0; i < 2; ++i) engine->channels->push(rt::toDynamic(std::make_shared<SoundChannel>(engine, i)));
+    Engine::engine = engine;
+    auto first = engine->channels->get(0).objectAs<SoundChannel>();
+    auto second = engine->channels->get(1).objectAs<SoundChannel>();
+    rt::setField(first, "channelNum", rt::Dynamic(1));
+    second->playSound(sweptEffect(200));
+    first->playSound(sweptEffect(20));
+    sweptRun(50);
+    EXPECT_TRUE(second->isFree());
+
+    std::weak_ptr<SoundChannel> gone = second;
+    engine->channels = rt::Array::make();
+    second.reset();
+    EXPECT_TRUE(gone.expired());
+    sweptRun(300);
+    Engine::resetStatics();
+    platform::media::Mixer::reset();
 }
 
 }  // namespace
