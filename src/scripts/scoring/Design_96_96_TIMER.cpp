@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "com/brevant/models/GameModel.h"
+#include "runtime/ByNameError.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
@@ -275,6 +277,12 @@ double Design_96_96_TIMER::forcedLine(double index) const {
 
 int Design_96_96_TIMER::map() const {
     if (!(_MapNumber >= 0)) return -1;
+    // The map is a place in the game's per-map lists, and a write there grows
+    // the list to it: a number written by name must not ask for billions of places.
+    if (_MapNumber > com::brevant::models::GameModel::MAX_LIST_INDEX)
+        rt::memberError("Design_96_96_TIMER._MapNumber",
+                        rt::toText(rt::Dynamic(_MapNumber)) + " is above the largest list place allowed, " +
+                            std::to_string(com::brevant::models::GameModel::MAX_LIST_INDEX));
     return rt::intPart(_MapNumber);
 }
 

@@ -19,6 +19,9 @@ void BehaviorManager::destroy() {
         for (const rt::Dynamic& v : *behaviors)
             if (auto b = v.objectAs<Behavior>()) b->script = nullptr;
     }
+    for (const std::weak_ptr<Behavior>& w : added_)
+        if (auto b = w.lock()) b->script = nullptr;
+    added_.clear();
     behaviors = nullptr;
     cache = nullptr;
 }
@@ -29,6 +32,7 @@ void BehaviorManager::add(const rt::Ref<Behavior>& b) {
     if (!behaviors) behaviors = rt::Array::make();
     cache->set(b->name, b);
     behaviors->push(b);
+    added_.push_back(b);
 }
 
 rt::Ref<Behavior> BehaviorManager::find(const std::string& name) const {

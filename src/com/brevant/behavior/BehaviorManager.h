@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
@@ -45,6 +47,11 @@ public:
     rt::Ref<rt::StringMap> cache;
 
 private:
+    // Every behaviour added, kept apart from the two fields a script may
+    // replace or empty by name: destroy cuts each one's link to its script even
+    // when neither field lists it any more.
+    std::vector<std::weak_ptr<Behavior>> added_;
+
     // Runs the script's method named message; a missing method or a text error goes to forwardMessage.
     // answered tells whether the method ran to completion.
     static rt::Dynamic deliver(const rt::Ref<Script>& script, const std::string& message, const rt::Dynamic& args,

@@ -11,7 +11,8 @@ bool advanceFrame(double elapsed, const rt::Ref<rt::Array>& durations, int numFr
     double d = durations ? durations->get(frameIndex).toNumber() : 0;
     if (!(timer > d)) return false;
     timer -= d;
-    if (frameIndex + 1 < numFrames) {
+    // Compared without a step past the int: a frame written by name may be the largest one.
+    if (frameIndex < numFrames - 1) {
         ++frameIndex;
         return true;
     }

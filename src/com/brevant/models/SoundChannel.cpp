@@ -23,8 +23,16 @@ constexpr const char* COMPLETE = platform::events::Event::SOUND_COMPLETE;
 
 SoundChannel::SoundChannel(const std::shared_ptr<Engine>& engine_, int channelNum_)
     : channelNum(channelNum_), engine(engine_) {
-    loopedListener_ = platform::events::makeListener([this](platform::events::Event&) { looped(); });
-    stoppedListener_ = platform::events::makeListener([this](platform::events::Event&) { stopped(); });
+    // A playback may keep these after the channel let go of it: the engine
+    // frees a channel by its number, and a script may have written another
+    // channel's number here, so the channel can die still listening.
+    std::weak_ptr<const char> alive = alive_;
+    loopedListener_ = platform::events::makeListener([this, alive](platform::events::Event&) {
+        if (!alive.expired()) looped();
+    });
+    stoppedListener_ = platform::events::makeListener([this, alive](platform::events::Event&) {
+        if (!alive.expired()) stopped();
+    });
 }
 
 SoundChannel::~SoundChannel() {

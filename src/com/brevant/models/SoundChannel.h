@@ -80,6 +80,8 @@ private:
     std::weak_ptr<platform::tween::Tween> fade_;
     platform::events::Listener loopedListener_;
     platform::events::Listener stoppedListener_;
+    // Gone with the channel: its listeners call it only while this lives.
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>(0);
 };
 
 }  // namespace com::brevant::models

@@ -57,6 +57,7 @@ void Tile::update(double elapsed) {
 }
 
 platform::geom::Rectangle Tile::getSource(int w, int h) {
+    // In doubles: the frame and the width may both come by name, and their product need not fit an int.
     return {double(currFrame) * w * Engine::SCALE, 0, w * Engine::SCALE, h * Engine::SCALE};
 }
 
