@@ -13,6 +13,7 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/Engine.h"
+#include "engine/scenes/HeadlessSample.h"
 #include "com/brevant/models/Sound.h"
 #include "com/brevant/models/SoundChannel.h"
 #include "com/brevant/models/scene/Tile.h"
@@ -159,6 +160,35 @@ TEST_F(EngineFieldSweepTest, AChannelLetGoWhileItsSoundPlaysIsNotCalledWhenItEnd
     sweptRun(300);
     Engine::resetStatics();
     platform::media::Mixer::reset();
+}
+
+// The frame loop's time left over and its step length are both written by
+// name: however they are written, a frame runs a bounded number of steps.
+TEST_F(EngineFieldSweepTest, AFrameRunsBoundedStepsWhateverItsTimeAndStepWereWritten) {
+    using com::brevant::Engine;
+    HeadlessSample sample;
+    ASSERT_TRUE(sample.engine);
+    const rt::Class& engineClass = *rt::findClass("com.brevant.Engine");
+    const struct {
+        rt::Dynamic acc;
+        rt::Dynamic step;
+    } rows[] = {
+        {rt::Dynamic(std::numeric_limits<int>::max()), rt::Dynamic(10)},
+        {rt::Dynamic(std::numeric_limits<double>::infinity()), rt::Dynamic(1)},
+        {rt::Dynamic(std::nan("")), rt::Dynamic(10)},
+        {rt::Dynamic(500), rt::Dynamic(0)},
+        {rt::Dynamic(500), rt::Dynamic(-1)},
+        {rt::Dynamic(500), rt::Dynamic()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.acc.toText() + " left over, step " + row.step.toText());
+        rt::setStatic(engineClass, "STEP_SIZE", row.step);
+        rt::setField(sample.engine, "acc", row.acc);
+        sample.engine->onUpdate(rt::Dynamic());
+        EXPECT_LE(sample.engine->acc, 200 + std::max(Engine::STEP_SIZE, 0));
+    }
+    Engine::STEP_SIZE = 10;
+    sample.engine->onUpdate(rt::Dynamic());
 }
 
 }  // namespace

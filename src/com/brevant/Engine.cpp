@@ -1,6 +1,7 @@
 #include "com/brevant/Engine.h"
 #include "com/brevant/StageSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -97,6 +98,11 @@ std::string Engine::ngID;
 std::string Engine::ngKey;
 ObjRef Engine::movieClip;
 std::shared_ptr<platform::display::Stage> Engine::stage;
+namespace {
+// The longest time one frame may carry into the steps, in ms.
+constexpr double maxFrameTime = 200;
+} // namespace
+
 int Engine::STEP_SIZE = 10;
 int Engine::MS_PER_SEC = 1000;
 double Engine::elapsedTime = 0;
@@ -302,7 +308,7 @@ void Engine::createSoundChannels() {
 void Engine::onUpdate(const rt::Dynamic&) {
     double now = platform::system::FrameClock::getTimer();
     double elapsed = now - lastTime;
-    if (elapsed >= 200) elapsed = 200;
+    if (elapsed >= maxFrameTime) elapsed = maxFrameTime;
     acc += elapsed;
     elapsedTime = elapsed;
     pollTransitions();
@@ -326,7 +332,11 @@ void Engine::pollTransitions() {
 }
 
 void Engine::postUpdate(double currentTime) {
-    while (acc > STEP_SIZE) {
+    // Both are written by name: a frame never carries more than its longest
+    // elapsed time, and a step of no length would never use any of it up.
+    const double mostCarried = maxFrameTime + std::max(STEP_SIZE, 0);
+    if (!(acc <= mostCarried)) acc = acc > mostCarried ? mostCarried : 0;
+    while (STEP_SIZE > 0 && acc > STEP_SIZE) {
         update(STEP_SIZE);
         acc -= STEP_SIZE;
         inputUpdate();
