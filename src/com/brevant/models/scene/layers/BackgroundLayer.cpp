@@ -120,10 +120,10 @@ void BackgroundLayer::setScrollSpeed(double x, double y) {
 }
 
 void BackgroundLayer::reload(int id) {
-    if (bgChild) {
-        removeChild(bgChild);
-        bgChild = nullptr;
-    }
+    // A script may have taken the picture off the layer or put it elsewhere: the layer lets go of
+    // it and leaves the container it is in now alone.
+    if (bgChild && bgChild->parent().get() == this) removeChild(bgChild);
+    bgChild = nullptr;
     resourceID = id;
     model = findModel(id);
     load();
