@@ -7,6 +7,7 @@
 
 #include "DefaultAssetLibrary.h"
 #include "ExpectNamedError.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 
 namespace {
@@ -20,7 +21,10 @@ rt::Dynamic popByName(const char* name, bool block) {
 // The library's statics are the process's: each test starts and ends with empty queues and no worker.
 class AssetQueuesByNameTest : public ::testing::Test {
 protected:
-    void SetUp() override { drain(); }
+    void SetUp() override {
+        rt::registerClass<DefaultAssetLibrary>();
+        drain();
+    }
     void TearDown() override {
         drain();
         // With nothing outstanding, a poll tells a running worker to stop.
