@@ -120,10 +120,11 @@ void BackgroundLayer::setScrollSpeed(double x, double y) {
 }
 
 void BackgroundLayer::reload(int id) {
-    // A script may have taken the picture off the layer or put it elsewhere: the layer lets go of
-    // it and leaves the container it is in now alone.
-    if (bgChild && bgChild->parent().get() == this) removeChild(bgChild);
-    bgChild = nullptr;
+    if (bgChild) {
+        // A script may have moved the picture (getBitmap) into another container or removed it.
+        if (bgChild->parent().get() == this) removeChild(bgChild);
+        bgChild = nullptr;
+    }
     resourceID = id;
     model = findModel(id);
     load();
