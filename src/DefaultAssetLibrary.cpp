@@ -14,6 +14,7 @@
 #include "platform/system/Timer.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
@@ -33,6 +34,9 @@ std::shared_ptr<platform::system::Thread> DefaultAssetLibrary::workerThread;
 namespace {
 
 const char* FILE_NAME = "DefaultAssetLibrary";
+
+// Set on the worker's own thread: the by-name queues ask it before they wait.
+thread_local bool onAssetWorker = false;
 
 // A worker told to stop, kept until it is gone so a new one never shares its queue. At exit it
 // is joined: left running, it would still be waiting on the queues as they are destroyed.
@@ -372,6 +376,7 @@ void DefaultAssetLibrary::__poll() {
 }
 
 void DefaultAssetLibrary::__doWork() {
+    onAssetWorker = true;
     for (;;) {
         rt::Dynamic m = workerIncomingQueue.pop(true);
         if (!m.isString()) continue;
@@ -421,14 +426,30 @@ std::function<void(T)> libraryHandler(const rt::Args& a) {
     return [handler](T result) { handler({libraryValue(result)}); };
 }
 
+// A blocking pop by name waits only where another thread will answer it: the worker on its
+// requests, the main thread on results while a worker runs with requests outstanding. Anywhere
+// else the wait would never end.
+bool requestsAnswer() { return onAssetWorker; }
+bool resultsAnswer() {
+    return !onAssetWorker && DefaultAssetLibrary::workerThread && !DefaultAssetLibrary::workerThread->finished() &&
+           DefaultAssetLibrary::loaded < DefaultAssetLibrary::loading;
+}
+
 // The queues by name: their add and pop.
-rt::Dynamic libraryQueue(platform::system::MessageQueue& queue) {
+rt::Dynamic libraryQueue(platform::system::MessageQueue& queue, const char* name, bool (*answered)()) {
     auto q = rt::AnonObject::make();
     q->set("add", rt::Function([&queue](const rt::Args& a) {
                queue.add(rt::detail::argAt(a, 0));
                return rt::Dynamic();
            }));
-    q->set("pop", rt::Function([&queue](const rt::Args& a) { return queue.pop(rt::detail::argAt(a, 0).toFlag()); }));
+    q->set("pop", rt::Function([&queue, name, answered](const rt::Args& a) {
+               if (auto value = queue.tryPop()) return *value;
+               if (!rt::detail::argAt(a, 0).toFlag()) return rt::Dynamic();
+               if (!answered())
+                   rt::memberError(std::string("DefaultAssetLibrary.") + name + ".pop",
+                                   "the queue is empty and nothing fills it while this thread waits");
+               return queue.pop(true);
+           }));
     return rt::Dynamic(q);
 }
 
@@ -492,8 +513,9 @@ void DefaultAssetLibrary::describe(rt::ClassBuilder<DefaultAssetLibrary>& c) {
                   })
         .staticField("loaded", &loaded)
         .staticField("loading", &loading)
-        .staticProperty("workerIncomingQueue", [] { return libraryQueue(workerIncomingQueue); })
-        .staticProperty("workerResult", [] { return libraryQueue(workerResult); })
+        .staticProperty("workerIncomingQueue",
+                        [] { return libraryQueue(workerIncomingQueue, "workerIncomingQueue", requestsAnswer); })
+        .staticProperty("workerResult", [] { return libraryQueue(workerResult, "workerResult", resultsAnswer); })
         // The worker itself stays the library's own; by name it shows only whether one runs.
         .staticProperty("workerThread",
                         [] { return workerThread ? rt::Dynamic(rt::AnonObject::make()) : rt::Dynamic(); })

@@ -425,6 +425,10 @@ private:
     void freshSceneContainers();
     void dropSceneContainers();
     void destroyPools();
+    void destroyRegions();
+    void destroyTerrainRegions();
+    // Whether an earlier load left objects here that only the engine's cleanup lets go.
+    bool holdsLoadedScene() const;
     void selectAtlases();
     std::vector<rt::Ref<rt::Array>*> sceneListenerLists();
     void buildGroups();

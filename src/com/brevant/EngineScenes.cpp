@@ -25,6 +25,7 @@
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhShape.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ByNameError.h"
 
 namespace com::brevant {
 
@@ -91,6 +92,12 @@ bool Engine::isTransitioningOut() { return leave && leave->isActive(); }
 // --- loading ---
 
 void Engine::loadScene(int sceneID) {
+    // Only the running engine's end lets a scene go: one loaded into another engine (one the
+    // program has let go, reached by name) would keep its regions and actors in a ring for ever.
+    if (engine.get() != this) rt::memberError("Engine.loadScene", "the engine is not the running one");
+    // Loaded again over a scene (by name), the earlier load's objects go as a switch lets them
+    // go: left behind, regions and actors hold each other.
+    if (holdsLoadedScene()) cleanup();
     collisionPairs = std::make_shared<PairTable>(32, false);
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
     tasks = newList();
@@ -236,7 +243,20 @@ void Engine::loadTerrain() {
     }
 }
 
+bool Engine::holdsLoadedScene() const { return scene || allActors || regions || terrainRegions || camera; }
+
 void Engine::loadRegions() {
+    // Called again by name, the regions of the earlier call go first, as a removed region goes:
+    // dropped, they would keep their bodies.
+    if (regions) {
+        auto group = groups ? groups->get(models::GameModel::REGION_ID).objectAs<models::actor::Group>() : nullptr;
+        for (const ObjRef& entry : regions->values()) {
+            auto region = std::dynamic_pointer_cast<models::Actor>(entry);
+            if (!region) continue;
+            region->destroy();
+            if (group) group->removeChild(region);
+        }
+    }
     regions = std::make_shared<ObjectTable>(32, true);
     if (!scene || !scene->regions) return;
     for (const auto& [id, def] : *scene->regions) {
@@ -254,6 +274,7 @@ void Engine::loadRegions() {
 }
 
 void Engine::loadTerrainRegions() {
+    destroyTerrainRegions();
     terrainRegions = rt::IntMap::make();
     if (NO_PHYSICS || !scene || !scene->terrainRegions) return;
     for (const auto& [id, def] : *scene->terrainRegions) {
@@ -278,6 +299,7 @@ void Engine::loadActors() {
 }
 
 void Engine::loadCamera() {
+    if (camera) camera->destroy();
     models::Actor::Args args;
     args.engine = this;
     args.ID = -1;
@@ -366,13 +388,8 @@ void Engine::cleanup() {
             if (auto group = entry.objectAs<models::actor::Group>())
                 for (const ActorPtr& actor : std::vector<ActorPtr>(group->list))
                     if (actor) actor->destroy();
-    // Regions and terrain are not in the actor table; their fixtures hold them as user data.
-    if (regions)
-        for (const ObjRef& entry : regions->values())
-            if (auto region = std::dynamic_pointer_cast<models::Actor>(entry)) region->destroy();
-    if (terrainRegions)
-        for (const auto& [id, entry] : terrainRegions->entries())
-            if (auto terrain = entry.objectAs<models::Actor>()) terrain->destroy();
+    destroyRegions();
+    destroyTerrainRegions();
     if (scene) scene->unload();
     dropSceneContainers();
     behavior::Script::lastCreatedActor = behavior::Script::lastCreatedJoint = rt::Dynamic();
@@ -398,6 +415,19 @@ void Engine::dispose() {
     gameAttributes = nullptr;
     shaders = nullptr;
     shader = stats = nullptr;
+}
+
+// Regions and terrain are not in the actor table; their fixtures hold them as user data.
+void Engine::destroyRegions() {
+    if (!regions) return;
+    for (const ObjRef& entry : regions->values())
+        if (auto region = std::dynamic_pointer_cast<models::Actor>(entry)) region->destroy();
+}
+
+void Engine::destroyTerrainRegions() {
+    if (!terrainRegions) return;
+    for (const auto& [id, entry] : terrainRegions->entries())
+        if (auto terrain = entry.objectAs<models::Actor>()) terrain->destroy();
 }
 
 void Engine::destroyPools() {

@@ -27,6 +27,14 @@ rt::Dynamic MessageQueue::pop(bool block) {
     return value;
 }
 
+std::optional<rt::Dynamic> MessageQueue::tryPop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (values_.empty()) return std::nullopt;
+    rt::Dynamic value = std::move(values_.front());
+    values_.pop_front();
+    return value;
+}
+
 std::size_t MessageQueue::size() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return values_.size();

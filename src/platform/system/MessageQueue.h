@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "runtime/Dynamic.h"
 
@@ -18,6 +19,9 @@ public:
     // The front value; when the queue is empty, waits for one (block true) or
     // returns null at once (block false).
     rt::Dynamic pop(bool block);
+    // The front value taken at once, or nothing when the queue is empty (a
+    // null value in the queue is a value, unlike pop(false)'s null).
+    std::optional<rt::Dynamic> tryPop();
     std::size_t size() const;
 
 private:

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExpectNamedError.h"
+#include "com/brevant/models/Actor.h"
+#include "com/brevant/models/Region.h"
+#include "engine/scenes/HeadlessSample.h"
+#include "runtime/IntHashTable.h"
+#include "runtime/IntMap.h"
+
+namespace {
+
+using com::brevant::Engine;
+
+// What a load made that only the engine's cleanup lets go: regions and the camera hold their bodies.
+std::vector<std::weak_ptr<rt::Object>> loadedObjects(Engine& e) {
+    std::vector<std::weak_ptr<rt::Object>> seen;
+    if (e.allActors)
+        for (const Engine::ObjRef& a : e.allActors->values()) seen.push_back(a);
+    if (e.regions)
+        for (const Engine::ObjRef& r : e.regions->values()) seen.push_back(r);
+    if (e.camera) seen.push_back(e.camera);
+    return seen;
+}
+
+// Each loader called again by name on the running engine lets go of what its earlier call made,
+// as a scene switch does; kept, those objects would hold one another for ever.
+TEST(SceneLoadedAgainByNameTest, ALoaderCalledAgainLetsGoOfWhatItMadeBefore) {
+    HeadlessSample game;
+    ASSERT_TRUE(game.engine && game.engine->scene);
+    const int sceneID = game.engine->scene->ID;
+    struct Case {
+        const char* member;
+        rt::Args args;
+    } cases[] = {{"loadScene", {rt::Dynamic(sceneID)}}, {"loadRegions", {}}, {"loadCamera", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        std::vector<std::weak_ptr<rt::Object>> before = loadedObjects(*game.engine);
+        std::weak_ptr<rt::Object> camera = game.engine->camera;
+        ASSERT_FALSE(before.empty());
+        ASSERT_FALSE(game.engine->regions->values().empty()) << "the demo scene has regions";
+        rt::callMethod(game.engine, c.member, c.args);
+        if (std::string(c.member) == "loadScene") {
+            for (const auto& o : before) {
+                EXPECT_TRUE(o.expired()) << "the earlier load left something behind";
+            }
+            ASSERT_TRUE(game.engine->scene);
+            EXPECT_EQ(game.engine->scene->ID, sceneID);
+        }
+        if (std::string(c.member) == "loadRegions") {
+            for (const auto& r : before) {
+                EXPECT_FALSE(std::dynamic_pointer_cast<com::brevant::models::Region>(r.lock()))
+                    << "a region of the earlier call is still held";
+            }
+        }
+        if (std::string(c.member) == "loadCamera") {
+            EXPECT_TRUE(camera.expired());
+        }
+        game.frame();
+    }
+}
+
+// An engine the program has let go is ended: a scene loaded into it by name (directly or through
+// its start), while another engine runs, fails by name, as nothing would ever let that scene go.
+TEST(SceneLoadedAgainByNameTest, ASceneLoadedIntoAnEngineLetGoFailsByName) {
+    std::shared_ptr<Engine> ended;
+    {
+        HeadlessSample first;
+        ended = first.engine;
+        ASSERT_TRUE(ended && ended->scene);
+    }
+    ASSERT_FALSE(ended->scene) << "the program's end cleaned the engine up";
+    HeadlessSample running;
+    ASSERT_TRUE(running.engine && running.engine != ended);
+    for (const char* member : {"loadScene", "begin"}) {
+        SCOPED_TRACE(member);
+        wgtest::expectNamedError([&] { rt::callMethod(ended, member, {rt::Dynamic(4)}); }, "Engine.loadScene");
+        EXPECT_FALSE(ended->scene);
+        EXPECT_FALSE(ended->regions);
+        EXPECT_FALSE(ended->camera);
+    }
+    EXPECT_TRUE(running.engine->scene) << "the running engine keeps its scene";
+}
+
+}  // namespace
