@@ -1,6 +1,7 @@
 #include "runtime/Reflect.h"
 
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "runtime/AnonObject.h"
@@ -123,11 +124,27 @@ bool hasMethod(const Ref<Object>& obj, std::string_view name) {
     return c && c->findMethod(name);
 }
 
+namespace {
+
+// The platform layer refuses a bad argument or index with the standard
+// exceptions its own C++ callers expect; a member called by name that lets one
+// through fails with the runtime's error, which scripts catch, naming the member.
+template <class F>
+Dynamic refusedByName(const Class* c, std::string_view name, F&& call) {
+    try {
+        return call();
+    } catch (const std::logic_error& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    }
+}
+
+} // namespace
+
 Dynamic callMethod(const Ref<Object>& obj, std::string_view name, const Args& args) {
     const Class* c = obj ? obj->getClass() : nullptr;
     if (c) {
         CallDepth depth([&] { return detail::memberName(c, std::string(name)); });
-        if (const MethodInfo* m = c->findMethod(name)) return m->call(*obj, args);
+        if (const MethodInfo* m = c->findMethod(name)) return refusedByName(c, name, [&] { return m->call(*obj, args); });
         if (const FieldInfo* f = c->findField(name)) {
             Dynamic v = f->get(*obj);
             if (v.isFunction()) return v.function()(args);
@@ -159,7 +176,9 @@ Dynamic getStatic(const Class& cls, std::string_view name, bool* found) {
     if (found) *found = true;
     if (const StaticFieldInfo* f = cls.findStaticField(name)) return f->get();
     if (const StaticMethodInfo* m = cls.findStaticMethod(name)) {
-        return Function([m](const Args& args) { return m->call(args); });
+        return Function([m, c = &cls, n = std::string(name)](const Args& args) {
+            return refusedByName(c, n, [&] { return m->call(args); });
+        });
     }
     if (found) *found = false;
     return Dynamic();
@@ -174,7 +193,7 @@ bool setStatic(const Class& cls, std::string_view name, const Dynamic& value) {
 
 Dynamic callStatic(const Class& cls, std::string_view name, const Args& args) {
     CallDepth depth([&] { return detail::memberName(&cls, std::string(name)); });
-    if (const StaticMethodInfo* m = cls.findStaticMethod(name)) return m->call(args);
+    if (const StaticMethodInfo* m = cls.findStaticMethod(name)) return refusedByName(&cls, name, [&] { return m->call(args); });
     if (const StaticFieldInfo* f = cls.findStaticField(name)) {
         Dynamic v = f->get();
         if (v.isFunction()) return v.function()(args);

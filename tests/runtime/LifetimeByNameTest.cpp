@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <memory>
 #include <vector>
+#include <stdexcept>
 #include <string>
 
 #include "AddressReuse.h"
@@ -262,4 +263,32 @@ TEST_F(LifetimeByName, OnlyAnObjectHeldByAnOwnerThatKeepsItIsLocked) {
     w->lockedWhileDying = &locked;
     w.reset();
     EXPECT_FALSE(locked);
+}
+
+namespace {
+
+class Refuser : public rt::Object {
+public:
+    static void describe(rt::ClassBuilder<Refuser>& c) {
+        c.name("test.lifetime.Refuser")
+            .method("refuse", &Refuser::refuse)
+            .staticMethod("refuseAll", &Refuser::refuseAll);
+    }
+    void refuse() { throw std::invalid_argument("The supplied index is out of bounds."); }
+    static void refuseAll() { throw std::out_of_range("no such child"); }
+};
+
+} // namespace
+
+// A standard exception from below the by-name border (the display list's) is
+// the runtime's error by name, which scripts catch; direct C++ callers still get
+// the standard one.
+TEST_F(LifetimeByName, AStandardRefusalInsideACallByNameFailsNamingTheMember) {
+    rt::registerClass<Refuser>();
+    auto r = std::make_shared<Refuser>();
+    EXPECT_EQ(errorOf([&] { rt::callMethod(r, "refuse", {}); }), "Refuser.refuse: The supplied index is out of bounds.");
+    const rt::Class& cls = *rt::findClass("test.lifetime.Refuser");
+    EXPECT_EQ(errorOf([&] { rt::callStatic(cls, "refuseAll", {}); }), "Refuser.refuseAll: no such child");
+    EXPECT_EQ(errorOf([&] { rt::getStatic(cls, "refuseAll").function()({}); }), "Refuser.refuseAll: no such child");
+    EXPECT_THROW(r->refuse(), std::invalid_argument);
 }
