@@ -13,6 +13,7 @@
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/Engine.h"
+#include "engine/resources/QuietTone.h"
 #include "engine/scenes/HeadlessSample.h"
 #include "com/brevant/models/Sound.h"
 #include "com/brevant/models/SoundChannel.h"
@@ -115,18 +116,6 @@ TEST_F(EngineFieldSweepTest, AManagerCutsItsBehavioursWhateverItsFieldsNowHold) 
     }
 }
 
-// A quiet tone of the given length, with no file behind it.
-std::shared_ptr<com::brevant::models::Sound> sweptEffect(double ms) {
-    using platform::media::Mixer;
-    auto sound = std::make_shared<com::brevant::models::Sound>(900, "Swept", false, false, 0, 1, "wav");
-    platform::media::SoundData data;
-    data.channels = 1;
-    data.rate = Mixer::RATE;
-    data.samples.assign(static_cast<std::size_t>(ms * Mixer::RATE / 1000), 0.1f);
-    sound->src = platform::media::Sound::fromData(std::move(data));
-    return sound;
-}
-
 void sweptRun(double ms) {
     platform::media::Mixer::advanceVirtualClock(ms);
     platform::media::Mixer::deliverCompletions();
@@ -148,8 +137,8 @@ TEST_F(EngineFieldSweepTest, AChannelLetGoWhileItsSoundPlaysIsNotCalledWhenItEnd
     auto first = engine->channels->get(0).objectAs<SoundChannel>();
     auto second = engine->channels->get(1).objectAs<SoundChannel>();
     rt::setField(first, "channelNum", rt::Dynamic(1));
-    second->playSound(sweptEffect(200));
-    first->playSound(sweptEffect(20));
+    second->playSound(quietTone(200, "Swept"));
+    first->playSound(quietTone(20, "Swept"));
     sweptRun(50);
     EXPECT_TRUE(second->isFree());
 

@@ -12,6 +12,7 @@
 #include "platform/tween/Tweener.h"
 #include "runtime/ValueTraits.h"
 #include "TestTempDir.h"
+#include "engine/resources/QuietTone.h"
 
 using com::brevant::Engine;
 using com::brevant::models::Sound;
@@ -41,15 +42,7 @@ protected:
     rt::Ref<SoundChannel> channel(int i) { return engine->channels->get(i).objectAs<SoundChannel>(); }
 
     // An effect of the given length whose file was never needed.
-    static std::shared_ptr<Sound> effect(double ms) {
-        auto sound = std::make_shared<Sound>(900, "Beep", false, false, 0, 1, "wav");
-        platform::media::SoundData data;
-        data.channels = 1;
-        data.rate = Mixer::RATE;
-        data.samples.assign(static_cast<std::size_t>(ms * Mixer::RATE / 1000), 0.1f);
-        sound->src = platform::media::Sound::fromData(std::move(data));
-        return sound;
-    }
+    static std::shared_ptr<Sound> effect(double ms) { return quietTone(ms); }
     static void run(double ms) {
         Mixer::advanceVirtualClock(ms);
         Mixer::deliverCompletions();
