@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/background/ImageBackground.h"
@@ -167,6 +170,28 @@ TEST_F(LayersTest, AnimatedBackgroundShowsEachFrameForItsDuration) {
         }
     }
     EXPECT_EQ(changes, (std::vector<int>{10, 30, 40}));
+}
+
+// The frame index and count are fields a script may write to the ends of the
+// integers: the next frame is counted without overflowing, and starts again.
+TEST_F(LayersTest, AnimatedBackgroundFramesWrittenAtTheEndsOfTheIntegersStartAgain) {
+    const int largest = std::numeric_limits<int>::max(), smallest = std::numeric_limits<int>::min();
+    const struct {
+        int index, count, next;
+    } rows[] = {{largest, 2, 0}, {largest, largest, 0}, {0, smallest, 0}, {0, 2, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.index) + " of " + std::to_string(row.count));
+        auto layer = BackgroundLayer::create(3, "B", 0, 0, 0, 1, "NORMAL", -1, false);
+        layer->model = std::make_shared<com::brevant::models::background::ImageBackground>(
+            -1, -99, "", std::vector<int>{0, 0}, 0, 0, false);
+        layer->model->img = image(10, 10);
+        layer->model->frames = {layer->model->img, image(10, 10)};
+        layer->load();
+        layer->currIndex = row.index;
+        layer->frameCount = row.count;
+        layer->updateAnimation(10);
+        EXPECT_EQ(layer->currIndex, row.next);
+    }
 }
 
 TEST_F(LayersTest, MissingBackgroundLeavesTheLayerEmpty) {

@@ -156,7 +156,8 @@ void BackgroundLayer::updateAnimation(double elapsedTime) {
                          : 0;
     if (currTime < d) return;
     currTime = 0;
-    currIndex = currIndex + 1 >= frameCount ? 0 : currIndex + 1;
+    // Wide: the index and the count are fields a script may write to the ends of the integers.
+    currIndex = static_cast<long long>(currIndex) + 1 >= frameCount ? 0 : currIndex + 1;
     if (currIndex < 0 || currIndex >= static_cast<int>(model->frames.size())) return;
     if (auto scroller = std::dynamic_pointer_cast<ScrollingBitmap>(bgChild)) {
         cacheIndex = currIndex;
