@@ -1,5 +1,7 @@
 #include "DefaultAssetLibrary.h"
 
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "com/brevant/graphics/fonts/BitmapFont.h"
@@ -345,13 +347,40 @@ void DefaultAssetLibrary::startWorker() {
     workerThread = platform::system::Thread::create(&DefaultAssetLibrary::__doWork);
 }
 
+namespace {
+
+// The worker's next result, waiting while the worker may still send one. The
+// counts and both queues can be reached by name, so a script may have left the
+// count of requests above what the worker was given, or taken a request from
+// its queue: then the worker waits for a request (or the rest of one) while
+// nothing comes, and so does this, for ever, unless it stops there.
+std::optional<rt::Dynamic> awaitResult() {
+    using platform::system::MessageQueue;
+    MessageQueue& results = DefaultAssetLibrary::workerResult;
+    for (;;) {
+        if (auto m = results.tryPop()) return m;
+        const auto& worker = DefaultAssetLibrary::workerThread;
+        if (!worker || worker->finished() || DefaultAssetLibrary::workerIncomingQueue.starved()) return results.tryPop();
+        if (auto m = results.popFor(std::chrono::milliseconds(20))) return m;
+    }
+}
+
+rt::Dynamic nextResult(bool wait) {
+    if (!wait) return DefaultAssetLibrary::workerResult.pop(false);
+    std::optional<rt::Dynamic> m = awaitResult();
+    return m ? *m : rt::Dynamic();
+}
+
+} // namespace
+
 void DefaultAssetLibrary::handOverResults(bool wait) {
     // Handlers may queue further requests; a waiting hand-over finishes those too.
-    for (rt::Dynamic m = workerResult.pop(wait && loaded < loading); m.isString() && m.stringValue() == "RESULT";
-         m = workerResult.pop(wait && loaded < loading)) {
+    for (rt::Dynamic m = nextResult(wait && loaded < loading); m.isString() && m.stringValue() == "RESULT";
+         m = nextResult(wait && loaded < loading)) {
         ++loaded;
-        rt::Dynamic result = workerResult.pop(true);
-        rt::Function handler = workerResult.pop(true).function();
+        // The worker adds a result's three values one after another.
+        rt::Dynamic result = nextResult(true);
+        rt::Function handler = nextResult(true).function();
         if (handler) handler({result});
     }
 }
@@ -445,10 +474,11 @@ rt::Dynamic libraryQueue(platform::system::MessageQueue& queue, const char* name
     q->set("pop", rt::Function([&queue, name, answered](const rt::Args& a) {
                if (auto value = queue.tryPop()) return *value;
                if (!rt::detail::argAt(a, 0).toFlag()) return rt::Dynamic();
-               if (!answered())
-                   rt::memberError(std::string("DefaultAssetLibrary.") + name + ".pop",
-                                   "the queue is empty and nothing fills it while this thread waits");
-               return queue.pop(true);
+               const std::string member = std::string("DefaultAssetLibrary.") + name + ".pop";
+               if (!answered()) rt::memberError(member, "the queue is empty and nothing fills it while this thread waits");
+               if (&queue != &DefaultAssetLibrary::workerResult) return queue.pop(true);
+               if (auto value = awaitResult()) return *value;
+               rt::memberError(member, "the worker waits for a request and has no result to give");
            }));
     return rt::Dynamic(q);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -22,12 +23,18 @@ public:
     // The front value taken at once, or nothing when the queue is empty (a
     // null value in the queue is a value, unlike pop(false)'s null).
     std::optional<rt::Dynamic> tryPop();
+    // The front value once one comes within the given time, or nothing.
+    std::optional<rt::Dynamic> popFor(std::chrono::milliseconds wait);
+    // Whether a thread waits in a blocking pop with nothing to take: nothing it
+    // does can come until another value is added.
+    bool starved() const;
     std::size_t size() const;
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable available_;
     std::deque<rt::Dynamic> values_;
+    int waiting_ = 0;
 };
 
 }  // namespace platform::system

@@ -75,4 +75,45 @@ TEST_F(AssetQueuesByNameTest, BlockingPopOfResultsWaitsForARunningWorker) {
     late.join();
 }
 
+// The counts and the queues are reachable by name: a count left above what the worker was given,
+// a request taken from the worker's queue, or a result's mark added by hand leaves the worker
+// waiting for a request. The library's own waiting hand-over, and a blocking pop of the results by
+// name, then stop instead of waiting with it for ever.
+TEST_F(AssetQueuesByNameTest, AWaitForResultsTheWorkerCannotGiveEnds) {
+    const struct {
+        const char* what;
+        void (*derail)(DefaultAssetLibrary&);
+    } rows[] = {
+        {"the count written above the requests",
+         [](DefaultAssetLibrary&) {
+             rt::setStatic(*rt::findClass("DefaultAssetLibrary"), "loading",
+                           rt::Dynamic(DefaultAssetLibrary::loaded + 1));
+         }},
+        {"a request taken from the worker's queue",
+         [](DefaultAssetLibrary& l) {
+             l.__load(rt::Function([](const rt::Args&) { return rt::Dynamic("read"); }), "id", rt::Function());
+             EXPECT_EQ(popByName("workerIncomingQueue", false).stringValue(), "WORK");
+         }},
+        {"a result's mark added by hand",
+         [](DefaultAssetLibrary&) {
+             rt::setStatic(*rt::findClass("DefaultAssetLibrary"), "loading",
+                           rt::Dynamic(DefaultAssetLibrary::loaded + 1));
+             rt::getProperty(queueByName("workerResult"), "add").function()({rt::Dynamic("RESULT")});
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        DefaultAssetLibrary l(".");
+        row.derail(l);
+        l.finishPending();
+        ASSERT_TRUE(DefaultAssetLibrary::workerThread);
+        wgtest::expectNamedError([] { popByName("workerResult", true); }, "DefaultAssetLibrary.workerResult.pop");
+        drain();
+        DefaultAssetLibrary::loaded = DefaultAssetLibrary::loading;
+        DefaultAssetLibrary::__poll();
+        // The retiring worker takes its stop before the next row queues anything.
+        while (DefaultAssetLibrary::workerIncomingQueue.size() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 }  // namespace
