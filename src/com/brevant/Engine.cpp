@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
@@ -127,8 +129,23 @@ const utils::StaticStarts engineStarts(
 
 }  // namespace
 
+namespace {
+
+// Engines a script made by name while another ran: the newest takes over as
+// the running engine, and each one it replaced is let go at the run's end as
+// the running one is, or its scene's actors and regions would hold each other
+// for ever. Never destroyed, like the tween state their ends use.
+std::vector<rt::Ref<Engine>>& replacedEngines() {
+    static auto* list = new std::vector<rt::Ref<Engine>>();
+    return *list;
+}
+
+}  // namespace
+
 void Engine::resetStatics() {
     if (engine) engine->dispose();
+    for (const rt::Ref<Engine>& replaced : std::exchange(replacedEngines(), {}))
+        if (replaced != engine) replaced->dispose();
     engineStarts.restore();
     // The game data and its description belong to one run: the next start reads
     // them afresh, and its settings object defines the controls again.
@@ -186,6 +203,7 @@ void Engine::construct(const SpritePtr& rootObject) {
         root->mouseEnabled = false;
     }
     DEBUG_DRAW = DEBUG_DRAW || projectSetting("debugDraw").toFlag();
+    if (engine && engine.get() != this) replacedEngines().push_back(engine);
     engine = selfRef<Engine>();
     isFullScreen = StageSettings::read().startInFullScreen;
     screenScaleX = originalScaleX = root ? root->scaleX : 1;

@@ -85,4 +85,26 @@ TEST(SceneLoadedAgainByNameTest, ASceneLoadedIntoAnEngineLetGoFailsByName) {
     EXPECT_TRUE(running.engine->scene) << "the running engine keeps its scene";
 }
 
+// A script that makes an engine by name while one runs: the new one takes over as the running
+// engine, and the one it replaced is let go at the run's end like the running one, so neither
+// engine's scene is left holding itself.
+TEST(SceneLoadedAgainByNameTest, AnEngineReplacedByOneMadeByNameIsLetGoAtTheEnd) {
+    std::vector<std::weak_ptr<rt::Object>> replacedScene, madeScene;
+    std::weak_ptr<Engine> replaced;
+    {
+        HeadlessSample game;
+        ASSERT_TRUE(game.engine && game.engine->scene);
+        replaced = game.engine;
+        replacedScene = loadedObjects(*game.engine);
+        rt::Ref<rt::Object> made = rt::createInstance("com.brevant.Engine", {});
+        ASSERT_TRUE(made);
+        EXPECT_EQ(Engine::engine, made) << "the engine made by name runs";
+        madeScene = loadedObjects(*Engine::engine);
+        game.engine = nullptr;
+    }
+    EXPECT_TRUE(replaced.expired());
+    for (const auto& o : replacedScene) EXPECT_TRUE(o.expired()) << "the replaced engine's scene is still held";
+    for (const auto& o : madeScene) EXPECT_TRUE(o.expired()) << "the engine made by name kept its scene";
+}
+
 }  // namespace
