@@ -339,8 +339,13 @@ void DefaultAssetLibrary::__load(const rt::Function& getter, const std::string& 
 }
 
 void DefaultAssetLibrary::startWorker() {
-    if (workerThread) return;
+    // The queue can be reached by name: a script may have taken a worker's stop from it (then
+    // the retiring worker waits for ever, and so would the join) or given a running one a stop
+    // (then it has ended, and a new one takes over its requests).
+    if (workerThread && !workerThread->finished()) return;
+    workerThread = nullptr;
     if (auto& old = retiringWorker()) {
+        if (!old->finished()) workerIncomingQueue.push("EXIT");
         old->join();
         old = nullptr;
     }
@@ -398,7 +403,8 @@ void DefaultAssetLibrary::__poll() {
         return;
     }
     if (workerThread) {
-        workerIncomingQueue.add("EXIT");
+        // One that has ended (a script gave it a stop) takes no more.
+        if (!workerThread->finished()) workerIncomingQueue.add("EXIT");
         retiringWorker() = workerThread;
         workerThread = nullptr;
     }

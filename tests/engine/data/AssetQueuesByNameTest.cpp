@@ -105,6 +105,9 @@ TEST_F(AssetQueuesByNameTest, AWaitForResultsTheWorkerCannotGiveEnds) {
         SCOPED_TRACE(row.what);
         DefaultAssetLibrary l(".");
         row.derail(l);
+        // A worker's stop a script (here the fixture's drain) took from the queue, and one a
+        // script gave the running worker: the next start neither waits on the one nor keeps the other.
+        rt::getProperty(queueByName("workerIncomingQueue"), "add").function()({rt::Dynamic("EXIT")});
         l.finishPending();
         ASSERT_TRUE(DefaultAssetLibrary::workerThread);
         wgtest::expectNamedError([] { popByName("workerResult", true); }, "DefaultAssetLibrary.workerResult.pop");
@@ -112,7 +115,8 @@ TEST_F(AssetQueuesByNameTest, AWaitForResultsTheWorkerCannotGiveEnds) {
         DefaultAssetLibrary::loaded = DefaultAssetLibrary::loading;
         DefaultAssetLibrary::__poll();
         // The retiring worker takes its stop before the next row queues anything.
-        while (DefaultAssetLibrary::workerIncomingQueue.size() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int ms = 0; ms < 2000 && DefaultAssetLibrary::workerIncomingQueue.size() > 0; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
