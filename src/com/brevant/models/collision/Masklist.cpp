@@ -6,6 +6,7 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/GameModel.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/TextError.h"
 
 namespace com::brevant::models::collision {
@@ -114,13 +115,18 @@ void Masklist::update() {
         if (!h) throw rt::TextError("Invalid Cast");
         left = std::min(left, h->_x);
         top = std::min(top, h->_y);
-        right = std::max(right, h->_x + h->_width);
-        bottom = std::max(bottom, h->_y + h->_height);
+        // A mask's place and size are written by name to any integer: the bounds wrap as the
+        // runtime's integer arithmetic does.
+        right = std::max(right, rt::addInt(h->_x, h->_width));
+        bottom = std::max(bottom, rt::addInt(h->_y, h->_height));
     }
     _x = left;
     _y = top;
-    _width = right - left;
-    _height = bottom - top;
+    auto wrappedDifference = [](int a, int b) {
+        return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+    };
+    _width = wrappedDifference(right, left);
+    _height = wrappedDifference(bottom, top);
     Hitbox::update();
 }
 
