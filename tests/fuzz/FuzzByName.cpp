@@ -267,21 +267,22 @@ public:
         o.displayWidth = 160;
         o.displayHeight = 110;
         Application::init(o);
-        Application::createWindow(160, 110, ApplicationMain::FPS, 0, 0,
-                                  ApplicationMain::TITLE, [] {
-                                      if (const rt::Class* universal = rt::findClass("Universal"))
-                                          rt::callStatic(*universal, "main", {});
-                                  });
+        try {
+            Application::createWindow(160, 110, ApplicationMain::FPS, 0, 0,
+                                      ApplicationMain::TITLE, [] {
+                                          if (const rt::Class* universal = rt::findClass("Universal"))
+                                              rt::callStatic(*universal, "main", {});
+                                      });
+        } catch (...) {
+            // A start that failed half-way (a script broke the game's files) left
+            // its window, stage and engine up: the program would end here, and so
+            // must they, or the next inputs would run beside them.
+            release();
+            throw;
+        }
     }
     // The way the program lets its engine go at its end.
-    ~EngineRoot() {
-        using platform::backend::Application;
-        platform::system::Assets::unregisterAll();
-        Application::reset();
-        platform::system::FrameClock::useRealClock();
-        platform::system::FileSystem::setWorkingDirectory(previousDir_);
-        com::brevant::Engine::resetStatics();
-    }
+    ~EngineRoot() { release(); }
     EngineRoot(const EngineRoot&) = delete;
     EngineRoot& operator=(const EngineRoot&) = delete;
 
@@ -292,6 +293,15 @@ public:
 
 private:
     std::string previousDir_;
+
+    void release() {
+        using platform::backend::Application;
+        platform::system::Assets::unregisterAll();
+        Application::reset();
+        platform::system::FrameClock::useRealClock();
+        platform::system::FileSystem::setWorkingDirectory(previousDir_);
+        com::brevant::Engine::resetStatics();
+    }
 };
 
 class Session {
