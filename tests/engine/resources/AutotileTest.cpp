@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/scene/AutotileFormat.h"
@@ -119,6 +122,15 @@ TEST_F(TileLayerTest, NeighbourFlagsPickTheLook) {
     layer->setTileAt(1, 2, plain, false);
     EXPECT_EQ(layer->autotileAt(1, 2), 0);
     EXPECT_EQ(flagsAt(*layer, 2, 2), 255 - 64) << "placing without updates changes no neighbour";
+}
+
+TEST_F(TileLayerTest, NeighboursOfACellAtTheEndsOfTheIntegersAreOutsideTheLayer) {
+    auto layer = TileLayer::create(1, 0, &scene, 3, 3);
+    layer->setTileAt(0, 0, auto_);
+    const int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    for (auto [row, col] : {std::pair{lowest, lowest}, {highest, highest}, {lowest, 0}, {0, highest}, {-1, -1}})
+        layer->updateAutotilesNear(row, col);
+    EXPECT_EQ(flagsAt(*layer, 0, 0), 196) << "the cell at the corner keeps its look";
 }
 
 TEST_F(TileLayerTest, FileLookOutsideTheFormatUsesTheDefault) {

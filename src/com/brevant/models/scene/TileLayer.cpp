@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "com/brevant/Engine.h"
@@ -91,9 +92,10 @@ void TileLayer::setTileAt(int row, int col, const std::shared_ptr<Tile>& tile, b
 }
 
 void TileLayer::updateAutotilesNear(int row, int col) {
-    for (int r = row - 1; r <= row + 1; ++r)
-        for (int c = col - 1; c <= col + 1; ++c)
-            if (inside(r, c)) updateAutotile(r, c);
+    // Wide, so a cell named by a script at either end of the integers has neighbours too.
+    for (std::int64_t r = std::int64_t(row) - 1; r <= std::int64_t(row) + 1; ++r)
+        for (std::int64_t c = std::int64_t(col) - 1; c <= std::int64_t(col) + 1; ++c)
+            if (r >= 0 && r < numRows && c >= 0 && c < numCols) updateAutotile(int(r), int(c));
 }
 
 void TileLayer::updateAutotile(int row, int col) {
