@@ -535,6 +535,17 @@ bool jointOnBodies(const joints::PhJoint* j) {
     return alive<joints::PhJoint>(j) && alive<PhBody>(j->m_bodyA) && alive<PhBody>(j->m_bodyB);
 }
 
+// An island's add by name: what is added is held until the island is cleared or initialised again.
+template <class T>
+auto heldAdd(void (PhIsland::*add)(T*), const char* routine) {
+    return [add, routine](PhIsland& i, const rt::Args& a) {
+        rt::Ref<T> linked = requiredRef<T>(a, 0, routine);
+        (i.*add)(linked.get());
+        i.m_heldLinks.push_back(std::move(linked));
+        return rt::Dynamic();
+    };
+}
+
 // An island solved by name: made by name, or the world's between steps, it may list what is gone.
 PhIsland& ready(PhIsland& i, const char* routine) {
     if (!alive<PhContactSolver>(i.m_contactSolver)) notReady(routine, "the island has no contact solver");
@@ -655,27 +666,9 @@ void registerIsland() {
                        i.report(constraints);
                        return rt::Dynamic();
                    })
-        // What is added by name is held until the island is cleared or initialised again.
-        .rawMethod("addBody",
-                   [](PhIsland& i, const rt::Args& a) {
-                       rt::Ref<PhBody> body = requiredRef<PhBody>(a, 0, "PhIsland.addBody");
-                       i.addBody(body.get());
-                       i.m_heldLinks.push_back(std::move(body));
-                       return rt::Dynamic();
-                   })
-        .rawMethod("addContact",
-                   [](PhIsland& i, const rt::Args& a) {
-                       rt::Ref<PhContact> contact = requiredRef<PhContact>(a, 0, "PhIsland.addContact");
-                       i.addContact(contact.get());
-                       i.m_heldLinks.push_back(std::move(contact));
-                       return rt::Dynamic();
-                   })
-        .rawMethod("addJoint", [](PhIsland& i, const rt::Args& a) {
-            rt::Ref<joints::PhJoint> joint = requiredRef<joints::PhJoint>(a, 0, "PhIsland.addJoint");
-            i.addJoint(joint.get());
-            i.m_heldLinks.push_back(std::move(joint));
-            return rt::Dynamic();
-        });
+        .rawMethod("addBody", heldAdd(&PhIsland::addBody, "PhIsland.addBody"))
+        .rawMethod("addContact", heldAdd(&PhIsland::addContact, "PhIsland.addContact"))
+        .rawMethod("addJoint", heldAdd(&PhIsland::addJoint, "PhIsland.addJoint"));
     auto island = classBuilder<PhIsland>();
     readOnlyCount(island, "m_bodyCount", &PhIsland::m_bodyCount, "PhIsland.m_bodyCount");
     readOnlyCount(island, "m_jointCount", &PhIsland::m_jointCount, "PhIsland.m_jointCount");
