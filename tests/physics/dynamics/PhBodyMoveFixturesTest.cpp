@@ -8,6 +8,7 @@
 #include "physics/PhysicsClasses.h"
 #include "physics/dynamics/PhContactListener.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "ContactGraphWhole.h"
 #include "PhWorldFixture.h"
 #include "physics/MadeByName.h"
 #include "runtime/Reflect.h"
@@ -20,35 +21,6 @@ namespace {
 
 using contacts::PhContact;
 using contacts::PhContactEdge;
-
-// Whether the world's contact graph is whole: each listed contact links two fixtures of two
-// bodies through its own edges, each body lists exactly the edges of its contacts, and the
-// world's count is the length of its list.
-::testing::AssertionResult graphWhole(const PhWorld& w) {
-    std::set<const PhContact*> contacts;
-    for (const PhContact* c = w.m_contactList; c; c = c->m_next) {
-        if (!contacts.insert(c).second || contacts.size() > 10000) return ::testing::AssertionFailure() << "a cycle";
-        if (!c->m_fixtureA || !c->m_fixtureB) return ::testing::AssertionFailure() << "a contact without fixtures";
-        const PhBody* a = c->m_fixtureA->m_body;
-        const PhBody* b = c->m_fixtureB->m_body;
-        if (a == b) return ::testing::AssertionFailure() << "a contact between fixtures of one body";
-        if (c->m_nodeA.other != b || c->m_nodeB.other != a) return ::testing::AssertionFailure() << "edges name other bodies";
-    }
-    if (static_cast<int32_t>(contacts.size()) != w.m_contactCount) return ::testing::AssertionFailure() << "count";
-    std::size_t edges = 0;
-    for (const PhBody* b = w.m_bodyList; b; b = b->m_next) {
-        for (const PhContactEdge* e = b->m_contactList; e; e = e->next) {
-            if (++edges > 2 * contacts.size()) return ::testing::AssertionFailure() << "more edges than contacts";
-            const PhContact* c = e->contact;
-            if (!contacts.count(c)) return ::testing::AssertionFailure() << "a body lists a contact the world does not";
-            const bool own = (e == &c->m_nodeA && c->m_fixtureA->m_body == b) ||
-                             (e == &c->m_nodeB && c->m_fixtureB->m_body == b);
-            if (!own) return ::testing::AssertionFailure() << "a body lists a contact of another body's fixture";
-        }
-    }
-    if (edges != 2 * contacts.size()) return ::testing::AssertionFailure() << "a contact missing from a body's list";
-    return ::testing::AssertionSuccess();
-}
 
 struct EndCounter : PhContactListener {
     int ends = 0;
@@ -72,7 +44,7 @@ protected:
         world->setContactListener(&listener);
         run(1);
         ASSERT_EQ(world->getContactCount(), 3);
-        ASSERT_TRUE(graphWhole(*world));
+        ASSERT_TRUE(wgtest::contactGraphWhole(*world));
     }
     void TearDown() override { world->setContactListener(&PhContactListener::ph_defaultListener); }
 
@@ -81,15 +53,15 @@ protected:
         run(1);
         PhBody* far = body(PhBody::ph_dynamicBody, PhVec2(20, 20));
         for (int i = 0; i < 3; ++i) box(far, 0.25, 0.25);
-        ASSERT_TRUE(graphWhole(*world));
+        ASSERT_TRUE(wgtest::contactGraphWhole(*world));
         run(2);
-        EXPECT_TRUE(graphWhole(*world));
+        EXPECT_TRUE(wgtest::contactGraphWhole(*world));
     }
 };
 
 TEST_F(PhBodyMoveFixturesTest, MergeEndsTheDonorsContactsAndPairsItsFixturesAgain) {
     left->merge(*right);
-    EXPECT_TRUE(graphWhole(*world));
+    EXPECT_TRUE(wgtest::contactGraphWhole(*world));
     EXPECT_EQ(listener.ends, 2); // right on the ground, right against left
     EXPECT_EQ(right->getContactList(), nullptr);
     EXPECT_EQ(world->getContactCount(), 1);
@@ -98,7 +70,7 @@ TEST_F(PhBodyMoveFixturesTest, MergeEndsTheDonorsContactsAndPairsItsFixturesAgai
     run(1);
     // Both of left's fixtures rest on the ground again.
     EXPECT_EQ(world->getContactCount(), 2);
-    EXPECT_TRUE(graphWhole(*world));
+    EXPECT_TRUE(wgtest::contactGraphWhole(*world));
 }
 
 TEST_F(PhBodyMoveFixturesTest, BodiesMergedInContactCanBeDestroyedEitherWay) {
@@ -110,7 +82,7 @@ TEST_F(PhBodyMoveFixturesTest, BodiesMergedInContactCanBeDestroyedEitherWay) {
         SetUp();
         left->merge(*right);
         world->destroyBody(destroyKeeper ? left : right);
-        EXPECT_TRUE(graphWhole(*world));
+        EXPECT_TRUE(wgtest::contactGraphWhole(*world));
         stepReusingProxies();
     }
 }
@@ -122,10 +94,10 @@ TEST_F(PhBodyMoveFixturesTest, SplitTakingEveryFixtureLeavesTheOldBodyWithoutCon
     EXPECT_EQ(moved->getBody(), taken.get());
     EXPECT_EQ(left->getContactList(), nullptr);
     EXPECT_EQ(listener.ends, 2);
-    EXPECT_TRUE(graphWhole(*world));
+    EXPECT_TRUE(wgtest::contactGraphWhole(*world));
     run(1);
     EXPECT_EQ(world->getContactCount(), 3); // the moved box on the ground and against right again
-    EXPECT_TRUE(graphWhole(*world));
+    EXPECT_TRUE(wgtest::contactGraphWhole(*world));
     world->destroyBody(left);
     world->destroyBody(taken.get());
     stepReusingProxies();
@@ -139,7 +111,7 @@ TEST_F(PhBodyMoveFixturesTest, SplitOfSomeFixturesEndsOnlyTheirContacts) {
     EXPECT_EQ(left->getFixtureList(), kept);
     EXPECT_EQ(taken->getFixtureList(), moved);
     EXPECT_EQ(listener.ends, 2);
-    EXPECT_TRUE(graphWhole(*world));
+    EXPECT_TRUE(wgtest::contactGraphWhole(*world));
     world->destroyBody(left);
     stepReusingProxies();
 }
@@ -172,9 +144,9 @@ TEST_F(PhBodyMoveFixturesTest, EndOfContactCallsMayDestroyTheBodies) {
             a->merge(*b);
         }
         destroyer.first = destroyer.second = nullptr;
-        EXPECT_TRUE(graphWhole(*world));
+        EXPECT_TRUE(wgtest::contactGraphWhole(*world));
         run(2);
-        EXPECT_TRUE(graphWhole(*world));
+        EXPECT_TRUE(wgtest::contactGraphWhole(*world));
     }
 }
 
@@ -191,7 +163,7 @@ TEST_F(PhBodyMoveFixturesTest, MergeInsideAStepDoesNothing) {
     run(1);
     world->setContactListener(&listener);
     EXPECT_EQ(right->m_fixtureCount, 1);
-    EXPECT_TRUE(graphWhole(*world));
+    EXPECT_TRUE(wgtest::contactGraphWhole(*world));
 }
 
 // By name the same.
@@ -225,11 +197,11 @@ TEST(PhBodyMoveFixturesByName, MergeAndSplitInContactThenDestroy) {
             EXPECT_TRUE(rt::callMethod(donor, "getContactList", {}).isNull());
             rt::callMethod(world, "destroyBody", {how == "merge" ? donor : keeper});
         }
-        EXPECT_TRUE(graphWhole(*std::static_pointer_cast<PhWorld>(world)));
+        EXPECT_TRUE(wgtest::contactGraphWhole(*std::static_pointer_cast<PhWorld>(world)));
         for (int i = 0; i < 3; ++i) rt::callMethod(world, "step", {1.0 / 60, 8, 3});
         auto far = boxBody(world, 2, 20, 20, 0.25);
         rt::callMethod(world, "step", {1.0 / 60, 8, 3});
-        EXPECT_TRUE(graphWhole(*std::static_pointer_cast<PhWorld>(world)));
+        EXPECT_TRUE(wgtest::contactGraphWhole(*std::static_pointer_cast<PhWorld>(world)));
     }
 }
 
