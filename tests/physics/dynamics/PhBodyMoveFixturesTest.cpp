@@ -16,7 +16,7 @@
 // Split and merge move fixtures between bodies: the contacts of a moved fixture go first (with
 // their end-of-contact call), so every body's contact list names only contacts of its own
 // fixtures, and the next step pairs the moved fixture again on its new body.
-namespace physics::dynamics {
+namespace physics::dynamics::movefixtures {
 namespace {
 
 using contacts::PhContact;
@@ -206,4 +206,4 @@ TEST(PhBodyMoveFixturesByName, MergeAndSplitInContactThenDestroy) {
 }
 
 } // namespace
-} // namespace physics::dynamics
+} // namespace physics::dynamics::movefixtures
