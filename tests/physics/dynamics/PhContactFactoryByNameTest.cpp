@@ -84,6 +84,8 @@ TEST(PhContactFactoryByName, CreationFunctionsAnsweringNoNewContactOfThePairsKin
             EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 3);
         } else {
             wgtest::expectNamedError([&] { rt::callMethod(world, "step", {0.01, 3, 3}); }, "PhContactFactory.create");
+            wgtest::expectNamedError([&] { rt::callMethod(factory, "create", {fixtureA, fixtureB}); },
+                                     "PhContactFactory.create");
             EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
             EXPECT_EQ(rt::callMethod(linked, "getFixtureA", {}).object(), linkedA.object());
         }
