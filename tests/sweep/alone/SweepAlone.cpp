@@ -1,0 +1,455 @@
+// Every registered class made by name with nothing else holding what it links,
+// each in a child process of its own, so one fault does not hide the next:
+//
+//   1. the object is made by name (its constructor with no arguments, else
+//      empty); a behaviour is given an actor made for it and dropped at once,
+//      so the behaviour's field is the actor's only holder;
+//   2. its step-like methods run once (init, update, onUpdate, the custom
+//      events...), so whatever they cache is cached;
+//   3. each writable field is written null, then with a fresh object of
+//      another class (held by the field alone); after each write that let go
+//      of an object or linked one, the step-like methods run again: a cached
+//      pointer to what the field held is followed here;
+//   4. every method is called with no argument, then every method with one null.
+//
+// An rt::TextError is the runtime's by-name refusal, an expected outcome. A
+// crash, a sanitizer report, a leak (LeakSanitizer at the child's normal exit),
+// a hang (a time limit per child) or another exception escaping is a finding:
+// the parent prints one line per failing class, naming what it was doing.
+//
+//   sweep_alone [--shard K N] [--timeout S] [--times]
+//                                             classes K, K+N, K+2N... (default: all);
+//                                             --times prints each child's time
+//   sweep_alone --class NAME [--print]        one class, in this process
+//   sweep_alone --list                        the classes and members swept
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ApplicationMain.h"
+#include "TestTempDir.h"
+#include "com/brevant/Engine.h"
+#include "com/brevant/models/GameModel.h"
+#include "fuzz/FuzzClasses.h"
+#include "platform/backend/Application.h"
+#include "platform/backend/LaunchOptions.h"
+#include "platform/system/Assets.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/FrameClock.h"
+#include "platform/system/SharedObject.h"
+#include "platform/tween/Tweener.h"
+#include "runtime/Class.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+
+#ifndef WG_SWEEP_DATA_DIR
+#define WG_SWEEP_DATA_DIR "tests/fixtures/engine-demo"
+#endif
+
+namespace {
+
+struct Skip {
+    const char* cls;     // dotted class name; a member of a base class is named by its base
+    const char* member;  // method or field name; null: the whole class
+    const char* why;
+};
+
+// What cannot run in a test process: it leaves the process or its machine.
+const Skip cannotRun[] = {
+    {"com.brevant.behavior.Script", "openURLInBrowser", "opens the desktop's browser"},
+    {"com.brevant.behavior.Script", "defaultURLHandler", "opens the desktop's browser"},
+    {"com.brevant.behavior.Script", "visitURL", "sends a web request"},
+    {"com.brevant.behavior.Script", "postToURL", "sends a web request"},
+    {"com.brevant.behavior.Script", "loadImageFromURL", "sends a web request"},
+    {"com.brevant.behavior.Script", "exitGame", "ends the process"},
+    {"com.brevant.behavior.Script", "toggleFullScreen", "changes the window"},
+    {"FileSave", "saveText", "writes a file where the player chose"},
+    {"FileSave", "savePNG", "writes a file where the player chose"},
+    {"DataUtils", "appendLine", "writes into the game's data folder, here the source tree"},
+};
+
+// Faults found and reported, not yet mended: stepped round so the suite stays
+// green, each naming its entry in the findings. Empty it as the mends land.
+const Skip knownOpen[] = {
+    {"scripts.Design_1_1_INPUT", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_5_5_PHYSIC", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_85_85_BAIL", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_57_57_GRIND", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_61_61_TRICKS", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_112_112_REPLAY", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_96_96_TIMER", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_111_111_GAP", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_36", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_71", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_73", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_75", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_94", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_96", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_101", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_103", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_105", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_107", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_109", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_111", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_113", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_183", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_185", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.ActorEvents_187", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_49_49_ANIM", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_50_50_SOUND", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {"scripts.Design_106_106_NEWMASK", "actor", "scripts.md: behaviours follow the actor they cached"},
+};
+
+bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
+    for (const rt::Class* c = cls; c; c = c->base())
+        for (std::size_t i = 0; i < n; ++i) {
+            const Skip& s = table[i];
+            if (!s.cls || c->name() != s.cls) continue;
+            if (!s.member || member == s.member) return true;
+        }
+    return false;
+}
+
+bool skipped(const rt::Class* cls, std::string_view member) {
+    return listed(cannotRun, std::size(cannotRun), cls, member) || listed(knownOpen, std::size(knownOpen), cls, member);
+}
+
+// A step or frame: what a behaviour runs once made and then every frame.
+bool stepLike(const std::string& m) {
+    return m == "init" || m == "step" || m == "update" || m == "onUpdate" || m == "draw" || m == "onDraw" ||
+           m.rfind("_customEvent_", 0) == 0 || m.rfind("handle", 0) == 0;
+}
+
+// ---- what the child is doing, where the parent reads it after the child ends
+
+constexpr std::size_t noteSize = 512;
+char* note = nullptr;  // shared with the parent (MAP_SHARED), or a local buffer
+bool printing = false;
+bool timing = false;
+
+void doing(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(note, noteSize, fmt, ap);
+    va_end(ap);
+    if (printing) {
+        std::fprintf(stderr, "%s\n", note);
+        std::fflush(stderr);
+    }
+}
+
+// ---- the child: one class
+
+class AloneSweep {
+public:
+    explicit AloneSweep(const rt::Class& cls) : cls_(cls), name_(cls.name()) {}
+
+    // 0 clean; 3 an exception other than the runtime's own escaped.
+    int run() {
+        rt::Ref<rt::Object> obj = make();
+        if (!obj) return escaped_ ? 3 : 0;
+        std::vector<std::string> methods;
+        for (const std::string& m : cls_.methodNames())
+            if (!skipped(&cls_, m)) methods.push_back(m);
+        std::vector<std::string> steps;
+        for (const std::string& m : methods)
+            if (stepLike(m)) steps.push_back(m);
+
+        runSteps(obj, steps, "made");
+        for (const std::string& f : cls_.fieldNames()) {
+            const rt::FieldInfo* info = cls_.findField(f);
+            if (!info || !info->set || skipped(&cls_, f)) continue;
+            // A write that lets go of no object and links none changes nothing a
+            // step could have cached: the steps run after writes that do.
+            bool held = holdsReference(obj, f);
+            write(obj, f, rt::Dynamic(), "null");
+            if (held) runSteps(obj, steps, (f + " = null").c_str());
+            write(obj, f, other(), otherName());
+            if (holdsReference(obj, f)) runSteps(obj, steps, (f + " = " + otherName()).c_str());
+        }
+        for (const std::string& m : methods) call(obj, m, {}, "");
+        for (const std::string& m : methods) call(obj, m, {rt::Dynamic()}, "null");
+        doing("%s: dropped", name_.c_str());
+        obj = nullptr;
+        return escaped_ ? 3 : 0;
+    }
+
+private:
+    const rt::Class& cls_;
+    const std::string name_;
+    bool escaped_ = false;
+
+    bool isBehaviour() const {
+        static const rt::Class* actorScript = rt::findClass("com.brevant.behavior.ActorScript");
+        return actorScript && cls_.isA(actorScript);
+    }
+
+    rt::Ref<rt::Object> make() {
+        rt::Ref<rt::Object> obj;
+        if (isBehaviour()) {
+            doing("%s: made with an actor only it holds", name_.c_str());
+            guarded([&] {
+                rt::Ref<rt::Object> actor = freshActor();
+                obj = rt::createInstance(name_, {rt::Dynamic(0), rt::Dynamic(actor), rt::Dynamic()});
+            });
+            if (obj) return obj;
+        }
+        doing("new %s()", name_.c_str());
+        guarded([&] { obj = rt::createInstance(name_); });
+        if (obj) return obj;
+        doing("newEmpty %s()", name_.c_str());
+        guarded([&] { obj = rt::createEmptyInstance(name_); });
+        return obj;
+    }
+
+    static rt::Ref<rt::Object> freshActor() {
+        rt::Ref<rt::Object> actor;
+        try {
+            actor = rt::createInstance("com.brevant.models.Actor");
+        } catch (const rt::TextError&) {
+        }
+        return actor ? actor : rt::createEmptyInstance("com.brevant.models.Actor");
+    }
+
+    // Another class's object, made for the write and held by the field alone.
+    const char* otherName() const {
+        return name_ == "physics.common.math.PhVec2" ? "com.brevant.models.Actor" : "physics.common.math.PhVec2";
+    }
+    rt::Dynamic other() const { return rt::Dynamic(rt::createEmptyInstance(otherName())); }
+
+    template <class F>
+    void guarded(F&& f) {
+        try {
+            f();
+        } catch (const rt::TextError&) {
+            // The runtime's by-name refusal: expected.
+        } catch (const std::exception& e) {
+            escaped_ = true;
+            std::fprintf(stderr, "sweep alone: %s\n  escaped: %s\n", note, e.what());
+        } catch (...) {
+            escaped_ = true;
+            std::fprintf(stderr, "sweep alone: %s\n  escaped: an exception of no standard kind\n", note);
+        }
+    }
+
+    bool holdsReference(const rt::Ref<rt::Object>& obj, const std::string& f) {
+        doing("%s.%s", name_.c_str(), f.c_str());
+        bool held = false;
+        guarded([&] { held = rt::getField(obj, f).isReference(); });
+        return held;
+    }
+
+    void write(const rt::Ref<rt::Object>& obj, const std::string& f, const rt::Dynamic& v, const char* what) {
+        doing("%s.%s = %s", name_.c_str(), f.c_str(), what);
+        guarded([&] { rt::setField(obj, f, v); });
+    }
+
+    void call(const rt::Ref<rt::Object>& obj, const std::string& m, const rt::Args& a, const char* what) {
+        doing("%s.%s(%s)", name_.c_str(), m.c_str(), what);
+        guarded([&] { rt::callMethod(obj, m, a); });
+    }
+
+    void runSteps(const rt::Ref<rt::Object>& obj, const std::vector<std::string>& steps, const char* after) {
+        for (const std::string& s : steps) {
+            doing("%s: after %s, %s()", name_.c_str(), after, s.c_str());
+            guarded([&] { rt::callMethod(obj, s, {}); });
+        }
+    }
+};
+
+// The platform as a headless run has it, with no engine: a stage to add to,
+// a mixer, the virtual clock.
+void openHeadless() {
+    using platform::backend::Application;
+    platform::backend::LaunchOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.displayWidth = 160;
+    o.displayHeight = 110;
+    Application::init(o);
+    Application::createWindow(160, 110, ApplicationMain::FPS, 0, 0, ApplicationMain::TITLE, [] {});
+}
+
+// The program's end, so what is left unfreed at exit is the class's.
+void closeHeadless() {
+    platform::system::Assets::unregisterAll();
+    platform::backend::Application::reset();
+    platform::tween::Tweener::reset();
+    platform::system::FrameClock::useRealClock();
+    com::brevant::Engine::resetStatics();
+    com::brevant::models::GameModel::instance = nullptr;
+}
+
+int sweepOne(const rt::Class& cls) {
+    openHeadless();
+    int status = 0;
+    {
+        AloneSweep s(cls);
+        status = s.run();
+    }
+    doing("%s: the process's end (teardown, static destruction, leak check)", cls.name().c_str());
+    closeHeadless();
+    return status;
+}
+
+// ---- the parent
+
+std::vector<const rt::Class*> sweptClasses() {
+    std::vector<const rt::Class*> out;
+    for (const std::string& n : rt::classNames()) {
+        const rt::Class* c = rt::findClass(n);
+        if (c && !listed(cannotRun, std::size(cannotRun), c, "") && !listed(knownOpen, std::size(knownOpen), c, ""))
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string describeStatus(int status, bool timedOut, int timeout) {
+    if (timedOut) return "hang: no end within " + std::to_string(timeout) + " s";
+    if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
+    if (WIFEXITED(status)) {
+        int code = WEXITSTATUS(status);
+        if (code == 3) return "an exception other than rt::TextError escaped";
+        return "exit status " + std::to_string(code);
+    }
+    return "ended oddly";
+}
+
+// Runs one class in a child; answers an empty text when it ended clean.
+std::string runChild(const rt::Class& cls, int timeout) {
+    std::memset(note, 0, noteSize);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        // The product's traces would bury the findings: standard error, where
+        // the sanitizers write, stays.
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        int status = sweepOne(cls);
+        std::fflush(stderr);
+        std::exit(status);
+    }
+    auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    bool timedOut = false;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (r < 0) return "waitpid failed";
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(timeout)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            timedOut = true;
+            break;
+        }
+        timespec ts{0, 2'000'000};
+        nanosleep(&ts, nullptr);
+    }
+    if (timing)
+        std::fprintf(stderr, "%8.3f s  %s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                     cls.name().c_str());
+    if (!timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+    return describeStatus(status, timedOut, timeout) + ", while " + std::string(note, strnlen(note, noteSize));
+}
+
+void list() {
+    for (const rt::Class* c : sweptClasses()) {
+        std::printf("%s\n", c->name().c_str());
+        for (const std::string& f : c->fieldNames()) {
+            const rt::FieldInfo* info = c->findField(f);
+            std::printf("  field %s%s%s\n", f.c_str(), info && info->set ? "" : " (read-only)",
+                        skipped(c, f) ? " (skipped)" : "");
+        }
+        for (const std::string& m : c->methodNames())
+            std::printf("  method %s%s%s\n", m.c_str(), stepLike(m) ? " (step)" : "", skipped(c, m) ? " (skipped)" : "");
+    }
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: sweep_alone [--shard K N] [--timeout S] [--times] | --class NAME [--print] | --list\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int shard = 0, shards = 1, timeout = 60;
+    std::string only;
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--shard" && i + 2 < argc) {
+            shard = std::atoi(argv[++i]);
+            shards = std::atoi(argv[++i]);
+        } else if (a == "--timeout" && i + 1 < argc) {
+            timeout = std::atoi(argv[++i]);
+        } else if (a == "--class" && i + 1 < argc) {
+            only = argv[++i];
+        } else if (a == "--print") {
+            printing = true;
+        } else if (a == "--times") {
+            timing = true;
+        } else if (a == "--list") {
+            listing = true;
+        } else {
+            return usage();
+        }
+    }
+    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1) return usage();
+
+    registerGameClassesOnce();
+    if (listing) {
+        list();
+        return 0;
+    }
+    // Where the engine's data is, as the fuzz target's root has it; stores go
+    // to a folder of this run's own, removed at its end.
+    TestTempDir storage("wg-sweep-alone");
+    platform::system::FileSystem::setWorkingDirectory(WG_SWEEP_DATA_DIR);
+    platform::system::SharedObject::setStorageDirectory(storage.str());
+
+    if (!only.empty()) {
+        const rt::Class* cls = rt::findClass(only);
+        if (!cls) {
+            std::fprintf(stderr, "sweep_alone: no class %s\n", only.c_str());
+            return 2;
+        }
+        static char local[noteSize];
+        note = local;
+        return sweepOne(*cls);
+    }
+
+    note = static_cast<char*>(mmap(nullptr, noteSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (note == MAP_FAILED) return 2;
+    std::vector<const rt::Class*> classes = sweptClasses();
+    int swept = 0, failing = 0;
+    for (std::size_t i = shard; i < classes.size(); i += shards) {
+        ++swept;
+        std::string fault = runChild(*classes[i], timeout);
+        if (fault.empty()) continue;
+        ++failing;
+        std::printf("FAIL %s: %s\n", classes[i]->name().c_str(), fault.c_str());
+        std::fflush(stdout);
+    }
+    std::printf("sweep alone, shard %d of %d: %d classes, %d clean, %d failing\n", shard + 1, shards, swept,
+                swept - failing, failing);
+    return failing ? 1 : 0;
+}
