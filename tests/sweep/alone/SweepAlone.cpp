@@ -4,23 +4,31 @@
 //   1. the object is made by name (its constructor with no arguments, else
 //      empty); a behaviour is given an actor made for it and dropped at once,
 //      so the behaviour's field is the actor's only holder;
-//   2. its step-like methods run once (init, update, onUpdate, the custom
-//      events...), so whatever they cache is cached;
+//   2. its step-like methods run once (init, update, onUpdate, draw, the
+//      custom events...), so whatever they cache is cached;
 //   3. each writable field is written null, then with a fresh object of
 //      another class (held by the field alone); after each write that let go
-//      of an object or linked one, the step-like methods run again: a cached
-//      pointer to what the field held is followed here;
-//   4. every method is called with no argument, then every method with one null.
+//      of an object or linked one, the step-like methods run again, then every
+//      other method with no argument: a cached pointer to what the field held
+//      is followed here;
+//   4. every method is called with no argument, then with one null, then with
+//      one object of another class; the steps run once more, and the object
+//      is dropped.
+// Each class is swept twice, each time in a child of its own: made by its
+// constructor, and made empty (every field at its zero value, as a store or
+// a serialised text makes it).
 //
 // An rt::TextError is the runtime's by-name refusal, an expected outcome. A
 // crash, a sanitizer report, a leak (LeakSanitizer at the child's normal exit),
 // a hang (a time limit per child) or another exception escaping is a finding:
 // the parent prints one line per failing class, naming what it was doing.
 //
-//   sweep_alone [--shard K N] [--timeout S] [--times]
+//   sweep_alone [--shard K N] [--timeout S] [--times] [--known]
 //                                             classes K, K+N, K+2N... (default: all);
-//                                             --times prints each child's time
-//   sweep_alone --class NAME [--print]        one class, in this process
+//                                             --times prints each child's time,
+//                                             --known sweeps the known open faults too
+//   sweep_alone --class NAME [--print] [--known]
+//                                             one class, in this process (made, then empty)
 //   sweep_alone --list                        the classes and members swept
 #include <fcntl.h>
 #include <signal.h>
@@ -124,8 +132,15 @@ bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_
     return false;
 }
 
+// With --known the known open faults are swept too: to see whether a mend landed.
+bool sweepKnown = false;
+
+bool knownFault(const rt::Class* cls, std::string_view member) {
+    return !sweepKnown && listed(knownOpen, std::size(knownOpen), cls, member);
+}
+
 bool skipped(const rt::Class* cls, std::string_view member) {
-    return listed(cannotRun, std::size(cannotRun), cls, member) || listed(knownOpen, std::size(knownOpen), cls, member);
+    return listed(cannotRun, std::size(cannotRun), cls, member) || knownFault(cls, member);
 }
 
 // A step or frame: what a behaviour runs once made and then every frame.
@@ -154,35 +169,55 @@ void doing(const char* fmt, ...) {
 
 // ---- the child: one class
 
+// How the object is made: by its constructor (a behaviour with an actor only it
+// holds), or empty, every field at its zero value, as a store or a serialised
+// text makes it.
+enum class Made { byConstructor, empty };
+const char* madeName(Made m) { return m == Made::empty ? "empty" : "made"; }
+
 class AloneSweep {
 public:
-    explicit AloneSweep(const rt::Class& cls) : cls_(cls), name_(cls.name()) {}
+    AloneSweep(const rt::Class& cls, Made how) : cls_(cls), name_(cls.name()), how_(how) {}
 
     // 0 clean; 3 an exception other than the runtime's own escaped.
     int run() {
         rt::Ref<rt::Object> obj = make();
         if (!obj) return escaped_ ? 3 : 0;
-        std::vector<std::string> methods;
+        std::vector<std::string> steps, rest;
         for (const std::string& m : cls_.methodNames())
-            if (!skipped(&cls_, m)) methods.push_back(m);
-        std::vector<std::string> steps;
-        for (const std::string& m : methods)
-            if (stepLike(m)) steps.push_back(m);
+            if (!skipped(&cls_, m)) (stepLike(m) ? steps : rest).push_back(m);
 
-        runSteps(obj, steps, "made");
+        afterward(obj, steps, {}, "made");
         for (const std::string& f : cls_.fieldNames()) {
             const rt::FieldInfo* info = cls_.findField(f);
             if (!info || !info->set || skipped(&cls_, f)) continue;
             // A write that lets go of no object and links none changes nothing a
-            // step could have cached: the steps run after writes that do.
-            bool held = holdsReference(obj, f);
+            // method could have cached: the methods run after writes that do.
+            rt::Dynamic before = read(obj, f);
+            bool held = before.isReference();
+            std::string kind = before.isObject() && before.object()->getClass() ? before.object()->className() : "";
+            before = rt::Dynamic();
             write(obj, f, rt::Dynamic(), "null");
-            if (held) runSteps(obj, steps, (f + " = null").c_str());
+            if (held) afterward(obj, steps, rest, (f + " = null").c_str());
             write(obj, f, other(), otherName());
-            if (holdsReference(obj, f)) runSteps(obj, steps, (f + " = " + otherName()).c_str());
+            if (read(obj, f).isReference()) afterward(obj, steps, rest, (f + " = " + otherName()).c_str());
+            // One of the class the field held, made empty and held by the field
+            // alone, then let go again.
+            if (kind.empty()) continue;
+            write(obj, f, fresh(kind), ("newEmpty " + kind + "()").c_str());
+            if (read(obj, f).isReference()) {
+                afterward(obj, steps, rest, (f + " = newEmpty " + kind + "()").c_str());
+                write(obj, f, rt::Dynamic(), "null");
+                afterward(obj, steps, rest, (f + " = null, again").c_str());
+            }
         }
-        for (const std::string& m : methods) call(obj, m, {}, "");
-        for (const std::string& m : methods) call(obj, m, {rt::Dynamic()}, "null");
+        for (const auto* list : {&steps, &rest})
+            for (const std::string& m : *list) call(obj, m, {}, "");
+        for (const auto* list : {&steps, &rest})
+            for (const std::string& m : *list) call(obj, m, {rt::Dynamic()}, "null");
+        for (const auto* list : {&steps, &rest})
+            for (const std::string& m : *list) call(obj, m, {other()}, otherName());
+        afterward(obj, steps, {}, "every call");
         doing("%s: dropped", name_.c_str());
         obj = nullptr;
         return escaped_ ? 3 : 0;
@@ -191,6 +226,7 @@ public:
 private:
     const rt::Class& cls_;
     const std::string name_;
+    const Made how_;
     bool escaped_ = false;
 
     bool isBehaviour() const {
@@ -200,6 +236,11 @@ private:
 
     rt::Ref<rt::Object> make() {
         rt::Ref<rt::Object> obj;
+        if (how_ == Made::empty) {
+            doing("newEmpty %s()", name_.c_str());
+            guarded([&] { obj = rt::createEmptyInstance(name_); });
+            return obj;
+        }
         if (isBehaviour()) {
             doing("%s: made with an actor only it holds", name_.c_str());
             guarded([&] {
@@ -210,9 +251,6 @@ private:
         }
         doing("new %s()", name_.c_str());
         guarded([&] { obj = rt::createInstance(name_); });
-        if (obj) return obj;
-        doing("newEmpty %s()", name_.c_str());
-        guarded([&] { obj = rt::createEmptyInstance(name_); });
         return obj;
     }
 
@@ -246,11 +284,18 @@ private:
         }
     }
 
-    bool holdsReference(const rt::Ref<rt::Object>& obj, const std::string& f) {
+    rt::Dynamic read(const rt::Ref<rt::Object>& obj, const std::string& f) {
         doing("%s.%s", name_.c_str(), f.c_str());
-        bool held = false;
-        guarded([&] { held = rt::getField(obj, f).isReference(); });
-        return held;
+        rt::Dynamic v;
+        guarded([&] { v = rt::getField(obj, f); });
+        return v;
+    }
+
+    rt::Dynamic fresh(const std::string& kind) {
+        doing("newEmpty %s()", kind.c_str());
+        rt::Dynamic v;
+        guarded([&] { v = rt::Dynamic(rt::createEmptyInstance(kind)); });
+        return v;
     }
 
     void write(const rt::Ref<rt::Object>& obj, const std::string& f, const rt::Dynamic& v, const char* what) {
@@ -263,11 +308,15 @@ private:
         guarded([&] { rt::callMethod(obj, m, a); });
     }
 
-    void runSteps(const rt::Ref<rt::Object>& obj, const std::vector<std::string>& steps, const char* after) {
-        for (const std::string& s : steps) {
-            doing("%s: after %s, %s()", name_.c_str(), after, s.c_str());
-            guarded([&] { rt::callMethod(obj, s, {}); });
-        }
+    // The steps first, right after the write: what finds a cached pointer;
+    // then every other method with no argument.
+    void afterward(const rt::Ref<rt::Object>& obj, const std::vector<std::string>& steps,
+                   const std::vector<std::string>& rest, const char* after) {
+        for (const auto* list : {&steps, &rest})
+            for (const std::string& m : *list) {
+                doing("%s: after %s, %s()", name_.c_str(), after, m.c_str());
+                guarded([&] { rt::callMethod(obj, m, {}); });
+            }
     }
 };
 
@@ -294,11 +343,12 @@ void closeHeadless() {
     com::brevant::models::GameModel::instance = nullptr;
 }
 
-int sweepOne(const rt::Class& cls) {
+int sweepOne(const rt::Class& cls, Made how) {
+    doing("%s: the platform opened headless", cls.name().c_str());
     openHeadless();
     int status = 0;
     {
-        AloneSweep s(cls);
+        AloneSweep s(cls, how);
         status = s.run();
     }
     doing("%s: the process's end (teardown, static destruction, leak check)", cls.name().c_str());
@@ -312,7 +362,7 @@ std::vector<const rt::Class*> sweptClasses() {
     std::vector<const rt::Class*> out;
     for (const std::string& n : rt::classNames()) {
         const rt::Class* c = rt::findClass(n);
-        if (c && !listed(cannotRun, std::size(cannotRun), c, "") && !listed(knownOpen, std::size(knownOpen), c, ""))
+        if (c && !listed(cannotRun, std::size(cannotRun), c, "") && !knownFault(c, ""))
             out.push_back(c);
     }
     return out;
@@ -330,7 +380,7 @@ std::string describeStatus(int status, bool timedOut, int timeout) {
 }
 
 // Runs one class in a child; answers an empty text when it ended clean.
-std::string runChild(const rt::Class& cls, int timeout) {
+std::string runChild(const rt::Class& cls, Made how, int timeout) {
     std::memset(note, 0, noteSize);
     std::fflush(stdout);
     std::fflush(stderr);
@@ -341,7 +391,7 @@ std::string runChild(const rt::Class& cls, int timeout) {
         // the sanitizers write, stays.
         int devNull = open("/dev/null", O_WRONLY);
         if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
-        int status = sweepOne(cls);
+        int status = sweepOne(cls, how);
         std::fflush(stderr);
         std::exit(status);
     }
@@ -362,9 +412,9 @@ std::string runChild(const rt::Class& cls, int timeout) {
         nanosleep(&ts, nullptr);
     }
     if (timing)
-        std::fprintf(stderr, "%8.3f s  %s\n",
+        std::fprintf(stderr, "%8.3f s  %s (%s)\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                     cls.name().c_str());
+                     cls.name().c_str(), madeName(how));
     if (!timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
     return describeStatus(status, timedOut, timeout) + ", while " + std::string(note, strnlen(note, noteSize));
 }
@@ -384,7 +434,7 @@ void list() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: sweep_alone [--shard K N] [--timeout S] [--times] | --class NAME [--print] | --list\n");
+                 "usage: sweep_alone [--shard K N] [--timeout S] [--times] [--known] | --class NAME [--print] [--known] | --list\n");
     return 2;
 }
 
@@ -405,6 +455,8 @@ int main(int argc, char** argv) {
             only = argv[++i];
         } else if (a == "--print") {
             printing = true;
+        } else if (a == "--known") {
+            sweepKnown = true;
         } else if (a == "--times") {
             timing = true;
         } else if (a == "--list") {
@@ -434,7 +486,8 @@ int main(int argc, char** argv) {
         }
         static char local[noteSize];
         note = local;
-        return sweepOne(*cls);
+        int status = sweepOne(*cls, Made::byConstructor);
+        return status ? status : sweepOne(*cls, Made::empty);
     }
 
     note = static_cast<char*>(mmap(nullptr, noteSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -443,11 +496,15 @@ int main(int argc, char** argv) {
     int swept = 0, failing = 0;
     for (std::size_t i = shard; i < classes.size(); i += shards) {
         ++swept;
-        std::string fault = runChild(*classes[i], timeout);
-        if (fault.empty()) continue;
-        ++failing;
-        std::printf("FAIL %s: %s\n", classes[i]->name().c_str(), fault.c_str());
-        std::fflush(stdout);
+        bool failed = false;
+        for (Made how : {Made::byConstructor, Made::empty}) {
+            std::string fault = runChild(*classes[i], how, timeout);
+            if (fault.empty()) continue;
+            failed = true;
+            std::printf("FAIL %s (%s): %s\n", classes[i]->name().c_str(), madeName(how), fault.c_str());
+            std::fflush(stdout);
+        }
+        failing += failed;
     }
     std::printf("sweep alone, shard %d of %d: %d classes, %d clean, %d failing\n", shard + 1, shards, swept,
                 swept - failing, failing);
