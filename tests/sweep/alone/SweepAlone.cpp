@@ -13,7 +13,10 @@
 //      is followed here;
 //   4. every method is called with no argument, then with one null, then with
 //      one object of another class; the steps run once more, and the object
-//      is dropped.
+//      is dropped;
+//   5. one is made again, what its fields hold (objects, functions, the first
+//      of a list) is kept and the object dropped: each kept object's methods
+//      and each kept function are called, its owner gone.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
 // a serialised text makes it).
@@ -220,6 +223,7 @@ public:
         afterward(obj, steps, {}, "every call");
         doing("%s: dropped", name_.c_str());
         obj = nullptr;
+        heldAlone(steps);
         return escaped_ ? 3 : 0;
     }
 
@@ -306,6 +310,49 @@ private:
     void call(const rt::Ref<rt::Object>& obj, const std::string& m, const rt::Args& a, const char* what) {
         doing("%s.%s(%s)", name_.c_str(), m.c_str(), what);
         guarded([&] { rt::callMethod(obj, m, a); });
+    }
+
+    // What a new one's fields hold (objects, functions, the first few of a
+    // list), kept while the object itself is dropped: each kept object's
+    // methods, and each function, then meet an owner that is gone.
+    void heldAlone(const std::vector<std::string>& steps) {
+        rt::Ref<rt::Object> obj = make();
+        if (!obj) return;
+        afterward(obj, steps, {}, "made again");
+        std::vector<std::pair<std::string, rt::Dynamic>> kept;
+        auto keep = [&](const std::string& at, const rt::Dynamic& v) {
+            if ((v.isObject() && v.object()->getClass()) || v.isFunction()) kept.push_back({at, v});
+        };
+        for (const std::string& f : cls_.fieldNames()) {
+            rt::Dynamic v = read(obj, f);
+            keep(f, v);
+            if (v.isArray())
+                for (int i = 0; i < v.array()->length() && i < 8; ++i)
+                    keep(f + "[" + std::to_string(i) + "]", v.array()->get(i));
+        }
+        doing("%s: made again and dropped, what its fields held kept", name_.c_str());
+        obj = nullptr;
+        for (const auto& [at, v] : kept) {
+            if (v.isFunction()) {
+                for (const rt::Args& a : {rt::Args{}, rt::Args{rt::Dynamic()}}) {
+                    doing("%s: dropped, then its %s(%s)", name_.c_str(), at.c_str(), a.empty() ? "" : "null");
+                    guarded([&] { v.function()(a); });
+                }
+                continue;
+            }
+            rt::Ref<rt::Object> held = v.object();
+            const rt::Class* cls = held->getClass();
+            std::vector<std::string> order;
+            for (const std::string& m : cls->methodNames())
+                if (!skipped(cls, m) && stepLike(m)) order.push_back(m);
+            for (const std::string& m : cls->methodNames())
+                if (!skipped(cls, m) && !stepLike(m)) order.push_back(m);
+            for (const std::string& m : order) {
+                doing("%s: dropped, then its %s (a %s).%s()", name_.c_str(), at.c_str(), cls->name().c_str(), m.c_str());
+                guarded([&] { rt::callMethod(held, m, {}); });
+            }
+        }
+        doing("%s: what its fields held, let go", name_.c_str());
     }
 
     // The steps first, right after the write: what finds a cached pointer;
