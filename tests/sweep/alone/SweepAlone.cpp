@@ -96,33 +96,7 @@ const Skip cannotRun[] = {
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {"scripts.Design_1_1_INPUT", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_5_5_PHYSIC", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_85_85_BAIL", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_57_57_GRIND", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_61_61_TRICKS", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_112_112_REPLAY", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_96_96_TIMER", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_111_111_GAP", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_36", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_71", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_73", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_75", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_94", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_96", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_101", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_103", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_105", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_107", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_109", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_111", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_113", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_183", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_185", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.ActorEvents_187", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_49_49_ANIM", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_50_50_SOUND", "actor", "scripts.md: behaviours follow the actor they cached"},
-    {"scripts.Design_106_106_NEWMASK", "actor", "scripts.md: behaviours follow the actor they cached"},
+    {nullptr, nullptr, nullptr},  // none open
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
@@ -332,7 +306,9 @@ private:
         }
         doing("%s: made again and dropped, what its fields held kept", name_.c_str());
         obj = nullptr;
-        for (const auto& [at, v] : kept) {
+        for (const auto& entry : kept) {
+            const std::string& at = entry.first;
+            const rt::Dynamic& v = entry.second;
             if (v.isFunction()) {
                 for (const rt::Args& a : {rt::Args{}, rt::Args{rt::Dynamic()}}) {
                     doing("%s: dropped, then its %s(%s)", name_.c_str(), at.c_str(), a.empty() ? "" : "null");
