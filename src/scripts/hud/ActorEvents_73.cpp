@@ -20,7 +20,7 @@ void ActorEvents_73::init() {
                                                  if (self) self->toTop();
                                                  return rt::Dynamic();
                                              }),
-                                             rt::Dynamic(actor));
+                                             rt::Dynamic(actor()));
     follow();
 }
 

@@ -57,7 +57,7 @@ void Design_1_1_INPUT::init() {
                  if (auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock())) self->storeFirstSpawn();
                  return rt::Dynamic();
              }),
-             actor);
+             actor());
     everyStep(&Design_1_1_INPUT::step);
     addKeyStateListener("Key G", rt::Function([weak](const rt::Args& a) {
                             auto self = std::static_pointer_cast<Design_1_1_INPUT>(weak.lock());
@@ -317,7 +317,7 @@ void Design_1_1_INPUT::storeOrRespawn() {
                      self->set("_GHOST", self->_GHOST, false);
                  return rt::Dynamic();
              }),
-             actor);
+             actor());
 }
 
 void Design_1_1_INPUT::storeFirstSpawn() {

@@ -21,7 +21,7 @@ double numberOf(const rt::Dynamic& v) { return v.isNull() ? 0 : rt::toNumber(v);
 }  // namespace
 
 void ActorEvents_172::init() {
-    if (auto* a = dynamic_cast<Actor*>(actor.get())) a->disableActorDrawing();
+    if (Actor* a = body()) a->disableActorDrawing();
     std::weak_ptr<rt::Object> weak = weak_from_this();
     addWhenUpdatedListener(rt::Dynamic(), rt::Function([weak](const rt::Args&) {
                                auto s = std::static_pointer_cast<ActorEvents_172>(weak.lock());
@@ -50,7 +50,7 @@ void ActorEvents_172::onUpdate() {
 }
 
 void ActorEvents_172::follow(bool choosing) {
-    auto* a = dynamic_cast<Actor*>(actor.get());
+    Actor* a = body();
     if (!a) return;
     if (!choosing) {
         a->disableActorDrawing();

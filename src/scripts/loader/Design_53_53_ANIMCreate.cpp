@@ -47,7 +47,7 @@ void Design_53_53_ANIMCreate::forwardMessage(const std::string&) {}
 void Design_53_53_ANIMCreate::init() {
     Script::setGameAttribute(gameattr::KEYBOARD, false);
     Script::setGameAttribute(gameattr::FULL_SCREEN, true);
-    if (auto* a = dynamic_cast<Actor*>(actor.get())) a->disableActorDrawing();
+    if (Actor* a = body()) a->disableActorDrawing();
     Script::setGameAttribute(gameattr::Scene_Width, 100);
     Script::setGameAttribute(gameattr::Scene_Height, 60);
     // Every skater behaviour reads the tuning list; with none configured it reads an empty one.

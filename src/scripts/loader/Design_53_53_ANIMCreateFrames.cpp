@@ -24,7 +24,7 @@ void Design_53_53_ANIMCreate::_customEvent_wait() {
             if (auto s = std::static_pointer_cast<Design_53_53_ANIMCreate>(weak.lock())) s->set("_FRAMEWAIT", s->_FRAMEWAIT, false);
             return rt::Dynamic();
         }),
-        rt::Dynamic(actor));
+        rt::Dynamic(actor()));
 }
 
 void Design_53_53_ANIMCreate::_customEvent_extra() {
@@ -34,7 +34,7 @@ void Design_53_53_ANIMCreate::_customEvent_extra() {
                          ScreenSheet::switchWithFades(MENU_SCENE, 0.1, 0.1);
                          return rt::Dynamic();
                      }),
-                     rt::Dynamic(actor));
+                     rt::Dynamic(actor()));
 }
 
 }  // namespace scripts

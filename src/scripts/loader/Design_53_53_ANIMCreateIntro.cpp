@@ -127,7 +127,7 @@ void Design_53_53_ANIMCreate::screenDone() {
                              s->_customEvent_start();
                          return rt::Dynamic();
                      }),
-                     rt::Dynamic(actor));
+                     rt::Dynamic(actor()));
 }
 
 void Design_53_53_ANIMCreate::quit() {

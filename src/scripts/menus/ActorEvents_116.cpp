@@ -35,7 +35,7 @@ void ActorEvents_116::init() {
 }
 
 void ActorEvents_116::onUpdate() {
-    auto* a = dynamic_cast<Actor*>(actor.get());
+    Actor* a = body();
     // Until the mapping screen has handed over its states there is nothing to show.
     if (!a || !_listButtonState) return;
     int c = rt::intPart(_InputSetupCOUNTER);

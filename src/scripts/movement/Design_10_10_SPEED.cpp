@@ -104,13 +104,13 @@ void Design_10_10_SPEED::onSpot() {
             set("_OnSpotTIMER", _OnSpotTIMER, 0);
             write(attr::physic::txtBAILType, NONE_TEXT);
             write(attr::physic::BAILCHECK, true);
-            rt::Ref<rt::Object> owner = actor;
+            rt::Ref<rt::Object> owner = actor();
             runLater(100, rt::Function([owner](const rt::Args&) {
                          if (auto* a = dynamic_cast<com::brevant::models::Actor*>(owner.get()))
                              a->setValue(attr::physic::BAILCHECK.behavior, attr::physic::BAILCHECK.field, false);
                          return rt::Dynamic();
                      }),
-                     actor);
+                     actor());
         }
     }
 }

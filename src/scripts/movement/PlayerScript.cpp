@@ -1,6 +1,7 @@
 #include "scripts/movement/PlayerScript.h"
 
 #include <cmath>
+#include <utility>
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/Input.h"
@@ -13,13 +14,13 @@ namespace scripts {
 using com::brevant::Input;
 using com::brevant::models::Actor;
 
-PlayerScript::PlayerScript(rt::Ref<rt::Object> owner)
-    : ActorScript(owner), body_(dynamic_cast<Actor*>(owner.get())) {}
+PlayerScript::PlayerScript(rt::Ref<rt::Object> owner) : ActorScript(std::move(owner)) {}
 
 void PlayerScript::forwardMessage(const std::string&) {}
 
 rt::Dynamic PlayerScript::read(const AttributeRef& r) const {
-    return body_ ? body_->getValue(r.behavior, r.field) : rt::Dynamic();
+    Actor* a = body();
+    return a ? a->getValue(r.behavior, r.field) : rt::Dynamic();
 }
 
 double PlayerScript::num(const AttributeRef& r) const { return rt::toNumber(read(r)); }
@@ -32,16 +33,18 @@ std::string PlayerScript::text(const AttributeRef& r) const {
 }
 
 void PlayerScript::write(const AttributeRef& r, const rt::Dynamic& value) const {
-    if (!body_) return;
+    // Held: the write announces itself, and what listens may write "actor".
+    rt::Ref<Actor> a = heldBody();
+    if (!a) return;
     // A behaviour that lacks the attribute drops the write instead of ending the writer's step.
     try {
-        body_->setValue(r.behavior, r.field, value);
+        a->setValue(r.behavior, r.field, value);
     } catch (const rt::TextError&) {
     }
 }
 
 void PlayerScript::tell(const char* behaviorName, const char* event) const {
-    if (body_) body_->say(behaviorName, event, rt::Dynamic());
+    if (rt::Ref<Actor> a = heldBody()) a->say(behaviorName, event, rt::Dynamic());
 }
 
 rt::Dynamic PlayerScript::game(const char* name) {
@@ -59,8 +62,15 @@ double PlayerScript::gameListNumber(const char* name, double index) {
 
 double PlayerScript::pressure(const char* control) { return Input::getButtonPressure(control); }
 
-double PlayerScript::actorX() const { return body_ ? body_->getX() : 0; }
-double PlayerScript::actorY() const { return body_ ? body_->getY() : 0; }
+double PlayerScript::actorX() const {
+    Actor* a = body();
+    return a ? a->getX() : 0;
+}
+
+double PlayerScript::actorY() const {
+    Actor* a = body();
+    return a ? a->getY() : 0;
+}
 
 double roundHalfUp(double x) { return std::floor(x + 0.5); }
 

@@ -25,9 +25,8 @@ public:
     void forwardMessage(const std::string& message) override;
 
 protected:
-    // The owning actor, or null when the behaviour was made without one.
-    com::brevant::models::Actor* body() const { return body_; }
-
+    // With no owning actor (none made, or "actor" written null) reads give null,
+    // writes and says are dropped.
     rt::Dynamic read(const AttributeRef& r) const;
     // A missing value reads as 0, false or no text.
     double num(const AttributeRef& r) const;
@@ -62,9 +61,6 @@ protected:
                                    return rt::Dynamic();
                                }));
     }
-
-private:
-    com::brevant::models::Actor* body_ = nullptr;
 };
 
 // Rounding of the scripting interface: halves go up, also below 0.

@@ -372,7 +372,7 @@ void Design_50_50_SOUND::_customEvent_catch() {
                  if (auto self = std::static_pointer_cast<Design_50_50_SOUND>(weak.lock())) self->onCatchDelay();
                  return rt::Dynamic();
              }),
-             actor);
+             actor());
 }
 
 void Design_50_50_SOUND::onCatchDelay() { set("_SNDisPlaying", _SNDisPlaying, false); }

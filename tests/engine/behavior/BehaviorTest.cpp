@@ -120,7 +120,7 @@ TEST_F(BehaviorTest, ConfiguredBehaviourIsCreatedByNameWithEachAttributeConverte
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->inits, 1);
     EXPECT_TRUE(probe->scriptInit);
-    EXPECT_EQ(probe->actor, owner);
+    EXPECT_EQ(probe->actor(), owner);
     EXPECT_EQ(probe->_HEIGHT, 42);
     EXPECT_DOUBLE_EQ(probe->_Speed, 2.5);
     EXPECT_TRUE(probe->_On);
