@@ -31,6 +31,9 @@ public:
     virtual PhDynamicTreeNode* createProxy(const PhAABB& aabb, const rt::Dynamic& userData) = 0;
     virtual void destroyProxy(PhDynamicTreeNode* proxy) = 0;
     virtual void moveProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb, const common::math::PhVec2& displacement) = 0;
+    // The proxy's pairs are reported again by the next update, as if it had moved (its fixture
+    // went to another body, whose contacts it has yet to get).
+    virtual void touchProxy(PhDynamicTreeNode* proxy) = 0;
     virtual bool testOverlap(PhDynamicTreeNode* proxyA, PhDynamicTreeNode* proxyB) const = 0;
     virtual const rt::Dynamic& getUserData(PhDynamicTreeNode* proxy) const = 0;
     virtual PhAABB& getFatAABB(PhDynamicTreeNode* proxy) const = 0;

@@ -118,19 +118,53 @@ void PhBody::DestroyFixture(PhFixture* fixture) {
     while (*link && *link != fixture) link = &(*link)->m_next;
     if (!*link) return; // not in this body's list: refuse rather than corrupt the count
     *link = fixture->m_next;
-    for (contacts::PhContactEdge* edge = m_contactList; edge;) {
-        contacts::PhContactEdge* next = edge->next;
-        contacts::PhContact* c = edge->contact;
-        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroy(c);
-        edge = next;
-    }
-    if (m_flags & e_activeFlag) fixture->destroyProxy(*m_world->m_contactManager.m_broadPhase);
+    // The end-of-contact calls may destroy this body; the fixture's proxy goes all the same.
+    PhWorld* world = m_world;
+    destroyContacts([fixture](const PhFixture* f) { return f == fixture; });
+    if (m_flags & e_activeFlag) fixture->destroyProxy(*world->m_contactManager.m_broadPhase);
     fixture->destroy();
     fixture->m_body = nullptr;
     fixture->m_next = nullptr;
     m_fixtureCount = rt::addInt(m_fixtureCount, -1);
-    m_world->retireFixture(fixture);
+    world->retireFixture(fixture);
     resetMassData();
+}
+
+template <class Picks>
+void PhBody::destroyContacts(Picks picks) {
+    // From the head each time: an end-of-contact call may destroy further contacts, or this body.
+    for (;;) {
+        contacts::PhContactEdge* e = m_contactList;
+        while (e && !picks(e->contact->getFixtureA()) && !picks(e->contact->getFixtureB())) e = e->next;
+        if (!e || !m_world) return;
+        m_world->m_contactManager.destroy(e->contact);
+    }
+}
+
+void PhBody::moveFixtures(PhBody& to, const std::vector<rt::Ref<PhFixture>>& moving) {
+    auto moves = [&moving](const PhFixture* f) {
+        for (const auto& m : moving) {
+            if (m.get() == f) return true;
+        }
+        return false;
+    };
+    // A fixture's contacts name its body in their edges: they end before it moves, and the next
+    // step pairs it again on its new body.
+    destroyContacts(moves);
+    if (!m_world || to.m_world != m_world) return;
+    auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
+    PhFixture** link = &m_fixtureList;
+    while (PhFixture* f = *link) {
+        if (!moves(f)) {
+            link = &f->m_next;
+            continue;
+        }
+        *link = f->m_next;
+        m_fixtureCount = rt::addInt(m_fixtureCount, -1);
+        to.linkFixture(f);
+        if (f->m_proxy) broadPhase.touchProxy(f->m_proxy);
+    }
+    m_world->m_flags |= PhWorld::e_newFixture;
 }
 
 void PhBody::placeCenter(const PhVec2& localCenter) {
@@ -275,17 +309,12 @@ rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
     if (!m_world) return nullptr;
     auto body2 = m_world->createBody(*getDefinition());
     if (!body2) return nullptr;
-    PhFixture** link = &m_fixtureList;
-    while (*link) {
-        PhFixture* f = *link;
-        if (!callback(f)) {
-            link = &f->m_next;
-            continue;
-        }
-        *link = f->m_next;
-        m_fixtureCount = rt::addInt(m_fixtureCount, -1);
-        body2->linkFixture(f);
+    std::vector<rt::Ref<PhFixture>> chosen;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) {
+        if (callback(f)) chosen.push_back(f->selfRef<PhFixture>());
     }
+    moveFixtures(*body2, chosen);
+    if (!m_world || body2->m_world != m_world) return body2;
     resetMassData();
     body2->resetMassData();
     // This body's live centre, so that this body keeps the velocity v.
@@ -301,12 +330,12 @@ rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
 
 void PhBody::merge(PhBody& other) {
     // Only fixtures of another body of the same world can move: their proxies live in its broad phase.
-    if (&other == this || other.m_world != m_world) return;
-    while (PhFixture* f = other.m_fixtureList) {
-        other.m_fixtureList = f->m_next;
-        other.m_fixtureCount = rt::addInt(other.m_fixtureCount, -1);
-        linkFixture(f);
-    }
+    // Inside a step the contacts it ends may be the ones the step is walking.
+    if (&other == this || !m_world || other.m_world != m_world || m_world->isLocked()) return;
+    std::vector<rt::Ref<PhFixture>> all;
+    for (PhFixture* f = other.m_fixtureList; f; f = f->m_next) all.push_back(f->selfRef<PhFixture>());
+    other.moveFixtures(*this, all);
+    if (!m_world || other.m_world != m_world) return;
     other.m_fixtureCount = 0;
     resetMassData();
     synchronizeFixtures();

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <functional>
 #include "physics/common/math/PhMath.h"
@@ -184,6 +185,11 @@ private:
     void setFlag(int32_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     void placeCenter(const common::math::PhVec2& localCenter);
     void linkFixture(PhFixture* f);
+    // Destroys each contact of this body with a fixture that picks(fixture) answers true for.
+    template <class Picks>
+    void destroyContacts(Picks picks);
+    // Moves these fixtures of this body to another body of its world, ending their contacts first.
+    void moveFixtures(PhBody& to, const std::vector<rt::Ref<PhFixture>>& moving);
 };
 
 } // namespace physics::dynamics

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNamedError.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -377,8 +379,8 @@ TEST_F(PhDynamicsScenarioByName, EdgeCircleColliderByNameLeavesItsScratchVectors
     EXPECT_EQ(rt::fromDynamic<PhVec2>(rt::getField(contact, "m_v2")), PhVec2(4, 0));
 }
 
-// A contact kind registered by name whose creation function answers no contact gives no contact,
-// and one that answers a contact is used for the pair.
+// A contact kind registered by name whose creation function answers no contact is refused naming
+// the factory's create, and gives no contact; one that answers a contact is used for the pair.
 TEST_F(PhDynamicsScenarioByName, ContactKindsRegisteredByNameMayAnswerNothing) {
     auto world = worldByName();
     auto lower = boxByName(world, 0, 0, 0.5);
@@ -390,7 +392,7 @@ TEST_F(PhDynamicsScenarioByName, ContactKindsRegisteredByNameMayAnswerNothing) {
     int made = 0;
     rt::Function nothing([&made](const rt::Args&) { return ++made, rt::Dynamic(); });
     rt::callMethod(factory, "addType", {nothing, rt::Dynamic(), polygon, polygon});
-    rt::callMethod(world, "step", {0.01, 3, 3});
+    wgtest::expectNamedError([&] { rt::callMethod(world, "step", {0.01, 3, 3}); }, "PhContactFactory.create");
     EXPECT_GT(made, 0);
     EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 0);
 

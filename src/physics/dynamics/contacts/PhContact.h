@@ -45,6 +45,9 @@ public:
     // The fixtures' shape types at reset: the factory pools by them even after a fixture is gone.
     int32_t m_typeA = -1;
     int32_t m_typeB = -1;
+    // Set once a factory hands the contact out: from then on it belongs to that factory's world
+    // or pool, and no creation function may answer it as a new one.
+    bool m_handedOut = false;
 
     PhContact() = default;
     PhContact(const PhContact&) = delete;

@@ -8,6 +8,7 @@
 #include "physics/dynamics/contacts/PhPolyAndCircleContact.h"
 #include "physics/dynamics/contacts/PhPolyAndEdgeContact.h"
 #include "physics/dynamics/contacts/PhPolygonContact.h"
+#include "runtime/ByNameError.h"
 
 namespace physics::dynamics::contacts {
 
@@ -42,6 +43,36 @@ void PhContactFactory::addType(std::function<rt::Ref<PhContact>(const rt::Dynami
     reg->primary = type1;
 }
 
+namespace {
+// Whether a contact of this class can stand for a pair whose fixture A has typeA and B typeB: the
+// kinds read their fixtures' shapes as the types they were made for.
+bool kindFits(const PhContact& c, int32_t typeA, int32_t typeB) {
+    constexpr int32_t circle = PhShape::e_circleShape;
+    constexpr int32_t polygon = PhShape::e_polygonShape;
+    constexpr int32_t edge = PhShape::e_edgeShape;
+    if (typeA == circle && typeB == circle) return dynamic_cast<const PhCircleContact*>(&c);
+    if (typeA == polygon && typeB == circle) return dynamic_cast<const PhPolyAndCircleContact*>(&c);
+    if (typeA == polygon && typeB == polygon) return dynamic_cast<const PhPolygonContact*>(&c);
+    if (typeA == edge && typeB == circle) return dynamic_cast<const PhEdgeAndCircleContact*>(&c);
+    if (typeA == polygon && typeB == edge) return dynamic_cast<const PhPolyAndEdgeContact*>(&c);
+    return false;
+}
+} // namespace
+
+void PhContactFactory::refuseUnlessNew(const PhContact* c, int32_t typeA, int32_t typeB) const {
+    // A creation function given by name may answer anything; taking a contact some world or pool
+    // still lists would reset it under them.
+    const char* routine = "PhContactFactory.create";
+    if (!c) rt::memberError(routine, "the creation function answered no contact");
+    if (!kindFits(*c, typeA, typeB)) {
+        rt::memberError(routine, "the creation function answered a contact of another kind than the pair's");
+    }
+    if (c->m_nodeA.other || c->m_nodeB.other) rt::memberError(routine, "the creation function answered a contact linked in a world");
+    if (c->m_handedOut) {
+        rt::memberError(routine, "the creation function answered a contact waiting in a pool or handed out before");
+    }
+}
+
 PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
     const int32_t type1 = fixtureA->getType();
     const int32_t type2 = fixtureB->getType();
@@ -54,9 +85,13 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         --reg->poolCount;
     } else {
         if (!reg->createFcn) return nullptr;
-        // A creation function given by name may answer nothing; then there is no contact.
         rt::Ref<PhContact> made = reg->createFcn(m_allocator);
-        if (!made) return nullptr;
+        if (reg->primary == type1) {
+            refuseUnlessNew(made.get(), type1, type2);
+        } else {
+            refuseUnlessNew(made.get(), type2, type1);
+        }
+        made->m_handedOut = true;
         m_made.push_back(std::move(made));
         c = m_made.back().get();
     }

@@ -32,7 +32,8 @@ public:
     void addType(std::function<rt::Ref<PhContact>(const rt::Dynamic&)> createFcn,
                  std::function<void(PhContact*, const rt::Dynamic&)> destroyFcn, int32_t type1, int32_t type2);
     void initializeRegisters();
-    // Null when no kind exists for the two shape types (two edges).
+    // Null when no kind exists for the two shape types (two edges). A contact the creation function
+    // answers that is not a new one of the pair's kind is refused with the runtime's error.
     PhContact* create(PhFixture* fixtureA, PhFixture* fixtureB);
     // Pools the contact; its links to fixtures and bodies are cut, since they may go before it is
     // used again, while its own records stay readable.
@@ -45,6 +46,8 @@ public:
     void detachAll();
 
 private:
+    // Fails naming create unless c is a new contact of the kind for fixture types typeA and typeB.
+    void refuseUnlessNew(const PhContact* c, int32_t typeA, int32_t typeB) const;
     std::vector<std::unique_ptr<PhContactRegister>> m_ownedRegisters;
     std::vector<rt::Ref<PhContact>> m_made;
 };

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ContactGraphWhole.h"
+#include "ExpectNamedError.h"
+#include "physics/MadeByName.h"
+#include "physics/PhysicsClasses.h"
+#include "runtime/Class.h"
+#include "runtime/Reflect.h"
+
+// A contact kind registered by name answers whatever its function returns: only a new contact of
+// the pair's kind is taken, and anything else is refused without touching what it answered.
+namespace physics::dynamics {
+namespace {
+
+using wgtest::make;
+using wgtest::vec;
+
+rt::Ref<rt::Object> boxBody(const rt::Ref<rt::Object>& world, int type, double x, double y) {
+    auto def = make("physics.dynamics.PhBodyDef");
+    rt::setField(def, "type", type);
+    rt::setField(def, "position", vec(x, y));
+    auto b = rt::callMethod(world, "createBody", {def}).object();
+    wgtest::addBox(b, 0.5, 0.5);
+    return b;
+}
+
+rt::Ref<rt::Object> newOf(const char* kind) { return rt::callStatic(*rt::findClass(kind), "create", {}).object(); }
+
+const PhWorld& worldOf(const rt::Ref<rt::Object>& w) { return *std::static_pointer_cast<PhWorld>(w); }
+
+TEST(PhContactFactoryByName, CreationFunctionsAnsweringNoNewContactOfThePairsKindAreRefused) {
+    registerPhysicsClasses();
+    const int polygon = rt::getStatic(*rt::findClass("physics.collision.shapes.PhShape"), "e_polygonShape").toInt();
+    struct Row {
+        const char* what;
+        // The contact the function answers, given the world's linked contact and two fixtures.
+        std::function<rt::Ref<rt::Object>(const rt::Ref<rt::Object>&, const rt::Dynamic&, const rt::Dynamic&)> answer;
+        // Taken: answered anew at each call, every one is linked.
+        bool taken;
+    };
+    rt::Ref<rt::Object> otherFactory;
+    const std::vector<Row> rows = {
+        {"nothing", [](auto&, auto&, auto&) { return rt::Ref<rt::Object>(); }, false},
+        {"another kind", [](auto&, auto&, auto&) { return newOf("physics.dynamics.contacts.PhCircleContact"); }, false},
+        {"the linked contact", [](const rt::Ref<rt::Object>& linked, auto&, auto&) { return linked; }, false},
+        {"one pooled by another factory",
+         [&otherFactory](auto&, const rt::Dynamic& a, const rt::Dynamic& b) {
+             otherFactory = make("physics.dynamics.contacts.PhContactFactory");
+             auto k = rt::callMethod(otherFactory, "create", {a, b}).object();
+             rt::callMethod(otherFactory, "destroy", {k});
+             return k;
+         },
+         false},
+        {"a new one of the kind", [](auto&, auto&, auto&) { return newOf("physics.dynamics.contacts.PhPolygonContact"); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+        auto lower = boxBody(world, 0, 0, 0);
+        auto upper = boxBody(world, 2, 0, 0.9);
+        rt::callMethod(world, "step", {0.01, 3, 3});
+        auto linked = rt::callMethod(world, "getContactList", {}).object();
+        ASSERT_NE(linked, nullptr);
+        const rt::Dynamic linkedA = rt::callMethod(linked, "getFixtureA", {});
+        const rt::Dynamic fixtureA = rt::callMethod(lower, "getFixtureList", {});
+        const rt::Dynamic fixtureB = rt::callMethod(upper, "getFixtureList", {});
+        auto answered = row.answer(linked, fixtureA, fixtureB);
+        rt::Function create([&, answered](const rt::Args&) {
+            return rt::Dynamic(row.taken ? row.answer(linked, fixtureA, fixtureB) : answered);
+        });
+        auto manager = rt::getField(world, "m_contactManager").object();
+        auto factory = rt::getField(manager, "m_contactFactory").object();
+        rt::callMethod(factory, "addType", {create, rt::Dynamic(), polygon, polygon});
+
+        auto third = boxBody(world, 2, 0.9, 0.9);
+        if (row.taken) {
+            rt::callMethod(world, "step", {0.01, 3, 3});
+            EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 3);
+        } else {
+            wgtest::expectNamedError([&] { rt::callMethod(world, "step", {0.01, 3, 3}); }, "PhContactFactory.create");
+            EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
+            EXPECT_EQ(rt::callMethod(linked, "getFixtureA", {}).object(), linkedA.object());
+        }
+        EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
+        rt::callMethod(factory, "initializeRegisters", {});
+        rt::callMethod(third, "setPosition", {vec(0.8, 0.8)});
+        rt::callMethod(world, "step", {0.01, 3, 3});
+        EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
+        for (const auto& b : {lower, third, upper}) {
+            rt::callMethod(world, "destroyBody", {b});
+            EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
+            rt::callMethod(world, "step", {0.01, 3, 3});
+        }
+    }
+}
+
+} // namespace
+} // namespace physics::dynamics
