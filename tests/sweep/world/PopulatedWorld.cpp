@@ -98,6 +98,21 @@ PopulatedWorld::PopulatedWorld() {
     joint("joint.weld", init(def("PhWeldJointDef"), {d3, d5, vec(-3, 1.5)}));
     joint("joint.friction", init(def("PhFrictionJointDef"), {ground, d1, vec(0, 0.5)}));
 
+    // The engine's contact listener, as a game's world has it, told of contacts
+    // between actors: the boxes and the ball are actors, the ground a region.
+    auto listener = make("physics.dynamics.PhContactListener");
+    call(world_, "setContactListener", {listener});
+    add("contactListener", listener);
+    auto actor = [&](const rt::Ref<rt::Object>& b, const char* cls, const char* label) {
+        auto a = make(cls);
+        call(call(b, "getFixtureList").object(), "SetUserData", {a});
+        add(label, a, false);
+    };
+    actor(ground, "com.brevant.models.Region", "region");
+    actor(d1, "com.brevant.models.Actor", "actor");
+    actor(d2, "com.brevant.models.Actor", "ballActor");
+    actor(k, "com.brevant.models.Actor", "kinematicActor");
+
     auto controller = make("physics.dynamics.controllers.PhController");
     call(world_, "addController", {controller});
     call(controller, "addBody", {d1});

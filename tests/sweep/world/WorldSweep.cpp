@@ -5,7 +5,8 @@
 // stepped, every body destroyed one by one (a new body made after the first,
 // so its fixture takes the freed proxy node) and stepped again; the world is
 // let go and the same call made again on the target, which the child still
-// holds, as a script holds a variable; then the child exits normally. During
+// holds, as a script holds a variable; then the child lets go of everything,
+// the leak check runs, and it exits. During
 // the call the child holds only the world, the target and the arguments, so
 // what the world lets go is freed as it would be in a script.
 //
@@ -13,12 +14,14 @@
 // finding is a child that crashes, is stopped by a sanitizer, leaks at its
 // exit, runs past its time, or lets another exception escape.
 //
-//   sweep_world [--shard K N] [--shapes-per-member M] [--timeout S] [--all]
-//               [--case ID]... [--list]
+//   sweep_world [--shard K N] [--shapes-per-member M] [--shapes-per-field F] [--timeout S] [--all]
+//               [--only TEXT] [--case ID]... [--list]
 //
-// --shapes-per-member gives each member M of the shapes in turn (the
-// sanitizer pass, where a child costs several times more); --shard runs every case whose number modulo N is K; --case runs the cases
-// named (printing each as a by-name sequence, and its child's output);
+// --shapes-per-member gives each method M of the shapes in turn (the
+// sanitizer pass, where a child costs several times more), --shapes-per-field
+// each writable field F of the shapes' first values (default: all); --shard runs every case whose number modulo N is K; --case runs the cases
+// named (printing each as a by-name sequence, and its child's output); --only
+// runs the cases whose title holds TEXT;
 // --list prints every case; --all runs the known open ones too.
 #include <execinfo.h>
 #include <signal.h>
@@ -39,6 +42,7 @@
 #include <vector>
 
 #include "PopulatedWorld.h"
+#include "com/brevant/EngineClasses.h"
 #include "physics/PhysicsClasses.h"
 #include "runtime/Class.h"
 #include "runtime/Function.h"
@@ -55,6 +59,7 @@
 #endif
 #ifdef WG_SWEEP_ASAN
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace sweep_world {
@@ -69,6 +74,7 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
+    {"world", "step", "huge", "physics.md, Sweep (world) W3: PhWorld.step with a huge iteration count"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -210,6 +216,13 @@ const std::vector<Shape>& shapes() {
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{destroyer(w), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
          }},
+        {"other kinds",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{named(w, rt::Dynamic(make("physics.dynamics.PhDestructionListener")), "destructionListener"),
+                             rt::Dynamic(w.part("debugDraw")),
+                             named(w, rt::Dynamic(make("physics.dynamics.PhFilterData")), "filterData"),
+                             rt::Dynamic(w.part("actor"))};
+         }},
         {"world parts",
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{rt::Dynamic(w.world()), timeStep(w), box(w), rt::Dynamic(w.part("broadPhase"))};
@@ -347,45 +360,70 @@ const std::vector<Scenario>& scenarios() {
     return list;
 }
 
-// One call of the sweep: a member of a target with a shape, or a scenario.
+// One call of the sweep: a member of a target with a shape, a field of a
+// target written with a shape's first value, or a scenario.
 struct Case {
-    std::string target;  // empty for a scenario
+    enum class Kind { Method, Static, Field, Scenario };
+    Kind kind = Kind::Scenario;
+    std::string target;
     std::string member;
-    bool isStatic = false;
     std::size_t shape = 0;
     std::size_t scenario = 0;
 
     std::string title() const {
-        if (target.empty()) return std::string("scenario: ") + scenarios()[scenario].name;
-        return target + (isStatic ? "::" : ".") + member + " (" + shapes()[shape].name + ")";
+        switch (kind) {
+            case Kind::Scenario: return std::string("scenario: ") + scenarios()[scenario].name;
+            case Kind::Static: return target + "::" + member + " (" + shapes()[shape].name + ")";
+            case Kind::Field: return target + "." + member + " = (" + shapes()[shape].name + ")";
+            default: return target + "." + member + " (" + shapes()[shape].name + ")";
+        }
     }
 };
 
-// Every member with every shape; with fewer shapes a member, each member takes
-// the next shapes in turn, so together the members still meet every shape.
-std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember) {
+// The k-th of n shapes is taken for the i-th member when it is one of the
+// member's `per` shapes in turn: together the members still meet every shape.
+bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
+    return (k + n - (i * per) % n) % n < per;
+}
+
+// Every method and static method with every shape (or perMember of them in
+// turn), every writable field with perField of the shapes' first values.
+std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::size_t perField) {
     std::vector<Case> out;
     const std::size_t n = shapes().size();
-    std::size_t memberIndex = 0;
+    std::size_t memberIndex = 0, fieldIndex = 0;
     for (const PopulatedWorld::Part& p : w.targets()) {
         const rt::Class* cls = p.object->getClass();
         if (!cls) continue;
-        std::vector<std::pair<std::string, bool>> members;
+        std::vector<std::pair<std::string, Case::Kind>> members;
         for (const std::string& m : cls->methodNames()) {
             bool dup = false;
-            for (const auto& [n, s] : members) dup = dup || n == m;
-            if (!dup) members.push_back({m, false});
+            for (const auto& [name, kind] : members) dup = dup || name == m;
+            if (!dup) members.push_back({m, Case::Kind::Method});
         }
         for (const rt::Class* c = cls; c; c = c->base())
             for (const std::string& s : c->staticNames())
-                if (c->findStaticMethod(s)) members.push_back({s, true});
-        for (const auto& [m, s] : members) {
+                if (c->findStaticMethod(s)) members.push_back({s, Case::Kind::Static});
+        for (const auto& [m, kind] : members) {
             for (std::size_t k = 0; k < n; ++k)
-                if ((k + n - (memberIndex * perMember) % n) % n < perMember) out.push_back({p.label, m, s, k, 0});
+                if (taken(k, n, memberIndex, perMember)) out.push_back({kind, p.label, m, k, 0});
             ++memberIndex;
         }
+        std::vector<std::string> fields;
+        for (const std::string& f : cls->fieldNames()) {
+            const rt::FieldInfo* info = cls->findField(f);
+            bool dup = false;
+            for (const std::string& g : fields) dup = dup || g == f;
+            if (info && info->set && !dup) fields.push_back(f);
+        }
+        // A field takes a value, never the empty shape.
+        for (const std::string& f : fields) {
+            for (std::size_t k = 1; k < n; ++k)
+                if (taken(k - 1, n - 1, fieldIndex, perField)) out.push_back({Case::Kind::Field, p.label, f, k, 0});
+            ++fieldIndex;
+        }
     }
-    for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({"", "", false, 0, k});
+    for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({Case::Kind::Scenario, "", "", 0, k});
     return out;
 }
 
@@ -395,12 +433,20 @@ const rt::Class* staticOwner(const rt::Class* cls, const std::string& name) {
     return nullptr;
 }
 
+// again: the field is read back instead of written.
 void callOnce(PopulatedWorld& w, const Case& c, const rt::Ref<rt::Object>& on, const rt::Args& args,
-              const std::function<void(const std::string&)>& say) {
+              const std::function<void(const std::string&)>& say, bool again) {
     std::string list;
     for (std::size_t i = 0; i < args.size(); ++i) list += (i ? ", " : "") + w.describe(args[i]);
     try {
-        if (c.isStatic) {
+        if (c.kind == Case::Kind::Field && again) {
+            say(c.target + "." + c.member);
+            rt::Dynamic r = rt::getField(on, c.member);
+            (void)r;
+        } else if (c.kind == Case::Kind::Field) {
+            say(c.target + "." + c.member + " = " + w.describe(args.empty() ? rt::Dynamic() : args[0]));
+            rt::setField(on, c.member, args.empty() ? rt::Dynamic() : args[0]);
+        } else if (c.kind == Case::Kind::Static) {
             const rt::Class* owner = staticOwner(on->getClass(), c.member);
             say(owner->name() + "." + c.member + "(" + list + ")");
             rt::Dynamic r = rt::callStatic(*owner, c.member, args);
@@ -421,7 +467,7 @@ void callOnce(PopulatedWorld& w, const Case& c, const rt::Ref<rt::Object>& on, c
 void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const std::string&)>& say) {
     say("// the populated world of tests/sweep/world/PopulatedWorld.cpp, stepped 3 times;");
     say("// the sweep then holds only the world and what the call is given");
-    if (c.target.empty()) {
+    if (c.kind == Case::Kind::Scenario) {
         scenarios()[c.scenario].run(w, say);
         w.dropParts();
         say(teardownLine);
@@ -431,13 +477,13 @@ void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const st
     rt::Ref<rt::Object> on = w.part(c.target);
     rt::Args args = shapes()[c.shape].args(w, c.target);
     w.dropParts();
-    callOnce(w, c, on, args, say);
+    callOnce(w, c, on, args, say, false);
     say(teardownLine);
     w.destroyEveryBody();
     if (on == w.world()) return;
     say("world = null  // the world let go; the call again on what is still held");
     w.dropWorld();
-    callOnce(w, c, on, args, say);
+    callOnce(w, c, on, args, say, true);
 }
 
 // Exit statuses of a child besides its sanitizers' own.
@@ -478,8 +524,13 @@ void outOfTime(int) {
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    // The normal end: the sanitizers' leak check runs here.
-    std::exit(0);
+    // The normal end, less the class table's destruction, the same in every
+    // child and dearer than the case itself: the leak check runs first, with
+    // what the statics hold still reachable, as at the process's exit.
+#ifdef WG_SWEEP_ASAN
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(0);
 }
 
 struct Outcome {
@@ -531,16 +582,17 @@ Outcome runInChild(PopulatedWorld& w, const Case& c, int timeout, bool printing)
     std::string what;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
         what = "no end within " + std::to_string(timeout) + " s";
+    } else if (output.find("LeakSanitizer") != std::string::npos) {
+        what = "a leak at the child's exit";
+    } else if (output.find("Sanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos) {
+        what = "a sanitizer report";
     } else if (WIFSIGNALED(status)) {
         what = std::string("signal ") + strsignal(WTERMSIG(status));
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
         what = "an exception other than the runtime's escaped";
-    } else if (output.find("LeakSanitizer") != std::string::npos) {
-        what = "a leak at the child's exit";
-    } else if (WIFEXITED(status)) {
+    } else {
         what = "exit status " + std::to_string(WEXITSTATUS(status));
     }
-    if (reported && what.find("leak") == std::string::npos) what += what.empty() ? "a sanitizer report" : ", a sanitizer report";
     return {false, what, output};
 }
 
@@ -555,7 +607,7 @@ std::string head(const std::string& s, int lines) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: sweep_world [--shard K N] [--shapes-per-member M] [--timeout S] [--all] [--case ID]... [--list]\n");
+    std::fprintf(stderr, "usage: sweep_world [--shard K N] [--shapes-per-member M] [--shapes-per-field F] [--timeout S] [--all] [--only TEXT] [--case ID]... [--list]\n");
     return 2;
 }
 
@@ -566,7 +618,8 @@ int main(int argc, char** argv) {
     using namespace sweep_world;
     long shard = 0, shards = 1;
     int timeout = 30;
-    long perMember = 0;
+    long perMember = 0, perField = 0;
+    std::string only;
     bool all = false, list = false;
     std::vector<long> picked;
     for (int i = 1; i < argc; ++i) {
@@ -580,6 +633,10 @@ int main(int argc, char** argv) {
             picked.push_back(std::strtol(argv[++i], nullptr, 10));
         } else if (a == "--shapes-per-member" && i + 1 < argc) {
             perMember = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--shapes-per-field" && i + 1 < argc) {
+            perField = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else if (a == "--all") {
             all = true;
         } else if (a == "--list") {
@@ -588,17 +645,22 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || perMember < 0) return usage();
+    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || perMember < 0 || perField < 0) return usage();
     const std::size_t n = shapes().size();
     const std::size_t per = perMember == 0 || static_cast<std::size_t>(perMember) > n ? n : static_cast<std::size_t>(perMember);
 
+    com::brevant::registerEngineClasses();
     physics::registerPhysicsClasses();
     rt::runStaticInitializers();
     auto started = std::chrono::steady_clock::now();
     int findings = 0, ran = 0, skipped = 0;
     {
         PopulatedWorld world;
-        const std::vector<Case> every = cases(world, per);
+        const std::size_t fieldShapes = n - 1;
+        const std::size_t perF = perField == 0 || static_cast<std::size_t>(perField) > fieldShapes
+                                     ? fieldShapes
+                                     : static_cast<std::size_t>(perField);
+        const std::vector<Case> every = cases(world, per, perF);
         if (list) {
             for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
             return 0;
@@ -613,7 +675,8 @@ int main(int argc, char** argv) {
         }
         for (std::size_t id : run) {
             const Case& c = every[id];
-            const std::string shapeName = c.target.empty() ? "" : shapes()[c.shape].name;
+            if (!only.empty() && c.title().find(only) == std::string::npos) continue;
+            const std::string shapeName = c.kind == Case::Kind::Scenario ? "" : shapes()[c.shape].name;
             if (!all && picked.empty() && isKnown(c.target, c.member, shapeName)) {
                 ++skipped;
                 continue;
