@@ -1,0 +1,699 @@
+// The populated-world sweep: a physics world made by name (PopulatedWorld),
+// then every method (and static method) of one object of each kind the world
+// holds, called with each argument shape below, each call in a child process
+// forked from the built world. In the child the call runs, then the world is
+// stepped, every body destroyed one by one (a new body made after the first,
+// so its fixture takes the freed proxy node) and stepped again; the world is
+// let go and the same call made again on the target, which the child still
+// holds, as a script holds a variable; then the child lets go of everything,
+// the leak check runs, and it exits. During
+// the call the child holds only the world, the target and the arguments, so
+// what the world lets go is freed as it would be in a script.
+//
+// The runtime's own error (rt::TextError) is an expected outcome anywhere. A
+// finding is a child that crashes, is stopped by a sanitizer, leaks at its
+// exit, runs past its time, or lets another exception escape.
+//
+//   sweep_world [--shard K N] [--shapes-per-member M] [--shapes-per-field F] [--timeout S] [--all]
+//               [--only TEXT] [--case ID]... [--list]
+//
+// --shapes-per-member gives each method M of the shapes in turn (the
+// sanitizer pass, where a child costs several times more), --shapes-per-field
+// each writable field F of the shapes' first values (default: all); --shard runs every case whose number modulo N is K; --case runs the cases
+// named (printing each as a by-name sequence, and its child's output); --only
+// runs the cases whose title holds TEXT;
+// --list prints every case; --all runs the known open ones too.
+#include <execinfo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PopulatedWorld.h"
+#include "com/brevant/EngineClasses.h"
+#include "physics/PhysicsClasses.h"
+#include "runtime/Class.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WG_SWEEP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WG_SWEEP_ASAN 1
+#endif
+#ifdef WG_SWEEP_ASAN
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace sweep_world {
+namespace {
+
+// Faults found and not yet mended: the case is skipped (run with --all), each
+// naming its entry in the physics findings. Target, member, shape ("*": any).
+struct Known {
+    const char* target;
+    const char* member;
+    const char* shape;
+    const char* finding;
+};
+const Known knownOpen[] = {
+    {"world", "step", "huge", "physics.md, Sweep (world) W3: PhWorld.step with a huge iteration count"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+bool isKnown(const std::string& target, const std::string& member, const std::string& shape) {
+    for (const Known& k : knownOpen) {
+        if (!k.target) continue;
+        if (target == k.target && member == k.member && (std::string(k.shape) == "*" || shape == k.shape)) return true;
+    }
+    return false;
+}
+
+rt::Dynamic fn(bool answer) {
+    return rt::Dynamic(rt::Function([answer](const rt::Args&) { return rt::Dynamic(answer); }));
+}
+
+// An argument shape: the values given to a member, taken from the world.
+struct Shape {
+    const char* name;
+    std::function<rt::Args(PopulatedWorld&, const std::string& target)> args;
+};
+
+// The first n of the labelled parts that are not the target.
+rt::Args others(PopulatedWorld& w, const std::string& target, std::vector<std::string> labels, std::size_t n) {
+    rt::Args out;
+    for (const std::string& l : labels)
+        if (l != target && out.size() < n) out.push_back(rt::Dynamic(w.part(l)));
+    return out;
+}
+
+rt::Args with(rt::Args a, const rt::Args& tail) {
+    a.insert(a.end(), tail.begin(), tail.end());
+    return a;
+}
+
+rt::Dynamic box(PopulatedWorld& w) {
+    auto aabb = make("physics.collision.PhAABB");
+    rt::setField(aabb, "lowerBound", vec(-10, -10));
+    rt::setField(aabb, "upperBound", vec(10, 10));
+    w.name(rt::Dynamic(aabb), "aabb(-10,-10,10,10)");
+    return rt::Dynamic(aabb);
+}
+
+rt::Dynamic timeStep(PopulatedWorld& w) {
+    auto s = make("physics.dynamics.PhTimeStep");
+    rt::setField(s, "dt", 1.0 / 60);
+    rt::setField(s, "inv_dt", 60.0);
+    rt::setField(s, "dtRatio", 1.0);
+    rt::setField(s, "velocityIterations", 8);
+    rt::setField(s, "positionIterations", 3);
+    rt::setField(s, "warmStarting", true);
+    w.name(rt::Dynamic(s), "timeStep(1/60)");
+    return rt::Dynamic(s);
+}
+
+rt::Dynamic function(PopulatedWorld& w, bool answer) {
+    rt::Dynamic f = fn(answer);
+    w.name(f, answer ? "acceptAll" : "refuseAll");
+    return f;
+}
+
+// A callback that destroys the ball (touching the box and the ground) the
+// first time it is called, then answers true.
+rt::Dynamic destroyer(PopulatedWorld& w) {
+    std::weak_ptr<rt::Object> world = w.world();
+    std::weak_ptr<rt::Object> ball = w.part("ball");
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball](const rt::Args&) {
+        rt::Ref<rt::Object> wd = world.lock();
+        rt::Ref<rt::Object> b = ball.lock();
+        if (wd && b) {
+            try {
+                rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)});
+            } catch (const rt::TextError&) {
+            }
+        }
+        return rt::Dynamic(true);
+    }));
+    w.name(f, "destroyBallThenAccept");
+    return f;
+}
+
+rt::Dynamic named(PopulatedWorld& w, rt::Dynamic v, const char* label) {
+    w.name(v, label);
+    return v;
+}
+
+const std::vector<Shape>& shapes() {
+    static const double nan = std::numeric_limits<double>::quiet_NaN();
+    static const std::vector<Shape> list = {
+        {"nothing", [](PopulatedWorld&, const std::string&) { return rt::Args{}; }},
+        {"null", [](PopulatedWorld&, const std::string&) { return rt::Args(4); }},
+        {"zero", [](PopulatedWorld&, const std::string&) { return rt::Args(4, rt::Dynamic(0)); }},
+        {"minus one", [](PopulatedWorld&, const std::string&) { return rt::Args(4, rt::Dynamic(-1)); }},
+        {"NaN", [](PopulatedWorld&, const std::string&) { return rt::Args(4, rt::Dynamic(nan)); }},
+        {"huge",
+         [](PopulatedWorld&, const std::string&) {
+             return rt::Args{1e300, INT_MAX, -1e300, INT_MIN};
+         }},
+        {"plain", [](PopulatedWorld&, const std::string&) { return rt::Args{1.0 / 60, 8, 3, true}; }},
+        {"bodies",
+         [](PopulatedWorld& w, const std::string& t) {
+             return with(others(w, t, {"dynamic", "ball", "static", "kinematic"}, 2),
+                         {named(w, vec(0.5, 0.5), "vec(0.5,0.5)"), 1.0});
+         }},
+        {"fixtures",
+         [](PopulatedWorld& w, const std::string& t) {
+             // The ball's fixture touches the box fixture the target list holds.
+             rt::Args a{rt::Dynamic(named(w, rt::callMethod(w.part("ball"), "getFixtureList", {}), "ballFixture"))};
+             a.push_back(t == "fixture" ? named(w, rt::callMethod(w.part("static"), "getFixtureList", {}), "groundFixture")
+                                        : rt::Dynamic(w.part("fixture")));
+             return with(a, {named(w, vec(0.5, 0.5), "vec(0.5,0.5)"), 1.0});
+         }},
+        {"contacts",
+         [](PopulatedWorld& w, const std::string& t) {
+             return with(others(w, t, {"contact.PhPolygonContact", "contact.PhCircleContact",
+                                       "contact.PhPolyAndCircleContact"}, 2),
+                         {named(w, vec(0.5, 0.5), "vec(0.5,0.5)"), 1.0});
+         }},
+        {"joints",
+         [](PopulatedWorld& w, const std::string& t) {
+             return with(others(w, t, {"joint.revolute", "joint.prismatic", "joint.distance"}, 2),
+                         {named(w, vec(0.5, 0.5), "vec(0.5,0.5)"), 1.0});
+         }},
+        {"accepting",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{function(w, true), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
+        {"refusing",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{function(w, false), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
+        {"proxies",
+         [](PopulatedWorld& w, const std::string&) {
+             rt::Dynamic ball = rt::callMethod(w.part("ball"), "getFixtureList", {});
+             return rt::Args{named(w, rt::getField(w.part("fixture"), "m_proxy"), "fixtureProxy"),
+                             named(w, rt::getField(ball.object(), "m_proxy"), "ballProxy"), box(w),
+                             named(w, vec(0.5, 0.5), "vec(0.5,0.5)")};
+         }},
+        {"destroying",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{destroyer(w), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
+        {"other kinds",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{named(w, rt::Dynamic(make("physics.dynamics.PhDestructionListener")), "destructionListener"),
+                             rt::Dynamic(w.part("debugDraw")),
+                             named(w, rt::Dynamic(make("physics.dynamics.PhFilterData")), "filterData"),
+                             rt::Dynamic(w.part("actor"))};
+         }},
+        {"world parts",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{rt::Dynamic(w.world()), timeStep(w), box(w), rt::Dynamic(w.part("broadPhase"))};
+         }},
+    };
+    return list;
+}
+
+const char* const teardownLine =
+    "// teardown: step, destroy the first body, a new box where it was, step, every other body destroyed one by "
+    "one with a step after each, step";
+
+// Sequences the sweep also runs whole: bodies in contact merged and split, and
+// the world's contact factory given creation functions that answer what it
+// must not take.
+struct Scenario {
+    const char* name;
+    std::function<void(PopulatedWorld&, const std::function<void(const std::string&)>& say)> run;
+};
+
+rt::Dynamic invoke(PopulatedWorld& w, const std::function<void(const std::string&)>& say,
+                   const rt::Ref<rt::Object>& on, const std::string& member, const rt::Args& args) {
+    std::string line = w.describe(rt::Dynamic(on)) + "." + member + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + w.describe(args[i]);
+    say(line + ")");
+    try {
+        return rt::callMethod(on, member, args);
+    } catch (const rt::TextError& e) {
+        say(std::string("  -> TextError: ") + e.what());
+        return {};
+    }
+}
+
+// A creation function for the world's factory answering the contact given, held weakly.
+rt::Dynamic answering(PopulatedWorld& w, const rt::Ref<rt::Object>& contact, const char* label) {
+    std::weak_ptr<rt::Object> weak = contact;
+    rt::Dynamic f = rt::Dynamic(rt::Function([weak](const rt::Args&) { return rt::Dynamic(weak.lock()); }));
+    w.name(f, label);
+    return f;
+}
+
+void everyPair(PopulatedWorld& w, const std::function<void(const std::string&)>& say, const rt::Dynamic& create) {
+    auto factory = w.part("contactFactory");
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) invoke(w, say, factory, "addType", {create, rt::Dynamic(), a, b});
+}
+
+const std::vector<Scenario>& scenarios() {
+    using Say = std::function<void(const std::string&)>;
+    static const std::vector<Scenario> list = {
+        {"merge ball into dynamic", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("dynamic"), "merge", {rt::Dynamic(w.part("ball"))});
+         }},
+        {"merge dynamic into ball", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("ball"), "merge", {rt::Dynamic(w.part("dynamic"))});
+         }},
+        {"merge dynamic into static", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("static"), "merge", {rt::Dynamic(w.part("dynamic"))});
+         }},
+        {"merge kinematic into dynamic", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("dynamic"), "merge", {rt::Dynamic(w.part("kinematic"))});
+         }},
+        {"merge stacked into left (welded)", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("left"), "merge", {rt::Dynamic(w.part("stacked"))});
+         }},
+        {"split dynamic taking every fixture", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("dynamic"), "split", {function(w, true)});
+         }},
+        {"split static taking every fixture", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("static"), "split", {function(w, true)});
+         }},
+        {"split ball taking every fixture, then step", [](PopulatedWorld& w, const Say& say) {
+             invoke(w, say, w.part("ball"), "split", {function(w, true)});
+             invoke(w, say, w.world(), "step", {1.0 / 60, 8, 3});
+         }},
+        {"factory creates a pair answering a linked contact", [](PopulatedWorld& w, const Say& say) {
+             auto factory = w.part("contactFactory");
+             rt::Dynamic linked = answering(w, w.part("contact.PhPolygonContact"), "answerLinkedPolygonContact");
+             invoke(w, say, factory, "addType", {linked, rt::Dynamic(), 1, 1});
+             rt::Dynamic ground = named(w, rt::callMethod(w.part("static"), "getFixtureList", {}), "groundFixture");
+             invoke(w, say, factory, "create", {rt::Dynamic(w.part("fixture")), ground});
+         }},
+        {"world's new pairs answered a linked contact", [](PopulatedWorld& w, const Say& say) {
+             everyPair(w, say, answering(w, w.part("contact.PhPolygonContact"), "answerLinkedPolygonContact"));
+         }},
+        {"world's new pairs answered a contact of another kind", [](PopulatedWorld& w, const Say& say) {
+             auto fresh = invoke(w, say, w.part("contactFactory"), "create",
+                                 {named(w, rt::callMethod(w.part("ball"), "getFixtureList", {}), "ballFixture"),
+                                  rt::Dynamic(w.part("fixture"))});
+             if (fresh.isObject()) w.name(fresh, "freshContact");
+             everyPair(w, say, answering(w, fresh.object(), "answerFreshContact"));
+         }},
+        {"world's new pairs answered a pooled contact", [](PopulatedWorld& w, const Say& say) {
+             auto factory = w.part("contactFactory");
+             auto fresh = invoke(w, say, factory, "create",
+                                 {named(w, rt::callMethod(w.part("ball"), "getFixtureList", {}), "ballFixture"),
+                                  rt::Dynamic(w.part("fixture"))});
+             if (fresh.isObject()) w.name(fresh, "pooledContact");
+             invoke(w, say, factory, "destroy", {fresh});
+             everyPair(w, say, answering(w, fresh.object(), "answerPooledContact"));
+         }},
+        {"world's new pairs answered null", [](PopulatedWorld& w, const Say& say) {
+             everyPair(w, say, function(w, false));
+         }},
+        {"a contact the factory made, its body destroyed, then given back to the factory",
+         [](PopulatedWorld& w, const Say& say) {
+             auto factory = w.part("contactFactory");
+             rt::Ref<rt::Object> ball = w.part("ball");
+             rt::Dynamic fresh = invoke(w, say, factory, "create",
+                                        {named(w, rt::callMethod(ball, "getFixtureList", {}), "ballFixture"),
+                                         rt::Dynamic(w.part("fixture"))});
+             w.name(fresh, "freshContact");
+             w.dropParts();
+             invoke(w, say, w.world(), "destroyBody", {rt::Dynamic(ball)});
+             say("ball = null");
+             ball = nullptr;
+             invoke(w, say, factory, "destroy", {fresh});
+         }},
+        {"a contact the factory made: every member once its bodies and world are gone",
+         [](PopulatedWorld& w, const Say& say) {
+             rt::Dynamic fresh = invoke(w, say, w.part("contactFactory"), "create",
+                                        {named(w, rt::callMethod(w.part("ball"), "getFixtureList", {}), "ballFixture"),
+                                         rt::Dynamic(w.part("fixture"))});
+             if (!fresh.isObject() || !fresh.object()) return;
+             w.name(fresh, "freshContact");
+             w.dropParts();
+             say(teardownLine);
+             w.destroyEveryBody();
+             say("world = null");
+             w.dropWorld();
+             for (const std::string& m : fresh.object()->getClass()->methodNames())
+                 for (const rt::Args& a : {rt::Args{}, rt::Args(4)}) invoke(w, say, fresh.object(), m, a);
+         }},
+    };
+    return list;
+}
+
+// One call of the sweep: a member of a target with a shape, a field of a
+// target written with a shape's first value, or a scenario.
+struct Case {
+    enum class Kind { Method, Static, Field, Scenario };
+    Kind kind = Kind::Scenario;
+    std::string target;
+    std::string member;
+    std::size_t shape = 0;
+    std::size_t scenario = 0;
+
+    std::string title() const {
+        switch (kind) {
+            case Kind::Scenario: return std::string("scenario: ") + scenarios()[scenario].name;
+            case Kind::Static: return target + "::" + member + " (" + shapes()[shape].name + ")";
+            case Kind::Field: return target + "." + member + " = (" + shapes()[shape].name + ")";
+            default: return target + "." + member + " (" + shapes()[shape].name + ")";
+        }
+    }
+};
+
+// The k-th of n shapes is taken for the i-th member when it is one of the
+// member's `per` shapes in turn: together the members still meet every shape.
+bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
+    return (k + n - (i * per) % n) % n < per;
+}
+
+// Every method and static method with every shape (or perMember of them in
+// turn), every writable field with perField of the shapes' first values.
+std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::size_t perField) {
+    std::vector<Case> out;
+    const std::size_t n = shapes().size();
+    std::size_t memberIndex = 0, fieldIndex = 0;
+    for (const PopulatedWorld::Part& p : w.targets()) {
+        const rt::Class* cls = p.object->getClass();
+        if (!cls) continue;
+        std::vector<std::pair<std::string, Case::Kind>> members;
+        for (const std::string& m : cls->methodNames()) {
+            bool dup = false;
+            for (const auto& [name, kind] : members) dup = dup || name == m;
+            if (!dup) members.push_back({m, Case::Kind::Method});
+        }
+        for (const rt::Class* c = cls; c; c = c->base())
+            for (const std::string& s : c->staticNames())
+                if (c->findStaticMethod(s)) members.push_back({s, Case::Kind::Static});
+        for (const auto& [m, kind] : members) {
+            for (std::size_t k = 0; k < n; ++k)
+                if (taken(k, n, memberIndex, perMember)) out.push_back({kind, p.label, m, k, 0});
+            ++memberIndex;
+        }
+        std::vector<std::string> fields;
+        for (const std::string& f : cls->fieldNames()) {
+            const rt::FieldInfo* info = cls->findField(f);
+            bool dup = false;
+            for (const std::string& g : fields) dup = dup || g == f;
+            if (info && info->set && !dup) fields.push_back(f);
+        }
+        // A field takes a value, never the empty shape.
+        for (const std::string& f : fields) {
+            for (std::size_t k = 1; k < n; ++k)
+                if (taken(k - 1, n - 1, fieldIndex, perField)) out.push_back({Case::Kind::Field, p.label, f, k, 0});
+            ++fieldIndex;
+        }
+    }
+    for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({Case::Kind::Scenario, "", "", 0, k});
+    return out;
+}
+
+const rt::Class* staticOwner(const rt::Class* cls, const std::string& name) {
+    for (const rt::Class* c = cls; c; c = c->base())
+        if (c->findStaticMethod(name)) return c;
+    return nullptr;
+}
+
+// again: the field is read back instead of written.
+void callOnce(PopulatedWorld& w, const Case& c, const rt::Ref<rt::Object>& on, const rt::Args& args,
+              const std::function<void(const std::string&)>& say, bool again) {
+    std::string list;
+    for (std::size_t i = 0; i < args.size(); ++i) list += (i ? ", " : "") + w.describe(args[i]);
+    try {
+        if (c.kind == Case::Kind::Field && again) {
+            say(c.target + "." + c.member);
+            rt::Dynamic r = rt::getField(on, c.member);
+            (void)r;
+        } else if (c.kind == Case::Kind::Field) {
+            say(c.target + "." + c.member + " = " + w.describe(args.empty() ? rt::Dynamic() : args[0]));
+            rt::setField(on, c.member, args.empty() ? rt::Dynamic() : args[0]);
+        } else if (c.kind == Case::Kind::Static) {
+            const rt::Class* owner = staticOwner(on->getClass(), c.member);
+            say(owner->name() + "." + c.member + "(" + list + ")");
+            rt::Dynamic r = rt::callStatic(*owner, c.member, args);
+            (void)r;
+        } else {
+            say(c.target + "." + c.member + "(" + list + ")");
+            rt::Dynamic r = rt::callMethod(on, c.member, args);
+            (void)r;
+        }
+    } catch (const rt::TextError& e) {
+        say(std::string("  -> TextError: ") + e.what());
+    }
+}
+
+// The case in the child. A call holds only its target and its arguments (the
+// sweep lets go of the rest first); after the teardown the world is let go
+// too, and the same call made again on what the script still holds.
+void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const std::string&)>& say) {
+    say("// the populated world of tests/sweep/world/PopulatedWorld.cpp, stepped 3 times;");
+    say("// the sweep then holds only the world and what the call is given");
+    if (c.kind == Case::Kind::Scenario) {
+        scenarios()[c.scenario].run(w, say);
+        w.dropParts();
+        say(teardownLine);
+        w.destroyEveryBody();
+        return;
+    }
+    rt::Ref<rt::Object> on = w.part(c.target);
+    rt::Args args = shapes()[c.shape].args(w, c.target);
+    w.dropParts();
+    callOnce(w, c, on, args, say, false);
+    say(teardownLine);
+    w.destroyEveryBody();
+    if (on == w.world()) return;
+    say("world = null  // the world let go; the call again on what is still held");
+    w.dropWorld();
+    callOnce(w, c, on, args, say, true);
+}
+
+// Exit statuses of a child besides its sanitizers' own.
+constexpr int escapedException = 3;
+
+// A child past its time says where it was, then ends as the alarm ends it.
+void outOfTime(int) {
+    const char line[] = "no end in time; the child was at:\n";
+    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)ignored;
+#ifdef WG_SWEEP_ASAN
+    __sanitizer_print_stack_trace();
+#else
+    void* frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
+#endif
+    signal(SIGALRM, SIG_DFL);
+    raise(SIGALRM);
+}
+
+[[noreturn]] void child(PopulatedWorld& w, const Case& c, int timeout, bool printing) {
+    signal(SIGALRM, outOfTime);
+    alarm(static_cast<unsigned>(timeout));
+    auto say = [printing](const std::string& line) {
+        if (printing) std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    try {
+        runCase(w, c, say);
+        w.release();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "an exception escaped: %s\n", e.what());
+        std::fflush(stderr);
+        std::_Exit(escapedException);
+    } catch (...) {
+        std::fprintf(stderr, "an exception escaped\n");
+        std::fflush(stderr);
+        std::_Exit(escapedException);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The normal end, less the class table's destruction, the same in every
+    // child and dearer than the case itself: the leak check runs first, with
+    // what the statics hold still reachable, as at the process's exit.
+#ifdef WG_SWEEP_ASAN
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(0);
+}
+
+struct Outcome {
+    bool clean;
+    std::string what;
+    std::string output;
+};
+
+Outcome runInChild(PopulatedWorld& w, const Case& c, int timeout, bool printing) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
+        std::exit(2);
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[1]);
+        child(w, c, timeout, printing);
+    }
+    close(fds[1]);
+    std::string output;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0) {
+            output.append(buf, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool reported = output.find("Sanitizer") != std::string::npos ||
+                          output.find("runtime error:") != std::string::npos;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported) return {true, "", output};
+    std::string what;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        what = "no end within " + std::to_string(timeout) + " s";
+    } else if (output.find("LeakSanitizer") != std::string::npos) {
+        what = "a leak at the child's exit";
+    } else if (output.find("Sanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos) {
+        what = "a sanitizer report";
+    } else if (WIFSIGNALED(status)) {
+        what = std::string("signal ") + strsignal(WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
+        what = "an exception other than the runtime's escaped";
+    } else {
+        what = "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    return {false, what, output};
+}
+
+// The first lines of a child's output: the top of a sanitizer's report.
+std::string head(const std::string& s, int lines) {
+    std::size_t at = 0;
+    for (int n = 0; n < lines && at != std::string::npos; ++n) {
+        at = s.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? s : s.substr(0, at) + "  ...\n";
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: sweep_world [--shard K N] [--shapes-per-member M] [--shapes-per-field F] [--timeout S] [--all] [--only TEXT] [--case ID]... [--list]\n");
+    return 2;
+}
+
+} // namespace
+} // namespace sweep_world
+
+int main(int argc, char** argv) {
+    using namespace sweep_world;
+    long shard = 0, shards = 1;
+    int timeout = 30;
+    long perMember = 0, perField = 0;
+    std::string only;
+    bool all = false, list = false;
+    std::vector<long> picked;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--shard" && i + 2 < argc) {
+            shard = std::strtol(argv[++i], nullptr, 10);
+            shards = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--timeout" && i + 1 < argc) {
+            timeout = std::atoi(argv[++i]);
+        } else if (a == "--case" && i + 1 < argc) {
+            picked.push_back(std::strtol(argv[++i], nullptr, 10));
+        } else if (a == "--shapes-per-member" && i + 1 < argc) {
+            perMember = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--shapes-per-field" && i + 1 < argc) {
+            perField = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else if (a == "--all") {
+            all = true;
+        } else if (a == "--list") {
+            list = true;
+        } else {
+            return usage();
+        }
+    }
+    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || perMember < 0 || perField < 0) return usage();
+    const std::size_t n = shapes().size();
+    const std::size_t per = perMember == 0 || static_cast<std::size_t>(perMember) > n ? n : static_cast<std::size_t>(perMember);
+
+    com::brevant::registerEngineClasses();
+    physics::registerPhysicsClasses();
+    rt::runStaticInitializers();
+    auto started = std::chrono::steady_clock::now();
+    int findings = 0, ran = 0, skipped = 0;
+    {
+        PopulatedWorld world;
+        const std::size_t fieldShapes = n - 1;
+        const std::size_t perF = perField == 0 || static_cast<std::size_t>(perField) > fieldShapes
+                                     ? fieldShapes
+                                     : static_cast<std::size_t>(perField);
+        const std::vector<Case> every = cases(world, per, perF);
+        if (list) {
+            for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
+            return 0;
+        }
+        std::vector<std::size_t> run;
+        if (!picked.empty()) {
+            for (long id : picked)
+                if (id >= 0 && static_cast<std::size_t>(id) < every.size()) run.push_back(static_cast<std::size_t>(id));
+        } else {
+            for (std::size_t i = static_cast<std::size_t>(shard); i < every.size(); i += static_cast<std::size_t>(shards))
+                run.push_back(i);
+        }
+        for (std::size_t id : run) {
+            const Case& c = every[id];
+            if (!only.empty() && c.title().find(only) == std::string::npos) continue;
+            const std::string shapeName = c.kind == Case::Kind::Scenario ? "" : shapes()[c.shape].name;
+            if (!all && picked.empty() && isKnown(c.target, c.member, shapeName)) {
+                ++skipped;
+                continue;
+            }
+            ++ran;
+            Outcome o = runInChild(world, c, timeout, !picked.empty());
+            if (!picked.empty()) std::printf("case %zu: %s\n%s", id, c.title().c_str(), o.output.c_str());
+            if (o.clean) continue;
+            ++findings;
+            std::printf("FINDING case %zu: %s: %s\n%s\n", id, c.title().c_str(), o.what.c_str(),
+                        picked.empty() ? head(o.output, 40).c_str() : "");
+            std::fflush(stdout);
+        }
+        world.release();
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("sweep_world shard %ld/%ld: %d cases run, %d known open skipped, %d findings, %.1f s\n", shard, shards,
+                ran, skipped, findings, seconds);
+    return findings ? 1 : 0;
+}
