@@ -14,9 +14,10 @@
 //   4. every method is called with no argument, then with one null, then with
 //      one object of another class; the steps run once more, and the object
 //      is dropped;
-//   5. one is made again, what its fields hold (objects, functions, the first
-//      of a list) is kept and the object dropped: each kept object's methods
-//      and each kept function are called, its owner gone.
+//   5. one is made again; what its fields hold (objects, functions, the first
+//      of a list) and what its methods answer is kept and the object dropped:
+//      each kept object's methods and each kept function are called, its
+//      owner gone.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
 // a serialised text makes it).
@@ -289,12 +290,15 @@ private:
     // What a new one's fields hold (objects, functions, the first few of a
     // list), kept while the object itself is dropped: each kept object's
     // methods, and each function, then meet an owner that is gone.
+    static constexpr std::size_t maxKept = 256;
+
     void heldAlone(const std::vector<std::string>& steps) {
         rt::Ref<rt::Object> obj = make();
         if (!obj) return;
         afterward(obj, steps, {}, "made again");
         std::vector<std::pair<std::string, rt::Dynamic>> kept;
         auto keep = [&](const std::string& at, const rt::Dynamic& v) {
+            if (v.isObject() && v.object() == obj) return;
             if ((v.isObject() && v.object()->getClass()) || v.isFunction()) kept.push_back({at, v});
         };
         for (const std::string& f : cls_.fieldNames()) {
@@ -304,7 +308,13 @@ private:
                 for (int i = 0; i < v.array()->length() && i < 8; ++i)
                     keep(f + "[" + std::to_string(i) + "]", v.array()->get(i));
         }
-        doing("%s: made again and dropped, what its fields held kept", name_.c_str());
+        // And what its methods answer: handles into it, as a script gets them.
+        for (const std::string& m : cls_.methodNames()) {
+            if (skipped(&cls_, m) || kept.size() >= maxKept) continue;
+            doing("%s: made again, %s() kept", name_.c_str(), m.c_str());
+            guarded([&] { keep(m + "()", rt::callMethod(obj, m, {})); });
+        }
+        doing("%s: made again and dropped, what its fields held and its methods answered kept", name_.c_str());
         obj = nullptr;
         for (const auto& entry : kept) {
             const std::string& at = entry.first;
