@@ -1,16 +1,17 @@
 // Every registered class made by name with nothing else holding what it links,
 // each in a child process of its own, so one fault does not hide the next:
 //
-//   1. the object is made by name (its constructor with no arguments, else
-//      empty); a behaviour is given an actor made for it and dropped at once,
-//      so the behaviour's field is the actor's only holder;
+//   1. the object is made by name, by its constructor with no arguments; a
+//      behaviour is given an actor made for it and dropped at once, so the
+//      behaviour's field is the actor's only holder;
 //   2. its step-like methods run once (init, update, onUpdate, draw, the
 //      custom events...), so whatever they cache is cached;
 //   3. each writable field is written null, then with a fresh object of
-//      another class (held by the field alone); after each write that let go
-//      of an object or linked one, the step-like methods run again, then every
-//      other method with no argument: a cached pointer to what the field held
-//      is followed here;
+//      another class, then (when it held an object) with an empty one of the
+//      class it held and null again, each object held by the field alone;
+//      after each write that let go of an object or linked one, the step-like
+//      methods run again, then every other method with no argument: a cached
+//      pointer to what the field held is followed here;
 //   4. every method is called with no argument, then with one null, then with
 //      one object of another class; the steps run once more, and the object
 //      is dropped;
@@ -20,12 +21,13 @@
 //      owner gone.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
-// a serialised text makes it).
+// a serialised text makes it, a behaviour with no actor).
 //
 // An rt::TextError is the runtime's by-name refusal, an expected outcome. A
 // crash, a sanitizer report, a leak (LeakSanitizer at the child's normal exit),
 // a hang (a time limit per child) or another exception escaping is a finding:
-// the parent prints one line per failing class, naming what it was doing.
+// the parent prints one line per failing class (and way it was made), naming
+// what the child was doing.
 //
 //   sweep_alone [--shard K N] [--timeout S] [--times] [--known]
 //                                             classes K, K+N, K+2N... (default: all);
@@ -81,6 +83,9 @@ struct Skip {
 };
 
 // What cannot run in a test process: it leaves the process or its machine.
+// Each is a static today, which this sweep does not call; they stay listed so
+// a member of the same name is stepped round too. Everything else runs on the
+// headless platform (no window, no sound device, the virtual clock).
 const Skip cannotRun[] = {
     {"com.brevant.behavior.Script", "openURLInBrowser", "opens the desktop's browser"},
     {"com.brevant.behavior.Script", "defaultURLHandler", "opens the desktop's browser"},
