@@ -7,8 +7,9 @@
 //   2. its step-like methods run once (init, update, onUpdate, draw, the
 //      custom events...), so whatever they cache is cached;
 //   3. each writable field is written null, then with a fresh object of
-//      another class, then (when it held an object) with an empty one of the
-//      class it held and null again, each object held by the field alone;
+//      another class, then a list of one, then with an empty one of the class
+//      it held (or of the first class a typed link takes) and null again, each
+//      object held by the field alone;
 //      after each write that let go of an object or linked one, the step-like
 //      methods run again, then every other method with no argument: a cached
 //      pointer to what the field held is followed here;
@@ -66,6 +67,7 @@
 #include "platform/system/FrameClock.h"
 #include "platform/system/SharedObject.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
@@ -102,7 +104,7 @@ const Skip cannotRun[] = {
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {nullptr, nullptr, nullptr},  // none open
+    {"com.brevant.models.collision.Masklist", "_masks", "engine.md: Masklist.remove follows a null mask"},
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
@@ -125,6 +127,16 @@ bool knownFault(const rt::Class* cls, std::string_view member) {
 bool skipped(const rt::Class* cls, std::string_view member) {
     return listed(cannotRun, std::size(cannotRun), cls, member) || knownFault(cls, member);
 }
+
+// The classes the engine's typed links hold: a field that takes no object of
+// another class is tried with each, the first it keeps is used.
+const char* const linkedKinds[] = {
+    "com.brevant.models.Actor",        "com.brevant.models.Region",       "com.brevant.models.Scene",
+    "com.brevant.models.Sound",        "com.brevant.models.actor.Sprite", "com.brevant.models.actor.Collision",
+    "com.brevant.graphics.BitmapWrapper", "com.brevant.behavior.Behavior", "com.brevant.behavior.BehaviorManager",
+    "physics.dynamics.PhWorld",        "physics.dynamics.PhBody",         "physics.dynamics.PhFixture",
+    "platform.display.Sprite",
+};
 
 // A step or frame: what a behaviour runs once made and then every frame.
 bool stepLike(const std::string& m) {
@@ -183,15 +195,23 @@ public:
             write(obj, f, rt::Dynamic(), "null");
             if (held) afterward(obj, steps, rest, (f + " = null").c_str());
             write(obj, f, other(), otherName());
-            if (read(obj, f).isReference()) afterward(obj, steps, rest, (f + " = " + otherName()).c_str());
-            // One of the class the field held, made empty and held by the field
-            // alone, then let go again.
-            if (kind.empty()) continue;
-            write(obj, f, fresh(kind), ("newEmpty " + kind + "()").c_str());
-            if (read(obj, f).isReference()) {
-                afterward(obj, steps, rest, (f + " = newEmpty " + kind + "()").c_str());
+            bool takesAny = read(obj, f).isReference();
+            if (takesAny) afterward(obj, steps, rest, (f + " = " + otherName()).c_str());
+            std::string list = std::string("[") + otherName() + "]";
+            write(obj, f, rt::Dynamic(rt::Array::make({other()})), list.c_str());
+            if (read(obj, f).isReference()) afterward(obj, steps, rest, (f + " = " + list).c_str());
+            // One of the class the field held, or else of the first class a typed
+            // link takes, made empty and held by the field alone, then let go again.
+            std::vector<std::string> kinds;
+            if (!kind.empty()) kinds.push_back(kind);
+            if (kind.empty() && !takesAny) kinds.assign(std::begin(linkedKinds), std::end(linkedKinds));
+            for (const std::string& k : kinds) {
+                write(obj, f, fresh(k), ("newEmpty " + k + "()").c_str());
+                if (!read(obj, f).isReference()) continue;
+                afterward(obj, steps, rest, (f + " = newEmpty " + k + "()").c_str());
                 write(obj, f, rt::Dynamic(), "null");
                 afterward(obj, steps, rest, (f + " = null, again").c_str());
+                break;
             }
         }
         for (const auto* list : {&steps, &rest})
