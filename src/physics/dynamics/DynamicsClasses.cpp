@@ -439,8 +439,12 @@ void registerContactGraph() {
 // The world the manager lives in (a manager made by name has none).
 PhWorld* worldOf(const PhContactManager& m) { return rt::liveAs<PhWorld>(m.m_world); }
 
+// The manager of a world that is not stepping or pairing its fixtures: by name nothing walks or
+// changes its contacts while they are being walked.
 PhContactManager& withWorld(PhContactManager& m, const char* routine) {
-    if (!worldOf(m)) throw rt::TextError(std::string(routine) + ": the manager has no world");
+    const PhWorld* world = worldOf(m);
+    if (!world) throw rt::TextError(std::string(routine) + ": the manager has no world");
+    if (world->isLocked()) rt::memberError(routine, "the world is locked: it is stepping or pairing its fixtures");
     return m;
 }
 
@@ -654,13 +658,14 @@ void registerIsland() {
         .method("clear", &PhIsland::clear)
         .rawMethod("solve",
                    [](PhIsland& i, const rt::Args& a) {
-                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhIsland.solve");
+                       const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhIsland.solve"), "PhIsland.solve");
                        ready(i, "PhIsland.solve").solve(step, value<PhVec2>(a, 1), flag(a, 2));
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhIsland& i, const rt::Args& a) {
-                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhIsland.solveTOI");
+                       const PhTimeStep& step =
+                           stepByName(required<PhTimeStep>(a, 0, "PhIsland.solveTOI"), "PhIsland.solveTOI");
                        ready(i, "PhIsland.solveTOI").solveTOI(step);
                        return rt::Dynamic();
                    })
