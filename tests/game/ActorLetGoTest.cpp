@@ -111,4 +111,33 @@ TEST_F(ActorLetGoTest, ABehaviourWhoseActorIsWrittenNullFollowsNoFreedActor) {
     }
 }
 
+// A behaviour's shout by name, answered by a function that writes the
+// behaviour's "actor" null: the actor, which only the behaviour held, stays
+// whole until the shout has visited its behaviours, and goes after.
+TEST_F(ActorLetGoTest, AShoutAnsweredByLettingTheActorGoEndsWhole) {
+    auto owner = std::make_shared<Actor>();
+    std::weak_ptr<Actor> gone = owner;
+    rt::Ref<rt::Object> gap =
+        rt::createInstance("scripts.Design_111_111_GAP", {0, rt::Dynamic(rt::Ref<rt::Object>(owner)), rt::Dynamic()});
+    auto wrapper = std::make_shared<Behavior>();
+    wrapper->enabled = true;
+    wrapper->name = "GAP";
+    wrapper->script = std::dynamic_pointer_cast<Script>(gap);
+    owner->behaviors = std::make_shared<com::brevant::behavior::BehaviorManager>();
+    owner->behaviors->add(wrapper);
+    // A second behaviour for the shout to visit after the first answered.
+    auto second = std::make_shared<Behavior>();
+    second->name = "OTHER";
+    owner->behaviors->add(second);
+    std::weak_ptr<rt::Object> weak = gap;
+    rt::setField(gap, "_imgInstIcon", rt::Function([weak](const rt::Args&) {
+                     if (auto g = weak.lock()) rt::setField(g, "actor", rt::Dynamic());
+                     return rt::Dynamic();
+                 }));
+    owner.reset();
+    EXPECT_NO_THROW(rt::callMethod(gap, "shout", {"_imgInstIcon", rt::Dynamic()}));
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(rt::getField(gap, "actor").isNull());
+}
+
 }  // namespace

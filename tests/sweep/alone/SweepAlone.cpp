@@ -1,30 +1,34 @@
 // Every registered class made by name with nothing else holding what it links,
 // each in a child process of its own, so one fault does not hide the next:
 //
-//   1. the object is made by name (its constructor with no arguments, else
-//      empty); a behaviour is given an actor made for it and dropped at once,
-//      so the behaviour's field is the actor's only holder;
+//   1. the object is made by name, by its constructor with no arguments; a
+//      behaviour is given an actor made for it and dropped at once, so the
+//      behaviour's field is the actor's only holder;
 //   2. its step-like methods run once (init, update, onUpdate, draw, the
 //      custom events...), so whatever they cache is cached;
 //   3. each writable field is written null, then with a fresh object of
-//      another class (held by the field alone); after each write that let go
-//      of an object or linked one, the step-like methods run again, then every
-//      other method with no argument: a cached pointer to what the field held
-//      is followed here;
+//      another class, then a list of one, then with an empty one of the class
+//      it held (or of the first class a typed link takes) and null again, each
+//      object held by the field alone;
+//      after each write that let go of an object or linked one, the step-like
+//      methods run again, then every other method with no argument: a cached
+//      pointer to what the field held is followed here;
 //   4. every method is called with no argument, then with one null, then with
 //      one object of another class; the steps run once more, and the object
 //      is dropped;
-//   5. one is made again, what its fields hold (objects, functions, the first
-//      of a list) is kept and the object dropped: each kept object's methods
-//      and each kept function are called, its owner gone.
+//   5. one is made again; what its fields hold (objects, functions, the first
+//      of a list) and what its methods answer is kept and the object dropped:
+//      each kept object's methods and each kept function are called, its
+//      owner gone.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
-// a serialised text makes it).
+// a serialised text makes it, a behaviour with no actor).
 //
 // An rt::TextError is the runtime's by-name refusal, an expected outcome. A
 // crash, a sanitizer report, a leak (LeakSanitizer at the child's normal exit),
 // a hang (a time limit per child) or another exception escaping is a finding:
-// the parent prints one line per failing class, naming what it was doing.
+// the parent prints one line per failing class (and way it was made), naming
+// what the child was doing.
 //
 //   sweep_alone [--shard K N] [--timeout S] [--times] [--known]
 //                                             classes K, K+N, K+2N... (default: all);
@@ -63,6 +67,7 @@
 #include "platform/system/FrameClock.h"
 #include "platform/system/SharedObject.h"
 #include "platform/tween/Tweener.h"
+#include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
@@ -80,6 +85,9 @@ struct Skip {
 };
 
 // What cannot run in a test process: it leaves the process or its machine.
+// Each is a static today, which this sweep does not call; they stay listed so
+// a member of the same name is stepped round too. Everything else runs on the
+// headless platform (no window, no sound device, the virtual clock).
 const Skip cannotRun[] = {
     {"com.brevant.behavior.Script", "openURLInBrowser", "opens the desktop's browser"},
     {"com.brevant.behavior.Script", "defaultURLHandler", "opens the desktop's browser"},
@@ -96,7 +104,7 @@ const Skip cannotRun[] = {
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {nullptr, nullptr, nullptr},  // none open
+    {"com.brevant.models.collision.Masklist", "_masks", "engine.md: Masklist.remove follows a null mask"},
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
@@ -119,6 +127,16 @@ bool knownFault(const rt::Class* cls, std::string_view member) {
 bool skipped(const rt::Class* cls, std::string_view member) {
     return listed(cannotRun, std::size(cannotRun), cls, member) || knownFault(cls, member);
 }
+
+// The classes the engine's typed links hold: a field that takes no object of
+// another class is tried with each, the first it keeps is used.
+const char* const linkedKinds[] = {
+    "com.brevant.models.Actor",        "com.brevant.models.Region",       "com.brevant.models.Scene",
+    "com.brevant.models.Sound",        "com.brevant.models.actor.Sprite", "com.brevant.models.actor.Collision",
+    "com.brevant.graphics.BitmapWrapper", "com.brevant.behavior.Behavior", "com.brevant.behavior.BehaviorManager",
+    "physics.dynamics.PhWorld",        "physics.dynamics.PhBody",         "physics.dynamics.PhFixture",
+    "platform.display.Sprite",
+};
 
 // A step or frame: what a behaviour runs once made and then every frame.
 bool stepLike(const std::string& m) {
@@ -177,15 +195,23 @@ public:
             write(obj, f, rt::Dynamic(), "null");
             if (held) afterward(obj, steps, rest, (f + " = null").c_str());
             write(obj, f, other(), otherName());
-            if (read(obj, f).isReference()) afterward(obj, steps, rest, (f + " = " + otherName()).c_str());
-            // One of the class the field held, made empty and held by the field
-            // alone, then let go again.
-            if (kind.empty()) continue;
-            write(obj, f, fresh(kind), ("newEmpty " + kind + "()").c_str());
-            if (read(obj, f).isReference()) {
-                afterward(obj, steps, rest, (f + " = newEmpty " + kind + "()").c_str());
+            bool takesAny = read(obj, f).isReference();
+            if (takesAny) afterward(obj, steps, rest, (f + " = " + otherName()).c_str());
+            std::string list = std::string("[") + otherName() + "]";
+            write(obj, f, rt::Dynamic(rt::Array::make({other()})), list.c_str());
+            if (read(obj, f).isReference()) afterward(obj, steps, rest, (f + " = " + list).c_str());
+            // One of the class the field held, or else of the first class a typed
+            // link takes, made empty and held by the field alone, then let go again.
+            std::vector<std::string> kinds;
+            if (!kind.empty()) kinds.push_back(kind);
+            if (kind.empty() && !takesAny) kinds.assign(std::begin(linkedKinds), std::end(linkedKinds));
+            for (const std::string& k : kinds) {
+                write(obj, f, fresh(k), ("newEmpty " + k + "()").c_str());
+                if (!read(obj, f).isReference()) continue;
+                afterward(obj, steps, rest, (f + " = newEmpty " + k + "()").c_str());
                 write(obj, f, rt::Dynamic(), "null");
                 afterward(obj, steps, rest, (f + " = null, again").c_str());
+                break;
             }
         }
         for (const auto* list : {&steps, &rest})
@@ -289,12 +315,15 @@ private:
     // What a new one's fields hold (objects, functions, the first few of a
     // list), kept while the object itself is dropped: each kept object's
     // methods, and each function, then meet an owner that is gone.
+    static constexpr std::size_t maxKept = 256;
+
     void heldAlone(const std::vector<std::string>& steps) {
         rt::Ref<rt::Object> obj = make();
         if (!obj) return;
         afterward(obj, steps, {}, "made again");
         std::vector<std::pair<std::string, rt::Dynamic>> kept;
         auto keep = [&](const std::string& at, const rt::Dynamic& v) {
+            if (v.isObject() && v.object() == obj) return;
             if ((v.isObject() && v.object()->getClass()) || v.isFunction()) kept.push_back({at, v});
         };
         for (const std::string& f : cls_.fieldNames()) {
@@ -304,7 +333,13 @@ private:
                 for (int i = 0; i < v.array()->length() && i < 8; ++i)
                     keep(f + "[" + std::to_string(i) + "]", v.array()->get(i));
         }
-        doing("%s: made again and dropped, what its fields held kept", name_.c_str());
+        // And what its methods answer: handles into it, as a script gets them.
+        for (const std::string& m : cls_.methodNames()) {
+            if (skipped(&cls_, m) || kept.size() >= maxKept) continue;
+            doing("%s: made again, %s() kept", name_.c_str(), m.c_str());
+            guarded([&] { keep(m + "()", rt::callMethod(obj, m, {})); });
+        }
+        doing("%s: made again and dropped, what its fields held and its methods answered kept", name_.c_str());
         obj = nullptr;
         for (const auto& entry : kept) {
             const std::string& at = entry.first;
