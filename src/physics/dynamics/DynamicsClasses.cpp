@@ -417,6 +417,18 @@ void registerContactGraph() {
             if (linked(k)) throw rt::TextError("PhContactFactory.destroy: the contact is in a world");
             if (!f.made(&k)) throw rt::TextError("PhContactFactory.destroy: the contact is not one this factory made");
             if (f.pooled(&k)) throw rt::TextError("PhContactFactory.destroy: the contact is already pooled");
+            // Pooling wakes the fixtures' bodies: each is followed only while it lives, and held.
+            std::vector<rt::Ref<rt::Object>> held;
+            for (PhFixture* fixture : {k.m_fixtureA, k.m_fixtureB}) {
+                if (!fixture) continue;
+                rt::Ref<PhFixture> live = rt::lockAs<PhFixture>(fixture);
+                rt::Ref<PhBody> body = live && live->m_body ? rt::lockAs<PhBody>(live->m_body) : nullptr;
+                if (!live || (live->m_body && !body)) {
+                    rt::memberError("PhContactFactory.destroy", "a fixture of the contact or its body is gone");
+                }
+                held.push_back(live);
+                held.push_back(body);
+            }
             f.destroy(&k);
             return rt::Dynamic();
         });
@@ -424,8 +436,15 @@ void registerContactGraph() {
 
 // ---- contact manager ----
 
+// The world the manager lives in (a manager made by name has none).
+PhWorld* worldOf(const PhContactManager& m) { return rt::liveAs<PhWorld>(m.m_world); }
+
+// The manager of a world that is not stepping or pairing its fixtures: by name nothing walks or
+// changes its contacts while they are being walked.
 PhContactManager& withWorld(PhContactManager& m, const char* routine) {
-    if (!m.m_world) throw rt::TextError(std::string(routine) + ": the manager has no world");
+    const PhWorld* world = worldOf(m);
+    if (!world) throw rt::TextError(std::string(routine) + ": the manager has no world");
+    if (world->isLocked()) rt::memberError(routine, "the world is locked: it is stepping or pairing its fixtures");
     return m;
 }
 
@@ -463,7 +482,10 @@ void registerContactManager() {
                 m.setContactListener(listener, std::move(held));
             })
         .property("m_contactFactory",
-                  [](PhContactManager& m) { return m.m_world ? member(*m.m_world, &m.m_contactFactory) : rt::Dynamic(); })
+                  [](PhContactManager& m) {
+                      PhWorld* world = worldOf(m);
+                      return world ? member(*world, &m.m_contactFactory) : rt::Dynamic();
+                  })
         .field("m_allocator", &PhContactManager::m_allocator)
         // A manager made by name has no world to keep its contacts in.
         .rawMethod("addPair",
@@ -502,7 +524,8 @@ void registerContactManager() {
 
 template <class T>
 rt::Dynamic ownedBy(const rt::Object* owner, T* m) {
-    return owner ? member(*owner, m) : rt::Dynamic();
+    const rt::Object* live = rt::liveAs<rt::Object>(owner);
+    return live ? member(*live, m) : rt::Dynamic();
 }
 
 [[noreturn]] void notReady(const char* routine, const std::string& what) {
@@ -522,7 +545,7 @@ PhContactListener* islandListener(const PhIsland& i) {
     if (i.m_heldListener && crossed<PhContactListener>(rt::Args{rt::Dynamic(i.m_heldListener)}, 0) == i.m_listener) {
         return i.m_listener;
     }
-    const auto* world = dynamic_cast<const PhWorld*>(i.m_owner);
+    const PhWorld* world = rt::liveAs<PhWorld>(i.m_owner);
     if (world && world->m_contactManager.m_contactListener == i.m_listener) return i.m_listener;
     return nullptr;
 }
@@ -635,13 +658,14 @@ void registerIsland() {
         .method("clear", &PhIsland::clear)
         .rawMethod("solve",
                    [](PhIsland& i, const rt::Args& a) {
-                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhIsland.solve");
+                       const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhIsland.solve"), "PhIsland.solve");
                        ready(i, "PhIsland.solve").solve(step, value<PhVec2>(a, 1), flag(a, 2));
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhIsland& i, const rt::Args& a) {
-                       const PhTimeStep& step = required<PhTimeStep>(a, 0, "PhIsland.solveTOI");
+                       const PhTimeStep& step =
+                           stepByName(required<PhTimeStep>(a, 0, "PhIsland.solveTOI"), "PhIsland.solveTOI");
                        ready(i, "PhIsland.solveTOI").solveTOI(step);
                        return rt::Dynamic();
                    })

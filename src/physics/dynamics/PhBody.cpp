@@ -611,7 +611,16 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         .method("isAwake", &PhBody::isAwake)
         .method("setFixedRotation", &PhBody::setFixedRotation)
         .method("isFixedRotation", &PhBody::isFixedRotation)
-        .method("setActive", &PhBody::setActive)
+        // Its proxies and contacts go or come: not while the world walks them in its step.
+        .rawMethod("setActive",
+                   [](PhBody& b, const rt::Args& a) {
+                       const PhWorld* world = rt::liveAs<PhWorld>(b.m_world);
+                       if (world && world->isLocked()) {
+                           rt::memberError("PhBody.setActive", "the world is locked: it is stepping or pairing its fixtures");
+                       }
+                       b.setActive(flag(a, 0));
+                       return rt::Dynamic();
+                   })
         .method("isActive", &PhBody::isActive)
         .method("isSleepingAllowed", &PhBody::isSleepingAllowed)
         .method("getFixtureList", &PhBody::getFixtureList)

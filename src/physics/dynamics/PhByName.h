@@ -65,6 +65,26 @@ T* interfaceArg(const rt::Args& a, std::size_t i, const char* routine, rt::Ref<r
     return t;
 }
 
+// A step's iteration counts by name: each iteration walks the whole island, so a count past this
+// would stall the game for hours.
+constexpr int32_t MAX_ITERATIONS_BY_NAME = 1 << 12;
+
+inline int32_t iterationsByName(int32_t count, const char* member) {
+    if (count > MAX_ITERATIONS_BY_NAME) {
+        rt::memberError(member, "iteration count " + std::to_string(count) + " is above " +
+                                    std::to_string(MAX_ITERATIONS_BY_NAME));
+    }
+    return count;
+}
+
+// The same for a time step given by name (PhTimeStep).
+template <class Step>
+const Step& stepByName(const Step& step, const char* member) {
+    iterationsByName(step.velocityIterations, member);
+    iterationsByName(step.positionIterations, member);
+    return step;
+}
+
 // A link the engine keeps: read by name, never written.
 [[noreturn]] inline void readOnlyLink(const char* member) { rt::readOnlyError(member, rt::engineLinkReason); }
 

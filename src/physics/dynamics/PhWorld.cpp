@@ -361,6 +361,13 @@ void PhWorld::clearForces() {
 
 namespace {
 
+// Inside a step or a pair search the world's lists and broad phase are being walked: by name
+// nothing steps, solves or replaces them again until it ends.
+PhWorld& unlocked(PhWorld& w, const char* member) {
+    if (w.isLocked()) rt::memberError(member, "the world is locked: it is stepping or pairing its fixtures");
+    return w;
+}
+
 rt::Ref<common::math::PhVec2Object> gravityArg(const rt::Dynamic& v, const char* routine) {
     auto gravity = v.objectAs<common::math::PhVec2Object>();
     if (!gravity) rt::argumentError(routine, 1);
@@ -447,6 +454,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        // The step reads every proxy of the world's broad phase as one of its fixtures.
                        if (broadPhase == w.m_contactManager.m_broadPhase) return rt::Dynamic();
                        const char* routine = "PhWorld.setBroadPhase";
+                       unlocked(w, routine);
                        if (broadPhase->m_owner) rt::memberError(routine, "the broad phase is another world's");
                        if (!broadPhase->isEmpty()) rt::memberError(routine, "the broad phase has proxies");
                        w.setBroadPhase(std::move(broadPhase));
@@ -488,7 +496,14 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                    })
         .method("getGravity", &PhWorld::getGravity)
         .method("getGroundBody", &PhWorld::getGroundBody)
-        .method("step", &PhWorld::step)
+        .rawMethod("step",
+                   [](PhWorld& w, const rt::Args& a) {
+                       const char* routine = "PhWorld.step";
+                       const int32_t velocityIterations = iterationsByName(value<int32_t>(a, 1), routine);
+                       const int32_t positionIterations = iterationsByName(value<int32_t>(a, 2), routine);
+                       unlocked(w, routine).step(number(a, 0), velocityIterations, positionIterations);
+                       return rt::Dynamic();
+                   })
         .method("clearForces", &PhWorld::clearForces)
         .method("drawDebugData", &PhWorld::drawDebugData)
         .rawMethod("queryAABB",
@@ -529,12 +544,15 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .method("isLocked", &PhWorld::isLocked)
         .rawMethod("solve",
                    [](PhWorld& w, const rt::Args& a) {
-                       w.solve(required<PhTimeStep>(a, 0, "PhWorld.solve"));
+                       const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhWorld.solve"), "PhWorld.solve");
+                       unlocked(w, "PhWorld.solve").solve(step);
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhWorld& w, const rt::Args& a) {
-                       w.solveTOI(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"));
+                       const PhTimeStep& step =
+                           stepByName(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"), "PhWorld.solveTOI");
+                       unlocked(w, "PhWorld.solveTOI").solveTOI(step);
                        return rt::Dynamic();
                    })
         .rawMethod("drawJoint",

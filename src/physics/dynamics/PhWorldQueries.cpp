@@ -17,7 +17,12 @@ using common::math::PhTransform;
 using common::math::PhVec2;
 
 namespace {
-PhFixture* queryFixtureOf(const rt::Dynamic& userData) { return static_cast<PhFixture*>(userData.object().get()); }
+// A world's broad phase holds only its fixtures' proxies. A callback may give the world another
+// one, and by name anything may be put in the old one from then on: its user data is checked.
+PhFixture* queryFixtureOf(const collision::IBroadPhase& bp, const PhWorld& world, const rt::Dynamic& userData) {
+    if (bp.m_owner == &world) return static_cast<PhFixture*>(userData.object().get());
+    return userData.objectAs<PhFixture>().get();
+}
 
 // A callback (one given by name too) may destroy bodies or fixtures while the query runs: a proxy
 // reached after that may have no fixture, or one without shape or body, and is passed over.
@@ -30,7 +35,7 @@ void PhWorld::queryAABB(const QueryCallback& callback, const PhAABB& aabb) {
     auto& bp = *held;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp, *this, bp.getUserData(proxy));
             return f ? callback(f) : true;
         },
         aabb);
@@ -48,7 +53,7 @@ void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes:
     auto& bp = *held;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp, *this, bp.getUserData(proxy));
             if (!placedForQuery(f)) return true;
             if (!collision::shapes::PhShape::testOverlap(shape, xf, *f->getShape(), f->getBody()->getTransform())) {
                 return true;
@@ -66,7 +71,7 @@ void PhWorld::queryPoint(const QueryCallback& callback, const PhVec2& point) {
     auto& bp = *held;
     bp.query(
         [&](collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp, *this, bp.getUserData(proxy));
             if (!placedForQuery(f) || !f->testPoint(point)) return true;
             return callback(f);
         },
@@ -81,7 +86,7 @@ void PhWorld::rayCast(const RayCastCallback& callback, const PhVec2& point1, con
     auto& bp = *held;
     bp.rayCast(
         [&](const collision::PhRayCastInput& subInput, collision::PhDynamicTreeNode* proxy) {
-            PhFixture* f = queryFixtureOf(bp.getUserData(proxy));
+            PhFixture* f = queryFixtureOf(bp, *this, bp.getUserData(proxy));
             if (!placedForQuery(f) || !f->rayCast(output, subInput)) return subInput.maxFraction;
             const double fr = output.fraction;
             const PhVec2 point((1 - fr) * point1.x + fr * point2.x, (1 - fr) * point1.y + fr * point2.y);

@@ -16,7 +16,7 @@
 // Split and merge move fixtures between bodies: the contacts of a moved fixture go first (with
 // their end-of-contact call), so every body's contact list names only contacts of its own
 // fixtures, and the next step pairs the moved fixture again on its new body.
-namespace physics::dynamics {
+namespace physics::dynamics::movefixtures {
 namespace {
 
 using contacts::PhContact;
@@ -179,16 +179,23 @@ TEST(PhBodyMoveFixturesByName, MergeAndSplitInContactThenDestroy) {
         wgtest::addBox(b, half, half);
         return b;
     };
-    for (const std::string how : {"merge", "merge keeper", "split"}) {
+    for (const std::string how : {"merge", "merge keeper", "merge into ground", "split", "split destroying ground"}) {
         SCOPED_TRACE(how);
         auto world = make("physics.dynamics.PhWorld", {vec(0, -10), true});
-        boxBody(world, 0, 0, 0, 1);
+        auto ground = boxBody(world, 0, 0, 0, 1);
         auto keeper = boxBody(world, 2, 0, 1.45, 0.5);
         auto donor = boxBody(world, 2, 0.95, 1.45, 0.5);
         rt::callMethod(world, "step", {1.0 / 60, 8, 3});
         ASSERT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 3);
-        if (how == "split") {
-            auto all = rt::Function([](const rt::Args&) { return rt::Dynamic(true); });
+        if (how == "merge into ground") {
+            rt::callMethod(ground, "merge", {donor});
+            rt::callMethod(world, "destroyBody", {ground});
+        } else if (how.rfind("split", 0) == 0) {
+            const bool destroying = how != "split";
+            auto all = rt::Function([&, destroying](const rt::Args&) {
+                if (destroying) rt::callMethod(world, "destroyBody", {ground});
+                return rt::Dynamic(true);
+            });
             auto taken = rt::callMethod(keeper, "split", {all});
             EXPECT_TRUE(rt::callMethod(keeper, "getContactList", {}).isNull());
             rt::callMethod(world, "destroyBody", {keeper});
@@ -206,4 +213,4 @@ TEST(PhBodyMoveFixturesByName, MergeAndSplitInContactThenDestroy) {
 }
 
 } // namespace
-} // namespace physics::dynamics
+} // namespace physics::dynamics::movefixtures

@@ -10,11 +10,12 @@
 #include "physics/MadeByName.h"
 #include "physics/PhysicsClasses.h"
 #include "runtime/Class.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
 // A contact kind registered by name answers whatever its function returns: only a new contact of
 // the pair's kind is taken, and anything else is refused without touching what it answered.
-namespace physics::dynamics {
+namespace physics::dynamics::factorybyname {
 namespace {
 
 using wgtest::make;
@@ -83,6 +84,8 @@ TEST(PhContactFactoryByName, CreationFunctionsAnsweringNoNewContactOfThePairsKin
             EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 3);
         } else {
             wgtest::expectNamedError([&] { rt::callMethod(world, "step", {0.01, 3, 3}); }, "PhContactFactory.create");
+            wgtest::expectNamedError([&] { rt::callMethod(factory, "create", {fixtureA, fixtureB}); },
+                                     "PhContactFactory.create");
             EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
             EXPECT_EQ(rt::callMethod(linked, "getFixtureA", {}).object(), linkedA.object());
         }
@@ -99,5 +102,73 @@ TEST(PhContactFactoryByName, CreationFunctionsAnsweringNoNewContactOfThePairsKin
     }
 }
 
+// A creation function runs while the world pairs its fixtures: what would change the bodies, the
+// broad phase or the contacts under that walk does nothing or fails naming the member, and the
+// pairing goes on whole.
+TEST(PhContactFactoryByName, ACreationFunctionCannotChangeTheWorldWhileItsPairsAreFound) {
+    registerPhysicsClasses();
+    const int polygon = rt::getStatic(*rt::findClass("physics.collision.shapes.PhShape"), "e_polygonShape").toInt();
+    struct Row {
+        const char* what;
+        std::function<void(const rt::Ref<rt::Object>& world, const rt::Ref<rt::Object>& body)> act;
+        const char* refusal;  // the member named, or null when the act does nothing
+    };
+    const std::vector<Row> rows = {
+        {"destroys a body", [](auto& w, auto& b) { rt::callMethod(w, "destroyBody", {b}); }, nullptr},
+        {"destroys a fixture",
+         [](auto&, auto& b) { rt::callMethod(b, "DestroyFixture", {rt::callMethod(b, "getFixtureList", {})}); }, nullptr},
+        {"steps the world", [](auto& w, auto&) { rt::callMethod(w, "step", {0.01, 3, 3}); }, "PhWorld.step"},
+        {"replaces the broad phase",
+         [](auto& w, auto&) {
+             rt::callMethod(w, "setBroadPhase", {make("physics.collision.PhDynamicTreeBroadPhase")});
+         },
+         "PhWorld.setBroadPhase"},
+        {"deactivates a body", [](auto&, auto& b) { rt::callMethod(b, "setActive", {false}); }, "PhBody.setActive"},
+        {"collides",
+         [](auto& w, auto&) { rt::callMethod(rt::getField(w, "m_contactManager").object(), "collide", {}); },
+         "PhContactManager.collide"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+        auto lower = boxBody(world, 0, 0, 0);
+        auto upper = boxBody(world, 2, 0, 0.9);
+        auto factory = rt::getField(rt::getField(world, "m_contactManager").object(), "m_contactFactory").object();
+        rt::Function create([&](const rt::Args&) {
+            row.act(world, upper);
+            return newOf("physics.dynamics.contacts.PhPolygonContact");
+        });
+        rt::callMethod(factory, "addType", {create, rt::Dynamic(), polygon, polygon});
+        if (row.refusal) {
+            wgtest::expectNamedError([&] { rt::callMethod(world, "step", {0.01, 3, 3}); }, row.refusal);
+        } else {
+            rt::callMethod(world, "step", {0.01, 3, 3});
+            EXPECT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
+        }
+        EXPECT_FALSE(rt::toFlag(rt::callMethod(world, "isLocked", {})));
+        EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
+        rt::callMethod(factory, "initializeRegisters", {});
+        for (const auto& b : {lower, upper}) {
+            rt::callMethod(world, "step", {0.01, 3, 3});
+            rt::callMethod(world, "destroyBody", {b});
+            EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
+        }
+        rt::callMethod(world, "step", {0.01, 3, 3});
+    }
+}
+
+// By name a step's iteration counts are bounded: each walks the whole island.
+TEST(PhContactFactoryByName, HugeIterationCountsAreRefused) {
+    registerPhysicsClasses();
+    auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+    boxBody(world, 2, 0, 0);
+    wgtest::expectNamedError([&] { rt::callMethod(world, "step", {1e300, 2147483647, -1e300}); }, "PhWorld.step");
+    auto step = make("physics.dynamics.PhTimeStep");
+    rt::setField(step, "dt", 0.01);
+    rt::setField(step, "velocityIterations", 1 << 30);
+    wgtest::expectNamedError([&] { rt::callMethod(world, "solve", {step}); }, "PhWorld.solve");
+    rt::callMethod(world, "step", {0.01, 8, 3});
+}
+
 } // namespace
-} // namespace physics::dynamics
+} // namespace physics::dynamics::factorybyname

@@ -12,6 +12,8 @@ class PhContact;
 // One contact in one body's contact list.
 class PhContactEdge : public rt::Object {
 public:
+    // Lives inside its contact (or stands alone, made by name).
+    static constexpr bool livesInPlace = true;
     PhBody* other = nullptr;
     PhContact* contact = nullptr;
     PhContactEdge* prev = nullptr;

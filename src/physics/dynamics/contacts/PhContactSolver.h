@@ -20,6 +20,8 @@ class PhContact;
 // two-point manifolds. The constraint array only grows, so a steady scene allocates nothing.
 class PhContactSolver : public rt::Object {
 public:
+    // The world's own solver is a member of the world.
+    static constexpr bool livesInPlace = true;
     // Scratch records shared by every solver; their contents last until the next call.
     static collision::PhWorldManifold s_worldManifold;
     static PhPositionSolverManifold s_psm;

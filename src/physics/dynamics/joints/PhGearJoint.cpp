@@ -29,23 +29,23 @@ struct Coupling {
     double coordinate = 0;
 };
 
-// A coupled joint whose bodies are gone (its world dropped) would be followed through them at once.
-void requireCoupled(const PhJoint& joint) {
-    if (!joint.linksLive()) throw rt::TextError("PhGearJoint: a coupled joint has no bodies");
+// A coupled joint whose bodies are gone (its world dropped) would be followed through them at once:
+// they are held while its coordinate is read.
+PhJoint::HeldBodies requireCoupled(const PhJoint& joint) {
+    PhJoint::HeldBodies held{PhJoint::liveBody(joint.m_bodyA), PhJoint::liveBody(joint.m_bodyB)};
+    if (!held[0] || !held[1] || !joint.linksLive()) throw rt::TextError("PhGearJoint: a coupled joint has no bodies");
+    return held;
 }
 
 // The ground is read before the coupled joint is checked: never through a body that is gone.
-rt::Ref<PhBody> gearHeldBody(PhBody* body) {
-    PhBody* live = PhJoint::liveBody(body);
-    return live ? live->selfRef<PhBody>() : nullptr;
-}
+rt::Ref<PhBody> gearHeldBody(PhBody* body) { return PhJoint::liveBody(body); }
 
 Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& localAnchor) {
     Coupling c;
     if (joint->getType() == PhJoint::e_revoluteJoint) {
         c.revolute = std::dynamic_pointer_cast<PhRevoluteJoint>(joint);
         if (!c.revolute) throw rt::TextError("Invalid Cast");
-        requireCoupled(*joint);
+        const PhJoint::HeldBodies held = requireCoupled(*joint);
         groundAnchor = c.revolute->m_localAnchor1;
         localAnchor = c.revolute->m_localAnchor2;
         c.coordinate = c.revolute->getJointAngle();
@@ -53,7 +53,7 @@ Coupling couple(const rt::Ref<PhJoint>& joint, PhVec2& groundAnchor, PhVec2& loc
     }
     c.prismatic = std::dynamic_pointer_cast<PhPrismaticJoint>(joint);
     if (!c.prismatic) throw rt::TextError("Invalid Cast");
-    requireCoupled(*joint);
+    const PhJoint::HeldBodies held = requireCoupled(*joint);
     groundAnchor = c.prismatic->m_localAnchor1;
     localAnchor = c.prismatic->m_localAnchor2;
     c.coordinate = c.prismatic->getJointTranslation();

@@ -64,13 +64,17 @@ void PhJoint::holdBodies() {
     m_heldBodyB = rt::lockAs<PhBody>(m_bodyB);
 }
 
-PhBody* PhJoint::liveBody(const PhBody* p) {
+rt::Ref<PhBody> PhJoint::liveBody(const PhBody* p) {
     // Another object, of any class, may have been made where a freed body was.
-    return rt::lockAs<PhBody>(p).get();
+    return rt::lockAs<PhBody>(p);
 }
 
-void PhJoint::requireLinks(const char* member) const {
-    if (!linksLive()) throw rt::TextError(rt::detail::memberName(getClass(), member) + ": the joint has no bodies");
+PhJoint::HeldBodies PhJoint::requireLinks(const char* member) const {
+    HeldBodies held{liveBody(m_bodyA), liveBody(m_bodyB)};
+    if (!held[0] || !held[1] || !linksLive()) {
+        throw rt::TextError(rt::detail::memberName(getClass(), member) + ": the joint has no bodies");
+    }
+    return held;
 }
 
 void PhJoint::needLinks(rt::Class& cls, std::initializer_list<const char*> members) {
@@ -79,7 +83,7 @@ void PhJoint::needLinks(rt::Class& cls, std::initializer_list<const char*> membe
         if (!method) continue;
         auto call = method->call;
         cls.addMethod(rt::MethodInfo{member, [call, member](rt::Object& o, const rt::Args& a) {
-                                         static_cast<PhJoint&>(o).requireLinks(member);
+                                         const HeldBodies held = static_cast<PhJoint&>(o).requireLinks(member);
                                          return call(o, a);
                                      }});
     }
@@ -157,7 +161,11 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
         .method("getUserData", &PhJoint::getUserData)
         .method("setUserData", &PhJoint::setUserData)
         // Bodies that are gone are not active.
-        .rawMethod("isActive", [](PhJoint& j, const rt::Args&) { return rt::Dynamic(liveBody(j.m_bodyA) && liveBody(j.m_bodyB) && j.isActive()); })
+        .rawMethod("isActive",
+                   [](PhJoint& j, const rt::Args&) {
+                       const HeldBodies held{liveBody(j.m_bodyA), liveBody(j.m_bodyB)};
+                       return rt::Dynamic(held[0] && held[1] && j.isActive());
+                   })
         .rawMethod("initVelocityConstraints",
                    [](PhJoint& j, const rt::Args& a) {
                        j.initVelocityConstraints(stepByName(a));

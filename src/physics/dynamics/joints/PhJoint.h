@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -90,10 +91,12 @@ public:
     //
     // Whether every link this joint's own code follows is set and alive.
     virtual bool linksLive() const;
-    // Fails with "<Class>.<member>: the joint has no bodies" unless linksLive().
-    void requireLinks(const char* member) const;
-    // The body at p if it is alive and a body; null otherwise. p is never followed first.
-    static PhBody* liveBody(const PhBody* p);
+    // Both bodies, held for as long as the caller follows them.
+    using HeldBodies = std::array<rt::Ref<PhBody>, 2>;
+    // Fails with "<Class>.<member>: the joint has no bodies" unless linksLive(); the bodies held.
+    HeldBodies requireLinks(const char* member) const;
+    // The body at p, held, if it is alive and a body; null otherwise. p is never followed first.
+    static rt::Ref<PhBody> liveBody(const PhBody* p);
     // Holds the bodies the joint links (those alive, and bodies), for a joint made by name.
     void holdBodies();
 

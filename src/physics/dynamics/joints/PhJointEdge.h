@@ -13,6 +13,8 @@ class PhJoint;
 // reached through the joint that holds it (see ValueTraits below).
 class PhJointEdge : public rt::Object {
 public:
+    // Lives inside its joint (or stands alone, made by name).
+    static constexpr bool livesInPlace = true;
     PhBody* other = nullptr;
     PhJoint* joint = nullptr;
     PhJointEdge* prev = nullptr;
