@@ -162,6 +162,23 @@ Ref<Object> heldAt(const Object* o) {
     return std::const_pointer_cast<Object>(o->weak_from_this().lock());
 }
 
+bool liveAndOf(const Object* o, bool inPlace, bool (*isA)(const Object*)) {
+    LiveObjects& t = liveObjects();
+    std::lock_guard<SpinLock> g(t.lock);
+    if (!t.objects.count(o)) return false;
+    // Not locked: no owner is made here, so none can be let go under the lock.
+    const std::weak_ptr<const Object> owner = o->weak_from_this();
+    if (owner.expired()) {
+        // Had it a shared owner ever (a control block), the owner has let it go and its
+        // destructors may be running. Without one it is being made, or lives in place.
+        const bool hadOwner = owner.owner_before(std::weak_ptr<const Object>()) ||
+                              std::weak_ptr<const Object>().owner_before(owner);
+        if (hadOwner || !inPlace) return false;
+    }
+    // The class is read while the table vouches for the object.
+    return isA(o);
+}
+
 } // namespace detail
 
 std::size_t liveObjectCount() {

@@ -66,16 +66,51 @@ std::size_t liveObjectCount();
 // is not the object the link was made to (see the README's lifetime notes).
 template <class T, class P>
 Ref<T> lockAs(const P* p);
-// liveAs<T>(p): the same check for an object that need not be held by a shared
-// owner (a member of another object, a class-wide object); the caller must not
-// let anything free it while it uses the pointer.
+// liveAs<T>(p): the object p names, not held for the caller, when an object
+// lives at that address now, is of class T, and is neither being made nor
+// destroyed; the caller must not let anything free it while it uses the
+// pointer. An object of a class that lives in place (see below) answers with no
+// shared owner; one of any other class needs a live shared owner, as for lockAs,
+// so one whose constructor runs (not yet handed to its owner) reads as null. One
+// whose last owner let it go (its destructors run) reads as null either way.
 template <class T, class P>
 T* liveAs(const P* p);
+
+// Whether the objects of class T may live in place: as members of other objects,
+// on the stack, or class-wide, with no shared owner. A class says so with
+//     static constexpr bool livesInPlace = true;
+// which its subclasses inherit. Such an object being made cannot be told from one
+// living in place, so liveAs answers it.
+template <class T>
+inline constexpr bool mayLiveInPlace = requires { requires T::livesInPlace; };
+
+} // namespace rt
+
+// Classes of the physics library that live in place, until their own headers say so: the edge
+// records inside their contact or joint, and the contact solver inside its world.
+namespace physics::dynamics::contacts {
+class PhContactEdge;
+class PhContactSolver;
+} // namespace physics::dynamics::contacts
+namespace physics::dynamics::joints {
+class PhJointEdge;
+} // namespace physics::dynamics::joints
+
+namespace rt {
+template <>
+inline constexpr bool mayLiveInPlace<physics::dynamics::contacts::PhContactEdge> = true;
+template <>
+inline constexpr bool mayLiveInPlace<physics::dynamics::contacts::PhContactSolver> = true;
+template <>
+inline constexpr bool mayLiveInPlace<physics::dynamics::joints::PhJointEdge> = true;
 
 namespace detail {
 // Under the table's lock: whether o is live; a shared reference to it.
 bool liveAt(const Object* o);
 Ref<Object> heldAt(const Object* o);
+// Under the table's lock: whether o is live, isA(o), and held by a live shared
+// owner (or, when inPlace, has no shared owner at all).
+bool liveAndOf(const Object* o, bool inPlace, bool (*isA)(const Object*));
 
 // The object at o as a T, when the object living there has a T whose Object
 // part is at o. o must be live.
@@ -84,6 +119,11 @@ T* asClass(const Object* o) {
     const T* t = dynamic_cast<const T*>(o);
     if (!t || static_cast<const Object*>(t) != o) return nullptr;
     return const_cast<T*>(t);
+}
+
+template <class T>
+bool isClass(const Object* o) {
+    return asClass<T>(o) != nullptr;
 }
 } // namespace detail
 
@@ -104,8 +144,9 @@ T* liveAs(const P* p) {
     static_assert(std::is_base_of_v<Object, P> && std::is_base_of_v<Object, T>);
     if (!p) return nullptr;
     const Object* o = static_cast<const Object*>(p);
-    if (!detail::liveAt(o)) return nullptr;
-    return detail::asClass<T>(o);
+    if (!detail::liveAndOf(o, mayLiveInPlace<T>, &detail::isClass<T>)) return nullptr;
+    // Checked to be a T whose Object part is at o: the cast is arithmetic on the address.
+    return static_cast<T*>(const_cast<Object*>(o));
 }
 
 // Checked casts. A value of another class fails with the text "Invalid Cast";

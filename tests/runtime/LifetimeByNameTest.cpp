@@ -248,10 +248,42 @@ TEST_F(LifetimeByName, AFreedAddressLiveAgainAsAnotherClassIsNotFollowed) {
     head->next = nullptr;
 }
 
+namespace {
+
+// A class whose objects live inside others (or on the stack), never held by a shared owner.
+class Part : public rt::Object {
+public:
+    static constexpr bool livesInPlace = true;
+    double weight = 3;
+};
+
+class Whole : public rt::Object {
+public:
+    Part part;
+};
+
+// What liveAs and lockAs answer for an object while its constructor, and then its destructor, runs.
+struct Seen {
+    bool live = true;
+    bool locked = true;
+};
+
+class SelfWatcher : public rt::Object {
+public:
+    SelfWatcher(Seen* made, Seen* dying) : dying_(dying) { *made = look(); }
+    ~SelfWatcher() override { *dying_ = look(); }
+
+private:
+    Seen* dying_;
+    Seen look() { return {rt::liveAs<SelfWatcher>(this) != nullptr, rt::lockAs<SelfWatcher>(this) != nullptr}; }
+};
+
+} // namespace
+
 TEST_F(LifetimeByName, OnlyAnObjectHeldByAnOwnerThatKeepsItIsLocked) {
-    Node member; // not held by a shared owner: live, but not lockable
-    EXPECT_EQ(rt::liveAs<Node>(&member), &member);
-    EXPECT_EQ(rt::lockAs<Node>(&member), nullptr);
+    Part member; // of a class that lives in place, not held by a shared owner: live, but not lockable
+    EXPECT_EQ(rt::liveAs<Part>(&member), &member);
+    EXPECT_EQ(rt::lockAs<Part>(&member), nullptr);
 
     // While its last owner lets it go, an object no longer reads as held.
     struct Watcher : Node {
@@ -263,6 +295,41 @@ TEST_F(LifetimeByName, OnlyAnObjectHeldByAnOwnerThatKeepsItIsLocked) {
     w->lockedWhileDying = &locked;
     w.reset();
     EXPECT_FALSE(locked);
+}
+
+// liveAs is as strict as lockAs: an object whose constructor or destructor runs is not followed,
+// nor one with no shared owner unless its class lives in place.
+TEST_F(LifetimeByName, LiveAsAnswersNoObjectBeingMadeOrDestroyed) {
+    Seen made, dying;
+    auto watcher = std::make_shared<SelfWatcher>(&made, &dying);
+    EXPECT_FALSE(made.live) << "in its constructor";
+    EXPECT_FALSE(made.locked);
+    EXPECT_EQ(rt::liveAs<SelfWatcher>(watcher.get()), watcher.get());
+    watcher.reset();
+    EXPECT_FALSE(dying.live) << "in its destructor";
+    EXPECT_FALSE(dying.locked);
+
+    Node alone; // of a class held by shared owners, here on the stack
+    EXPECT_EQ(rt::liveAs<Node>(&alone), nullptr);
+}
+
+TEST_F(LifetimeByName, LiveAsAnswersAMemberOfAClassThatLivesInPlace) {
+    auto whole = std::make_shared<Whole>();
+    whole->part.weight = 5;
+    const Part* part = rt::liveAs<Part>(&whole->part);
+    ASSERT_EQ(part, &whole->part);
+    EXPECT_EQ(part->weight, 5);
+    EXPECT_EQ(rt::lockAs<Part>(&whole->part), nullptr) << "no owner of its own to hold it";
+    EXPECT_EQ(rt::liveAs<Node>(static_cast<rt::Object*>(&whole->part)), nullptr) << "not a Node";
+
+    // An in-place object's freed address, live again as another class, is not followed.
+    AddressReuse<> slot;
+    auto first = slot.make<Part>();
+    const Part* stale = first.get();
+    first.reset();
+    auto stranger = slot.make<Stranger>();
+    ASSERT_EQ(static_cast<const void*>(stranger.get()), static_cast<const void*>(stale));
+    EXPECT_EQ(rt::liveAs<Part>(stale), nullptr);
 }
 
 namespace {

@@ -203,7 +203,12 @@ void Engine::construct(const SpritePtr& rootObject) {
         root->mouseEnabled = false;
     }
     DEBUG_DRAW = DEBUG_DRAW || projectSetting("debugDraw").toFlag();
-    if (engine && engine.get() != this) replacedEngines().push_back(engine);
+    if (engine && engine.get() != this) {
+        // The replaced engine stops running: a frame of its own would switch its scene, which only
+        // the running engine may load.
+        engine->removeStageHandlers();
+        replacedEngines().push_back(engine);
+    }
     engine = selfRef<Engine>();
     isFullScreen = StageSettings::read().startInFullScreen;
     screenScaleX = originalScaleX = root ? root->scaleX : 1;
@@ -244,6 +249,15 @@ void Engine::removeFrameHandler() {
         stage->removeEventListener(platform::events::Event::ENTER_FRAME, frameListener_);
     }
     frameListener_ = nullptr;
+}
+
+void Engine::removeStageHandlers() {
+    removeFrameHandler();
+    if (stage) {
+        if (focusLostListener_) stage->removeEventListener(platform::events::Event::DEACTIVATE, focusLostListener_);
+        if (focusListener_) stage->removeEventListener(platform::events::Event::ACTIVATE, focusListener_);
+    }
+    focusLostListener_ = focusListener_ = nullptr;
 }
 
 // Null until begin has loaded the game data (an engine built piecemeal has none).

@@ -419,6 +419,8 @@ private:
     void construct(const SpritePtr& rootObject);
     void registerStageHandlers();
     void removeFrameHandler();
+    // Frames and focus changes no longer reach this engine.
+    void removeStageHandlers();
     void createDisplayContainers();
     void createSoundChannels();
     void copyGameAttributes();

@@ -24,7 +24,12 @@ const std::shared_ptr<EngineContactListener>& EngineContactListener::ph_defaultL
 
 namespace {
 
-std::shared_ptr<Actor> contactActorOf(const PhFixture* f) { return f ? f->getUserData().objectAs<Actor>() : nullptr; }
+// A contact's fixtures are plain pointers a script may write (or leave naming a fixture that has
+// gone since): each is followed only while it is a live fixture.
+std::shared_ptr<Actor> contactActorOf(const PhFixture* f) {
+    const rt::Ref<PhFixture> fixture = rt::lockAs<PhFixture>(f);
+    return fixture ? fixture->getUserData().objectAs<Actor>() : nullptr;
+}
 
 std::shared_ptr<Region> regionOf(const std::shared_ptr<Actor>& a) { return std::dynamic_pointer_cast<Region>(a); }
 

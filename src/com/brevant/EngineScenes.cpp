@@ -399,12 +399,7 @@ void Engine::cleanup() {
 }
 
 void Engine::dispose() {
-    removeFrameHandler();
-    if (stage) {
-        if (focusLostListener_) stage->removeEventListener(platform::events::Event::DEACTIVATE, focusLostListener_);
-        if (focusListener_) stage->removeEventListener(platform::events::Event::ACTIVATE, focusListener_);
-    }
-    focusLostListener_ = focusListener_ = nullptr;
+    removeStageHandlers();
     cleanup();
     for (const TransitionRef& t : {leave, enter})
         if (t) t->cleanup();

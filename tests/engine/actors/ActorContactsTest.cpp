@@ -208,6 +208,41 @@ TEST_F(ActorContactsTest, WrappedKeysSkipLiveContacts) {
     });
 }
 
+// The listener is reached by name with any contact: a side whose fixture has gone since the contact
+// linked it (the link is a plain pointer), or whose user data is no actor, is filed with nobody.
+TEST_F(ActorContactsTest, TheListenerFilesOnlyTheLiveActorSidesOfAContact) {
+    auto kept = crate(1, 3, 2, 5);
+    ASSERT_TRUE(kept->body && kept->body->getFixtureList());
+    PhFixture* keptFixture = kept->body->getFixtureList();
+    rt::Ref<rt::Object> listener = EngineContactListener::ph_defaultListener();
+    struct Row {
+        const char* name;
+        rt::Dynamic userData;
+        bool freed;
+    };
+    const Row rows[] = {{"a fixture that has gone", rt::Dynamic(rt::Ref<rt::Object>(kept)), true},
+                        {"user data of another kind", rt::Dynamic("not an actor"), false},
+                        {"no user data", rt::Dynamic(), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto contact = std::dynamic_pointer_cast<physics::dynamics::contacts::PhContact>(
+            rt::createInstance("physics.dynamics.contacts.PhPolygonContact", {}));
+        ASSERT_TRUE(contact);
+        auto side = std::dynamic_pointer_cast<PhFixture>(rt::createInstance("physics.dynamics.PhFixture", {}));
+        ASSERT_TRUE(side);
+        side->m_userData = row.userData;
+        contact->m_fixtureA = side.get();
+        contact->m_fixtureB = keptFixture;
+        if (row.freed) side = nullptr;
+        const int before = kept->contactCount;
+        rt::callMethod(listener, "beginContact", {rt::Dynamic(rt::Ref<rt::Object>(contact))});
+        EXPECT_EQ(kept->contactCount, before + 1) << "filed once, by its actor's side only";
+        rt::callMethod(listener, "endContact", {rt::Dynamic(rt::Ref<rt::Object>(contact))});
+        EXPECT_EQ(kept->contactCount, before);
+        contact->m_fixtureA = contact->m_fixtureB = nullptr;
+    }
+}
+
 TEST_F(ActorContactsTest, FilterFollowsGroupsAndTheTable) {
     auto body = [&](int group) {
         physics::dynamics::PhBodyDef def;

@@ -8,6 +8,8 @@
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Region.h"
 #include "engine/scenes/HeadlessSample.h"
+#include "platform/display/Stage.h"
+#include "platform/system/FrameClock.h"
 #include "runtime/IntHashTable.h"
 #include "runtime/IntMap.h"
 
@@ -105,6 +107,33 @@ TEST(SceneLoadedAgainByNameTest, AnEngineReplacedByOneMadeByNameIsLetGoAtTheEnd)
     EXPECT_TRUE(replaced.expired());
     for (const auto& o : replacedScene) EXPECT_TRUE(o.expired()) << "the replaced engine's scene is still held";
     for (const auto& o : madeScene) EXPECT_TRUE(o.expired()) << "the engine made by name kept its scene";
+}
+
+// An engine a script replaces by name while its own scene switch is pending stops running: no frame
+// reaches it, so the switch never loads a scene into an engine that is not the running one (which
+// would fail, and end the run), and the run goes on with the new engine.
+TEST(SceneLoadedAgainByNameTest, AnEngineReplacedWhileASwitchIsPendingGetsNoMoreFrames) {
+    HeadlessSample game;
+    ASSERT_TRUE(game.engine && game.engine->scene && Engine::stage);
+    const std::shared_ptr<Engine> replaced = game.engine;
+    const auto sceneBefore = replaced->scene;
+    replaced->enter = nullptr;  // no fade in progress, so the switch is taken
+    rt::callMethod(replaced, "switchScene", {rt::Dynamic(sceneBefore->ID), rt::Dynamic(), rt::Dynamic()});
+    ASSERT_TRUE(replaced->leave) << "the switch waits for the next frame";
+
+    rt::Ref<rt::Object> made = rt::createInstance("com.brevant.Engine", {});
+    ASSERT_TRUE(made && Engine::engine == made);
+    const double madeClock = Engine::engine->lastTime;
+    for (int i = 0; i < 3; ++i) {
+        platform::system::FrameClock::advanceFrame();
+        EXPECT_NO_THROW(Engine::stage->enterFrame()) << "frame " << i;
+    }
+    EXPECT_TRUE(replaced->leave) << "the replaced engine ran a frame";
+    EXPECT_EQ(replaced->scene, sceneBefore);
+    EXPECT_NE(Engine::engine->lastTime, madeClock) << "the running engine gets the frames";
+    // By name, loading a scene into the replaced engine is still refused.
+    wgtest::expectNamedError([&] { rt::callMethod(replaced, "loadScene", {rt::Dynamic(sceneBefore->ID)}); },
+                             "Engine.loadScene");
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ class RegularLayer;
 class Scene : public rt::Object {
 public:
     static void describe(rt::ClassBuilder<Scene>& c);
+    // A definition may be kept by value (a tool's, a test's) as well as by the game model.
+    static constexpr bool livesInPlace = true;
 
     using LayerTable = rt::IntHashTable<std::shared_ptr<scene::layers::RegularLayer>>;
     using TileLayerTable = rt::IntHashTable<std::shared_ptr<scene::TileLayer>>;
