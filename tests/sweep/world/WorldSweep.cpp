@@ -74,7 +74,6 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
-    {"world", "step", "huge", "physics.md, Sweep (world) W3: PhWorld.step with a huge iteration count"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -234,6 +233,11 @@ const std::vector<Shape>& shapes() {
 const char* const teardownLine =
     "// teardown: step, destroy the first body, a new box where it was, step, every other body destroyed one by "
     "one with a step after each, step";
+const char* const teardownVariant[] = {
+    "//   (the bodies first to last)",
+    "//   (every joint destroyed first, a step after each; the bodies last to first)",
+    "//   (each body's fixtures destroyed one by one, a step after each, before the body)",
+};
 
 // Sequences the sweep also runs whole: bodies in contact merged and split, and
 // the world's contact factory given creation functions that answer what it
@@ -369,6 +373,7 @@ struct Case {
     std::string member;
     std::size_t shape = 0;
     std::size_t scenario = 0;
+    int teardown = 0;  // the teardown's variant, in turn from case to case
 
     std::string title() const {
         switch (kind) {
@@ -424,6 +429,7 @@ std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::siz
         }
     }
     for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({Case::Kind::Scenario, "", "", 0, k});
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].teardown = static_cast<int>(i % 3);
     return out;
 }
 
@@ -471,7 +477,8 @@ void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const st
         scenarios()[c.scenario].run(w, say);
         w.dropParts();
         say(teardownLine);
-        w.destroyEveryBody();
+        say(teardownVariant[c.teardown]);
+        w.destroyEveryBody(c.teardown);
         return;
     }
     rt::Ref<rt::Object> on = w.part(c.target);
@@ -479,7 +486,8 @@ void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const st
     w.dropParts();
     callOnce(w, c, on, args, say, false);
     say(teardownLine);
-    w.destroyEveryBody();
+    say(teardownVariant[c.teardown]);
+    w.destroyEveryBody(c.teardown);
     if (on == w.world()) return;
     say("world = null  // the world let go; the call again on what is still held");
     w.dropWorld();
