@@ -44,6 +44,7 @@
 #include "PopulatedWorld.h"
 #include "com/brevant/EngineClasses.h"
 #include "physics/PhysicsClasses.h"
+#include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
@@ -66,7 +67,8 @@ namespace sweep_world {
 namespace {
 
 // Faults found and not yet mended: the case is skipped (run with --all), each
-// naming its entry in the physics findings. Target, member, shape ("*": any).
+// naming its entry in the physics findings. Target, member, shape ("*": any);
+// a scenario is target "", member its name, shape "".
 struct Known {
     const char* target;
     const char* member;
@@ -74,6 +76,10 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
+    {"", "a contact's destroy function steps the world", "",
+     "physics.md, Sweep (world) W4: a destroy function that steps the world"},
+    {"", "a contact's destroy function adds a body", "",
+     "physics.md, Sweep (world) W5: a destroy function that creates a body"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -274,6 +280,51 @@ void everyPair(PopulatedWorld& w, const std::function<void(const std::string&)>&
         for (int b = 0; b < 3; ++b) invoke(w, say, factory, "addType", {create, rt::Dynamic(), a, b});
 }
 
+// A function that does something to the world each time it is called (while
+// the world pairs fixtures, or destroys a contact), then answers null.
+rt::Dynamic meddling(PopulatedWorld& w, const char* what) {
+    std::weak_ptr<rt::Object> world = w.world();
+    std::weak_ptr<rt::Object> ball = w.part("ball");
+    const std::string doing = what;
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, doing](const rt::Args&) {
+        rt::Ref<rt::Object> wd = world.lock();
+        if (!wd) return rt::Dynamic();
+        try {
+            if (doing == "destroy") {
+                if (rt::Ref<rt::Object> b = ball.lock()) rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)});
+            } else if (doing == "step") {
+                rt::callMethod(wd, "step", {1.0 / 60, 8, 3});
+            } else {
+                auto def = make("physics.dynamics.PhBodyDef");
+                rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+                rt::setField(def, "position", vec(0, 1));
+                rt::Ref<rt::Object> b = rt::callMethod(wd, "createBody", {def}).object();
+                auto shape = make("physics.collision.shapes.PhCircleShape", {0.5});
+                if (b) rt::callMethod(b, "createFixture2", {rt::Dynamic(shape), 1.0});
+            }
+        } catch (const rt::TextError&) {
+        }
+        return rt::Dynamic();
+    }));
+    w.name(f, doing == "destroy" ? "destroyBallAnswerNull" : doing == "step" ? "stepAnswerNull" : "addBodyAnswerNull");
+    return f;
+}
+
+// Every pair keeps its creation function and is given the destroy function.
+void everyDestroy(PopulatedWorld& w, const std::function<void(const std::string&)>& say, const rt::Dynamic& destroy) {
+    auto factory = w.part("contactFactory");
+    rt::Dynamic rows = rt::getField(factory, "m_registers");
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
+            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
+            if (!cell.isObject() || !cell.object()) continue;
+            rt::Dynamic create = rt::getField(cell.object(), "createFcn");
+            if (create.isFunction()) w.name(create, "itsCreateFcn");
+            invoke(w, say, factory, "addType", {create, destroy, a, b});
+        }
+}
+
 const std::vector<Scenario>& scenarios() {
     using Say = std::function<void(const std::string&)>;
     static const std::vector<Scenario> list = {
@@ -331,6 +382,18 @@ const std::vector<Scenario>& scenarios() {
         {"world's new pairs answered null", [](PopulatedWorld& w, const Say& say) {
              everyPair(w, say, function(w, false));
          }},
+        {"the world's pairing asks a creation function that destroys a touching body",
+         [](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, "destroy")); }},
+        {"the world's pairing asks a creation function that steps the world",
+         [](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, "step")); }},
+        {"the world's pairing asks a creation function that adds a body",
+         [](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, "add")); }},
+        {"a contact's destroy function destroys a touching body",
+         [](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, "destroy")); }},
+        {"a contact's destroy function steps the world",
+         [](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, "step")); }},
+        {"a contact's destroy function adds a body",
+         [](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, "add")); }},
         {"a contact the factory made, its body destroyed, then given back to the factory",
          [](PopulatedWorld& w, const Say& say) {
              auto factory = w.part("contactFactory");
@@ -684,8 +747,10 @@ int main(int argc, char** argv) {
         for (std::size_t id : run) {
             const Case& c = every[id];
             if (!only.empty() && c.title().find(only) == std::string::npos) continue;
-            const std::string shapeName = c.kind == Case::Kind::Scenario ? "" : shapes()[c.shape].name;
-            if (!all && picked.empty() && isKnown(c.target, c.member, shapeName)) {
+            const bool scenario = c.kind == Case::Kind::Scenario;
+            const std::string shapeName = scenario ? "" : shapes()[c.shape].name;
+            const std::string memberName = scenario ? scenarios()[c.scenario].name : c.member;
+            if (!all && picked.empty() && isKnown(c.target, memberName, shapeName)) {
                 ++skipped;
                 continue;
             }
