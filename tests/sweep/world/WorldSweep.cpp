@@ -280,33 +280,62 @@ void everyPair(PopulatedWorld& w, const std::function<void(const std::string&)>&
         for (int b = 0; b < 3; ++b) invoke(w, say, factory, "addType", {create, rt::Dynamic(), a, b});
 }
 
+// What a meddling function does to the world, and the name it prints as.
+struct Meddling {
+    const char* what;
+    const char* label;
+};
+const Meddling meddlings[] = {
+    {"destroys a touching body", "destroyBallAnswerNull"},
+    {"steps the world", "stepAnswerNull"},
+    {"adds a body", "addBodyAnswerNull"},
+    {"destroys a touching fixture", "destroyBallFixtureAnswerNull"},
+    {"makes a touching body inactive", "deactivateBallAnswerNull"},
+    {"makes a touching body static", "ballStaticAnswerNull"},
+    {"merges two touching bodies", "mergeBallAnswerNull"},
+    {"splits a touching body", "splitBallAnswerNull"},
+};
+
 // A function that does something to the world each time it is called (while
 // the world pairs fixtures, or destroys a contact), then answers null.
-rt::Dynamic meddling(PopulatedWorld& w, const char* what) {
+rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind) {
     std::weak_ptr<rt::Object> world = w.world();
     std::weak_ptr<rt::Object> ball = w.part("ball");
-    const std::string doing = what;
-    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, doing](const rt::Args&) {
+    std::weak_ptr<rt::Object> box = w.part("dynamic");
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, box, kind](const rt::Args&) {
         rt::Ref<rt::Object> wd = world.lock();
-        if (!wd) return rt::Dynamic();
+        rt::Ref<rt::Object> b = ball.lock();
+        if (!wd || !b) return rt::Dynamic();
         try {
-            if (doing == "destroy") {
-                if (rt::Ref<rt::Object> b = ball.lock()) rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)});
-            } else if (doing == "step") {
-                rt::callMethod(wd, "step", {1.0 / 60, 8, 3});
-            } else {
-                auto def = make("physics.dynamics.PhBodyDef");
-                rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
-                rt::setField(def, "position", vec(0, 1));
-                rt::Ref<rt::Object> b = rt::callMethod(wd, "createBody", {def}).object();
-                auto shape = make("physics.collision.shapes.PhCircleShape", {0.5});
-                if (b) rt::callMethod(b, "createFixture2", {rt::Dynamic(shape), 1.0});
+            switch (kind) {
+                case 0: rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)}); break;
+                case 1: rt::callMethod(wd, "step", {1.0 / 60, 8, 3}); break;
+                case 2: {
+                    auto def = make("physics.dynamics.PhBodyDef");
+                    rt::setField(def, "type",
+                                 rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+                    rt::setField(def, "position", vec(0, 1));
+                    rt::Ref<rt::Object> nb = rt::callMethod(wd, "createBody", {def}).object();
+                    auto shape = make("physics.collision.shapes.PhCircleShape", {0.5});
+                    if (nb) rt::callMethod(nb, "createFixture2", {rt::Dynamic(shape), 1.0});
+                    break;
+                }
+                case 3: rt::callMethod(b, "DestroyFixture", {rt::callMethod(b, "getFixtureList", {})}); break;
+                case 4: rt::callMethod(b, "setActive", {false}); break;
+                case 5: rt::callMethod(b, "setType", {0}); break;
+                case 6:
+                    if (rt::Ref<rt::Object> x = box.lock()) rt::callMethod(x, "merge", {rt::Dynamic(b)});
+                    break;
+                default:
+                    rt::callMethod(b, "split",
+                                   {rt::Dynamic(rt::Function([](const rt::Args&) { return rt::Dynamic(true); }))});
+                    break;
             }
         } catch (const rt::TextError&) {
         }
         return rt::Dynamic();
     }));
-    w.name(f, doing == "destroy" ? "destroyBallAnswerNull" : doing == "step" ? "stepAnswerNull" : "addBodyAnswerNull");
+    w.name(f, meddlings[kind].label);
     return f;
 }
 
@@ -325,9 +354,29 @@ void everyDestroy(PopulatedWorld& w, const std::function<void(const std::string&
         }
 }
 
+// The world's pairing asks a creation function, or a contact's destroy
+// function is called, that changes the world in each of the meddling ways.
+std::vector<Scenario> meddlingScenarios() {
+    using Say = std::function<void(const std::string&)>;
+    std::vector<Scenario> out;
+    static std::vector<std::string> names;
+    for (std::size_t k = 0; k < std::size(meddlings); ++k) {
+        names.push_back(std::string("the world's pairing asks a creation function that ") + meddlings[k].what);
+        names.push_back(std::string("a contact's destroy function ") + meddlings[k].what);
+    }
+    for (std::size_t k = 0; k < std::size(meddlings); ++k) {
+        out.push_back({names[2 * k].c_str(),
+                       [k](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, k)); }});
+        out.push_back({names[2 * k + 1].c_str(),
+                       [k](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, k)); }});
+    }
+    return out;
+}
+
 const std::vector<Scenario>& scenarios() {
     using Say = std::function<void(const std::string&)>;
-    static const std::vector<Scenario> list = {
+    static const std::vector<Scenario> list = [] {
+    std::vector<Scenario> base = {
         {"merge ball into dynamic", [](PopulatedWorld& w, const Say& say) {
              invoke(w, say, w.part("dynamic"), "merge", {rt::Dynamic(w.part("ball"))});
          }},
@@ -382,18 +431,6 @@ const std::vector<Scenario>& scenarios() {
         {"world's new pairs answered null", [](PopulatedWorld& w, const Say& say) {
              everyPair(w, say, function(w, false));
          }},
-        {"the world's pairing asks a creation function that destroys a touching body",
-         [](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, "destroy")); }},
-        {"the world's pairing asks a creation function that steps the world",
-         [](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, "step")); }},
-        {"the world's pairing asks a creation function that adds a body",
-         [](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, "add")); }},
-        {"a contact's destroy function destroys a touching body",
-         [](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, "destroy")); }},
-        {"a contact's destroy function steps the world",
-         [](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, "step")); }},
-        {"a contact's destroy function adds a body",
-         [](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, "add")); }},
         {"a contact the factory made, its body destroyed, then given back to the factory",
          [](PopulatedWorld& w, const Say& say) {
              auto factory = w.part("contactFactory");
@@ -424,6 +461,9 @@ const std::vector<Scenario>& scenarios() {
                  for (const rt::Args& a : {rt::Args{}, rt::Args(4)}) invoke(w, say, fresh.object(), m, a);
          }},
     };
+    for (Scenario& s : meddlingScenarios()) base.push_back(std::move(s));
+    return base;
+    }();
     return list;
 }
 
