@@ -95,6 +95,8 @@ rt::Dynamic fn(bool answer) {
     return rt::Dynamic(rt::Function([answer](const rt::Args&) { return rt::Dynamic(answer); }));
 }
 
+rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer);
+
 // An argument shape: the values given to a member, taken from the world.
 struct Shape {
     const char* name;
@@ -221,6 +223,14 @@ const std::vector<Shape>& shapes() {
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{destroyer(w), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
          }},
+        {"stepping",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{meddling(w, 1, true), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
+        {"merging",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{meddling(w, 6, true), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
         {"other kinds",
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{named(w, rt::Dynamic(make("physics.dynamics.PhDestructionListener")), "destructionListener"),
@@ -297,15 +307,17 @@ const Meddling meddlings[] = {
 };
 
 // A function that does something to the world each time it is called (while
-// the world pairs fixtures, or destroys a contact), then answers null.
-rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind) {
+// the world pairs fixtures, destroys a contact, or runs a query), then
+// answers null, or true with `answer`.
+rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
     std::weak_ptr<rt::Object> world = w.world();
     std::weak_ptr<rt::Object> ball = w.part("ball");
     std::weak_ptr<rt::Object> box = w.part("dynamic");
-    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, box, kind](const rt::Args&) {
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, box, kind, answer](const rt::Args&) {
+        const rt::Dynamic answered = answer ? rt::Dynamic(true) : rt::Dynamic();
         rt::Ref<rt::Object> wd = world.lock();
         rt::Ref<rt::Object> b = ball.lock();
-        if (!wd || !b) return rt::Dynamic();
+        if (!wd || !b) return answered;
         try {
             switch (kind) {
                 case 0: rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)}); break;
@@ -333,9 +345,9 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind) {
             }
         } catch (const rt::TextError&) {
         }
-        return rt::Dynamic();
+        return answered;
     }));
-    w.name(f, meddlings[kind].label);
+    w.name(f, answer ? std::string(meddlings[kind].label) + "ThenTrue" : std::string(meddlings[kind].label));
     return f;
 }
 
@@ -366,9 +378,9 @@ std::vector<Scenario> meddlingScenarios() {
     }
     for (std::size_t k = 0; k < std::size(meddlings); ++k) {
         out.push_back({names[2 * k].c_str(),
-                       [k](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, k)); }});
+                       [k](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, k, false)); }});
         out.push_back({names[2 * k + 1].c_str(),
-                       [k](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, k)); }});
+                       [k](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, k, false)); }});
     }
     return out;
 }
