@@ -229,28 +229,66 @@ rt::Ref<rt::Object> PopulatedWorld::joint(const char* label, const rt::Ref<rt::O
 
 void PopulatedWorld::step() const { call(world_, "step", {1.0 / 60, 8, 3}); }
 
-void PopulatedWorld::destroyEveryBody() const {
+namespace {
+
+// The first of a list walked by name (getBodyList, getJointList, getFixtureList
+// and getNext) that is not among those tried, or the last such with fromEnd.
+// What was tried is kept by address only: holding it would keep it alive.
+rt::Ref<rt::Object> untried(const rt::Ref<rt::Object>& owner, const char* list,
+                            const std::vector<const void*>& tried, bool fromEnd) {
+    rt::Ref<rt::Object> found;
+    int walked = 0;
+    // Bounded: a list that loops or grows is still walked to an end.
+    for (rt::Dynamic d = rt::callMethod(owner, list, {}); d.isObject() && d.object() && walked < 256;
+         d = rt::callMethod(d.object(), "getNext", {}), ++walked) {
+        bool seen = false;
+        for (const void* t : tried) seen = seen || t == d.identity();
+        if (seen) continue;
+        found = d.object();
+        if (!fromEnd) break;
+    }
+    return found;
+}
+
+} // namespace
+
+void PopulatedWorld::destroyEveryBody(int variant) const {
     if (!world_) return;
     tolerant([&] { step(); });
     tolerant([&] { step(); });
-    std::vector<rt::Ref<rt::Object>> tried;
+    std::vector<const void*> tried;
+    if (variant == 1) {
+        // Every joint first.
+        for (int round = 0; round < 64; ++round) {
+            rt::Ref<rt::Object> j = untried(world_, "getJointList", tried, false);
+            if (!j) break;
+            tried.push_back(j.get());
+            tolerant([&] { call(world_, "destroyJoint", {j}); });
+            j = nullptr;
+            tolerant([&] { step(); });
+        }
+        tried.clear();
+    }
     bool refilled = false;
-    // Bounded: a list that loops or grows is still walked to an end.
     for (int round = 0; round < 64; ++round) {
-        rt::Ref<rt::Object> next;
-        int walked = 0;
-        for (rt::Dynamic b = call(world_, "getBodyList"); b.isObject() && b.object() && walked < 256;
-             b = call(b.object(), "getNext"), ++walked) {
-            bool seen = false;
-            for (const auto& t : tried) seen = seen || t == b.object();
-            if (!seen) {
-                next = b.object();
-                break;
+        rt::Ref<rt::Object> next = untried(world_, "getBodyList", tried, variant == 1);
+        if (!next) break;
+        tried.push_back(next.get());
+        if (variant == 2) {
+            // The body's fixtures one by one, a step after each, before the body.
+            std::vector<const void*> fixtures;
+            for (int n = 0; n < 16; ++n) {
+                rt::Ref<rt::Object> f;
+                tolerant([&] { f = untried(next, "getFixtureList", fixtures, false); });
+                if (!f) break;
+                fixtures.push_back(f.get());
+                tolerant([&] { call(next, "DestroyFixture", {f}); });
+                f = nullptr;
+                tolerant([&] { step(); });
             }
         }
-        if (!next) break;
-        tried.push_back(next);
         tolerant([&] { call(world_, "destroyBody", {next}); });
+        next = nullptr;
         if (!refilled) {
             // The fixture made now takes the proxy node the first body's fixture left.
             refilled = true;

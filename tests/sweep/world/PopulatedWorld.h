@@ -40,7 +40,9 @@ public:
     // The by-name teardown every case ends with: steps, a body destroyed, a new
     // body dropped where it was (so a freed proxy node is taken again), the
     // rest destroyed one by one with a step after each, then a last step.
-    void destroyEveryBody() const;
+    // Variant 0 destroys the bodies first to last; 1 every joint first, then
+    // the bodies last to first; 2 each body's fixtures one by one before it.
+    void destroyEveryBody(int variant = 0) const;
 
     // Lets go of every part but the world: from then on the world alone holds
     // them, as when a script keeps no variable of its own.

@@ -44,6 +44,7 @@
 #include "PopulatedWorld.h"
 #include "com/brevant/EngineClasses.h"
 #include "physics/PhysicsClasses.h"
+#include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
@@ -66,7 +67,8 @@ namespace sweep_world {
 namespace {
 
 // Faults found and not yet mended: the case is skipped (run with --all), each
-// naming its entry in the physics findings. Target, member, shape ("*": any).
+// naming its entry in the physics findings. Target, member, shape ("*": any);
+// a scenario is target "", member its name, shape "".
 struct Known {
     const char* target;
     const char* member;
@@ -74,7 +76,10 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
-    {"world", "step", "huge", "physics.md, Sweep (world) W3: PhWorld.step with a huge iteration count"},
+    {"", "a contact's destroy function steps the world", "",
+     "physics.md, Sweep (world) W4: a destroy function that steps the world"},
+    {"", "a contact's destroy function adds a body", "",
+     "physics.md, Sweep (world) W5: a destroy function that creates a body"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -89,6 +94,8 @@ bool isKnown(const std::string& target, const std::string& member, const std::st
 rt::Dynamic fn(bool answer) {
     return rt::Dynamic(rt::Function([answer](const rt::Args&) { return rt::Dynamic(answer); }));
 }
+
+rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer);
 
 // An argument shape: the values given to a member, taken from the world.
 struct Shape {
@@ -216,6 +223,14 @@ const std::vector<Shape>& shapes() {
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{destroyer(w), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
          }},
+        {"stepping",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{meddling(w, 1, true), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
+        {"merging",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{meddling(w, 6, true), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+         }},
         {"other kinds",
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{named(w, rt::Dynamic(make("physics.dynamics.PhDestructionListener")), "destructionListener"),
@@ -234,6 +249,11 @@ const std::vector<Shape>& shapes() {
 const char* const teardownLine =
     "// teardown: step, destroy the first body, a new box where it was, step, every other body destroyed one by "
     "one with a step after each, step";
+const char* const teardownVariant[] = {
+    "//   (the bodies first to last)",
+    "//   (every joint destroyed first, a step after each; the bodies last to first)",
+    "//   (each body's fixtures destroyed one by one, a step after each, before the body)",
+};
 
 // Sequences the sweep also runs whole: bodies in contact merged and split, and
 // the world's contact factory given creation functions that answer what it
@@ -270,9 +290,105 @@ void everyPair(PopulatedWorld& w, const std::function<void(const std::string&)>&
         for (int b = 0; b < 3; ++b) invoke(w, say, factory, "addType", {create, rt::Dynamic(), a, b});
 }
 
+// What a meddling function does to the world, and the name it prints as.
+struct Meddling {
+    const char* what;
+    const char* label;
+};
+const Meddling meddlings[] = {
+    {"destroys a touching body", "destroyBallAnswerNull"},
+    {"steps the world", "stepAnswerNull"},
+    {"adds a body", "addBodyAnswerNull"},
+    {"destroys a touching fixture", "destroyBallFixtureAnswerNull"},
+    {"makes a touching body inactive", "deactivateBallAnswerNull"},
+    {"makes a touching body static", "ballStaticAnswerNull"},
+    {"merges two touching bodies", "mergeBallAnswerNull"},
+    {"splits a touching body", "splitBallAnswerNull"},
+};
+
+// A function that does something to the world each time it is called (while
+// the world pairs fixtures, destroys a contact, or runs a query), then
+// answers null, or true with `answer`.
+rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
+    std::weak_ptr<rt::Object> world = w.world();
+    std::weak_ptr<rt::Object> ball = w.part("ball");
+    std::weak_ptr<rt::Object> box = w.part("dynamic");
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, box, kind, answer](const rt::Args&) {
+        const rt::Dynamic answered = answer ? rt::Dynamic(true) : rt::Dynamic();
+        rt::Ref<rt::Object> wd = world.lock();
+        rt::Ref<rt::Object> b = ball.lock();
+        if (!wd || !b) return answered;
+        try {
+            switch (kind) {
+                case 0: rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)}); break;
+                case 1: rt::callMethod(wd, "step", {1.0 / 60, 8, 3}); break;
+                case 2: {
+                    auto def = make("physics.dynamics.PhBodyDef");
+                    rt::setField(def, "type",
+                                 rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+                    rt::setField(def, "position", vec(0, 1));
+                    rt::Ref<rt::Object> nb = rt::callMethod(wd, "createBody", {def}).object();
+                    auto shape = make("physics.collision.shapes.PhCircleShape", {0.5});
+                    if (nb) rt::callMethod(nb, "createFixture2", {rt::Dynamic(shape), 1.0});
+                    break;
+                }
+                case 3: rt::callMethod(b, "DestroyFixture", {rt::callMethod(b, "getFixtureList", {})}); break;
+                case 4: rt::callMethod(b, "setActive", {false}); break;
+                case 5: rt::callMethod(b, "setType", {0}); break;
+                case 6:
+                    if (rt::Ref<rt::Object> x = box.lock()) rt::callMethod(x, "merge", {rt::Dynamic(b)});
+                    break;
+                default:
+                    rt::callMethod(b, "split",
+                                   {rt::Dynamic(rt::Function([](const rt::Args&) { return rt::Dynamic(true); }))});
+                    break;
+            }
+        } catch (const rt::TextError&) {
+        }
+        return answered;
+    }));
+    w.name(f, answer ? std::string(meddlings[kind].label) + "ThenTrue" : std::string(meddlings[kind].label));
+    return f;
+}
+
+// Every pair keeps its creation function and is given the destroy function.
+void everyDestroy(PopulatedWorld& w, const std::function<void(const std::string&)>& say, const rt::Dynamic& destroy) {
+    auto factory = w.part("contactFactory");
+    rt::Dynamic rows = rt::getField(factory, "m_registers");
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
+            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
+            if (!cell.isObject() || !cell.object()) continue;
+            rt::Dynamic create = rt::getField(cell.object(), "createFcn");
+            if (create.isFunction()) w.name(create, "itsCreateFcn");
+            invoke(w, say, factory, "addType", {create, destroy, a, b});
+        }
+}
+
+// The world's pairing asks a creation function, or a contact's destroy
+// function is called, that changes the world in each of the meddling ways.
+std::vector<Scenario> meddlingScenarios() {
+    using Say = std::function<void(const std::string&)>;
+    std::vector<Scenario> out;
+    static std::vector<std::string> names;
+    for (std::size_t k = 0; k < std::size(meddlings); ++k) {
+        names.push_back(std::string("the world's pairing asks a creation function that ") + meddlings[k].what);
+        names.push_back(std::string("a contact's destroy function ") + meddlings[k].what);
+    }
+    for (std::size_t k = 0; k < std::size(meddlings); ++k) {
+        out.push_back({names[2 * k].c_str(),
+                       [k](PopulatedWorld& w, const Say& say) { everyPair(w, say, meddling(w, k, false)); }});
+        out.push_back({names[2 * k + 1].c_str(),
+                       [k](PopulatedWorld& w, const Say& say) { everyDestroy(w, say, meddling(w, k, false)); }});
+    }
+    return out;
+}
+
 const std::vector<Scenario>& scenarios() {
     using Say = std::function<void(const std::string&)>;
-    static const std::vector<Scenario> list = {
+    static const std::vector<Scenario> list = [] {
+    std::vector<Scenario> base = {
         {"merge ball into dynamic", [](PopulatedWorld& w, const Say& say) {
              invoke(w, say, w.part("dynamic"), "merge", {rt::Dynamic(w.part("ball"))});
          }},
@@ -357,6 +473,9 @@ const std::vector<Scenario>& scenarios() {
                  for (const rt::Args& a : {rt::Args{}, rt::Args(4)}) invoke(w, say, fresh.object(), m, a);
          }},
     };
+    for (Scenario& s : meddlingScenarios()) base.push_back(std::move(s));
+    return base;
+    }();
     return list;
 }
 
@@ -369,6 +488,7 @@ struct Case {
     std::string member;
     std::size_t shape = 0;
     std::size_t scenario = 0;
+    int teardown = 0;  // the teardown's variant, in turn from case to case
 
     std::string title() const {
         switch (kind) {
@@ -424,6 +544,7 @@ std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::siz
         }
     }
     for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({Case::Kind::Scenario, "", "", 0, k});
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].teardown = static_cast<int>(i % 3);
     return out;
 }
 
@@ -471,7 +592,8 @@ void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const st
         scenarios()[c.scenario].run(w, say);
         w.dropParts();
         say(teardownLine);
-        w.destroyEveryBody();
+        say(teardownVariant[c.teardown]);
+        w.destroyEveryBody(c.teardown);
         return;
     }
     rt::Ref<rt::Object> on = w.part(c.target);
@@ -479,7 +601,8 @@ void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const st
     w.dropParts();
     callOnce(w, c, on, args, say, false);
     say(teardownLine);
-    w.destroyEveryBody();
+    say(teardownVariant[c.teardown]);
+    w.destroyEveryBody(c.teardown);
     if (on == w.world()) return;
     say("world = null  // the world let go; the call again on what is still held");
     w.dropWorld();
@@ -676,8 +799,10 @@ int main(int argc, char** argv) {
         for (std::size_t id : run) {
             const Case& c = every[id];
             if (!only.empty() && c.title().find(only) == std::string::npos) continue;
-            const std::string shapeName = c.kind == Case::Kind::Scenario ? "" : shapes()[c.shape].name;
-            if (!all && picked.empty() && isKnown(c.target, c.member, shapeName)) {
+            const bool scenario = c.kind == Case::Kind::Scenario;
+            const std::string shapeName = scenario ? "" : shapes()[c.shape].name;
+            const std::string memberName = scenario ? scenarios()[c.scenario].name : c.member;
+            if (!all && picked.empty() && isKnown(c.target, memberName, shapeName)) {
                 ++skipped;
                 continue;
             }
