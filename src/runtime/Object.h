@@ -84,26 +84,6 @@ T* liveAs(const P* p);
 template <class T>
 inline constexpr bool mayLiveInPlace = requires { requires T::livesInPlace; };
 
-} // namespace rt
-
-// Classes of the physics library that live in place, until their own headers say so: the edge
-// records inside their contact or joint, and the contact solver inside its world.
-namespace physics::dynamics::contacts {
-class PhContactEdge;
-class PhContactSolver;
-} // namespace physics::dynamics::contacts
-namespace physics::dynamics::joints {
-class PhJointEdge;
-} // namespace physics::dynamics::joints
-
-namespace rt {
-template <>
-inline constexpr bool mayLiveInPlace<physics::dynamics::contacts::PhContactEdge> = true;
-template <>
-inline constexpr bool mayLiveInPlace<physics::dynamics::contacts::PhContactSolver> = true;
-template <>
-inline constexpr bool mayLiveInPlace<physics::dynamics::joints::PhJointEdge> = true;
-
 namespace detail {
 // Under the table's lock: whether o is live; a shared reference to it.
 bool liveAt(const Object* o);
