@@ -104,7 +104,7 @@ const Skip cannotRun[] = {
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {"com.brevant.models.collision.Masklist", "_masks", "engine.md: Masklist.remove follows a null mask"},
+    {nullptr, nullptr, nullptr},  // none open
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
