@@ -14,12 +14,14 @@
 //      methods run again, then every other method with no argument: a cached
 //      pointer to what the field held is followed here;
 //   4. every method is called with no argument, then with one null, then with
-//      one object of another class; the steps run once more, and the object
-//      is dropped;
+//      one object of another class, then a list of one; the steps run once
+//      more, and the object is dropped;
 //   5. one is made again; what its fields hold (objects, functions, the first
 //      of a list) and what its methods answer is kept and the object dropped:
 //      each kept object's methods and each kept function are called, its
-//      owner gone.
+//      owner gone;
+//   6. it is made with one argument (null, another class's object, a list of
+//      one), and each one made is stepped and every method called.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
 // a serialised text makes it, a behaviour with no actor).
@@ -220,10 +222,14 @@ public:
             for (const std::string& m : *list) call(obj, m, {rt::Dynamic()}, "null");
         for (const auto* list : {&steps, &rest})
             for (const std::string& m : *list) call(obj, m, {other()}, otherName());
+        std::string list = std::string("[") + otherName() + "]";
+        for (const auto* names : {&steps, &rest})
+            for (const std::string& m : *names) call(obj, m, {rt::Array::make({other()})}, list.c_str());
         afterward(obj, steps, {}, "every call");
         doing("%s: dropped", name_.c_str());
         obj = nullptr;
         heldAlone(steps);
+        if (how_ == Made::byConstructor) madeWithOne(steps, rest);
         return escaped_ ? 3 : 0;
     }
 
@@ -315,6 +321,22 @@ private:
     // What a new one's fields hold (objects, functions, the first few of a
     // list), kept while the object itself is dropped: each kept object's
     // methods, and each function, then meet an owner that is gone.
+    // The constructor given one argument of each shape, each object then
+    // stepped, called with no argument and dropped.
+    void madeWithOne(const std::vector<std::string>& steps, const std::vector<std::string>& rest) {
+        std::string list = std::string("[") + otherName() + "]";
+        const std::pair<std::string, rt::Dynamic> shapes[] = {
+            {"null", rt::Dynamic()}, {otherName(), other()}, {list, rt::Dynamic(rt::Array::make({other()}))}};
+        for (const auto& shape : shapes) {
+            rt::Ref<rt::Object> obj;
+            doing("new %s(%s)", name_.c_str(), shape.first.c_str());
+            guarded([&] { obj = rt::createInstance(name_, {shape.second}); });
+            if (!obj) continue;
+            afterward(obj, steps, rest, ("new " + name_ + "(" + shape.first + ")").c_str());
+            doing("%s: made with (%s), dropped", name_.c_str(), shape.first.c_str());
+        }
+    }
+
     static constexpr std::size_t maxKept = 256;
 
     void heldAlone(const std::vector<std::string>& steps) {
