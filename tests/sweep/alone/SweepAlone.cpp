@@ -37,7 +37,8 @@
 //                                             --times prints each child's time,
 //                                             --known sweeps the known open faults too
 //   sweep_alone --class NAME [--print] [--known]
-//                                             one class, in this process (made, then empty)
+//                                             one class, its traces shown; --print
+//                                             prints each step before it runs
 //   sweep_alone --list                        the classes and members swept
 #include <fcntl.h>
 #include <signal.h>
@@ -152,6 +153,7 @@ constexpr std::size_t noteSize = 512;
 char* note = nullptr;  // shared with the parent (MAP_SHARED), or a local buffer
 bool printing = false;
 bool timing = false;
+bool quietChildren = true;
 
 void doing(const char* fmt, ...) {
     va_list ap;
@@ -469,7 +471,7 @@ std::string runChild(const rt::Class& cls, Made how, int timeout) {
     if (pid == 0) {
         // The product's traces would bury the findings: standard error, where
         // the sanitizers write, stays.
-        int devNull = open("/dev/null", O_WRONLY);
+        int devNull = quietChildren ? open("/dev/null", O_WRONLY) : -1;
         if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
         int status = sweepOne(cls, how);
         std::fflush(stderr);
@@ -558,21 +560,23 @@ int main(int argc, char** argv) {
     platform::system::FileSystem::setWorkingDirectory(WG_SWEEP_DATA_DIR);
     platform::system::SharedObject::setStorageDirectory(storage.str());
 
+    note = static_cast<char*>(mmap(nullptr, noteSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (note == MAP_FAILED) return 2;
+    std::vector<const rt::Class*> classes;
     if (!only.empty()) {
+        // One class, its traces shown: still in children, so the folder above goes whatever they do.
         const rt::Class* cls = rt::findClass(only);
         if (!cls) {
             std::fprintf(stderr, "sweep_alone: no class %s\n", only.c_str());
             return 2;
         }
-        static char local[noteSize];
-        note = local;
-        int status = sweepOne(*cls, Made::byConstructor);
-        return status ? status : sweepOne(*cls, Made::empty);
+        classes.push_back(cls);
+        quietChildren = false;
+        shard = 0;
+        shards = 1;
+    } else {
+        classes = sweptClasses();
     }
-
-    note = static_cast<char*>(mmap(nullptr, noteSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    if (note == MAP_FAILED) return 2;
-    std::vector<const rt::Class*> classes = sweptClasses();
     int swept = 0, failing = 0;
     for (std::size_t i = shard; i < classes.size(); i += shards) {
         ++swept;
