@@ -412,7 +412,16 @@ void openHeadless() {
     o.displayWidth = 160;
     o.displayHeight = 110;
     Application::init(o);
+    // Its one line a child, which names the backend, would bury the findings too.
+    int err = quietChildren ? dup(STDERR_FILENO) : -1;
+    int devNull = err >= 0 ? open("/dev/null", O_WRONLY) : -1;
+    if (devNull >= 0) dup2(devNull, STDERR_FILENO);
     Application::createWindow(160, 110, ApplicationMain::FPS, 0, 0, ApplicationMain::TITLE, [] {});
+    if (devNull >= 0) {
+        dup2(err, STDERR_FILENO);
+        close(devNull);
+    }
+    if (err >= 0) close(err);
 }
 
 // The program's end, so what is left unfreed at exit is the class's.
