@@ -20,7 +20,10 @@
 //      of a list) and what its methods answer is kept and the object dropped:
 //      each kept object's methods and each kept function are called, its
 //      owner gone;
-//   6. it is made with one argument (null, another class's object, a list of
+//   6. one is made again, and each object a field holds has each of its own
+//      fields that hold something written null, the owner's steps and every
+//      other method following each write;
+//   7. it is made with one argument (null, another class's object, a list of
 //      one), and each one made is stepped and every method called.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
@@ -231,6 +234,7 @@ public:
         doing("%s: dropped", name_.c_str());
         obj = nullptr;
         heldAlone(steps);
+        writtenInside(steps, rest);
         if (how_ == Made::byConstructor) madeWithOne(steps, rest);
         return escaped_ ? 3 : 0;
     }
@@ -323,6 +327,35 @@ private:
     // What a new one's fields hold (objects, functions, the first few of a
     // list), kept while the object itself is dropped: each kept object's
     // methods, and each function, then meet an owner that is gone.
+    // One level down: in a new one, each object a field holds has each of its
+    // own fields that hold something written null, and the owner's steps and
+    // every other method follow, so a pointer the owner cached through it is
+    // followed.
+    void writtenInside(const std::vector<std::string>& steps, const std::vector<std::string>& rest) {
+        rt::Ref<rt::Object> obj = make();
+        if (!obj) return;
+        afterward(obj, steps, {}, "made again");
+        for (const std::string& f : cls_.fieldNames()) {
+            rt::Dynamic v = read(obj, f);
+            if (!v.isObject() || v.object() == obj || !v.object()->getClass()) continue;
+            rt::Ref<rt::Object> inner = v.object();
+            v = rt::Dynamic();
+            const rt::Class* cls = inner->getClass();
+            for (const std::string& g : cls->fieldNames()) {
+                const rt::FieldInfo* info = cls->findField(g);
+                if (!info || !info->set || skipped(cls, g)) continue;
+                doing("%s: %s.%s", name_.c_str(), f.c_str(), g.c_str());
+                bool held = false;
+                guarded([&] { held = rt::getField(inner, g).isReference(); });
+                if (!held) continue;
+                doing("%s: %s.%s = null", name_.c_str(), f.c_str(), g.c_str());
+                guarded([&] { rt::setField(inner, g, rt::Dynamic()); });
+                afterward(obj, steps, rest, (f + "." + g + " = null").c_str());
+            }
+        }
+        doing("%s: made again, written inside, dropped", name_.c_str());
+    }
+
     // The constructor given one argument of each shape, each object then
     // stepped, called with no argument and dropped.
     void madeWithOne(const std::vector<std::string>& steps, const std::vector<std::string>& rest) {
