@@ -186,6 +186,8 @@ void registerContact() {
                        }
                        // Resetting a contact of a world would cut it out of its bodies' lists.
                        if (linked(k)) throw rt::TextError("PhContact.reset: the contact is in a world");
+                       // Its links chain its factory's pool.
+                       if (k.m_pooled) throw rt::TextError("PhContact.reset: the contact waits in a pool");
                        k.reset(fixtureA, fixtureB);
                        // The contact keeps plain pointers: what it is linked to by name, it holds.
                        k.holdFixtures();

@@ -157,6 +157,23 @@ TEST(PhContactFactoryByName, ACreationFunctionCannotChangeTheWorldWhileItsPairsA
     }
 }
 
+// A pooled contact is chained into its pool: by name it is not reset, so the pool stays whole.
+TEST(PhContactFactoryByName, APooledContactIsNotResetByName) {
+    registerPhysicsClasses();
+    auto world = make("physics.dynamics.PhWorld", {vec(0, -10), false});
+    const rt::Dynamic a = rt::callMethod(boxBody(world, 0, 0, 0), "getFixtureList", {});
+    const rt::Dynamic b = rt::callMethod(boxBody(world, 2, 0, 0.9), "getFixtureList", {});
+    auto factory = make("physics.dynamics.contacts.PhContactFactory");
+    auto first = rt::callMethod(factory, "create", {a, b}).object();
+    auto second = rt::callMethod(factory, "create", {a, b}).object();
+    rt::callMethod(factory, "destroy", {first});
+    rt::callMethod(factory, "destroy", {second});
+    wgtest::expectNamedError([&] { rt::callMethod(second, "reset", {a, b}); }, "PhContact.reset");
+    EXPECT_EQ(rt::callMethod(factory, "create", {a, b}).object(), second);
+    EXPECT_EQ(rt::callMethod(factory, "create", {a, b}).object(), first);
+    rt::callMethod(world, "step", {0.01, 3, 3});
+}
+
 // By name a step's iteration counts are bounded: each walks the whole island.
 TEST(PhContactFactoryByName, HugeIterationCountsAreRefused) {
     registerPhysicsClasses();

@@ -48,6 +48,8 @@ public:
     // Set once a factory hands the contact out: from then on it belongs to that factory's world
     // or pool, and no creation function may answer it as a new one.
     bool m_handedOut = false;
+    // Whether it waits in its factory's pool, chained through m_next.
+    bool m_pooled = false;
 
     PhContact() = default;
     PhContact(const PhContact&) = delete;

@@ -17,6 +17,8 @@ using collision::shapes::PhShape;
 PhContactFactory::PhContactFactory(const rt::Dynamic& allocator) : m_allocator(allocator) { initializeRegisters(); }
 
 void PhContactFactory::initializeRegisters() {
+    // The pools go with the registers.
+    for (const auto& c : m_made) c->m_pooled = false;
     m_registers = {};
     m_ownedRegisters.clear();
     for (int32_t i = 0; i < N; ++i) {
@@ -83,6 +85,7 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         c = reg->pool;
         reg->pool = c->m_next;
         --reg->poolCount;
+        c->m_pooled = false;
     } else {
         if (!reg->createFcn) return nullptr;
         rt::Ref<PhContact> made = reg->createFcn(m_allocator);
@@ -112,6 +115,7 @@ void PhContactFactory::detachAll() {
         c->dropFixtures();
         c->m_nodeA = PhContactEdge();
         c->m_nodeB = PhContactEdge();
+        c->m_pooled = false;
     }
     for (auto& row : m_registers) {
         for (PhContactRegister* r : row) {
@@ -133,6 +137,7 @@ void PhContactFactory::destroy(PhContact* contact) {
         ++reg->poolCount;
         contact->m_next = reg->pool;
         reg->pool = contact;
+        contact->m_pooled = true;
         if (reg->destroyFcn) reg->destroyFcn(contact, m_allocator);
     }
     // A pooled contact may be held by name, and its fixtures and bodies may go before it is used
