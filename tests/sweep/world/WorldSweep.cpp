@@ -78,8 +78,6 @@ struct Known {
 const Known knownOpen[] = {
     {"", "a contact's destroy function steps the world", "",
      "physics.md, Sweep (world) W4: a destroy function that steps the world"},
-    {"", "a contact's destroy function adds a body", "",
-     "physics.md, Sweep (world) W5: a destroy function that creates a body"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
