@@ -217,6 +217,11 @@ const std::vector<Shape>& shapes() {
                              named(w, rt::Dynamic(make("physics.dynamics.PhFilterData")), "filterData"),
                              rt::Dynamic(w.part("actor"))};
          }},
+        {"another world's",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{rt::Dynamic(w.part("otherBody")), rt::Dynamic(w.part("otherFixture")),
+                             rt::Dynamic(w.part("otherContact")), rt::Dynamic(w.part("otherJoint"))};
+         }},
         {"world parts",
          [](PopulatedWorld& w, const std::string&) {
              return rt::Args{rt::Dynamic(w.world()), timeStep(w), box(w), rt::Dynamic(w.part("broadPhase"))};
