@@ -408,6 +408,12 @@ void registerContactGraph() {
                        if (!placedFixture(&fixtureA) || !placedFixture(&fixtureB)) {
                            throw rt::TextError("PhContactFactory.create: a fixture is not placed on a body");
                        }
+                       // A creation function given by name runs meanwhile: the fixtures' worlds are
+                       // locked, so it cannot take their bodies away.
+                       const rt::Ref<PhWorld> worldA = rt::lockAs<PhWorld>(fixtureA.m_body->m_world);
+                       const rt::Ref<PhWorld> worldB = rt::lockAs<PhWorld>(fixtureB.m_body->m_world);
+                       PhWorld::ScopedLock lockA(worldA.get());
+                       PhWorld::ScopedLock lockB(worldB == worldA ? nullptr : worldB.get());
                        PhContact* k = f.create(&fixtureA, &fixtureB);
                        // Outside a world nothing else keeps the fixtures for the contact.
                        if (k) k->holdFixtures();

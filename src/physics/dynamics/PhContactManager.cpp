@@ -17,24 +17,6 @@ namespace {
 // The broad phase's user data of a proxy is its fixture.
 PhFixture* fixtureOf(const rt::Dynamic& userData) { return static_cast<PhFixture*>(userData.object().get()); }
 
-// Sets the world's locked bit for its life, and restores it as it was (a step's own search runs
-// inside the step's lock).
-class PairSearchLock {
-public:
-    explicit PairSearchLock(int32_t* flags) : flags_(flags), was_(flags && (*flags & PhWorld::e_locked)) {
-        if (flags_) *flags_ |= PhWorld::e_locked;
-    }
-    ~PairSearchLock() {
-        if (flags_ && !was_) *flags_ &= ~PhWorld::e_locked;
-    }
-    PairSearchLock(const PairSearchLock&) = delete;
-    PairSearchLock& operator=(const PairSearchLock&) = delete;
-
-private:
-    int32_t* flags_;
-    bool was_;
-};
-
 void unlinkEdge(PhContactEdge& node, PhContactEdge*& head) {
     if (node.prev) node.prev->next = node.next;
     if (node.next) node.next->prev = node.prev;
@@ -111,7 +93,7 @@ void PhContactManager::findNewContacts() {
     // the world is locked (no body, fixture or step may change what the walk reads), and the broad
     // phase is held.
     const rt::Ref<collision::IBroadPhase> broadPhase = m_broadPhase;
-    PairSearchLock lock(m_world ? &m_world->m_flags : nullptr);
+    PhWorld::ScopedLock lock(m_world);
     broadPhase->updatePairs(m_pairCallback);
 }
 
@@ -128,6 +110,8 @@ void PhContactManager::destroy(PhContact* c) {
     --m_world->m_contactCount;
 
     if (c->isTouching() && m_contactListener) m_contactListener->endContact(c);
+    // A destruction function given by name runs while the caller walks a list of contacts.
+    PhWorld::ScopedLock lock(m_world);
     m_contactFactory.destroy(c);
 }
 

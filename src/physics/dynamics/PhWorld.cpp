@@ -223,7 +223,13 @@ void PhWorld::destroyBody(PhBody* b) {
         edge->controller->removeBody(b);
         edge = next;
     }
-    while (PhContactEdge* ce = b->m_contactList) m_contactManager.destroy(ce->contact);
+    try {
+        while (PhContactEdge* ce = b->m_contactList) m_contactManager.destroy(ce->contact);
+    } catch (...) {
+        // An error from a listener or a destruction function: the body stays, and may be destroyed again.
+        b->m_dying = false;
+        throw;
+    }
     for (PhFixture* f = b->m_fixtureList; f;) {
         PhFixture* next = f->m_next;
         if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f);

@@ -147,6 +147,23 @@ public:
     joints::PhJoint* getJointList() const { return m_jointList; }
     contacts::PhContact* getContactList() const { return m_contactList; }
     bool isLocked() const { return (m_flags & e_locked) == e_locked; }
+    // Locks the world for its life and puts the bit back as it was (a step's own lock stays): for a
+    // callback given by name that runs while the world's lists or broad phase are being walked.
+    class ScopedLock {
+    public:
+        explicit ScopedLock(PhWorld* world) : m_world(world), m_was(world && world->isLocked()) {
+            if (m_world) m_world->m_flags |= e_locked;
+        }
+        ~ScopedLock() {
+            if (m_world && !m_was) m_world->m_flags &= ~e_locked;
+        }
+        ScopedLock(const ScopedLock&) = delete;
+        ScopedLock& operator=(const ScopedLock&) = delete;
+
+    private:
+        PhWorld* m_world;
+        bool m_was;
+    };
     void solve(const PhTimeStep& step);
     void solveTOI(const PhTimeStep& step);
     void setScreenBounds(rt::Ref<collision::PhAABB> aabb) { m_aabb = std::move(aabb); }

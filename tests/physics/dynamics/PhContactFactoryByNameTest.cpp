@@ -124,6 +124,12 @@ TEST(PhContactFactoryByName, ACreationFunctionCannotChangeTheWorldWhileItsPairsA
          },
          "PhWorld.setBroadPhase"},
         {"deactivates a body", [](auto&, auto& b) { rt::callMethod(b, "setActive", {false}); }, "PhBody.setActive"},
+        {"rebuilds the registers",
+         [](auto& w, auto&) {
+             auto manager = rt::getField(w, "m_contactManager").object();
+             rt::callMethod(rt::getField(manager, "m_contactFactory").object(), "initializeRegisters", {});
+         },
+         nullptr},
         {"collides",
          [](auto& w, auto&) { rt::callMethod(rt::getField(w, "m_contactManager").object(), "collide", {}); },
          "PhContactManager.collide"},
@@ -154,6 +160,59 @@ TEST(PhContactFactoryByName, ACreationFunctionCannotChangeTheWorldWhileItsPairsA
             EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
         }
         rt::callMethod(world, "step", {0.01, 3, 3});
+    }
+}
+
+// A destruction function runs once the contact is pooled, while the world walks its contacts: what
+// would change the world under that walk does nothing or fails naming the member.
+TEST(PhContactFactoryByName, ADestructionFunctionCannotChangeTheWorldUnderItsWalk) {
+    registerPhysicsClasses();
+    const int polygon = rt::getStatic(*rt::findClass("physics.collision.shapes.PhShape"), "e_polygonShape").toInt();
+    struct Row {
+        const char* what;
+        std::function<void(const rt::Ref<rt::Object>& world)> act;
+        const char* refusal;
+    };
+    const std::vector<Row> rows = {
+        {"steps the world", [](auto& w) { rt::callMethod(w, "step", {1.0 / 60, 8, 3}); }, "PhWorld.step"},
+        {"creates a body",
+         [](auto& w) { EXPECT_TRUE(rt::callMethod(w, "createBody", {make("physics.dynamics.PhBodyDef")}).isNull()); },
+         nullptr},
+        {"rebuilds the registers",
+         [](auto& w) {
+             auto manager = rt::getField(w, "m_contactManager").object();
+             rt::callMethod(rt::getField(manager, "m_contactFactory").object(), "initializeRegisters", {});
+         },
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto world = make("physics.dynamics.PhWorld", {vec(0, -10), true});
+        auto ground = boxBody(world, 0, 0, 0);
+        auto box = boxBody(world, 2, 0, 0.99);
+        for (int i = 0; i < 3; ++i) rt::callMethod(world, "step", {1.0 / 60, 8, 3});
+        ASSERT_EQ(rt::callMethod(world, "getContactCount", {}).toInt(), 1);
+        auto factory = rt::getField(rt::getField(world, "m_contactManager").object(), "m_contactFactory").object();
+        rt::Function destroy([&](const rt::Args&) {
+            row.act(world);
+            return rt::Dynamic();
+        });
+        rt::Function create([](const rt::Args&) { return rt::Dynamic(newOf("physics.dynamics.contacts.PhPolygonContact")); });
+        rt::callMethod(factory, "addType", {create, destroy, polygon, polygon});
+        const int bodies = rt::callMethod(world, "getBodyCount", {}).toInt();
+        if (row.refusal) {
+            // The body stays, and is destroyed once the function is gone.
+            wgtest::expectNamedError([&] { rt::callMethod(world, "destroyBody", {ground}); }, row.refusal);
+            EXPECT_EQ(rt::callMethod(world, "getBodyCount", {}).toInt(), bodies);
+            rt::callMethod(factory, "initializeRegisters", {});
+        }
+        rt::callMethod(world, "destroyBody", {ground});
+        EXPECT_EQ(rt::callMethod(world, "getBodyCount", {}).toInt(), bodies - 1);
+        EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
+        rt::callMethod(world, "step", {1.0 / 60, 8, 3});
+        rt::callMethod(world, "destroyBody", {box});
+        rt::callMethod(world, "step", {1.0 / 60, 8, 3});
+        EXPECT_TRUE(wgtest::contactGraphWhole(worldOf(world)));
     }
 }
 

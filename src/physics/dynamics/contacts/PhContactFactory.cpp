@@ -80,6 +80,7 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
     const int32_t type2 = fixtureB->getType();
     if (type1 < 0 || type1 >= N || type2 < 0 || type2 >= N) return nullptr;
     PhContactRegister* reg = m_registers[type1][type2];
+    const bool inOrder = reg->primary == type1;
     PhContact* c = nullptr;
     if (reg->pool) {
         c = reg->pool;
@@ -88,11 +89,12 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
         c->m_pooled = false;
     } else {
         if (!reg->createFcn) return nullptr;
-        rt::Ref<PhContact> made = reg->createFcn(m_allocator);
-        if (reg->primary == type1) {
-            refuseUnlessNew(made.get(), type1, type2);
-        } else {
-            refuseUnlessNew(made.get(), type2, type1);
+        // A copy: a function given by name may replace the register's, or the registers.
+        const auto createFcn = reg->createFcn;
+        rt::Ref<PhContact> made = createFcn(m_allocator);
+        refuseUnlessNew(made.get(), inOrder ? type1 : type2, inOrder ? type2 : type1);
+        if (!fixtureA->m_body || !fixtureB->m_body || !fixtureA->m_shape || !fixtureB->m_shape) {
+            rt::memberError("PhContactFactory.create", "a fixture of the pair left its body while the contact was made");
         }
         made->m_handedOut = true;
         m_made.push_back(std::move(made));
@@ -100,7 +102,7 @@ PhContact* PhContactFactory::create(PhFixture* fixtureA, PhFixture* fixtureB) {
     }
     // What a reset by name held for this contact goes: the contact links this pair now.
     c->dropFixtures();
-    if (reg->primary == type1) {
+    if (inOrder) {
         c->reset(fixtureA, fixtureB);
     } else {
         c->reset(fixtureB, fixtureA);
@@ -132,13 +134,14 @@ void PhContactFactory::destroy(PhContact* contact) {
             if (f && f->m_body) f->m_body->setAwake(true);
         }
     }
+    std::function<void(PhContact*, const rt::Dynamic&)> destroyFcn;
     if (contact->m_typeA >= 0 && contact->m_typeA < N && contact->m_typeB >= 0 && contact->m_typeB < N) {
         PhContactRegister* reg = m_registers[contact->m_typeA][contact->m_typeB];
         ++reg->poolCount;
         contact->m_next = reg->pool;
         reg->pool = contact;
         contact->m_pooled = true;
-        if (reg->destroyFcn) reg->destroyFcn(contact, m_allocator);
+        destroyFcn = reg->destroyFcn;
     }
     // A pooled contact may be held by name, and its fixtures and bodies may go before it is used
     // again: it reads as one without fixtures until then.
@@ -149,6 +152,9 @@ void PhContactFactory::destroy(PhContact* contact) {
         e->other = nullptr;
         e->prev = e->next = nullptr;
     }
+    // Last, on a copy: a function given by name sees the contact pooled and cut, and may replace
+    // the register's functions or the registers.
+    if (destroyFcn) destroyFcn(contact, m_allocator);
 }
 
 bool PhContactFactory::made(const PhContact* contact) const {
