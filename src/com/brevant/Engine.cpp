@@ -131,11 +131,12 @@ const utils::StaticStarts engineStarts(
 
 namespace {
 
-// Engines a script made by name while another ran: the newest takes over as
-// the running engine, and each one it replaced is let go at the run's end as
-// the running one is, or its scene's actors and regions would hold each other
-// for ever. Never destroyed, like the tween state their ends use.
-std::vector<rt::Ref<Engine>>& replacedEngines() {
+// Every engine started in this run. A script may make one by name while another
+// runs (the newest takes over as the running engine) or write Engine.engine:
+// each is let go at the run's end as the running one is, or its scene's actors
+// and regions would hold each other for ever. Never destroyed, like the tween
+// state their ends use.
+std::vector<rt::Ref<Engine>>& startedEngines() {
     static auto* list = new std::vector<rt::Ref<Engine>>();
     return *list;
 }
@@ -144,8 +145,8 @@ std::vector<rt::Ref<Engine>>& replacedEngines() {
 
 void Engine::resetStatics() {
     if (engine) engine->dispose();
-    for (const rt::Ref<Engine>& replaced : std::exchange(replacedEngines(), {}))
-        if (replaced != engine) replaced->dispose();
+    for (const rt::Ref<Engine>& started : std::exchange(startedEngines(), {}))
+        if (started != engine) started->dispose();
     engineStarts.restore();
     // The game data and its description belong to one run: the next start reads
     // them afresh, and its settings object defines the controls again.
@@ -203,13 +204,10 @@ void Engine::construct(const SpritePtr& rootObject) {
         root->mouseEnabled = false;
     }
     DEBUG_DRAW = DEBUG_DRAW || projectSetting("debugDraw").toFlag();
-    if (engine && engine.get() != this) {
-        // The replaced engine stops running: a frame of its own would switch its scene, which only
-        // the running engine may load.
-        engine->removeStageHandlers();
-        replacedEngines().push_back(engine);
-    }
+    // The replaced engine stops running: no more frames reach it, so none switches its scene.
+    if (engine && engine.get() != this) engine->removeStageHandlers();
     engine = selfRef<Engine>();
+    startedEngines().push_back(engine);
     isFullScreen = StageSettings::read().startInFullScreen;
     screenScaleX = originalScaleX = root ? root->scaleX : 1;
     screenScaleY = originalScaleY = root ? root->scaleY : 1;

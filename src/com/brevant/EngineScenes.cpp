@@ -92,9 +92,11 @@ bool Engine::isTransitioningOut() { return leave && leave->isActive(); }
 // --- loading ---
 
 void Engine::loadScene(int sceneID) {
-    // Only the running engine's end lets a scene go: one loaded into another engine (one the
-    // program has let go, reached by name) would keep its regions and actors in a ring for ever.
-    if (engine.get() != this) rt::memberError("Engine.loadScene", "the engine is not the running one");
+    // Only a running engine's end lets a scene go: one loaded into another engine (one the
+    // program has let go or replaced, reached by name) would keep its regions and actors in a
+    // ring for ever. The engine the frames reach runs, whatever a script wrote in Engine.engine.
+    if (engine.get() != this && !handlingFrames())
+        rt::memberError("Engine.loadScene", "the engine is not the running one");
     // Loaded again over a scene (by name), the earlier load's objects go as a switch lets them
     // go: left behind, regions and actors hold each other.
     if (holdsLoadedScene()) cleanup();

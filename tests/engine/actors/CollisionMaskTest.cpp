@@ -4,6 +4,8 @@
 #include "com/brevant/models/collision/Mask.h"
 #include "com/brevant/models/collision/Pixelmask.h"
 #include "platform/media/BitmapData.h"
+#include "physics/common/math/PhVec2Object.h"
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -123,6 +125,23 @@ TEST_F(CollisionMaskTest, MasklistBoundsRemovalAndGroupFilter) {
     for (int i = 0; i < 3; ++i) loop->add(loop);
     EXPECT_FALSE(loop->collide(region));
     loop->_masks.clear();
+}
+
+// A list of masks written by name may hold null entries (an object of another class is kept as
+// one): removing null drops them, as removeAt does.
+TEST_F(CollisionMaskTest, MasklistRemoveStepsOverNullEntriesWrittenByName) {
+    const rt::Dynamic entries[] = {rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<physics::common::math::PhVec2Object>())),
+                                   rt::Dynamic()};
+    for (const rt::Dynamic& entry : entries) {
+        for (const rt::Args& args : {rt::Args{}, rt::Args{rt::Dynamic()}}) {
+            auto list = rt::createInstance("com.brevant.models.collision.Masklist", {});
+            ASSERT_TRUE(list);
+            rt::setField(list, "_masks", rt::Dynamic(rt::Array::make({entry})));
+            ASSERT_EQ(std::static_pointer_cast<Masklist>(list)->_masks.size(), 1u);
+            EXPECT_TRUE(rt::callMethod(list, "remove", args).isNull());
+            EXPECT_TRUE(std::static_pointer_cast<Masklist>(list)->_masks.empty());
+        }
+    }
 }
 
 TEST_F(CollisionMaskTest, CollisionInfoPoolReturnsRecordsAsLeft) {

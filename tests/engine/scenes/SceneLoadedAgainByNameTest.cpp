@@ -109,31 +109,59 @@ TEST(SceneLoadedAgainByNameTest, AnEngineReplacedByOneMadeByNameIsLetGoAtTheEnd)
     for (const auto& o : madeScene) EXPECT_TRUE(o.expired()) << "the engine made by name kept its scene";
 }
 
-// An engine a script replaces by name while its own scene switch is pending stops running: no frame
-// reaches it, so the switch never loads a scene into an engine that is not the running one (which
-// would fail, and end the run), and the run goes on with the new engine.
-TEST(SceneLoadedAgainByNameTest, AnEngineReplacedWhileASwitchIsPendingGetsNoMoreFrames) {
-    HeadlessSample game;
-    ASSERT_TRUE(game.engine && game.engine->scene && Engine::stage);
-    const std::shared_ptr<Engine> replaced = game.engine;
-    const auto sceneBefore = replaced->scene;
-    replaced->enter = nullptr;  // no fade in progress, so the switch is taken
-    rt::callMethod(replaced, "switchScene", {rt::Dynamic(sceneBefore->ID), rt::Dynamic(), rt::Dynamic()});
-    ASSERT_TRUE(replaced->leave) << "the switch waits for the next frame";
-
-    rt::Ref<rt::Object> made = rt::createInstance("com.brevant.Engine", {});
-    ASSERT_TRUE(made && Engine::engine == made);
-    const double madeClock = Engine::engine->lastTime;
-    for (int i = 0; i < 3; ++i) {
-        platform::system::FrameClock::advanceFrame();
-        EXPECT_NO_THROW(Engine::stage->enterFrame()) << "frame " << i;
+// A scene switch pending on the engine the frames reached when a script changed the running engine
+// (making one by name, or writing Engine.engine) never fails the run: an engine replaced by a new
+// one gets no more frames, and one the frames still reach switches as before. Both are let go at
+// the run's end, and by name a scene is still never loaded into an engine that is not running.
+TEST(SceneLoadedAgainByNameTest, ASwitchPendingWhenTheRunningEngineChangesNeverFailsTheRun) {
+    com::brevant::registerEngineClasses();
+    const rt::Class* engineClass = rt::findClass("com.brevant.Engine");
+    ASSERT_TRUE(engineClass);
+    struct Case {
+        const char* name;
+        bool madeByName;  // else Engine.engine is written null
+    } cases[] = {{"an engine made by name", true}, {"Engine.engine written null", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<Engine> first;
+        std::vector<std::weak_ptr<rt::Object>> firstScene;
+        {
+            HeadlessSample game;
+            ASSERT_TRUE(game.engine && game.engine->scene && Engine::stage);
+            first = game.engine;
+            const auto sceneBefore = game.engine->scene;
+            game.engine->enter = nullptr;  // no fade in progress, so the switch is taken
+            rt::callMethod(game.engine, "switchScene", {rt::Dynamic(sceneBefore->ID), rt::Dynamic(), rt::Dynamic()});
+            ASSERT_TRUE(game.engine->leave) << "the switch waits for the next frame";
+            if (c.madeByName) {
+                rt::Ref<rt::Object> made = rt::createInstance("com.brevant.Engine", {});
+                ASSERT_TRUE(made && Engine::engine == made);
+            } else {
+                rt::setStatic(*engineClass, "engine", rt::Dynamic());
+                ASSERT_FALSE(Engine::engine);
+            }
+            const double madeClock = Engine::engine ? Engine::engine->lastTime : 0;
+            for (int i = 0; i < 3; ++i) {
+                platform::system::FrameClock::advanceFrame();
+                EXPECT_NO_THROW(Engine::stage->enterFrame()) << "frame " << i;
+            }
+            if (c.madeByName) {
+                EXPECT_TRUE(game.engine->leave) << "the replaced engine ran a frame";
+                EXPECT_EQ(game.engine->scene, sceneBefore);
+                EXPECT_NE(Engine::engine->lastTime, madeClock) << "the running engine gets the frames";
+                wgtest::expectNamedError(
+                    [&] { rt::callMethod(game.engine, "loadScene", {rt::Dynamic(sceneBefore->ID)}); }, "Engine.loadScene");
+            } else {
+                EXPECT_FALSE(game.engine->leave) << "the switch ran";
+                EXPECT_TRUE(game.engine->scene);
+            }
+            firstScene = loadedObjects(*game.engine);
+            ASSERT_FALSE(firstScene.empty());
+            game.engine = nullptr;
+        }
+        EXPECT_TRUE(first.expired());
+        for (const auto& o : firstScene) EXPECT_TRUE(o.expired()) << "the first engine's scene is still held";
     }
-    EXPECT_TRUE(replaced->leave) << "the replaced engine ran a frame";
-    EXPECT_EQ(replaced->scene, sceneBefore);
-    EXPECT_NE(Engine::engine->lastTime, madeClock) << "the running engine gets the frames";
-    // By name, loading a scene into the replaced engine is still refused.
-    wgtest::expectNamedError([&] { rt::callMethod(replaced, "loadScene", {rt::Dynamic(sceneBefore->ID)}); },
-                             "Engine.loadScene");
 }
 
 }  // namespace

@@ -157,7 +157,8 @@ std::shared_ptr<Mask> Masklist::remove(const std::shared_ptr<Mask>& mask) {
     _temp.clear();
     for (auto& m : _masks) {
         if (m == mask) {
-            m->list.reset();
+            // A list written by name may hold null entries; remove(null) drops them.
+            if (m) m->list.reset();
             --_count;
             update();
         } else {
