@@ -77,8 +77,6 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
-    {"", "a contact's destroy function steps the world", "",
-     "physics.md, Sweep (world) W4: a destroy function that steps the world"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
