@@ -478,7 +478,9 @@ struct Case {
 
     std::string title() const {
         switch (kind) {
-            case Kind::Scenario: return std::string("scenario: ") + scenarios()[scenario].name;
+            case Kind::Scenario:
+                return std::string("scenario: ") + scenarios()[scenario].name + " (teardown " +
+                       std::to_string(teardown) + ")";
             case Kind::Static: return target + "::" + member + " (" + shapes()[shape].name + ")";
             case Kind::Field: return target + "." + member + " = (" + shapes()[shape].name + ")";
             default: return target + "." + member + " (" + shapes()[shape].name + ")";
@@ -529,8 +531,10 @@ std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::siz
             ++fieldIndex;
         }
     }
-    for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({Case::Kind::Scenario, "", "", 0, k});
     for (std::size_t i = 0; i < out.size(); ++i) out[i].teardown = static_cast<int>(i % 3);
+    // A scenario is cheap: it meets each order of the teardown.
+    for (std::size_t k = 0; k < scenarios().size(); ++k)
+        for (int t = 0; t < 3; ++t) out.push_back({Case::Kind::Scenario, "", "", 0, k, t});
     return out;
 }
 
