@@ -14,12 +14,17 @@
 //      methods run again, then every other method with no argument: a cached
 //      pointer to what the field held is followed here;
 //   4. every method is called with no argument, then with one null, then with
-//      one object of another class; the steps run once more, and the object
-//      is dropped;
+//      one object of another class, then a list of one; the steps run once
+//      more, and the object is dropped;
 //   5. one is made again; what its fields hold (objects, functions, the first
 //      of a list) and what its methods answer is kept and the object dropped:
 //      each kept object's methods and each kept function are called, its
-//      owner gone.
+//      owner gone;
+//   6. one is made again, and each object a field holds has each of its own
+//      fields that hold something written null, the owner's steps and every
+//      other method following each write;
+//   7. it is made with one argument (null, another class's object, a list of
+//      one), and each one made is stepped and every method called.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
 // a serialised text makes it, a behaviour with no actor).
@@ -35,7 +40,8 @@
 //                                             --times prints each child's time,
 //                                             --known sweeps the known open faults too
 //   sweep_alone --class NAME [--print] [--known]
-//                                             one class, in this process (made, then empty)
+//                                             one class, its traces shown; --print
+//                                             prints each step before it runs
 //   sweep_alone --list                        the classes and members swept
 #include <fcntl.h>
 #include <signal.h>
@@ -104,7 +110,7 @@ const Skip cannotRun[] = {
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {"com.brevant.models.collision.Masklist", "_masks", "engine.md: Masklist.remove follows a null mask"},
+    {nullptr, nullptr, nullptr},  // none open
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
@@ -150,6 +156,7 @@ constexpr std::size_t noteSize = 512;
 char* note = nullptr;  // shared with the parent (MAP_SHARED), or a local buffer
 bool printing = false;
 bool timing = false;
+bool quietChildren = true;
 
 void doing(const char* fmt, ...) {
     va_list ap;
@@ -220,10 +227,15 @@ public:
             for (const std::string& m : *list) call(obj, m, {rt::Dynamic()}, "null");
         for (const auto* list : {&steps, &rest})
             for (const std::string& m : *list) call(obj, m, {other()}, otherName());
+        std::string list = std::string("[") + otherName() + "]";
+        for (const auto* names : {&steps, &rest})
+            for (const std::string& m : *names) call(obj, m, {rt::Array::make({other()})}, list.c_str());
         afterward(obj, steps, {}, "every call");
         doing("%s: dropped", name_.c_str());
         obj = nullptr;
         heldAlone(steps);
+        writtenInside(steps, rest);
+        if (how_ == Made::byConstructor) madeWithOne(steps, rest);
         return escaped_ ? 3 : 0;
     }
 
@@ -315,6 +327,51 @@ private:
     // What a new one's fields hold (objects, functions, the first few of a
     // list), kept while the object itself is dropped: each kept object's
     // methods, and each function, then meet an owner that is gone.
+    // One level down: in a new one, each object a field holds has each of its
+    // own fields that hold something written null, and the owner's steps and
+    // every other method follow, so a pointer the owner cached through it is
+    // followed.
+    void writtenInside(const std::vector<std::string>& steps, const std::vector<std::string>& rest) {
+        rt::Ref<rt::Object> obj = make();
+        if (!obj) return;
+        afterward(obj, steps, {}, "made again");
+        for (const std::string& f : cls_.fieldNames()) {
+            rt::Dynamic v = read(obj, f);
+            if (!v.isObject() || v.object() == obj || !v.object()->getClass()) continue;
+            rt::Ref<rt::Object> inner = v.object();
+            v = rt::Dynamic();
+            const rt::Class* cls = inner->getClass();
+            for (const std::string& g : cls->fieldNames()) {
+                const rt::FieldInfo* info = cls->findField(g);
+                if (!info || !info->set || skipped(cls, g)) continue;
+                doing("%s: %s.%s", name_.c_str(), f.c_str(), g.c_str());
+                bool held = false;
+                guarded([&] { held = rt::getField(inner, g).isReference(); });
+                if (!held) continue;
+                doing("%s: %s.%s = null", name_.c_str(), f.c_str(), g.c_str());
+                guarded([&] { rt::setField(inner, g, rt::Dynamic()); });
+                afterward(obj, steps, rest, (f + "." + g + " = null").c_str());
+            }
+        }
+        doing("%s: made again, written inside, dropped", name_.c_str());
+    }
+
+    // The constructor given one argument of each shape, each object then
+    // stepped, called with no argument and dropped.
+    void madeWithOne(const std::vector<std::string>& steps, const std::vector<std::string>& rest) {
+        std::string list = std::string("[") + otherName() + "]";
+        const std::pair<std::string, rt::Dynamic> shapes[] = {
+            {"null", rt::Dynamic()}, {otherName(), other()}, {list, rt::Dynamic(rt::Array::make({other()}))}};
+        for (const auto& shape : shapes) {
+            rt::Ref<rt::Object> obj;
+            doing("new %s(%s)", name_.c_str(), shape.first.c_str());
+            guarded([&] { obj = rt::createInstance(name_, {shape.second}); });
+            if (!obj) continue;
+            afterward(obj, steps, rest, ("new " + name_ + "(" + shape.first + ")").c_str());
+            doing("%s: made with (%s), dropped", name_.c_str(), shape.first.c_str());
+        }
+    }
+
     static constexpr std::size_t maxKept = 256;
 
     void heldAlone(const std::vector<std::string>& steps) {
@@ -388,7 +445,16 @@ void openHeadless() {
     o.displayWidth = 160;
     o.displayHeight = 110;
     Application::init(o);
+    // Its one line a child, which names the backend, would bury the findings too.
+    int err = quietChildren ? dup(STDERR_FILENO) : -1;
+    int devNull = err >= 0 ? open("/dev/null", O_WRONLY) : -1;
+    if (devNull >= 0) dup2(devNull, STDERR_FILENO);
     Application::createWindow(160, 110, ApplicationMain::FPS, 0, 0, ApplicationMain::TITLE, [] {});
+    if (devNull >= 0) {
+        dup2(err, STDERR_FILENO);
+        close(devNull);
+    }
+    if (err >= 0) close(err);
 }
 
 // The program's end, so what is left unfreed at exit is the class's.
@@ -447,7 +513,7 @@ std::string runChild(const rt::Class& cls, Made how, int timeout) {
     if (pid == 0) {
         // The product's traces would bury the findings: standard error, where
         // the sanitizers write, stays.
-        int devNull = open("/dev/null", O_WRONLY);
+        int devNull = quietChildren ? open("/dev/null", O_WRONLY) : -1;
         if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
         int status = sweepOne(cls, how);
         std::fflush(stderr);
@@ -536,21 +602,23 @@ int main(int argc, char** argv) {
     platform::system::FileSystem::setWorkingDirectory(WG_SWEEP_DATA_DIR);
     platform::system::SharedObject::setStorageDirectory(storage.str());
 
+    note = static_cast<char*>(mmap(nullptr, noteSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (note == MAP_FAILED) return 2;
+    std::vector<const rt::Class*> classes;
     if (!only.empty()) {
+        // One class, its traces shown: still in children, so the folder above goes whatever they do.
         const rt::Class* cls = rt::findClass(only);
         if (!cls) {
             std::fprintf(stderr, "sweep_alone: no class %s\n", only.c_str());
             return 2;
         }
-        static char local[noteSize];
-        note = local;
-        int status = sweepOne(*cls, Made::byConstructor);
-        return status ? status : sweepOne(*cls, Made::empty);
+        classes.push_back(cls);
+        quietChildren = false;
+        shard = 0;
+        shards = 1;
+    } else {
+        classes = sweptClasses();
     }
-
-    note = static_cast<char*>(mmap(nullptr, noteSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    if (note == MAP_FAILED) return 2;
-    std::vector<const rt::Class*> classes = sweptClasses();
     int swept = 0, failing = 0;
     for (std::size_t i = shard; i < classes.size(); i += shards) {
         ++swept;

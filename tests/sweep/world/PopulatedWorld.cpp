@@ -152,6 +152,20 @@ PopulatedWorld::PopulatedWorld() {
     add("controller", controller);
     add("controllerEdge", call(d1, "getControllerList").object());
     add("debugDraw", draw, false);
+
+    // Another world, a box on its ground hinged to it, stepped until they touch.
+    other_ = make("physics.dynamics.PhWorld", {vec(0, -10), rt::Dynamic(true)});
+    name(rt::Dynamic(other_), "otherWorld");
+    std::swap(world_, other_);
+    auto otherGround = body("otherGround", "ph_staticBody", 0, 0);
+    box(otherGround, 5, 0.5);
+    auto otherBox = body("otherBody", "ph_dynamicBody", 0, 1);
+    box(otherBox, 0.5, 0.5);
+    joint("otherJoint", init(def("PhRevoluteJointDef"), {otherGround, otherBox, vec(0, 1)}), false);
+    for (int i = 0; i < 3; ++i) step();
+    std::swap(world_, other_);
+    add("otherFixture", call(otherBox, "getFixtureList").object(), false);
+    add("otherContact", call(other_, "getContactList").object(), false);
     name(rt::Dynamic(call(world_, "getGroundBody").object()), "groundBody");
 }
 
@@ -221,9 +235,9 @@ void PopulatedWorld::edge(const rt::Ref<rt::Object>& b, double x1, double y1, do
     call(b, "createFixture", {def});
 }
 
-rt::Ref<rt::Object> PopulatedWorld::joint(const char* label, const rt::Ref<rt::Object>& def) {
+rt::Ref<rt::Object> PopulatedWorld::joint(const char* label, const rt::Ref<rt::Object>& def, bool target) {
     auto j = call(world_, "createJoint", {def}).object();
-    add(label, j);
+    add(label, j, target);
     return j;
 }
 
@@ -314,6 +328,7 @@ void PopulatedWorld::release() {
     names_.clear();
     targets_.clear();
     arguments_.clear();
+    other_ = nullptr;
     world_ = nullptr;
 }
 

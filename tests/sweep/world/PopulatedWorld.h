@@ -47,13 +47,18 @@ public:
     // Lets go of every part but the world: from then on the world alone holds
     // them, as when a script keeps no variable of its own.
     void dropParts();
-    // Lets go of the world too (the names stay, for printing).
-    void dropWorld() { world_ = nullptr; }
+    // Lets go of the worlds too (the names stay, for printing).
+    void dropWorld() {
+        world_ = nullptr;
+        other_ = nullptr;
+    }
     // Lets go of everything, the world last.
     void release();
 
 private:
     rt::Ref<rt::Object> world_;
+    // A second world, whose parts the sweep passes where this world's belong.
+    rt::Ref<rt::Object> other_;
     std::vector<Part> targets_;
     std::vector<std::pair<const void*, std::string>> names_;
 
@@ -61,7 +66,7 @@ private:
     void box(const rt::Ref<rt::Object>& body, double hx, double hy) const;
     void circle(const rt::Ref<rt::Object>& body, double radius) const;
     void edge(const rt::Ref<rt::Object>& body, double x1, double y1, double x2, double y2) const;
-    rt::Ref<rt::Object> joint(const char* label, const rt::Ref<rt::Object>& def);
+    rt::Ref<rt::Object> joint(const char* label, const rt::Ref<rt::Object>& def, bool target = true);
     // A part the sweep calls members on (a target) or only passes as an argument.
     void add(const std::string& label, const rt::Ref<rt::Object>& object, bool target = true);
     std::vector<Part> arguments_;

@@ -1,28 +1,29 @@
 // The populated-world sweep: a physics world made by name (PopulatedWorld),
-// then every method (and static method) of one object of each kind the world
-// holds, called with each argument shape below, each call in a child process
-// forked from the built world. In the child the call runs, then the world is
-// stepped, every body destroyed one by one (a new body made after the first,
-// so its fixture takes the freed proxy node) and stepped again; the world is
-// let go and the same call made again on the target, which the child still
-// holds, as a script holds a variable; then the child lets go of everything,
-// the leak check runs, and it exits. During
-// the call the child holds only the world, the target and the arguments, so
-// what the world lets go is freed as it would be in a script.
+// then every method and static method of one object of each kind the world
+// holds called with the argument shapes below, and every writable field
+// written with their first values, each call in a child process forked from
+// the built world; and whole sequences (scenarios) the same way.
+//
+// During the call the child holds only the world, the target and the
+// arguments, so what the world lets go is freed as in a script. Then the world
+// is stepped, every body destroyed one by one (a new body made after the
+// first, so its fixture takes the freed proxy node) and stepped again; the
+// world is let go and the same call made again on the target, which the child
+// still holds as a script holds a variable; then the child lets go of
+// everything, the leak check runs, and it exits.
 //
 // The runtime's own error (rt::TextError) is an expected outcome anywhere. A
-// finding is a child that crashes, is stopped by a sanitizer, leaks at its
-// exit, runs past its time, or lets another exception escape.
+// finding is a child that crashes, is stopped by a sanitizer, leaks, runs past
+// its time (it prints its stack), or lets another exception escape.
 //
-//   sweep_world [--shard K N] [--shapes-per-member M] [--shapes-per-field F] [--timeout S] [--all]
-//               [--only TEXT] [--case ID]... [--list]
+//   sweep_world [--shard K N] [--shapes-per-member M] [--shapes-per-field F]
+//               [--timeout S] [--all] [--only TEXT] [--case ID]... [--list]
 //
-// --shapes-per-member gives each method M of the shapes in turn (the
-// sanitizer pass, where a child costs several times more), --shapes-per-field
-// each writable field F of the shapes' first values (default: all); --shard runs every case whose number modulo N is K; --case runs the cases
-// named (printing each as a by-name sequence, and its child's output); --only
-// runs the cases whose title holds TEXT;
-// --list prints every case; --all runs the known open ones too.
+// --shapes-per-member gives each method M of the shapes, --shapes-per-field
+// each field F (default: all), the next ones in turn from member to member;
+// --shard runs the cases whose number modulo N is K; --only those whose title
+// holds TEXT; --case the cases named, printed as by-name sequences with their
+// child's output; --list prints every case; --all runs the known open ones.
 #include <execinfo.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -76,10 +77,6 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
-    {"", "a contact's destroy function steps the world", "",
-     "physics.md, Sweep (world) W4: a destroy function that steps the world"},
-    {"", "a contact's destroy function adds a body", "",
-     "physics.md, Sweep (world) W5: a destroy function that creates a body"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -142,26 +139,6 @@ rt::Dynamic function(PopulatedWorld& w, bool answer) {
     return f;
 }
 
-// A callback that destroys the ball (touching the box and the ground) the
-// first time it is called, then answers true.
-rt::Dynamic destroyer(PopulatedWorld& w) {
-    std::weak_ptr<rt::Object> world = w.world();
-    std::weak_ptr<rt::Object> ball = w.part("ball");
-    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball](const rt::Args&) {
-        rt::Ref<rt::Object> wd = world.lock();
-        rt::Ref<rt::Object> b = ball.lock();
-        if (wd && b) {
-            try {
-                rt::callMethod(wd, "destroyBody", {rt::Dynamic(b)});
-            } catch (const rt::TextError&) {
-            }
-        }
-        return rt::Dynamic(true);
-    }));
-    w.name(f, "destroyBallThenAccept");
-    return f;
-}
-
 rt::Dynamic named(PopulatedWorld& w, rt::Dynamic v, const char* label) {
     w.name(v, label);
     return v;
@@ -221,7 +198,7 @@ const std::vector<Shape>& shapes() {
          }},
         {"destroying",
          [](PopulatedWorld& w, const std::string&) {
-             return rt::Args{destroyer(w), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
+             return rt::Args{meddling(w, 0, true), box(w), named(w, vec(-5, 1), "vec(-5,1)"), named(w, vec(5, 1), "vec(5,1)")};
          }},
         {"stepping",
          [](PopulatedWorld& w, const std::string&) {
@@ -237,6 +214,11 @@ const std::vector<Shape>& shapes() {
                              rt::Dynamic(w.part("debugDraw")),
                              named(w, rt::Dynamic(make("physics.dynamics.PhFilterData")), "filterData"),
                              rt::Dynamic(w.part("actor"))};
+         }},
+        {"another world's",
+         [](PopulatedWorld& w, const std::string&) {
+             return rt::Args{rt::Dynamic(w.part("otherBody")), rt::Dynamic(w.part("otherFixture")),
+                             rt::Dynamic(w.part("otherContact")), rt::Dynamic(w.part("otherJoint"))};
          }},
         {"world parts",
          [](PopulatedWorld& w, const std::string&) {
@@ -255,9 +237,9 @@ const char* const teardownVariant[] = {
     "//   (each body's fixtures destroyed one by one, a step after each, before the body)",
 };
 
-// Sequences the sweep also runs whole: bodies in contact merged and split, and
-// the world's contact factory given creation functions that answer what it
-// must not take.
+// Sequences the sweep also runs whole: bodies in contact merged and split; the
+// world's contact factory given creation functions that answer what it must
+// not take, and creation and destroy functions that change the world.
 struct Scenario {
     const char* name;
     std::function<void(PopulatedWorld&, const std::function<void(const std::string&)>& say)> run;
@@ -296,14 +278,14 @@ struct Meddling {
     const char* label;
 };
 const Meddling meddlings[] = {
-    {"destroys a touching body", "destroyBallAnswerNull"},
-    {"steps the world", "stepAnswerNull"},
-    {"adds a body", "addBodyAnswerNull"},
-    {"destroys a touching fixture", "destroyBallFixtureAnswerNull"},
-    {"makes a touching body inactive", "deactivateBallAnswerNull"},
-    {"makes a touching body static", "ballStaticAnswerNull"},
-    {"merges two touching bodies", "mergeBallAnswerNull"},
-    {"splits a touching body", "splitBallAnswerNull"},
+    {"destroys a touching body", "destroyBall"},
+    {"steps the world", "stepWorld"},
+    {"adds a body", "addBody"},
+    {"destroys a touching fixture", "destroyBallFixture"},
+    {"makes a touching body inactive", "deactivateBall"},
+    {"makes a touching body static", "makeBallStatic"},
+    {"merges two touching bodies", "mergeBall"},
+    {"splits a touching body", "splitBall"},
 };
 
 // A function that does something to the world each time it is called (while
@@ -312,8 +294,8 @@ const Meddling meddlings[] = {
 rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
     std::weak_ptr<rt::Object> world = w.world();
     std::weak_ptr<rt::Object> ball = w.part("ball");
-    std::weak_ptr<rt::Object> box = w.part("dynamic");
-    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, box, kind, answer](const rt::Args&) {
+    std::weak_ptr<rt::Object> keeper = w.part("dynamic");
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, keeper, kind, answer](const rt::Args&) {
         const rt::Dynamic answered = answer ? rt::Dynamic(true) : rt::Dynamic();
         rt::Ref<rt::Object> wd = world.lock();
         rt::Ref<rt::Object> b = ball.lock();
@@ -336,7 +318,7 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
                 case 4: rt::callMethod(b, "setActive", {false}); break;
                 case 5: rt::callMethod(b, "setType", {0}); break;
                 case 6:
-                    if (rt::Ref<rt::Object> x = box.lock()) rt::callMethod(x, "merge", {rt::Dynamic(b)});
+                    if (rt::Ref<rt::Object> k = keeper.lock()) rt::callMethod(k, "merge", {rt::Dynamic(b)});
                     break;
                 default:
                     rt::callMethod(b, "split",
@@ -347,7 +329,7 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
         }
         return answered;
     }));
-    w.name(f, answer ? std::string(meddlings[kind].label) + "ThenTrue" : std::string(meddlings[kind].label));
+    w.name(f, std::string(meddlings[kind].label) + (answer ? "ThenTrue" : "ThenNull"));
     return f;
 }
 
@@ -385,10 +367,9 @@ std::vector<Scenario> meddlingScenarios() {
     return out;
 }
 
-const std::vector<Scenario>& scenarios() {
+std::vector<Scenario> wholeSequences() {
     using Say = std::function<void(const std::string&)>;
-    static const std::vector<Scenario> list = [] {
-    std::vector<Scenario> base = {
+    return {
         {"merge ball into dynamic", [](PopulatedWorld& w, const Say& say) {
              invoke(w, say, w.part("dynamic"), "merge", {rt::Dynamic(w.part("ball"))});
          }},
@@ -473,8 +454,13 @@ const std::vector<Scenario>& scenarios() {
                  for (const rt::Args& a : {rt::Args{}, rt::Args(4)}) invoke(w, say, fresh.object(), m, a);
          }},
     };
-    for (Scenario& s : meddlingScenarios()) base.push_back(std::move(s));
-    return base;
+}
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> list = [] {
+        std::vector<Scenario> all = wholeSequences();
+        for (Scenario& s : meddlingScenarios()) all.push_back(std::move(s));
+        return all;
     }();
     return list;
 }
@@ -492,7 +478,9 @@ struct Case {
 
     std::string title() const {
         switch (kind) {
-            case Kind::Scenario: return std::string("scenario: ") + scenarios()[scenario].name;
+            case Kind::Scenario:
+                return std::string("scenario: ") + scenarios()[scenario].name + " (teardown " +
+                       std::to_string(teardown) + ")";
             case Kind::Static: return target + "::" + member + " (" + shapes()[shape].name + ")";
             case Kind::Field: return target + "." + member + " = (" + shapes()[shape].name + ")";
             default: return target + "." + member + " (" + shapes()[shape].name + ")";
@@ -543,8 +531,10 @@ std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::siz
             ++fieldIndex;
         }
     }
-    for (std::size_t k = 0; k < scenarios().size(); ++k) out.push_back({Case::Kind::Scenario, "", "", 0, k});
     for (std::size_t i = 0; i < out.size(); ++i) out[i].teardown = static_cast<int>(i % 3);
+    // A scenario is cheap: it meets each order of the teardown.
+    for (std::size_t k = 0; k < scenarios().size(); ++k)
+        for (int t = 0; t < 3; ++t) out.push_back({Case::Kind::Scenario, "", "", 0, k, t});
     return out;
 }
 
