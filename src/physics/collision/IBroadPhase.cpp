@@ -46,6 +46,12 @@ rt::Dynamic proxyBox(PhDynamicTreeNode& node) {
 
 } // namespace
 
+void IBroadPhase::touchProxy(PhDynamicTreeNode* proxy) {
+    // A copy: moving the proxy may rewrite its box.
+    const PhAABB box = getFatAABB(proxy);
+    moveProxy(proxy, box, common::math::PhVec2());
+}
+
 void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
     using T = IBroadPhase;
     c.name("physics.collision.IBroadPhase")

@@ -210,12 +210,40 @@ rt::Ref<PhBody> PhWorld::createBody(const PhBodyDef& def) {
     return b;
 }
 
+void PhWorld::sayGoodbye(PhFixture* f) {
+    PhDestructionListener* listener = m_destructionListener;
+    if (!listener) return;
+    // Held for the call: the listener may set another one, which lets this one go.
+    const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
+    try {
+        listener->sayGoodbyeFixture(f);
+    } catch (const rt::TextError&) {
+        m_contactManager.m_errors.keep();
+    }
+}
+
+void PhWorld::sayGoodbye(PhJoint* j) {
+    PhDestructionListener* listener = m_destructionListener;
+    if (!listener) return;
+    const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
+    try {
+        listener->sayGoodbyeJoint(j);
+    } catch (const rt::TextError&) {
+        m_contactManager.m_errors.keep();
+    }
+}
+
 void PhWorld::destroyBody(PhBody* b) {
     if (isLocked() || !b || b->m_world != this || b->m_storeIndex < 0 || b->m_dying) return;
+    // A listener may let go of the last hold on this world.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    PhCallOutErrors& errors = m_contactManager.m_errors;
+    PhCallOutErrors::Scope scope(errors);
+    // From here on nothing links to the body (no joint, fixture or contact is made on it).
     b->m_dying = true;
     // Always take the current head: a listener called on the way may destroy more of these.
     while (PhJointEdge* je = b->m_jointList) {
-        if (m_destructionListener) m_destructionListener->sayGoodbyeJoint(je->joint);
+        sayGoodbye(je->joint);
         if (b->m_jointList == je) destroyJoint(je->joint);
     }
     for (auto* edge = b->m_controllerList; edge;) {
@@ -223,16 +251,20 @@ void PhWorld::destroyBody(PhBody* b) {
         edge->controller->removeBody(b);
         edge = next;
     }
-    try {
-        while (PhContactEdge* ce = b->m_contactList) m_contactManager.destroy(ce->contact);
-    } catch (...) {
-        // An error from a listener or a destruction function: the body stays, and may be destroyed again.
-        b->m_dying = false;
-        throw;
+    while (PhContactEdge* ce = b->m_contactList) {
+        PhContact* c = ce->contact;
+        errors.keepFrom([this, c] { m_contactManager.destroy(c); });
     }
+    if (errors.any()) {
+        // The body stays whole (its fixtures, without joints or contacts) and may be destroyed again.
+        b->m_dying = false;
+        scope.finish();
+    }
+    // Past here it goes whole whatever a listener raises, and then the first error.
     for (PhFixture* f = b->m_fixtureList; f;) {
         PhFixture* next = f->m_next;
-        if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f);
+        sayGoodbye(f);
+        // Read after the call: the listener may have given the world another broad phase.
         f->destroyProxy(*m_contactManager.m_broadPhase);
         f->destroy();
         retireFixture(f);
@@ -249,6 +281,7 @@ void PhWorld::destroyBody(PhBody* b) {
     // Out of the world: it may outlive it, and nothing may add to the world through it any more.
     // Its m_prev and m_next stay, so a caller walking the list can go on from it.
     b->m_world = nullptr;
+    scope.finish();
 }
 
 void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
@@ -258,8 +291,10 @@ void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
 }
 
 rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
-    // Edges linked into a destroyed body, or another world's, would outlive it there.
-    if ((def.bodyA && def.bodyA->m_world != this) || (def.bodyB && def.bodyB->m_world != this)) return nullptr;
+    // Edges linked into a destroyed body, one being destroyed (its joint loop is done), or another
+    // world's, would outlive it there.
+    auto refused = [this](const PhBody* b) { return b && (b->m_world != this || b->m_dying); };
+    if (refused(def.bodyA.get()) || refused(def.bodyB.get())) return nullptr;
     rt::Ref<PhJoint> j = PhJoint::create(def, rt::Dynamic());
     // A kind without a joint class, or a definition without both bodies, makes no joint.
     if (!j || !j->m_bodyA || !j->m_bodyB) return nullptr;
