@@ -29,7 +29,7 @@ PhContactManager::PhContactManager()
     : m_broadPhase(std::make_shared<collision::PhDynamicTreeBroadPhase>()),
       m_contactFilter(&PhContactFilter::ph_defaultFilter),
       m_contactListener(&PhContactListener::ph_defaultListener) {
-    m_pairCallback = [this](const rt::Dynamic& a, const rt::Dynamic& b) { addPair(fixtureOf(a), fixtureOf(b)); };
+    m_pairCallback = [this](const rt::Dynamic& a, const rt::Dynamic& b) { pair(fixtureOf(a), fixtureOf(b)); };
 }
 
 void PhContactManager::setContactFilter(PhContactFilter* filter, rt::Ref<rt::Object> holder) {

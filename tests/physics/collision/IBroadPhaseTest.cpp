@@ -4,6 +4,7 @@
 
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
+#include "runtime/TextError.h"
 
 using namespace physics::collision;
 using physics::common::math::PhVec2;
@@ -63,4 +64,19 @@ TEST(IBroadPhase, AnOlderBroadPhaseReportsATouchedProxyAgain) {
     EXPECT_EQ(pairs, 2);
     EXPECT_EQ(older.getFatAABB(a).lowerBound, before.lowerBound);
     EXPECT_EQ(older.getFatAABB(a).upperBound, before.upperBound);
+}
+
+// The move buffer is cleared before the pairs are reported: a callback that raises at one pair
+// must not lose the others, which are reported before the error is raised.
+TEST(IBroadPhase, ARaisingPairCallbackLosesNoOtherPair) {
+    PhDynamicTreeBroadPhase broadPhase;
+    for (double x : {0.0, 0.5, 10.0, 10.5, 20.0, 20.5}) {
+        broadPhase.createProxy(PhAABB(PhVec2(x, 0), PhVec2(x + 1, 1)), rt::Dynamic(static_cast<int32_t>(x)));
+    }
+    int pairs = 0;
+    auto raiseAtFirst = [&pairs](const rt::Dynamic&, const rt::Dynamic&) {
+        if (pairs++ == 0) throw rt::TextError("refused");
+    };
+    EXPECT_THROW(broadPhase.updatePairs(raiseAtFirst), rt::TextError);
+    EXPECT_EQ(pairs, 3);
 }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ContactGraphWhole.h"
+#include "physics/collision/PhDynamicTreeBroadPhase.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
@@ -306,28 +308,37 @@ TEST_F(CallOutTest, DestroyBodyWhoseCallOutRaisesStaysWholeOrGoesWhole) {
     EXPECT_TRUE(whole());
 }
 
+// A broad phase that reports its pairs with nothing between the callback and its caller.
+struct UncaughtPairs : physics::collision::PhDynamicTreeBroadPhase {
+    void updatePairs(const PairCallback& callback) override {
+        std::vector<std::pair<rt::Dynamic, rt::Dynamic>> pairs;
+        PhDynamicTreeBroadPhase::updatePairs(
+            [&pairs](const rt::Dynamic& a, const rt::Dynamic& b) { pairs.emplace_back(a, b); });
+        for (const auto& p : pairs) callback(p.first, p.second);
+    }
+};
+
 TEST_F(CallOutTest, ARefusedCreationAnswerSkipsOnlyItsOwnPair) {
-    PhBody* a = body(PhBody::ph_dynamicBody, PhVec2(0, 0));
-    circle(a, 1);
-    PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(1, 0));
-    circle(b, 1);
-    PhBody* c = body(PhBody::ph_dynamicBody, PhVec2(10, 0));
-    circle(c, 1);
-    PhBody* d = body(PhBody::ph_dynamicBody, PhVec2(11, 0));
-    circle(d, 1);
-    int asked = 0;
-    world->m_contactManager.m_contactFactory.addType(
-        [&asked](const rt::Dynamic& allocator) {
-            if (asked++ == 0) throw rt::TextError("refused");
-            return contacts::PhCircleContact::create(allocator);
-        },
-        contacts::PhContact::destroy, kCircle, kCircle);
-    EXPECT_THROW(world->step(0, 1, 1), rt::TextError);
-    EXPECT_EQ(asked, 2);
-    ASSERT_EQ(world->getContactCount(), 1);
-    EXPECT_TRUE(world->getContactList()->isTouching());
-    EXPECT_FALSE(world->isLocked());
-    EXPECT_TRUE(whole());
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "a broad phase that lets the error through" : "the world's broad phase");
+        world = std::make_shared<PhWorld>(PhVec2(0, -10), true);
+        if (own) world->setBroadPhase(std::make_shared<UncaughtPairs>());
+        for (double x : {0.0, 1.0, 10.0, 11.0}) circle(body(PhBody::ph_dynamicBody, PhVec2(x, 0)), 1);
+        int asked = 0;
+        world->m_contactManager.m_contactFactory.addType(
+            [&asked](const rt::Dynamic& allocator) {
+                if (asked++ == 0) throw rt::TextError("refused");
+                return contacts::PhCircleContact::create(allocator);
+            },
+            contacts::PhContact::destroy, kCircle, kCircle);
+        EXPECT_THROW(world->step(0, 1, 1), rt::TextError);
+        EXPECT_EQ(asked, 2);
+        ASSERT_EQ(world->getContactCount(), 1);
+        EXPECT_TRUE(world->getContactList()->isTouching());
+        EXPECT_FALSE(world->isLocked());
+        EXPECT_TRUE(whole());
+        world.reset();
+    }
 }
 
 // The factory takes a contact class of the caller's own for any pair (two edges included), and
