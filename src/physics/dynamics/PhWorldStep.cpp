@@ -70,8 +70,8 @@ void PhWorld::stepLocked(double dt, int32_t velocityIterations, int32_t position
     step.dtRatio = m_inv_dt0 * dt;
     step.warmStarting = m_warmStarting;
     errors.keepFrom([this] { m_contactManager.collide(); });
-    if (dt > 0) errors.keepFrom([this, &step] { solve(step); });
-    if (m_continuousPhysics && dt > 0) errors.keepFrom([this, &step] { solveTOI(step); });
+    if (dt > 0) errors.keepFrom([&] { solve(step); });
+    if (m_continuousPhysics && dt > 0) errors.keepFrom([&] { solveTOI(step); });
     if (dt > 0) m_inv_dt0 = step.inv_dt;
 }
 

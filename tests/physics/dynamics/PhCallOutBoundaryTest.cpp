@@ -122,14 +122,15 @@ struct Goodbyes : PhDestructionListener {
 struct Listener : rt::Object, PhContactListener {
     std::function<void(contacts::PhContact*)> onBegin, onPostSolve;
     int begins = 0, preSolves = 0, postSolves = 0;
+    // Counted after the hook: a listener the hook let go is still written to, as a caller may.
     void beginContact(contacts::PhContact* c) override {
-        ++begins;
         if (onBegin) onBegin(c);
+        ++begins;
     }
     void preSolve(contacts::PhContact*, const physics::collision::PhManifold&) override { ++preSolves; }
     void postSolve(contacts::PhContact* c, const PhContactImpulse&) override {
-        ++postSolves;
         if (onPostSolve) onPostSolve(c);
+        ++postSolves;
     }
 };
 
