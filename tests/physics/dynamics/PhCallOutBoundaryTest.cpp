@@ -25,6 +25,7 @@
 #include "physics/dynamics/contacts/PhCircleContact.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/contacts/PhPolygonContact.h"
+#include "physics/dynamics/controllers/PhController.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "runtime/TextError.h"
@@ -185,8 +186,12 @@ TEST_F(CallOutTest, JointsMadeAndDestroyedInsideTheStepAreSolvedOrLeftAlone) {
     balls[0]->setBullet(true);
     balls[0]->setLinearVelocity(PhVec2(0, -200));
     // Every report of a contact makes a joint between two of the balls and destroys the oldest
-    // beyond four: islands of this step see more joints than there were when it began.
+    // beyond four, and adds or removes a controller of two balls: islands of this step see more
+    // joints than there were when it began.
     auto listener = std::make_shared<Listener>();
+    auto controller = std::make_shared<controllers::PhController>();
+    controller->addBody(balls[1]);
+    controller->addBody(balls[2]);
     std::vector<joints::PhJoint*> live;
     int turn = 0;
     auto churn = [&](contacts::PhContact*) {
@@ -197,6 +202,11 @@ TEST_F(CallOutTest, JointsMadeAndDestroyedInsideTheStepAreSolvedOrLeftAlone) {
         if (live.size() > 4) {
             world->destroyJoint(live.front());
             live.erase(live.begin());
+        }
+        if (turn % 3 == 0) {
+            world->addController(controller);
+        } else if (turn % 3 == 1) {
+            world->removeController(controller.get());
         }
     };
     listener->onBegin = churn;
