@@ -220,6 +220,50 @@ TEST_F(CallOutTest, JointsMadeAndDestroyedInsideTheStepAreSolvedOrLeftAlone) {
     EXPECT_TRUE(whole());
 }
 
+// A listener that deactivates a body inside the step ends contacts the step is walking (the
+// collide pass, an island's reports, the continuous pass): the step goes on over the others.
+TEST_F(CallOutTest, ABodyDeactivatedByTheStepsListenerEndsOnlyItsContacts) {
+    for (bool continuous : {false, true}) {
+        for (bool inPostSolve : {false, true}) {
+            SCOPED_TRACE(std::string(continuous ? "continuous, " : "discrete, ") + (inPostSolve ? "postSolve" : "beginContact"));
+            PhWorld::setContinuousPhysics(continuous);
+            world = std::make_shared<PhWorld>(PhVec2(0, -10), true);
+            PhBody* ground = body(PhBody::ph_staticBody, PhVec2(0, 0));
+            box(ground, 20, 0.5);
+            std::vector<PhBody*> boxes;
+            for (int i = 0; i < 5; ++i) {
+                PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(-4.0 + 2 * i, 0.99));
+                box(b, 0.5, 0.5);
+                box(b, 0.3, 0.5);
+                b->setAlwaysActive(true); // a deactivated one stays so
+                boxes.push_back(b);
+            }
+            auto listener = std::make_shared<Listener>();
+            int deactivated = 0;
+            auto deactivate = [&](contacts::PhContact* c) {
+                PhBody* b = c->getFixtureA()->getBody();
+                if (b == ground) b = c->getFixtureB()->getBody();
+                if (deactivated < 3 && b->isActive()) {
+                    ++deactivated;
+                    b->setActive(false);
+                }
+            };
+            (inPostSolve ? listener->onPostSolve : listener->onBegin) = deactivate;
+            world->m_contactManager.setContactListener(listener.get(), listener);
+            for (int i = 0; i < 4; ++i) {
+                step();
+                EXPECT_TRUE(whole());
+                // The walk went on past the ended contacts: every other one was updated.
+                for (contacts::PhContact* c = world->m_contactList; c; c = c->m_next) EXPECT_TRUE(c->isTouching());
+            }
+            PhWorld::setContinuousPhysics(false);
+            EXPECT_EQ(deactivated, 3);
+            EXPECT_EQ(world->getContactCount(), 4);
+            world.reset();
+        }
+    }
+}
+
 // Each operation that ends contacts, with the polygon pair's destruction function raising: it
 // finishes whole, then raises; the world steps on and is destroyed cleanly.
 TEST_F(CallOutTest, AnOperationWhoseDestructionFunctionRaisesEndsWholeThenRaises) {
