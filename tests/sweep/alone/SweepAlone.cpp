@@ -110,10 +110,12 @@ const Skip cannotRun[] = {
     {"com.brevant.behavior.Script", "visitURL", "sends a web request"},
     {"com.brevant.behavior.Script", "postToURL", "sends a web request"},
     {"com.brevant.behavior.Script", "loadImageFromURL", "sends a web request"},
+    {"com.brevant.behavior.Script", "simpleTweet", "opens the desktop's browser"},
     {"com.brevant.behavior.Script", "exitGame", "ends the process"},
     {"com.brevant.behavior.Script", "toggleFullScreen", "changes the window"},
     {"FileSave", "saveText", "writes a file where the player chose"},
     {"FileSave", "savePNG", "writes a file where the player chose"},
+    {"FileSave", "errorify", "opens the desktop's browser at the next press"},
     {"DataUtils", "appendLine", "writes into the game's data folder, here the source tree"},
 };
 
@@ -122,6 +124,8 @@ const Skip cannotRun[] = {
 const Skip knownOpen[] = {
     {"com.brevant.models.Font", "setLetterSpacing",
      "1e300 converted to int unchecked (Font.cpp, setLetterSpacing): reported, the engine's to mend"},
+    {"com.brevant.behavior.Script", "clearImageUsingMask",
+     "x + the mask's width overflows int at INT32_MAX (ScriptImages.cpp): reported, the engine's to mend"},
     {"com.brevant.utils.Utils", "colorLerp",
      "NaN converted to int unchecked (UtilsHelpers.cpp, colorLerp): reported, the engine's to mend"},
 };
@@ -388,12 +392,21 @@ private:
         a[0] = rt::Dynamic(rt::Ref<rt::Object>(platform::media::BitmapData::create(4, 4, true, 0xFF336699u)));
         return a;
     }
+    // After two, as the functions drawing one picture on another take them.
+    static rt::Args afterTwoPictures(const rt::Dynamic& n) {
+        rt::Args a = afterAPicture(n);
+        a[1] = rt::Dynamic(rt::Ref<rt::Object>(platform::media::BitmapData::create(3, 5, true, 0x80CC3300u)));
+        return a;
+    }
     struct NumberForm {
         const char* name;  // printf form around the number's name
         rt::Args (*args)(const rt::Dynamic& n);
     };
     static constexpr NumberForm numberForms[] = {
-        {"%s everywhere", everywhere}, {"1, 1, then %s", afterTwoSmall}, {"a 4 x 4 picture, then %s", afterAPicture}};
+        {"%s everywhere", everywhere},
+        {"1, 1, then %s", afterTwoSmall},
+        {"a 4 x 4 picture, then %s", afterAPicture},
+        {"a 4 x 4 and a 3 x 5 picture, then %s", afterTwoPictures}};
 
     static std::string formName(const NumberForm& form, const Number& n) {
         char buf[64];
