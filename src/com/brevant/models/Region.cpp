@@ -136,8 +136,10 @@ void Region::setRegionSize(double width, double height) {
         fd.isSensor = true;
         fd.userData = rt::Dynamic(shared_from_this());
         fd.groupID = GameModel::INHERIT_ID;
-        while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
-        body->createFixture(fd);
+        // Destroying a fixture runs the world's functions, which may let go of the body.
+        const auto held = body;
+        while (held->getFixtureList()) held->DestroyFixture(held->getFixtureList());
+        held->createFixture(fd);
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
