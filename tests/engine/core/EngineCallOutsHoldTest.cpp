@@ -131,8 +131,9 @@ protected:
         }
     }
 
-    // The polygon pair's creation function given by name, answering a new contact of its kind.
-    void onPolygonPair(std::function<void()> act) {
+    // The polygon pair's creation function given by name, answering a new contact of its kind;
+    // the destruction function, when given, runs as each such contact ends.
+    void onPolygonPair(std::function<void()> act, std::function<void()> ended = {}) {
         auto manager = rt::getField(engine->world, "m_contactManager").object();
         auto factory = rt::getField(manager, "m_contactFactory").object();
         const int polygon =
@@ -142,7 +143,27 @@ protected:
             const rt::Class* kind = rt::findClass("physics.dynamics.contacts.PhPolygonContact");
             return rt::Dynamic(rt::callStatic(*kind, "create", {}).object());
         });
-        rt::callMethod(factory, "addType", {create, rt::Dynamic(), polygon, polygon});
+        rt::Dynamic destroy;
+        if (ended) destroy = rt::Function([ended](const rt::Args&) {
+            ended();
+            return rt::Dynamic();
+        });
+        rt::callMethod(factory, "addType", {create, destroy, polygon, polygon});
+    }
+
+    // A 20 x 20 pixel actor with a body, its centre at (x, y) metres, filed in the actor table.
+    std::shared_ptr<Actor> crate(int id, int groupID, double x, double y) {
+        Actor::Args args;
+        args.engine = engine.get();
+        args.ID = id;
+        args.groupID = groupID;
+        args.x = x;
+        args.y = y;
+        args.width = args.height = 20;
+        auto a = Actor::create(args);
+        engine->allActors->set(id, a);
+        made.push_back(a);
+        return a;
     }
 };
 
@@ -172,6 +193,42 @@ TEST_F(EnginePhysicsCallOutsTest, AnErrorFromAFunctionGivenToTheWorldIsTracedAnd
     EXPECT_NE(out.find("Engine:0: refused by the script\n"), std::string::npos) << out;
     EXPECT_EQ(log, (std::vector<std::string>{"updated", "updated"}));
     EXPECT_FALSE(world->isLocked());
+}
+
+// The scene's teardown destroys actors whose contacts end through a destruction function that
+// raises: every actor still goes, with its body, and the engine lets go of the scene and the
+// world; then the first error is raised.
+TEST_F(EnginePhysicsCallOutsTest, ATeardownWhoseDestructionFunctionRaisesFinishesThenRaises) {
+    for (int raises : {1, 100}) {
+        SCOPED_TRACE(testing::Message() << "raises " << raises << " times");
+        if (!engine->world) {
+            // The last row's teardown let the world and the actor table go.
+            world = startPhysics();
+            engine->allActors = std::make_shared<Engine::ObjectTable>(16, true);
+        }
+        int left = raises;
+        onPolygonPair([] {}, [&left] {
+            if (left-- > 0) throw rt::TextError("goodbye refused");
+        });
+        auto one = crate(11, 0, 10, 10);
+        auto two = crate(12, 3, 10, 10.5);
+        engine->advancePhysics();
+        ASSERT_NE(one->body->getContactList(), nullptr) << "the crates touch";
+        world = nullptr;
+        try {
+            engine->cleanup();
+            ADD_FAILURE() << "the error was not raised";
+        } catch (const rt::TextError& e) {
+            EXPECT_EQ(e.message(), "goodbye refused");
+        }
+        EXPECT_EQ(engine->allActors, nullptr);
+        EXPECT_EQ(engine->world, nullptr);
+        for (const auto& a : {one, two}) {
+            EXPECT_TRUE(a->destroyed);
+            EXPECT_EQ(a->body, nullptr);
+        }
+        made.clear();
+    }
 }
 
 }  // namespace

@@ -166,11 +166,17 @@ void Actor::releaseBody() {
     std::exception_ptr failed;
     if (auto held = body) {
         auto world = heldWorld(held.get());
-        // Destroying the body ends its touching contacts through the listener first.
-        try {
-            if (world && !world->isLocked() && !held->m_dying) world->destroyBody(held.get());
-        } catch (const rt::TextError&) {
-            failed = std::current_exception();
+        // Destroying the body ends its touching contacts through the listener first. A body
+        // whose contact raised stays in its world: asked again while each try ends a contact.
+        while (world && held->getWorld() == world.get() && !world->isLocked() && !held->m_dying) {
+            const auto* first = held->getContactList();
+            try {
+                world->destroyBody(held.get());
+            } catch (const rt::TextError&) {
+                if (!failed) failed = std::current_exception();
+                if (held->getContactList() != first) continue;
+            }
+            break;
         }
     }
     body = nullptr;
