@@ -531,7 +531,13 @@ void Engine::updateActors(double elapsed) {
     table->forEach([this, elapsed](int, const ObjRef& actor) {
         auto a = std::dynamic_pointer_cast<models::Actor>(actor);
         if (!a || a->dead || a->recycled) return;
-        updateActor(a, elapsed);
+        // Recycling one that left the screen runs the world's functions: a script's error there
+        // is traced and the other actors still step.
+        try {
+            updateActor(a, elapsed);
+        } catch (const rt::TextError& e) {
+            rt::trace("Engine", 0, e.message());
+        }
         if (a->dead && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
     });
 }

@@ -231,4 +231,24 @@ TEST_F(EnginePhysicsCallOutsTest, ATeardownWhoseDestructionFunctionRaisesFinishe
     }
 }
 
+// A frame recycles an actor that left the screen; the world's destruction function raises as
+// its contacts end. The error is traced, the actor is recycled whole, and the frames go on.
+TEST_F(EnginePhysicsCallOutsTest, ARecycleWhoseDestructionFunctionRaisesIsTracedAndWhole) {
+    useActorTables();
+    onPolygonPair([] {}, [] { throw rt::TextError("goodbye refused"); });
+    auto leaving = crate(11, 0, 10, 10);
+    auto staying = crate(12, 3, 10, 10.5);
+    engine->advancePhysics();
+    ASSERT_NE(leaving->body->getContactList(), nullptr) << "the crates touch";
+    leaving->killLeaveScreen = true;
+    const std::string out = output([&] {
+        EXPECT_NO_THROW(engine->update(10));
+        EXPECT_NO_THROW(engine->update(10));
+    });
+    EXPECT_NE(out.find("Engine:0: goodbye refused\n"), std::string::npos) << out;
+    EXPECT_TRUE(leaving->recycled);
+    EXPECT_FALSE(engine->allActors->has(leaving->ID));
+    EXPECT_TRUE(engine->allActors->has(staying->ID));
+}
+
 }  // namespace
