@@ -90,10 +90,11 @@ TEST_F(EngineCallOutsTest, ACollisionListenerThatRunsTheFrameLeavesThePairTableW
     b->typeID = 6;
     int calls = 0;
     auto listeners = rt::Array::make();
-    auto self = engineObject();
+    // Weak: the engine holds the listener through its table.
+    std::weak_ptr<rt::Object> self = engineObject();
     listeners->push(rt::Function([&calls, self](const rt::Args&) {
         ++calls;
-        rt::callMethod(self, "update", {10});
+        if (auto e = self.lock()) rt::callMethod(e, "update", {10});
         return rt::Dynamic();
     }));
     auto inner = rt::IntMap::make();

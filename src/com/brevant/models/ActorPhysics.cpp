@@ -51,14 +51,12 @@ PhWorld* worldOf(const Engine* engine) {
 
 rt::Dynamic selfValue(Actor& a) { return rt::Dynamic(a.shared_from_this()); }
 
-// A body's world, held across a call that may run a function a script gave the world:
-// that function may let go of the world's last other hold.
-rt::Ref<PhWorld> heldWorld(const PhBody* b) {
+}  // namespace
+
+rt::Ref<PhWorld> Actor::heldWorldOf(const PhBody* b) {
     PhWorld* w = b ? b->getWorld() : nullptr;
     return w ? std::static_pointer_cast<PhWorld>(w->weak_from_this().lock()) : nullptr;
 }
-
-}  // namespace
 
 // --- creating the body ---
 
@@ -165,7 +163,7 @@ void Actor::releaseBody() {
     // A script's error from the world's functions ends the release all the same, then is raised.
     std::exception_ptr failed;
     if (auto held = body) {
-        auto world = heldWorld(held.get());
+        auto world = heldWorldOf(held.get());
         // Destroying the body ends its touching contacts through the listener first. A body
         // whose contact raised stays in its world: asked again while each try ends a contact.
         while (world && held->getWorld() == world.get() && !world->isLocked() && !held->m_dying) {
@@ -236,7 +234,7 @@ void Actor::endBodyContacts() {
 // Both run the world's functions (contacts end or begin): the body and its world are held.
 void Actor::parkBody() {
     auto held = body;
-    auto world = heldWorld(held.get());
+    auto world = heldWorldOf(held.get());
     if (physicsMode != 0 || !world || world->isLocked()) return;
     held->setActive(false);
     held->setAwake(false);
@@ -244,7 +242,7 @@ void Actor::parkBody() {
 
 void Actor::reviveBody() {
     auto held = body;
-    auto world = heldWorld(held.get());
+    auto world = heldWorldOf(held.get());
     if (physicsMode != 0 || !world || world->isLocked()) return;
     held->setActive(true);
     held->setAwake(true);
@@ -316,7 +314,7 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
     // Ending contacts, destroying fixtures and a region's enter listeners run scripts, which
     // may let go of this body or its world: both are held for the rebuild.
     const rt::Ref<PhBody> held = body;
-    const rt::Ref<PhWorld> world = heldWorld(held.get());
+    const rt::Ref<PhWorld> world = heldWorldOf(held.get());
     // Regions touching the old fixtures are asked again once the new ones are in place.
     std::vector<std::shared_ptr<Actor>> regions;
     auto* listener = world ? world->m_contactManager.m_contactListener : nullptr;
