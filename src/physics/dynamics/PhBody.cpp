@@ -515,7 +515,8 @@ void registerJointList(rt::ClassBuilder<PhBody>& c) {
         c.property(
              "m_jointList", [](PhBody& b) { return byname::edge(b.m_jointList); },
              byname::refusedWrite("PhBody.m_jointList"))
-            .rawMethod("getJointList", [](PhBody& b, const rt::Args&) { return byname::edge(b.getJointList()); });
+            .rawMethod("getJointList", [](PhBody& b, const rt::Args&) { return byname::edge(b.getJointList()); })
+            .runsLocked({"getJointList"});
     }
 }
 
@@ -528,6 +529,7 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
     using contacts::PhContactEdge;
     using controllers::PhControllerEdge;
     c.name("physics.dynamics.PhBody")
+        .owner([](PhBody& b) { return heldWorld(b.m_world); })
         .staticField("s_xf1", &PhBody::s_xf1)
         .staticField("e_islandFlag", &PhBody::e_islandFlag)
         .staticField("e_awakeFlag", &PhBody::e_awakeFlag)
@@ -670,10 +672,6 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         // Its proxies and contacts go or come: not while the world walks them in its step.
         .rawMethod("setActive",
                    [](PhBody& b, const rt::Args& a) {
-                       const PhWorld* world = rt::liveAs<PhWorld>(b.m_world);
-                       if (world && world->isLocked()) {
-                           rt::memberError("PhBody.setActive", "the world is locked: it is stepping or pairing its fixtures");
-                       }
                        b.setActive(flag(a, 0));
                        return rt::Dynamic();
                    })
@@ -702,6 +700,16 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
                    })
         .method("advance", &PhBody::advance);
     registerJointList<joints::PhJointEdge>(c);
+    // Inside a step: reads, and what a contact listener does to a body.
+    c.runsLocked({"getTransform", "getPosition", "getAngle", "getWorldCenter", "getLocalCenter", "getLinearVelocity",
+                  "getAngularVelocity", "getDefinition", "getMass", "getInertia", "getMassData", "getWorldPoint",
+                  "getWorldVector", "getLocalPoint", "getLocalVector", "getLinearVelocityFromWorldPoint",
+                  "getLinearVelocityFromLocalPoint", "getLinearDamping", "getAngularDamping", "getType", "isBullet",
+                  "isAwake", "isFixedRotation", "isActive", "isSleepingAllowed", "getFixtureList",
+                  "getControllerList", "getContactList", "getNext", "getUserData", "getWorld", "isPaused",
+                  "isIgnoringGravity", "isAlwaysActive", "shouldCollide", "connectEdges", "applyForce", "applyTorque",
+                  "applyImpulse", "setLinearVelocity", "setAngularVelocity", "setAwake", "setUserData",
+                  "m_linearVelocity", "m_angularVelocity", "m_force", "m_torque", "m_userData"});
 }
 
 } // namespace physics::dynamics

@@ -402,13 +402,6 @@ void PhWorld::clearForces() {
 
 namespace {
 
-// Inside a step or a pair search the world's lists and broad phase are being walked: by name
-// nothing steps, solves or replaces them again until it ends.
-PhWorld& unlocked(PhWorld& w, const char* member) {
-    if (w.isLocked()) rt::memberError(member, "the world is locked: it is stepping or pairing its fixtures");
-    return w;
-}
-
 rt::Ref<common::math::PhVec2Object> gravityArg(const rt::Dynamic& v, const char* routine) {
     auto gravity = v.objectAs<common::math::PhVec2Object>();
     if (!gravity) rt::argumentError(routine, 1);
@@ -426,6 +419,12 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
             return std::make_shared<PhWorld>(a.empty() ? nullptr : a[0].objectAs<common::math::PhVec2Object>(),
                                              flag(a, 1));
         })
+        // Its own members walk the world itself; a world on the stack is its own owner, held by none.
+        .owner([](PhWorld& w) {
+            rt::Ref<rt::Object> held = w.weak_from_this().lock();
+            return held ? held : rt::Ref<rt::Object>(rt::Ref<rt::Object>(), &w);
+        })
+        .lock(&worldLocked, &setWorldLocked, lockedReason)
         .property("s_stack", [](PhWorld& w) { return listOf(w.s_stack, w.s_stack.size()); })
         .field("m_aabb", &PhWorld::m_aabb)
         .field("m_flags", &PhWorld::m_flags)
@@ -495,7 +494,6 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        // The step reads every proxy of the world's broad phase as one of its fixtures.
                        if (broadPhase == w.m_contactManager.m_broadPhase) return rt::Dynamic();
                        const char* routine = "PhWorld.setBroadPhase";
-                       unlocked(w, routine);
                        if (broadPhase->m_owner) rt::memberError(routine, "the broad phase is another world's");
                        if (!broadPhase->isEmpty()) rt::memberError(routine, "the broad phase has proxies");
                        w.setBroadPhase(std::move(broadPhase));
@@ -542,7 +540,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        const char* routine = "PhWorld.step";
                        const int32_t velocityIterations = iterationsByName(value<int32_t>(a, 1), routine);
                        const int32_t positionIterations = iterationsByName(value<int32_t>(a, 2), routine);
-                       unlocked(w, routine).step(number(a, 0), velocityIterations, positionIterations);
+                       w.step(number(a, 0), velocityIterations, positionIterations);
                        return rt::Dynamic();
                    })
         .method("clearForces", &PhWorld::clearForces)
@@ -586,14 +584,14 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("solve",
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhWorld.solve"), "PhWorld.solve");
-                       unlocked(w, "PhWorld.solve").solve(step);
+                       w.solve(step);
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step =
                            stepByName(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"), "PhWorld.solveTOI");
-                       unlocked(w, "PhWorld.solveTOI").solveTOI(step);
+                       w.solveTOI(step);
                        return rt::Dynamic();
                    })
         .rawMethod("drawJoint",
@@ -613,7 +611,16 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        return rt::Dynamic();
                    })
         .method("setScreenBounds", &PhWorld::setScreenBounds)
-        .method("getScreenBounds", &PhWorld::getScreenBounds);
+        .method("getScreenBounds", &PhWorld::getScreenBounds)
+        // Inside a step: reads, queries, joints, controllers, settings and what the step calls.
+        .runsLocked({"setDestructionListener", "setContactFilter", "setContactListener", "setDebugDraw", "validate",
+                     "getProxyCount", "createJoint", "destroyJoint", "addController", "removeController",
+                     "createController", "destroyController", "setWarmStarting", "setContinuousPhysics",
+                     "getBodyCount", "getJointCount", "getContactCount", "setGravity", "getGravity",
+                     "getGroundBody", "clearForces", "drawDebugData", "queryAABB", "queryShape", "queryPoint",
+                     "rayCast", "rayCastOne", "rayCastAll", "getBodyList", "getJointList", "getContactList",
+                     "isLocked", "drawJoint", "drawShape", "setScreenBounds", "getScreenBounds", "m_gravity",
+                     "m_allowSleep", "m_destructionListener", "m_debugDraw", "m_aabb"});
 }
 
 } // namespace physics::dynamics
