@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ExpectNamedError.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/models/actor/Group.h"
@@ -47,10 +48,13 @@ TEST_F(EngineByNameTest, WritesConvertByTheFieldType) {
     EXPECT_EQ(rt::getField(engine, "isShaking"), rt::Dynamic(true));
     rt::setField(engine, "acc", rt::Dynamic());
     EXPECT_TRUE(rt::getField(engine, "acc").isFloat());
-    EXPECT_EQ(rt::setField(engine, "camera", "text"), rt::Dynamic("text"));
-    EXPECT_TRUE(rt::getField(engine, "camera").isNull());
-    rt::setField(engine, "root", "text");
-    EXPECT_TRUE(rt::getField(engine, "root").isNull());
+    // An object field refuses a value it cannot hold, and keeps what it had.
+    const rt::Dynamic camera = rt::getField(engine, "camera");
+    const rt::Dynamic root = rt::getField(engine, "root");
+    wgtest::expectNamedError([&] { rt::setField(engine, "camera", "text"); }, "Engine.camera");
+    wgtest::expectNamedError([&] { rt::setField(engine, "root", "text"); }, "Engine.root");
+    EXPECT_EQ(rt::getField(engine, "camera"), camera);
+    EXPECT_EQ(rt::getField(engine, "root"), root);
 }
 
 TEST_F(EngineByNameTest, UnknownAndOperationNamesCannotBeWritten) {

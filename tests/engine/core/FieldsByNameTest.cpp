@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ExpectNamedError.h"
 #include "RootClasses.h"
 #include "Universal.h"
 #include "com/brevant/Engine.h"
@@ -61,7 +62,6 @@ TEST(FieldsByName, WritesReachTheObjectsOwnCode) {
         {engine, "isShaking", 3, [&] { return engine->isShaking; }, true},
         {engine, "master", rt::Dynamic(sprite), [&] { return engine->master == sprite; }, rt::Dynamic(sprite)},
         {engine, "root", rt::Dynamic(root), [&] { return engine->root == root; }, rt::Dynamic(root)},
-        {engine, "hudLayer", rt::Dynamic(scene), [&] { return engine->hudLayer == nullptr; }, rt::Dynamic()},
         {engine, "scene", rt::Dynamic(scene), [&] { return engine->scene == scene; }, rt::Dynamic(scene)},
         {scene, "gravityY", "9.5", [&] { return scene->gravityY == 9.5; }, 9.5},
         {scene, "sceneWidth", 640.7, [&] { return scene->sceneWidth == 640; }, 640},
@@ -88,6 +88,10 @@ TEST(FieldsByName, WritesReachTheObjectsOwnCode) {
         else if (c.written.array()) EXPECT_EQ(rt::getProperty(read.array()->get(0), "ID"), rt::Dynamic(7));
         else EXPECT_EQ(read, c.readBack);
     }
+    // The HUD layer is a sprite: a scene written there is refused, and the layer kept.
+    const auto hud = engine->hudLayer;
+    wgtest::expectNamedError([&] { rt::setField(engine, "hudLayer", rt::Dynamic(scene)); }, "Engine.hudLayer");
+    EXPECT_EQ(engine->hudLayer, hud);
 }
 
 }  // namespace

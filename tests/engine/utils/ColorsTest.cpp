@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "ExpectNamedError.h"
 #include "com/brevant/utils/ARGB.h"
 #include "com/brevant/utils/ColorDeficiencyTypes.h"
 #include "com/brevant/utils/ColorMatrix.h"
@@ -221,10 +222,10 @@ TEST(ColorMatrixTest, HueTurnsWhateverItsFieldsWereWrittenWith) {
         const char* field;
         rt::Dynamic value;
     };
-    const rt::Dynamic otherClass(rt::Ref<rt::Object>(std::make_shared<com::brevant::utils::ARGB>()));
     const Row rows[] = {
-        {"hueInitialized", true}, {"preHue", rt::Dynamic()}, {"postHue", rt::Dynamic()},
-        {"preHue", otherClass},   {"postHue", otherClass},
+        {"hueInitialized", true},
+        {"preHue", rt::Dynamic()},
+        {"postHue", rt::Dynamic()},
     };
     for (bool madeFirst : {false, true}) {
         for (const Row& row : rows) {
@@ -236,6 +237,15 @@ TEST(ColorMatrixTest, HueTurnsWhateverItsFieldsWereWrittenWith) {
             EXPECT_NO_THROW(rt::callMethod(m, "rotateHue", {30.0}));
             expectRows(::rows(*m), ::rows(*want), "rotateHue 30");
         }
+    }
+    // A matrix field cannot hold another class's object: the write is refused and the matrix kept.
+    const rt::Dynamic otherClass(rt::Ref<rt::Object>(std::make_shared<com::brevant::utils::ARGB>()));
+    for (const char* field : {"preHue", "postHue"}) {
+        auto m = fresh();
+        m->initHue();
+        const rt::Dynamic before = rt::getField(m, field);
+        wgtest::expectNamedError([&] { rt::setField(m, field, otherClass); }, std::string("ColorMatrix.") + field);
+        EXPECT_EQ(rt::getField(m, field), before) << field;
     }
 }
 

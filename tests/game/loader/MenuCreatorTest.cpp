@@ -1,3 +1,4 @@
+#include "ExpectNamedError.h"
 #include "FrontEndFixture.h"
 
 #include "scripts/loader/LookPictures.h"
@@ -225,8 +226,11 @@ TEST_F(MenuCreatorTest, SwapWithTheFlagSetBeforeItsListStoresNoPlace) {
         const char* field;
         rt::Dynamic value;
     };
-    const Row rows[] = {{"_ListColorPOS", rt::Dynamic()},
-                        {"_ListColorPOS", rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<rt::Object>()))}};
+    const Row rows[] = {{"_ListColorPOS", rt::Dynamic()}};
+    // The list field refuses an object that is no list, so the swap still sees none.
+    wgtest::expectNamedError(
+        [&] { rt::setField(held, "_ListColorPOS", rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<rt::Object>()))); },
+        "_ListColorPOS");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
         rt::setField(held, row.field, row.value);
