@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineStage.h"
+#include "../world/PopulatedWorld.h"
 #include "Sites.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Actor.h"
@@ -77,6 +78,63 @@ void pushBallToWall(Ctx& c) {
     auto b = c.part("ball");
     call(b, "setX", {34.0});
     call(b, "setXVelocity", {-20.0});
+}
+
+// The engine's physics turned on and given the populated world to step, as
+// a script writes engine.world; the world's factory reached through it.
+void giveEngineTheWorld(Ctx& c) {
+    rt::setStatic(*rt::findClass(engineClass()), "NO_PHYSICS", false);
+    rt::setField(eng(), "world", rt::Dynamic(c.part("world")));
+    // From now on the engine holds the world, and nothing else does.
+    c.world->dropParts();
+    c.world->dropWorld();
+}
+
+rt::Ref<rt::Object> factoryOf(const rt::Ref<rt::Object>& world) {
+    auto manager = world ? rt::getField(world, "m_contactManager").object() : nullptr;
+    return manager ? rt::getField(manager, "m_contactFactory").object() : nullptr;
+}
+
+// Every creation (or destruction) function of the world's factory runs the hook first.
+void armWorldFactory(Ctx& c, bool creation) {
+    auto factory = factoryOf(c.part("world"));
+    if (!factory) throw rt::TextError("the world has no contact factory");
+    rt::Dynamic rows = rt::getField(factory, "m_registers");
+    rt::Function hook = c.hook;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
+            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
+            if (!cell.isObject() || !cell.object()) continue;
+            rt::Dynamic create = rt::getField(cell.object(), "createFcn");
+            rt::Dynamic destroy = rt::getField(cell.object(), "destroyFcn");
+            rt::Function oc = create.isFunction() ? create.function() : rt::Function();
+            rt::Function od = destroy.isFunction() ? destroy.function() : rt::Function();
+            if (creation && !oc.isNull()) {
+                create = rt::Dynamic(rt::Function([hook, oc](const rt::Args& args) {
+                    hook(args);
+                    return oc(args);
+                }));
+            } else if (!creation) {
+                destroy = rt::Dynamic(rt::Function([hook, od](const rt::Args& args) {
+                    hook(args);
+                    if (!od.isNull()) od(args);
+                    return rt::Dynamic();
+                }));
+            }
+            rt::callMethod(factory, "addType", {create, destroy, a, b});
+        }
+}
+
+// A new ball dropped onto the box the world's ball rests on: a new pair.
+void dropBall(Ctx& c) {
+    auto def = rt::createInstance("physics.dynamics.PhBodyDef", {});
+    rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+    rt::setField(def, "position", rt::Dynamic(rt::createInstance("physics.common.math.PhVec2", {0.0, 1.6})));
+    auto b = call(c.part("world"), "createBody", {rt::Dynamic(def)}).object();
+    if (b)
+        call(b, "createFixture2",
+             {rt::Dynamic(rt::createInstance("physics.collision.shapes.PhCircleShape", {0.5})), 1.0});
 }
 
 Followed engineLists(const char* list) { return {{eng(), list}}; }
@@ -213,6 +271,28 @@ const std::vector<Site>& engineSites() {
                  EngineStage::frames(1);
              },
              noParties, [](Ctx&) -> Followed { return {{eng(), "soundListeners"}, {eng(), "channels"}}; }),
+        site("a creation function of the world the engine steps",
+             [](Ctx& c) {
+                 giveEngineTheWorld(c);
+                 armWorldFactory(c, true);
+             },
+             [](Ctx& c) {
+                 dropBall(c);
+                 framesUntilCalled(c, 4);
+             },
+             noParties, [](Ctx&) -> Followed { return {{eng(), "world"}}; }),
+        site("a destruction function of the world the engine steps",
+             [](Ctx& c) {
+                 giveEngineTheWorld(c);
+                 armWorldFactory(c, false);
+             },
+             [](Ctx& c) {
+                 // The ball leaves the box it rests on: their contact ends in the engine's step.
+                 call(c.part("ballBody"), "setPosition", {rt::Dynamic(rt::createInstance(
+                                                              "physics.common.math.PhVec2", {8.0, 8.0}))});
+                 framesUntilCalled(c, 4);
+             },
+             noParties, [](Ctx&) -> Followed { return {{eng(), "world"}}; }),
         site("a store's save callback", noArm,
              [](Ctx& c) {
                  statics("saveGame", {"reentry", rt::Dynamic(c.hook)});

@@ -271,10 +271,11 @@ const std::vector<Disruption>& physicsDisruptions() {
          }},
         {"steps the world", [](Ctx& c, const Site&, const rt::Args&) { stepWorld(c); }},
         {"makes the same call again", [](Ctx& c, const Site& s, const rt::Args&) { s.reach(c); }},
-        {"makes a joint on the subject's body",
+        {"makes a joint on the parties' bodies",
          [](Ctx& c, const Site&, const rt::Args&) {
+             // One of them may be the body being destroyed.
              auto def = make("physics.dynamics.joints.PhRevoluteJointDef");
-             call(def, "initialize", {rt::Dynamic(c.part("static")), rt::Dynamic(subjectOf(c)), vec(0, 1)});
+             call(def, "initialize", {rt::Dynamic(otherOf(c)), rt::Dynamic(subjectOf(c)), vec(0, 1)});
              call(worldOf(c), "createJoint", {def});
          }},
         {"makes a fixture on the subject's body",
@@ -305,6 +306,19 @@ const std::vector<Disruption>& physicsDisruptions() {
              auto far = make("physics.common.math.PhTransform");
              rt::setField(far, "position", vec(7, 7));
              call(f, "synchronize", {rt::Dynamic(c.part("broadPhase")), xf, rt::Dynamic(far)});
+         }},
+        {"moves a proxy and replaces the contact listener",
+         [](Ctx& c, const Site&, const rt::Args&) {
+             auto b = subjectOf(c);
+             auto f = call(b, "getFixtureList").object();
+             auto far = make("physics.common.math.PhTransform");
+             rt::setField(far, "position", vec(0.3, 1.4));
+             try {
+                 call(f, "synchronize", {rt::Dynamic(c.part("broadPhase")), call(b, "getTransform"), rt::Dynamic(far)});
+             } catch (const rt::TextError& e) {
+                 c.say(std::string("  -> TextError: ") + e.what());
+             }
+             call(worldOf(c), "setContactListener", {rt::Dynamic(make("physics.dynamics.PhContactListener"))});
          }},
         {"writes the fields the caller follows to null",
          [](Ctx& c, const Site& s, const rt::Args&) { writeFollowed(c, s, rt::Dynamic()); }},

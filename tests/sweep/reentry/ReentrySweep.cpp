@@ -175,12 +175,15 @@ void runPhysics(Ctx& c, sweep_world::PopulatedWorld& w, const Case& k) {
     w.dropWorld();
 }
 
-void runEngine(Ctx& c, EngineStage& stage, const Case& k) {
+void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const Case& k) {
     const Site& s = k.theSite();
     c.say("// the engine's demo run headless, in its yard; the script holds its actors and a scene script");
     const char* names[] = {"ball", "ball2", "crate", "crate2"};
     for (int i = 0; i < 4; ++i) c.parts[names[i]] = stage.actors()[static_cast<std::size_t>(i)];
     c.parts["hearing"] = stage.hearing();
+    // The populated world, for the sites where the engine steps it.
+    c.parts["world"] = w.world();
+    c.parts["ballBody"] = w.part("ball");
     c.parts["script"] = stage.script();
     // The scene script is held as a behaviour holds itself; the actors by the scene.
     rt::Ref<rt::Object> script = stage.script();
@@ -236,7 +239,7 @@ void outOfTime(int) {
         if (k.physics) {
             runPhysics(c, w, k);
         } else {
-            runEngine(c, stage, k);
+            runEngine(c, stage, w, k);
         }
         c.hook = rt::Function();
         c.parts.clear();
