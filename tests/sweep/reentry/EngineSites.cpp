@@ -234,6 +234,27 @@ const std::vector<Site>& engineSites() {
              },
              noParties,
              [](Ctx& c) -> Followed { return {{c.part("ball"), "behaviors"}, {c.part("hearing"), "_Heard"}}; }),
+        site("the game's player: a shout meets a script's behaviour before the game's",
+             [](Ctx& c) { rt::setField(c.part("playerHearing"), "_Heard", rt::Dynamic(c.hook)); },
+             [](Ctx& c) {
+                 c.subject = c.part("ball2");
+                 call(c.part("ball2"), "shout", {"_customEvent_bail", rt::Dynamic()});
+                 EngineStage::frames(2);
+             },
+             noParties,
+             [](Ctx& c) -> Followed {
+                 return {{c.part("ball2"), "behaviors"}, {c.part("ball2"), "whenUpdatedListeners"}};
+             }),
+        site("the game's player: an update listener after its behaviours' own",
+             [](Ctx& c) { file(c, "addWhenUpdatedListener", {rt::Dynamic(c.part("ball2"))}); },
+             [](Ctx& c) {
+                 c.subject = c.part("ball2");
+                 framesUntilCalled(c, 4);
+             },
+             noParties,
+             [](Ctx& c) -> Followed {
+                 return {{c.part("ball2"), "behaviors"}, {c.part("ball2"), "whenUpdatedListeners"}};
+             }),
         site("a key's pressed listener", [](Ctx& c) { file(c, "addAnyKeyPressedListener", {}); },
              [](Ctx& c) {
                  com::brevant::Input::onKeyDown(platform::events::KeyboardEvent("keyDown", true, false, 37, 37));

@@ -15,6 +15,9 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
+#include "com/brevant/Input.h"
+#include "runtime/Array.h"
+#include "scripts/GameAttributes.h"
 #include "scripts/GameClasses.h"
 
 namespace sweep_reentry {
@@ -25,6 +28,43 @@ using com::brevant::behavior::ActorScript;
 using com::brevant::behavior::Behavior;
 
 constexpr int YARD = 5;
+constexpr int MAP_W = 100;
+constexpr int MAP_H = 60;
+
+// The game's riding behaviours, in its data's order.
+const char* const riding[][2] = {
+    {"INPUT", "scripts.Design_1_1_INPUT"},   {"SPEED", "scripts.Design_10_10_SPEED"},
+    {"GROUND", "scripts.Design_31_31_GROUND"}, {"TRANS", "scripts.Design_33_33_TRANS"},
+    {"PHYSIC", "scripts.Design_5_5_PHYSIC"}, {"GRIND", "scripts.Design_57_57_GRIND"},
+    {"TRICKS", "scripts.Design_61_61_TRICKS"}, {"RAIL", "scripts.Design_81_81_RAIL"},
+    {"TURN", "scripts.Design_9_9_TURN"},
+};
+
+// What the riding behaviours read of the game: its controls, its tuning list
+// and a flat map of level ground.
+void gameSettings(com::brevant::Engine& e) {
+    int code = 1;
+    for (const char* c : {"left", "right", "up", "down", "Key1", "Key2", "Key3", "Key4", "KeyCTRL", "KeySHIFT",
+                          "Key V", "Key T", "Key Z", "Space", "Key W", "Key E", "Key Q", "Key S", "Key A", "Key D",
+                          "Key R", "Key F", "Key G", "Key P", "Key C", "Key M", "Backspace", "KeyEnter"})
+        com::brevant::Input::define(c, rt::Array::make({rt::Dynamic(code++)}));
+    auto settings = rt::Array::make();
+    for (int i = 0; i < 150; ++i) settings->push(0);
+    e.setGameAttribute(scripts::gameattr::GameSETTINGS, rt::Dynamic(settings));
+    e.setGameAttribute(scripts::gameattr::Scene_Width, MAP_W);
+    e.setGameAttribute(scripts::gameattr::Scene_Height, MAP_H);
+    e.setGameAttribute(scripts::gameattr::GOOFY, false);
+    e.setGameAttribute(scripts::gameattr::KEYBOARD, true);
+    auto set = rt::Array::make(), id = rt::Array::make(), rail = rt::Array::make();
+    for (int i = 0; i < MAP_W * MAP_H; ++i) {
+        set->push("27");
+        id->push("0");
+        rail->push("-1");
+    }
+    e.setGameAttribute(scripts::gameattr::MAP_TileSET, rt::Dynamic(set));
+    e.setGameAttribute(scripts::gameattr::MAP_TileID, rt::Dynamic(id));
+    e.setGameAttribute(scripts::gameattr::MAP_TileID_RAIL, rt::Dynamic(rail));
+}
 
 // An actor behaviour as a script writes one: its custom event calls what its
 // attribute holds, so the event is a call out to a function a script gave.
@@ -32,6 +72,8 @@ class Hearing : public ActorScript {
 public:
     explicit Hearing(rt::Ref<rt::Object> owner) : ActorScript(std::move(owner)) { fillNameMapFromClass(); }
 
+    // The game's own events too, so a shout meets this behaviour before the game's.
+    void _customEvent_bail() { _customEvent_heard(); }
     void _customEvent_heard() {
         // Held for the call: the function may write the attribute.
         rt::Dynamic f = _Heard;
@@ -45,7 +87,8 @@ public:
             .base<ActorScript>()
             .factory(&ActorScript::create<Hearing>)
             .attribute("_Heard", "Heard", &Hearing::_Heard)
-            .event("_customEvent_heard", &Hearing::_customEvent_heard);
+            .event("_customEvent_heard", &Hearing::_customEvent_heard)
+            .event("_customEvent_bail", &Hearing::_customEvent_bail);
     }
 };
 
@@ -79,6 +122,19 @@ EngineStage::EngineStage() {
     ball->behaviors->add(b);
     b->initScript(false);
     hearing_ = b->script;
+    // The second ball rides as the game's player: a script's behaviour first,
+    // so a shout meets it before the game's, then the game's riding behaviours.
+    gameSettings(*e);
+    auto player = std::static_pointer_cast<com::brevant::models::Actor>(actors_[1]);
+    auto first = std::make_shared<Behavior>(rt::Dynamic(actors_[1]), e, 91, hearingName(), "sweep.reentry.Hearing",
+                                            true, false, rt::StringMap::make(), "actor", false);
+    player->behaviors->add(first);
+    int n = 0;
+    for (const auto& r : riding)
+        player->behaviors->add(std::make_shared<Behavior>(rt::Dynamic(actors_[1]), e, ++n, r[0], r[1], true, false,
+                                                          rt::StringMap::make(), "actor", false));
+    player->initScripts();
+    playerHearing_ = first->script;
     script_ = rt::createInstance("com.brevant.behavior.SceneScript", {});
     if (!script_ || !hearing_) throw std::runtime_error("the stage's scripts cannot be made");
     frames(2);
@@ -102,6 +158,7 @@ void EngineStage::frames(int n) {
 void EngineStage::dropHolds() {
     script_ = nullptr;
     hearing_ = nullptr;
+    playerHearing_ = nullptr;
     actors_.clear();
     if (game_) game_->engine = nullptr;
 }

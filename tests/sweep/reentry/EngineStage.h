@@ -13,7 +13,9 @@ namespace sweep_reentry {
 // The engine as the real program runs it headless on the engine's demo data,
 // left in the demo's yard: balls and crates moving inside walls, one ball
 // carrying a behaviour whose custom event runs whatever function its
-// attribute `_Heard` holds, and a scene script to file listeners from.
+// attribute `_Heard` holds, the second ball riding as the game's player
+// (the same behaviour, then the game's riding behaviours), and a scene
+// script to file listeners from.
 // A case reaches everything by name; the stage only keeps what a script
 // would keep in its variables.
 class EngineStage {
@@ -34,6 +36,9 @@ public:
     const std::vector<rt::Ref<rt::Object>>& actors() const { return actors_; }
     // The behaviour on the first ball whose event calls `_Heard`.
     const rt::Ref<rt::Object>& hearing() const { return hearing_; }
+    // The same behaviour on the second ball, which rides as the game's player
+    // with the game's riding behaviours after it.
+    const rt::Ref<rt::Object>& playerHearing() const { return playerHearing_; }
     static const char* hearingName() { return "Hearing"; }
 
     // What a script lets go of: its variables, then (release) the program.
@@ -44,6 +49,7 @@ private:
     std::unique_ptr<HeadlessSample> game_;
     rt::Ref<rt::Object> script_;
     rt::Ref<rt::Object> hearing_;
+    rt::Ref<rt::Object> playerHearing_;
     std::vector<rt::Ref<rt::Object>> actors_;
 };
 

@@ -181,6 +181,7 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
     const char* names[] = {"ball", "ball2", "crate", "crate2"};
     for (int i = 0; i < 4; ++i) c.parts[names[i]] = stage.actors()[static_cast<std::size_t>(i)];
     c.parts["hearing"] = stage.hearing();
+    c.parts["playerHearing"] = stage.playerHearing();
     // The populated world, for the sites where the engine steps it.
     c.parts["world"] = w.world();
     c.parts["ballBody"] = w.part("ball");
