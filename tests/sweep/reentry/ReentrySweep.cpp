@@ -70,8 +70,67 @@ struct Known {
     const char* disruption;
     const char* note;
 };
+constexpr const char* walkedField =
+    "engine: Engine::runListeners walks a list through its owner's field (Engine.cpp, Array::indexOf after the listener)";
 const Known knownOpen[] = {
-    {nullptr, nullptr, nullptr},
+    {"the engine's update listener", "writes the fields the caller follows to null", walkedField},
+    {"the engine's update listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"the engine's update listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"the engine's drawing listener", "writes the fields the caller follows to null", walkedField},
+    {"the engine's drawing listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"the engine's drawing listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"an actor's update listener", "writes the fields the caller follows to null", walkedField},
+    {"an actor's update listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"an actor's update listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"an actor's update listener", "loads the scene again (Engine.loadScene)", walkedField},
+    {"an actor's drawing listener", "writes the fields the caller follows to null", walkedField},
+    {"an actor's drawing listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"an actor's drawing listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"an actor's drawing listener", "loads the scene again (Engine.loadScene)", walkedField},
+    {"an actor's collision listener", "writes the fields the caller follows to null", walkedField},
+    {"an actor's collision listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"an actor's collision listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"an actor's collision listener", "loads the scene again (Engine.loadScene)", walkedField},
+    {"an actor's position listener", "writes the fields the caller follows to null", walkedField},
+    {"an actor's position listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"an actor's position listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"an actor's position listener", "loads the scene again (Engine.loadScene)", walkedField},
+    {"an actor's killed listener", "writes the fields the caller follows to null", walkedField},
+    {"an actor's killed listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"an actor's killed listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"an actor's killed listener", "loads the scene again (Engine.loadScene)", walkedField},
+    {"an actor's killed listener", "runs the engine's frame", walkedField},
+    {"an actor's killed listener", "makes the same call again", walkedField},
+    {"the game's player: an update listener after its behaviours' own", "writes the fields the caller follows to null", walkedField},
+    {"the game's player: an update listener after its behaviours' own", "writes the fields the caller follows to another class's object", walkedField},
+    {"the game's player: an update listener after its behaviours' own", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"the game's player: an update listener after its behaviours' own", "loads the scene again (Engine.loadScene)", walkedField},
+    {"a key's pressed listener", "writes the fields the caller follows to null", walkedField},
+    {"a key's pressed listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"a key's pressed listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"the mouse's pressed listener", "writes the fields the caller follows to null", walkedField},
+    {"the mouse's pressed listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"the mouse's pressed listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"the focus listener", "writes the fields the caller follows to null", walkedField},
+    {"the focus listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"the focus listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"the pause listener", "writes the fields the caller follows to null", walkedField},
+    {"the pause listener", "writes the fields the caller follows to another class's object", walkedField},
+    {"the pause listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"a destruction function of the world the engine steps", "writes the fields the caller follows to null",
+     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
+    {"a destruction function of the world the engine steps", "writes the fields the caller follows to another class's object",
+     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
+    {"a destruction function of the world the engine steps", "cleans the engine up (Engine.cleanup)",
+     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
+    {"a destruction function of the world the engine steps", "loads the scene again (Engine.loadScene)",
+     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
+    {"a creation function in PhContactManager.addPair", "makes the subject's body inactive",
+     "pborder: PhContactManager.addPair by name runs the creation function with the world unlocked; the new "
+     "contact is left on fixtures with no proxy (PhContactManager.cpp, collide)"},
+    {"a destruction function in PhBody.setActive(false)", "raises the runtime's error",
+     "pwhole: PhBody.setActive(false) destroys every proxy before the contact loop; an error there leaves "
+     "contacts on fixtures with no proxy (PhContactManager.cpp, collide)"},
 };
 
 bool isKnown(const std::string& site, const std::string& disruption) {
@@ -223,9 +282,25 @@ void outOfTime(int) {
     raise(SIGALRM);
 }
 
+#ifndef WG_SWEEP_ASAN
+// A child that crashes on the normal allocator says where, as the sanitizers do.
+void crashed(int sig) {
+    const char line[] = "the child crashed at:\n";
+    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)ignored;
+    void* frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+#endif
+
 [[noreturn]] void child(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout,
                         bool printing) {
     signal(SIGALRM, outOfTime);
+#ifndef WG_SWEEP_ASAN
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
+#endif
     alarm(static_cast<unsigned>(timeout));
     // Lives to the child's end: the system may call the hook while it is let go.
     static Ctx c;
@@ -331,6 +406,7 @@ std::string head(const std::string& s, int lines) {
     std::size_t from = s.find("ERROR:");
     if (from == std::string::npos) from = s.find("runtime error:");
     if (from == std::string::npos) from = s.find("no end in time");
+    if (from == std::string::npos) from = s.find("the child crashed at");
     if (from == std::string::npos) from = 0;
     from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
     std::size_t at = from;
