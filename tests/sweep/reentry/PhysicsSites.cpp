@@ -184,6 +184,30 @@ const std::vector<Site>& physicsSites() {
              stepWorld(c);
          },
          none, noParties, contactFields},
+        {"a creation function in the continuous pass", true, armCreation,
+         [](Ctx& c) {
+             // A bullet resting just above the ball, paired with it, then fired down through
+             // it: the continuous pass meets the ball and, moving the pair on, pairs anew.
+             auto w = worldOf(c);
+             rt::setStatic(*rt::findClass("physics.dynamics.PhWorld"), "m_continuousPhysics", true);
+             auto def = make("physics.dynamics.PhBodyDef");
+             rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+             rt::setField(def, "position", vec(0, 2.65));
+             rt::setField(def, "bullet", true);
+             auto b = call(w, "createBody", {def}).object();
+             if (!b) return;
+             call(b, "createFixture2", {rt::Dynamic(make("physics.collision.shapes.PhCircleShape", {0.1})), 1.0});
+             c.made = b;
+             c.subject = b;
+             // The first pairing is not the call this site is about.
+             c.fired = true;
+             stepWorld(c);
+             c.fired = false;
+             c.calls = 0;
+             call(b, "setLinearVelocity", {vec(0, -600)});
+             stepWorld(c);
+         },
+         none, noParties, contactFields},
         {"a creation function in PhContactManager.addPair", true, armCreation,
          [](Ctx& c) {
              auto b = newBody(worldOf(c), 6, 6, 0.5);

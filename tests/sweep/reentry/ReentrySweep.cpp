@@ -187,7 +187,7 @@ rt::Function hookFor(Ctx& c, const Site& s, const Disruption& d) {
     return rt::Function([&c, &s, &d](const rt::Args& a) {
         ++c.calls;
         s.parties(c, a);
-        if (!c.fired && c.depth == 0) {
+        if (c.reaching && !c.fired && c.depth == 0) {
             c.fired = true;
             c.say(std::string("  inside the call (") + std::to_string(a.size()) + " arguments): " + d.name);
             struct Depth {
@@ -226,7 +226,9 @@ void runPhysics(Ctx& c, sweep_world::PopulatedWorld& w, const Case& k) {
     c.heldWorld = w.world();
     w.dropParts();
     step(c, "arm the site", [&] { s.arm(c); });
+    c.reaching = true;
     step(c, "reach the site", [&] { s.reach(c); });
+    c.reaching = false;
     c.say("  the hook was called " + std::to_string(c.calls) + " times");
     c.heldWorld = nullptr;
     c.say("// the world goes on: step, destroy every body, step; then it is let go");
@@ -248,7 +250,9 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
     // The scene script is held as a behaviour holds itself; the actors by the scene.
     rt::Ref<rt::Object> script = stage.script();
     step(c, "arm the site", [&] { s.arm(c); });
+    c.reaching = true;
     step(c, "reach the site", [&] { s.reach(c); });
+    c.reaching = false;
     c.say("  the hook was called " + std::to_string(c.calls) + " times");
     c.say("// the engine goes on: frames, every actor killed, a scene switch, frames; then it is let go");
     step(c, "frames", [&] { EngineStage::frames(3); });

@@ -32,6 +32,8 @@ struct Ctx {
     rt::Function hook;
     int calls = 0;
     bool fired = false;
+    // Only while the site is reached: a call in the teardown is not the case's.
+    bool reaching = false;
     int depth = 0;
     // A body a site made for its call (a new pair, an added fixture).
     std::weak_ptr<rt::Object> made;
