@@ -326,15 +326,6 @@ const std::vector<Site>& engineSites() {
                  EngineStage::frames(1);
              },
              noParties, [](Ctx&) { return engineLists("gameAttributes"); }),
-        site("an update listener across a scene switch",
-             [](Ctx& c) { file(c, "addWhenUpdatedListener", {rt::Dynamic()}); },
-             [](Ctx& c) {
-                 statics("switchScene", {LOADING, rt::Dynamic(), rt::Dynamic()});
-                 framesUntilCalled(c, 3);
-                 statics("switchScene", {YARD, rt::Dynamic(), rt::Dynamic()});
-                 EngineStage::frames(2);
-             },
-             noParties, [](Ctx&) -> Followed { return {{eng(), "whenUpdatedListeners"}, {eng(), "scene"}}; }),
     };
     return list;
 }

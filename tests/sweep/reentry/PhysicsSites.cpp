@@ -170,8 +170,9 @@ const std::vector<Site>& physicsSites() {
          noParties, [](Ctx& c) -> Followed { return {{c.part("broadPhase"), "m_tree"}}; }},
         {"IBroadPhase.updatePairs's callback", true,
          [](Ctx& c) {
-             // A body moved, so the broad phase holds pairs to report.
-             call(c.part("ball"), "setPosition", {vec(0.2, 1.9)});
+             // The ball's proxy buffered as moved, so the broad phase holds pairs to report.
+             auto f = call(c.part("ball"), "getFixtureList").object();
+             if (f) call(c.part("broadPhase"), "bufferMove", {rt::getField(f, "m_proxy")});
          },
          [](Ctx& c) { call(c.part("broadPhase"), "updatePairs", {rt::Dynamic(c.hook)}); }, none, fixtureParty,
          [](Ctx& c) -> Followed { return {{c.part("broadPhase"), "m_tree"}}; }},

@@ -72,6 +72,15 @@ struct Known {
 };
 constexpr const char* walkedField =
     "engine: Engine::runListeners walks a list through its owner's field (Engine.cpp, Array::indexOf after the listener)";
+constexpr const char* enginesWorld =
+    "engine: Engine.advancePhysics keeps a plain PhWorld* from the writable field world across its step "
+    "(EnginePhysics.cpp); the world is freed inside its own step";
+constexpr const char* shoutManager =
+    "engine: Actor.shout walks the manager reached through the field behaviors; a handler that writes the field "
+    "frees it inside BehaviorManager::call";
+constexpr const char* bodyCallHolds =
+    "pborder: a call by name on a body holds the body, not its world; the last hold let go inside the call frees "
+    "the world under it (PhWorld::ScopedLock, PhContactManager::destroy)";
 const Known knownOpen[] = {
     {"the engine's update listener", "writes the fields the caller follows to null", walkedField},
     {"the engine's update listener", "writes the fields the caller follows to another class's object", walkedField},
@@ -117,14 +126,28 @@ const Known knownOpen[] = {
     {"the pause listener", "writes the fields the caller follows to null", walkedField},
     {"the pause listener", "writes the fields the caller follows to another class's object", walkedField},
     {"the pause listener", "cleans the engine up (Engine.cleanup)", walkedField},
+    {"a creation function of the world the engine steps", "writes the fields the caller follows to null", enginesWorld},
+    {"a creation function of the world the engine steps",
+     "writes the fields the caller follows to another class's object", enginesWorld},
+    {"a creation function of the world the engine steps", "cleans the engine up (Engine.cleanup)", enginesWorld},
+    {"a creation function of the world the engine steps", "loads the scene again (Engine.loadScene)", enginesWorld},
     {"a destruction function of the world the engine steps", "writes the fields the caller follows to null",
-     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
-    {"a destruction function of the world the engine steps", "writes the fields the caller follows to another class's object",
-     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
-    {"a destruction function of the world the engine steps", "cleans the engine up (Engine.cleanup)",
-     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
+     enginesWorld},
+    {"a destruction function of the world the engine steps",
+     "writes the fields the caller follows to another class's object", enginesWorld},
+    {"a destruction function of the world the engine steps", "cleans the engine up (Engine.cleanup)", enginesWorld},
     {"a destruction function of the world the engine steps", "loads the scene again (Engine.loadScene)",
-     "engine: Engine.advancePhysics keeps a plain PhWorld* from the field world across its step (EnginePhysics.cpp)"},
+     enginesWorld},
+    {"the game's player: a shout meets a script's behaviour before the game's",
+     "writes the fields the caller follows to null", shoutManager},
+    {"the game's player: a shout meets a script's behaviour before the game's",
+     "writes the fields the caller follows to another class's object", shoutManager},
+    {"a destruction function in PhBody.DestroyFixture", "lets go of the world, its last hold", bodyCallHolds},
+    {"a destruction function in PhBody.merge", "lets go of the world, its last hold", bodyCallHolds},
+    {"a destruction function in PhBody.setActive(false)", "lets go of the world, its last hold", bodyCallHolds},
+    {"a destruction function in PhWorld.destroyBody", "makes a joint on the parties' bodies",
+     "pwhole: PhWorld.createJoint takes a body destroyBody has passed its joint loop for (PhWorld.cpp); the "
+     "next step's island walk reads the freed body (PhWorldStep.cpp, buildIsland)"},
     {"a creation function in PhContactManager.addPair", "makes the subject's body inactive",
      "pborder: PhContactManager.addPair by name runs the creation function with the world unlocked; the new "
      "contact is left on fixtures with no proxy (PhContactManager.cpp, collide)"},
