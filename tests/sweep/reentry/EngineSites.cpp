@@ -191,6 +191,21 @@ const std::vector<Site>& engineSites() {
                  framesUntilCalled(c, 4);
              },
              noParties, [](Ctx& c) { return actorLists(c, "positionListeners"); }),
+        site("an actor's position listener while its tweens run",
+             [](Ctx& c) { file(c, "addActorPositionListener", {ball(c)}); },
+             [](Ctx& c) {
+                 auto b = c.part("ball");
+                 call(b, "moveTo", {400.0, 300.0, 0.2, rt::Dynamic()});
+                 call(b, "spinTo", {90.0, 0.2, rt::Dynamic()});
+                 call(b, "fadeTo", {0.2, 0.2, rt::Dynamic()});
+                 framesUntilCalled(c, 6);
+                 EngineStage::frames(12);
+             },
+             noParties, [](Ctx& c) { return actorLists(c, "positionListeners"); }),
+        site("a behaviour's property change listener",
+             [](Ctx& c) { file(c, "addPropertyChangeListener", {"Heard", rt::Dynamic()}); },
+             [](Ctx& c) { call(c.part("script"), "propertyChanged", {"Heard", 1}); }, noParties,
+             [](Ctx& c) -> Followed { return {{c.part("script"), "propertyChangeListeners"}}; }),
         site("an actor's killed listener", [](Ctx& c) { file(c, "addWhenKilledListener", {ball(c)}); },
              [](Ctx& c) {
                  call(c.part("ball"), "die");
