@@ -1,5 +1,7 @@
 // The places where the engine calls what a script gave it, and what a script
 // may do inside such a call, all by name as a script does it.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "com/brevant/models/Actor.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/system/LoopbackHttpServer.h"
+#include "platform/system/URLLoader.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
@@ -329,6 +333,23 @@ const std::vector<Site>& engineSites() {
                  framesUntilCalled(c, 4);
              },
              noParties, [](Ctx&) -> Followed { return {{eng(), "world"}}; }),
+        site("a web page's reply callback (visitURL)",
+             [](Ctx& c) {
+                 c.keep = std::make_shared<LoopbackHttpServer>(
+                     [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{200, "hello", 0}; });
+             },
+             [](Ctx& c) {
+                 auto server = std::static_pointer_cast<LoopbackHttpServer>(c.keep);
+                 statics("visitURL", {server->url("/hello"), rt::Dynamic(c.hook)});
+                 // The reply comes back at the start of a later frame, as the window's loop delivers it.
+                 for (int i = 0; i < 400 && c.calls == 0; ++i) {
+                     platform::system::URLLoader::deliverCompletions();
+                     EngineStage::frame();
+                     if (c.calls == 0) usleep(1000);
+                 }
+                 EngineStage::frames(2);
+             },
+             noParties, [](Ctx&) { return engineLists("gameAttributes"); }),
         site("a store's save callback", noArm,
              [](Ctx& c) {
                  statics("saveGame", {"reentry", rt::Dynamic(c.hook)});

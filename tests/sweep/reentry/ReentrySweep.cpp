@@ -292,6 +292,7 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
         EngineStage::frames(3);
     });
     script = nullptr;
+    c.keep = nullptr;
     stage.release();
 }
 

@@ -37,6 +37,8 @@ struct Ctx {
     int depth = 0;
     // A body a site made for its call (a new pair, an added fixture).
     std::weak_ptr<rt::Object> made;
+    // What a site started for its call (a web server), ended with the case.
+    std::shared_ptr<void> keep;
     // The parts a script named before the case, held weakly.
     std::map<std::string, std::weak_ptr<rt::Object>> parts;
 
