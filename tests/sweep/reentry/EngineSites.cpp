@@ -451,6 +451,8 @@ const std::vector<Disruption>& engineDisruptions() {
         {"cleans the engine up (Engine.cleanup)", [](Ctx&, const Site&, const rt::Args&) { call(eng(), "cleanup"); }},
         {"loads the scene again (Engine.loadScene)",
          [](Ctx&, const Site&, const rt::Args&) { call(eng(), "loadScene", {YARD}); }},
+        {"restarts the engine (Engine.begin)",
+         [](Ctx&, const Site&, const rt::Args&) { call(eng(), "begin", {LOADING}); }},
         {"makes a new engine",
          [](Ctx&, const Site&, const rt::Args&) {
              rt::Ref<rt::Object> fresh = rt::createInstance(engineClass(), {});

@@ -355,6 +355,10 @@ const std::vector<Disruption>& physicsDisruptions() {
          [](Ctx&, const Site&, const rt::Args&) { throw rt::TextError("a script's error inside the call"); }},
         {"makes the subject's body inactive",
          [](Ctx& c, const Site&, const rt::Args&) { call(subjectOf(c), "setActive", {false}); }},
+        {"makes the subject's body static",
+         [](Ctx& c, const Site&, const rt::Args&) {
+             call(subjectOf(c), "setType", {rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_staticBody")});
+         }},
         {"merges the subject's body into the other",
          [](Ctx& c, const Site&, const rt::Args&) { call(otherOf(c), "merge", {rt::Dynamic(subjectOf(c))}); }},
         {"splits the subject's body",
