@@ -1,5 +1,7 @@
 #include "EngineStage.h"
 
+#include "Hearing.h"
+
 #include <stdexcept>
 
 #include "com/brevant/Engine.h"
@@ -24,7 +26,6 @@ namespace sweep_reentry {
 
 namespace {
 
-using com::brevant::behavior::ActorScript;
 using com::brevant::behavior::Behavior;
 
 constexpr int YARD = 5;
@@ -66,32 +67,6 @@ void gameSettings(com::brevant::Engine& e) {
     e.setGameAttribute(scripts::gameattr::MAP_TileID_RAIL, rt::Dynamic(rail));
 }
 
-// An actor behaviour as a script writes one: its custom event calls what its
-// attribute holds, so the event is a call out to a function a script gave.
-class Hearing : public ActorScript {
-public:
-    explicit Hearing(rt::Ref<rt::Object> owner) : ActorScript(std::move(owner)) { fillNameMapFromClass(); }
-
-    // The game's own events too, so a shout meets this behaviour before the game's.
-    void _customEvent_bail() { _customEvent_heard(); }
-    void _customEvent_heard() {
-        // Held for the call: the function may write the attribute.
-        rt::Dynamic f = _Heard;
-        if (f.isFunction()) f.function()({});
-    }
-
-    rt::Dynamic _Heard;
-
-    static void describe(rt::ClassBuilder<Hearing>& c) {
-        c.name("sweep.reentry.Hearing")
-            .base<ActorScript>()
-            .factory(&ActorScript::create<Hearing>)
-            .attribute("_Heard", "Heard", &Hearing::_Heard)
-            .event("_customEvent_heard", &Hearing::_customEvent_heard)
-            .event("_customEvent_bail", &Hearing::_customEvent_bail);
-    }
-};
-
 const rt::Class& engineType() {
     const rt::Class* c = rt::findClass(engineClass());
     if (!c) throw std::runtime_error("the engine's class is not registered");
@@ -106,7 +81,7 @@ const char* scriptClass() { return "com.brevant.behavior.Script"; }
 EngineStage::EngineStage() {
     physics::registerPhysicsClasses();
     scripts::registerGameClasses();
-    if (!rt::findClass("sweep.reentry.Hearing")) rt::registerClass<Hearing>();
+    if (!rt::findClass(Hearing::className)) rt::registerClass<Hearing>();
     game_ = std::make_unique<HeadlessSample>(WG_SWEEP_DATA_DIR);
     if (!game_->engine || !game_->switchTo(YARD)) throw std::runtime_error("the demo's yard did not load");
     game_->frame();
@@ -117,7 +92,7 @@ EngineStage::EngineStage() {
     });
     if (actors_.size() < 4) throw std::runtime_error("the demo's yard holds fewer than four actors");
     auto ball = std::static_pointer_cast<com::brevant::models::Actor>(actors_[0]);
-    auto b = std::make_shared<Behavior>(rt::Dynamic(actors_[0]), e, 90, hearingName(), "sweep.reentry.Hearing", true,
+    auto b = std::make_shared<Behavior>(rt::Dynamic(actors_[0]), e, 90, hearingName(), Hearing::className, true,
                                         false, rt::StringMap::make(), "actor", false);
     ball->behaviors->add(b);
     b->initScript(false);
@@ -126,7 +101,7 @@ EngineStage::EngineStage() {
     // so a shout meets it before the game's, then the game's riding behaviours.
     gameSettings(*e);
     auto player = std::static_pointer_cast<com::brevant::models::Actor>(actors_[1]);
-    auto first = std::make_shared<Behavior>(rt::Dynamic(actors_[1]), e, 91, hearingName(), "sweep.reentry.Hearing",
+    auto first = std::make_shared<Behavior>(rt::Dynamic(actors_[1]), e, 91, hearingName(), Hearing::className,
                                             true, false, rt::StringMap::make(), "actor", false);
     player->behaviors->add(first);
     int n = 0;

@@ -343,8 +343,8 @@ void crashed(int sig) {
     for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
 #endif
     alarm(static_cast<unsigned>(timeout));
-    // Lives to the child's end: the system may call the hook while it is let go.
-    static Ctx c;
+    // Lives to the child's end (it never returns): the system may call the hook while it is let go.
+    Ctx c;
     c.world = &w;
     c.stage = &stage;
     c.say = [printing](const std::string& line) {
