@@ -272,6 +272,15 @@ void runPhysics(Ctx& c, sweep_world::PopulatedWorld& w, const Case& k) {
     w.dropWorld();
 }
 
+struct Teardown {
+    const char* what;
+};
+const Teardown engineTeardowns[] = {
+    {"every actor killed, frames, a switch to the loading scene, frames"},
+    {"a switch to the loading scene at once, frames"},
+    {"Engine.cleanup by name, frames"},
+};
+
 void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const Case& k) {
     const Site& s = k.theSite();
     c.say("// the engine's demo run headless, in its yard; the script holds its actors and a scene script");
@@ -290,16 +299,27 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
     step(c, "reach the site", [&] { s.reach(c); });
     c.reaching = false;
     c.say("  the hook was called " + std::to_string(c.calls) + " times");
-    c.say("// the engine goes on: frames, every actor killed, a scene switch, frames; then it is let go");
+    // The engine goes on, then ends in one of three ways, in turn from case to case.
+    const Teardown t = engineTeardowns[k.teardown];
+    c.say(std::string("// the engine goes on: frames, ") + t.what + "; then it is let go");
     step(c, "frames", [&] { EngineStage::frames(3); });
-    for (const char* p : names) step(c, "kill", [&] {
-        if (auto a = c.part(p)) rt::callMethod(a, "die", {});
-    });
-    step(c, "frames", [&] { EngineStage::frames(2); });
-    step(c, "switch to the loading scene", [&] {
-        rt::callStatic(*rt::findClass(scriptClass()), "switchScene", {4, rt::Dynamic(), rt::Dynamic()});
-        EngineStage::frames(3);
-    });
+    if (k.teardown == 0) {
+        for (const char* p : names) step(c, "kill", [&] {
+            if (auto a = c.part(p)) rt::callMethod(a, "die", {});
+        });
+        step(c, "frames", [&] { EngineStage::frames(2); });
+    }
+    if (k.teardown < 2) {
+        step(c, "switch to the loading scene", [&] {
+            rt::callStatic(*rt::findClass(scriptClass()), "switchScene", {4, rt::Dynamic(), rt::Dynamic()});
+            EngineStage::frames(3);
+        });
+    } else {
+        step(c, "Engine.cleanup", [&] {
+            if (auto e = EngineStage::engine()) rt::callMethod(e, "cleanup", {});
+            EngineStage::frames(2);
+        });
+    }
     script = nullptr;
     c.keep = nullptr;
     stage.release();
