@@ -13,11 +13,12 @@
 // finding is a child that crashes, is stopped by a sanitizer, leaks, runs past
 // its time (it prints its stack), or lets another exception escape.
 //
-//   sweep_reentry [--shard K N] [--per-site D] [--timeout S] [--all]
-//                 [--only TEXT] [--case ID]... [--list]
+//   sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S]
+//                 [--all] [--only TEXT] [--case ID]... [--list]
 //
 // --per-site gives each site D of its disruptions (default: all), the next
-// ones in turn from site to site; --shard runs the cases whose number modulo
+// ones in turn from site to site; --every-teardown runs each case with each
+// order of the teardown (else the orders in turn); --shard runs the cases whose number modulo
 // N is K; --only those whose title holds TEXT; --case the cases named, with
 // their child's output; --list prints every case; --all runs the known open ones.
 #include <execinfo.h>
@@ -190,7 +191,8 @@ struct Case {
         return (physics ? physicsDisruptions() : engineDisruptions())[disruption];
     }
     std::string title() const {
-        return std::string(physics ? "physics: " : "engine: ") + theSite().name + " / " + theDisruption().name;
+        return std::string(physics ? "physics: " : "engine: ") + theSite().name + " / " + theDisruption().name +
+               " (teardown " + std::to_string(teardown) + ")";
     }
 };
 
@@ -200,7 +202,8 @@ bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
     return (k + n - (i * per) % n) % n < per;
 }
 
-std::vector<Case> cases(std::size_t per) {
+// everyTeardown: each case once in each order of the teardown, else the orders in turn.
+std::vector<Case> cases(std::size_t per, bool everyTeardown) {
     std::vector<Case> out;
     std::size_t index = 0;
     for (bool physics : {true, false}) {
@@ -209,7 +212,13 @@ std::vector<Case> cases(std::size_t per) {
         const std::size_t p = per == 0 || per > n ? n : per;
         for (std::size_t s = 0; s < sites; ++s, ++index)
             for (std::size_t d = 0; d < n; ++d)
-                if (taken(d, n, index, p)) out.push_back({physics, s, d, static_cast<int>(out.size() % 3)});
+                if (taken(d, n, index, p)) {
+                    if (!everyTeardown) {
+                        out.push_back({physics, s, d, static_cast<int>(out.size() % 3)});
+                        continue;
+                    }
+                    for (int t = 0; t < 3; ++t) out.push_back({physics, s, d, t});
+                }
     }
     return out;
 }
@@ -480,7 +489,7 @@ std::string head(const std::string& s, int lines) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: sweep_reentry [--shard K N] [--per-site D] [--timeout S] [--all] [--only TEXT] [--case ID]... "
+                 "usage: sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S] [--all] [--only TEXT] [--case ID]... "
                  "[--list]\n");
     return 2;
 }
@@ -493,7 +502,7 @@ int main(int argc, char** argv) {
     long shard = 0, shards = 1, per = 0;
     int timeout = 30;
     std::string only;
-    bool all = false, list = false;
+    bool all = false, list = false, everyTeardown = false;
     std::vector<long> picked;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -508,6 +517,8 @@ int main(int argc, char** argv) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--only" && i + 1 < argc) {
             only = argv[++i];
+        } else if (a == "--every-teardown") {
+            everyTeardown = true;
         } else if (a == "--all") {
             all = true;
         } else if (a == "--list") {
@@ -517,7 +528,7 @@ int main(int argc, char** argv) {
         }
     }
     if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || per < 0) return usage();
-    const std::vector<Case> every = cases(static_cast<std::size_t>(per));
+    const std::vector<Case> every = cases(static_cast<std::size_t>(per), everyTeardown);
     if (list) {
         for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
         return 0;
