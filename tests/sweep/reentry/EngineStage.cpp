@@ -2,6 +2,7 @@
 
 #include "Hearing.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "com/brevant/Engine.h"
@@ -17,6 +18,7 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
+#include "runtime/TextError.h"
 #include "com/brevant/Input.h"
 #include "runtime/Array.h"
 #include "scripts/GameAttributes.h"
@@ -75,6 +77,8 @@ const rt::Class& engineType() {
 
 } // namespace
 
+const char* frameEscape() { return "the runtime's error got past the engine's frame: "; }
+
 const char* engineClass() { return "com.brevant.Engine"; }
 const char* scriptClass() { return "com.brevant.behavior.Script"; }
 
@@ -123,7 +127,13 @@ void EngineStage::frame() {
     rt::Ref<rt::Object> e = engine();
     if (!e) return;
     platform::system::FrameClock::advanceFrame();
-    rt::callMethod(e, "onUpdate", {rt::Dynamic()});
+    try {
+        rt::callMethod(e, "onUpdate", {rt::Dynamic()});
+    } catch (const rt::TextError& error) {
+        // The window's loop does not catch it: the game would end here.
+        std::fprintf(stderr, "%s%s\n", frameEscape(), error.what());
+        throw;
+    }
 }
 
 void EngineStage::frames(int n) {

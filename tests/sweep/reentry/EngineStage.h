@@ -53,6 +53,9 @@ private:
     std::vector<rt::Ref<rt::Object>> actors_;
 };
 
+// What a frame prints when the runtime's error gets past it, as it would end the game.
+const char* frameEscape();
+
 // The engine's classes by name.
 const char* engineClass();
 const char* scriptClass();

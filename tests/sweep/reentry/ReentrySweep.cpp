@@ -11,7 +11,8 @@
 //
 // The runtime's own error (rt::TextError) is an expected outcome anywhere. A
 // finding is a child that crashes, is stopped by a sanitizer, leaks, runs past
-// its time (it prints its stack), or lets another exception escape.
+// its time (it prints its stack), lets another exception escape, or lets the
+// runtime's error get past the engine's frame (the game would end there).
 //
 //   sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S]
 //                 [--all] [--only TEXT] [--case ID]... [--list]
@@ -82,6 +83,9 @@ constexpr const char* shoutManager =
 constexpr const char* bodyCallHolds =
     "pborder: a call by name on a body holds the body, not its world; the last hold let go inside the call frees "
     "the world under it (PhWorld::ScopedLock, PhContactManager::destroy)";
+constexpr const char* frameAnswer =
+    "engine: an error from a function given to the engine's world gets past Engine.onUpdate (advancePhysics) "
+    "and ends the game, where the same error from a listener is traced and the game goes on";
 const Known knownOpen[] = {
     {"the engine's update listener", "writes the fields the caller follows to null", walkedField},
     {"the engine's update listener", "writes the fields the caller follows to another class's object", walkedField},
@@ -162,6 +166,8 @@ const Known knownOpen[] = {
     {"a destruction function in PhWorld.destroyBody", "makes a joint on the parties' bodies",
      "pwhole: PhWorld.createJoint takes a body destroyBody has passed its joint loop for (PhWorld.cpp); the "
      "next step's island walk reads the freed body (PhWorldStep.cpp, buildIsland)"},
+    {"a creation function of the world the engine steps", "raises the runtime's error", frameAnswer},
+    {"a destruction function of the world the engine steps", "raises the runtime's error", frameAnswer},
     {"a creation function in PhContactManager.addPair", "makes the subject's body inactive",
      "pborder: PhContactManager.addPair by name runs the creation function with the world unlocked; the new "
      "contact is left on fixtures with no proxy (PhContactManager.cpp, collide)"},
@@ -453,7 +459,8 @@ Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Cas
     }
     const bool reported = output.find("Sanitizer") != std::string::npos ||
                           output.find("runtime error:") != std::string::npos;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported) return {true, "", output};
+    const bool escaped = output.find(frameEscape()) != std::string::npos;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported && !escaped) return {true, "", output};
     std::string what;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
         what = "no end within " + std::to_string(timeout) + " s";
@@ -465,6 +472,8 @@ Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Cas
         what = std::string("signal ") + strsignal(WTERMSIG(status));
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
         what = "an exception other than the runtime's escaped";
+    } else if (escaped) {
+        what = "the runtime's error got past the engine's frame (the game would end)";
     } else {
         what = "exit status " + std::to_string(WEXITSTATUS(status));
     }
@@ -477,6 +486,7 @@ std::string head(const std::string& s, int lines) {
     if (from == std::string::npos) from = s.find("runtime error:");
     if (from == std::string::npos) from = s.find("no end in time");
     if (from == std::string::npos) from = s.find("the child crashed at");
+    if (from == std::string::npos) from = s.find(frameEscape());
     if (from == std::string::npos) from = 0;
     from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
     std::size_t at = from;
