@@ -368,17 +368,6 @@ const std::vector<Site>& engineSites() {
 
 namespace {
 
-void writeFollowed(Ctx& c, const Site& s, const rt::Dynamic& value) {
-    for (const auto& [owner, field] : s.followed(c)) {
-        if (!owner) continue;
-        try {
-            rt::setField(owner, field, value);
-        } catch (const rt::TextError& e) {
-            c.say(std::string("  -> TextError: ") + e.what());
-        }
-    }
-}
-
 rt::Ref<rt::Object> subjectOf(Ctx& c) {
     if (auto s = c.subject.lock()) return s;
     return c.part("ball");

@@ -11,8 +11,9 @@
 //
 // The runtime's own error (rt::TextError) is an expected outcome anywhere. A
 // finding is a child that crashes, is stopped by a sanitizer, leaks, runs past
-// its time (it prints its stack), lets another exception escape, or lets the
-// runtime's error get past the engine's frame (the game would end there).
+// its time (it prints its stack), lets another exception escape, lets the
+// runtime's error get past the engine's frame (the game would end there), or
+// finds a field that took a write by name and reads otherwise.
 //
 //   sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S]
 //                 [--all] [--only TEXT] [--case ID]... [--list]
@@ -86,6 +87,9 @@ constexpr const char* bodyCallHolds =
 constexpr const char* frameAnswer =
     "engine: an error from a function given to the engine's world gets past Engine.onUpdate (advancePhysics) "
     "and ends the game, where the same error from a listener is traced and the game goes on";
+constexpr const char* fieldTakesAnything =
+    "pborder: a typed field (a list, map, table, manager) set by name with an object of another class takes it "
+    "silently and reads null afterwards, where it must hold it or refuse the write";
 const Known knownOpen[] = {
     {"the engine's update listener", "writes the fields the caller follows to null", walkedField},
     {"the engine's update listener", "writes the fields the caller follows to another class's object", walkedField},
@@ -168,6 +172,18 @@ const Known knownOpen[] = {
      "next step's island walk reads the freed body (PhWorldStep.cpp, buildIsland)"},
     {"a creation function of the world the engine steps", "raises the runtime's error", frameAnswer},
     {"a destruction function of the world the engine steps", "raises the runtime's error", frameAnswer},
+    {"a behaviour's event by say", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a behaviour's event by shout", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a behaviour's property change listener", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a delayed call (runLater)", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a scene's collision listener", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a sound's completion listener", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a store's load callback", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a store's save callback", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a type's created listener", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a type's killed listener", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"a web page's reply callback (visitURL)", "writes the fields the caller follows to another class's object", fieldTakesAnything},
+    {"an actor's periodic call (runPeriodically)", "writes the fields the caller follows to another class's object", fieldTakesAnything},
     {"a creation function in PhContactManager.addPair", "makes the subject's body inactive",
      "pborder: PhContactManager.addPair by name runs the creation function with the world unlocked; the new "
      "contact is left on fixtures with no proxy (PhContactManager.cpp, collide)"},
@@ -460,7 +476,8 @@ Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Cas
     const bool reported = output.find("Sanitizer") != std::string::npos ||
                           output.find("runtime error:") != std::string::npos;
     const bool escaped = output.find(frameEscape()) != std::string::npos;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported && !escaped) return {true, "", output};
+    const bool dropped = output.find(fieldDropsWrite()) != std::string::npos;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported && !escaped && !dropped) return {true, "", output};
     std::string what;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
         what = "no end within " + std::to_string(timeout) + " s";
@@ -472,6 +489,8 @@ Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Cas
         what = std::string("signal ") + strsignal(WTERMSIG(status));
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
         what = "an exception other than the runtime's escaped";
+    } else if (dropped) {
+        what = "a field set by name took a write it does not hold";
     } else if (escaped) {
         what = "the runtime's error got past the engine's frame (the game would end)";
     } else {
@@ -487,6 +506,7 @@ std::string head(const std::string& s, int lines) {
     if (from == std::string::npos) from = s.find("no end in time");
     if (from == std::string::npos) from = s.find("the child crashed at");
     if (from == std::string::npos) from = s.find(frameEscape());
+    if (from == std::string::npos) from = s.find(fieldDropsWrite());
     if (from == std::string::npos) from = 0;
     from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
     std::size_t at = from;

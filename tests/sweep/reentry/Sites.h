@@ -73,6 +73,12 @@ struct Disruption {
     std::function<void(Ctx&, const Site&, const rt::Args&)> run;
 };
 
+// Writes every field the site's caller follows; a write taken without an
+// error must read back as what was written (else it says so, a finding).
+void writeFollowed(Ctx& c, const Site& s, const rt::Dynamic& value);
+// What a child prints when a field took a write it does not hold.
+const char* fieldDropsWrite();
+
 const std::vector<Site>& physicsSites();
 const std::vector<Site>& engineSites();
 const std::vector<Disruption>& physicsDisruptions();
