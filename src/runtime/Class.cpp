@@ -1,5 +1,7 @@
 #include "runtime/Class.h"
 
+#include <stdexcept>
+
 #include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 
@@ -77,6 +79,7 @@ std::vector<AttributeInfo> Class::attributes() const {
 void Class::addField(FieldInfo f) {
     auto it = fieldIndex_.find(f.name);
     if (it != fieldIndex_.end()) {
+        f.runsLocked = f.runsLocked || fields_[it->second].runsLocked;
         fields_[it->second] = std::move(f);
         return;
     }
@@ -87,6 +90,8 @@ void Class::addField(FieldInfo f) {
 void Class::addMethod(MethodInfo m) {
     auto it = methodIndex_.find(m.name);
     if (it != methodIndex_.end()) {
+        // A wrapper put over a member keeps what its registration said of it.
+        m.runsLocked = m.runsLocked || methods_[it->second].runsLocked;
         methods_[it->second] = std::move(m);
         return;
     }
@@ -106,6 +111,35 @@ void Class::addAttribute(AttributeInfo a) {
     attributes_.push_back(std::move(a));
 }
 
+void Class::markRunsLocked(std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+        auto m = methodIndex_.find(n);
+        auto f = fieldIndex_.find(n);
+        if (m == methodIndex_.end() && f == fieldIndex_.end())
+            throw std::logic_error(name_ + ": runsLocked names no member " + std::string(n));
+        if (m != methodIndex_.end()) methods_[m->second].runsLocked = true;
+        if (f != fieldIndex_.end()) fields_[f->second].runsLocked = true;
+    }
+}
+
+namespace {
+
+// What a value is, as a refused write names it.
+std::string kindOf(const Dynamic& v) {
+    if (v.isObject()) {
+        const Class* c = v.object() ? v.object()->getClass() : nullptr;
+        return c ? "an object of " + c->name() : std::string("an object of another class");
+    }
+    if (v.isBool()) return "a flag";
+    if (v.isInt() || v.isFloat()) return "a number";
+    if (v.isString()) return "a text";
+    if (v.isArray()) return "a list";
+    if (v.isFunction()) return "a function";
+    return "a value of another kind";
+}
+
+} // namespace
+
 namespace detail {
 
 Args withDefaults(const Args& args, const Args& defaults, std::size_t arity) {
@@ -123,6 +157,10 @@ std::string memberName(const Class* cls, const std::string& member) {
     std::string owner = cls && !cls->name().empty() ? cls->name() : std::string("?");
     std::size_t dot = owner.rfind('.');
     return (dot == std::string::npos ? owner : owner.substr(dot + 1)) + "." + member;
+}
+
+void cannotHold(const Class* cls, const std::string& field, const Dynamic& value) {
+    memberError(memberName(cls, field), "cannot hold " + kindOf(value) + "; null clears it");
 }
 
 void nullArgument(const Class* cls, const std::string& member, std::size_t index) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -17,11 +19,15 @@ struct FieldInfo {
     std::string name;
     std::function<Dynamic(Object&)> get;
     std::function<void(Object&, const Dynamic&)> set; // empty: read-only
+    // A write by name may run while the object's owner is locked (see Class::Lock).
+    bool runsLocked = false;
 };
 
 struct MethodInfo {
     std::string name;
     std::function<Dynamic(Object&, const Args&)> call;
+    // A call by name may run while the object's owner is locked (see Class::Lock).
+    bool runsLocked = false;
 };
 
 struct StaticFieldInfo {
@@ -45,6 +51,17 @@ struct AttributeInfo {
 // templates stop there, everything here works on type-erased entries.
 class Class {
 public:
+    // How to find, from an object, the owner its by-name members walk (a body's
+    // world); a null answer: none now. A by-name call holds it for its whole length.
+    using OwnerFinder = std::function<Ref<Object>(Object&)>;
+    // When an owner of this class is locked (a world in its step): by name its
+    // objects then take only the members marked to run locked.
+    struct Lock {
+        bool (*locked)(const Object& owner) = nullptr;
+        void (*setLocked)(Object& owner, bool locked) = nullptr;
+        std::string reason;
+    };
+
     using Factory = std::function<Ref<Object>(const Args&)>;
     using EmptyFactory = std::function<Ref<Object>()>;
 
@@ -57,6 +74,19 @@ public:
     Ref<Object> create(const Args& args) const;
     // New instance with every field at its zero value and no constructor logic.
     Ref<Object> createEmpty() const;
+
+    // The finder declared by this class or its nearest base that declares one; null for none.
+    const OwnerFinder* ownerFinder() const {
+        for (const Class* c = this; c; c = c->base_)
+            if (c->ownerFinder_) return c->ownerFinder_.get();
+        return nullptr;
+    }
+    // The lock declared by this class or its nearest base that declares one; null for none.
+    const Lock* lock() const {
+        for (const Class* c = this; c; c = c->base_)
+            if (c->lock_) return c->lock_.get();
+        return nullptr;
+    }
 
     // Member lookup walks the bases.
     const FieldInfo* findField(std::string_view name) const;
@@ -83,6 +113,11 @@ public:
     void addStaticField(StaticFieldInfo f);
     void addStaticMethod(StaticMethodInfo m);
     void addAttribute(AttributeInfo a);
+    void setOwnerFinder(OwnerFinder f) { ownerFinder_ = std::make_shared<const OwnerFinder>(std::move(f)); }
+    void setLock(Lock l) { lock_ = std::make_shared<const Lock>(std::move(l)); }
+    // Marks members of this class (not of a base) to run while the owner is locked:
+    // methods, and writes of fields. A name that is neither fails at once.
+    void markRunsLocked(std::initializer_list<std::string_view> names);
 
 private:
     std::string name_;
@@ -94,6 +129,8 @@ private:
     std::vector<StaticFieldInfo> staticFields_;
     std::vector<StaticMethodInfo> staticMethods_;
     std::vector<AttributeInfo> attributes_;
+    std::shared_ptr<const OwnerFinder> ownerFinder_;
+    std::shared_ptr<const Lock> lock_;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -61,6 +61,16 @@ Dynamic invokeConverted(F&& f, const Args& args, std::index_sequence<I...>, cons
     }
 }
 
+// A member type whose conversion answers null for a value of another kind:
+// objects, lists, maps and functions.
+template <class V>
+inline constexpr bool mayReadNull = std::is_same_v<V, Function>;
+template <class E>
+inline constexpr bool mayReadNull<Ref<E>> = true;
+
+// "Class.field cannot hold <kind>": a by-name write of a value the field cannot keep.
+[[noreturn]] void cannotHold(const Class* cls, const std::string& field, const Dynamic& value);
+
 // Fills optional trailing parameters: a missing or null argument takes the
 // default of its position. defaults belong to the last defaults.size() parameters.
 Args withDefaults(const Args& args, const Args& defaults, std::size_t arity);
@@ -124,10 +134,37 @@ public:
             // A plain pointer holds nothing: written by name it would outlive
             // its object, or break the structure the engine links itself.
             f.set = [cls = &cls_, n = f.name](Object&, const Dynamic&) { readOnlyLink(cls, n); };
+        } else if constexpr (detail::mayReadNull<V>) {
+            // Stored as null, a value of another kind would read back as nothing at all.
+            f.set = [member, cls = &cls_, n = f.name](Object& o, const Dynamic& v) {
+                V held = ValueTraits<V>::fromDynamic(v);
+                if (!held && !v.isNull()) detail::cannotHold(cls, n, v);
+                self(o).*member = std::move(held);
+            };
         } else {
             f.set = [member](Object& o, const Dynamic& v) { self(o).*member = ValueTraits<V>::fromDynamic(v); };
         }
         cls_.addField(std::move(f));
+        return *this;
+    }
+
+    // The owner the class's by-name members walk, found from the object (see
+    // Class::OwnerFinder). Derived classes inherit it.
+    ClassBuilder& owner(std::function<Ref<Object>(T&)> find) {
+        cls_.setOwnerFinder([find = std::move(find)](Object& o) { return find(self(o)); });
+        return *this;
+    }
+
+    // When an object of this class, as the owner of others, is locked (see Class::Lock).
+    ClassBuilder& lock(bool (*locked)(const Object&), void (*setLocked)(Object&, bool), std::string reason) {
+        cls_.setLock(Class::Lock{locked, setLocked, std::move(reason)});
+        return *this;
+    }
+
+    // Members of this class, already described, that may run by name while the
+    // owner is locked: methods, and writes of fields. Every other one is refused then.
+    ClassBuilder& runsLocked(std::initializer_list<std::string_view> names) {
+        cls_.markRunsLocked(names);
         return *this;
     }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "runtime/AnonObject.h"
+#include "runtime/ByNameError.h"
 #include "runtime/CallDepth.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Serializer.h"
@@ -46,8 +47,33 @@ TextError invalidField(std::string_view name) {
     return TextError("Invalid field:" + std::string(name));
 }
 
-Function boundMethod(const Ref<Object>& obj, const MethodInfo* m) {
-    return Function([obj, m](const Args& args) { return m->call(*obj, args); });
+// Held for the length of one by-name call or write on an object whose class has
+// an owner (a body's world): whatever the member runs, a script included, cannot
+// let the owner go under it. While the owner is locked only the members its
+// registration marks may run.
+class OwnerHold {
+public:
+    OwnerHold(const Class* c, Object& o, bool runsLocked, std::string_view member) {
+        const Class::OwnerFinder* find = c->ownerFinder();
+        if (!find) return;
+        held_ = (*find)(o);
+        if (!held_ || runsLocked) return;
+        const Class* ownerClass = held_->getClass();
+        const Class::Lock* lock = ownerClass ? ownerClass->lock() : nullptr;
+        if (lock && lock->locked(*held_)) memberError(detail::memberName(c, std::string(member)), lock->reason);
+    }
+
+private:
+    Ref<Object> held_;
+};
+
+Dynamic callHeld(const Class* c, Object& o, const MethodInfo& m, const Args& args) {
+    OwnerHold hold(c, o, m.runsLocked, m.name);
+    return m.call(o, args);
+}
+
+Function boundMethod(const Ref<Object>& obj, const Class* c, const MethodInfo* m) {
+    return Function([obj, c, m](const Args& args) { return callHeld(c, *obj, *m, args); });
 }
 
 } // namespace
@@ -97,12 +123,18 @@ Ref<Object> createEmptyInstance(std::string_view dottedName) {
     return c ? c->createEmpty() : nullptr;
 }
 
+Ref<Object> ownerOf(Object& o) {
+    const Class* c = o.getClass();
+    const Class::OwnerFinder* find = c ? c->ownerFinder() : nullptr;
+    return find ? (*find)(o) : nullptr;
+}
+
 Dynamic getField(const Ref<Object>& obj, std::string_view name) {
     if (!obj) return Dynamic();
     const Class* c = obj->getClass();
     if (!c) return Dynamic();
     if (const FieldInfo* f = c->findField(name)) return f->get(*obj);
-    if (const MethodInfo* m = c->findMethod(name)) return boundMethod(obj, m);
+    if (const MethodInfo* m = c->findMethod(name)) return boundMethod(obj, c, m);
     return Dynamic();
 }
 
@@ -110,6 +142,7 @@ Dynamic setField(const Ref<Object>& obj, std::string_view name, const Dynamic& v
     const Class* c = obj ? obj->getClass() : nullptr;
     const FieldInfo* f = c ? c->findField(name) : nullptr;
     if (!f || !f->set) throw invalidField(name);
+    OwnerHold hold(c, *obj, f->runsLocked, f->name);
     f->set(*obj, value);
     return value;
 }
@@ -144,7 +177,7 @@ Dynamic callMethod(const Ref<Object>& obj, std::string_view name, const Args& ar
     const Class* c = obj ? obj->getClass() : nullptr;
     if (c) {
         CallDepth depth([&] { return detail::memberName(c, std::string(name)); });
-        if (const MethodInfo* m = c->findMethod(name)) return refusedByName(c, name, [&] { return m->call(*obj, args); });
+        if (const MethodInfo* m = c->findMethod(name)) return refusedByName(c, name, [&] { return callHeld(c, *obj, *m, args); });
         if (const FieldInfo* f = c->findField(name)) {
             Dynamic v = f->get(*obj);
             if (v.isFunction()) return v.function()(args);

@@ -28,6 +28,10 @@ std::vector<std::string> classNames();
 Ref<Object> createInstance(std::string_view dottedName, const Args& args = {});
 Ref<Object> createEmptyInstance(std::string_view dottedName);
 
+// The owner an object's by-name members walk, held, as its class declares it
+// (ClassBuilder::owner); null when it has none.
+Ref<Object> ownerOf(Object& o);
+
 // Member access by name on an object. Reading an unknown name gives null and a
 // method name gives a function value bound to the object (it holds the object,
 // so whoever stores it clears it at teardown). Writing converts the

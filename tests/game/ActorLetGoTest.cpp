@@ -140,4 +140,35 @@ TEST_F(ActorLetGoTest, AShoutAnsweredByLettingTheActorGoEndsWhole) {
     EXPECT_TRUE(rt::getField(gap, "actor").isNull());
 }
 
+// A shout to an actor whose first behaviour answers by writing the actor's "behaviors" null by
+// name: the manager, which only that field held, stays whole until the shout has visited every
+// behaviour, and goes after.
+TEST_F(ActorLetGoTest, AShoutAnsweredByWritingTheActorsBehaviorsVisitsEveryBehaviour) {
+    auto owner = std::make_shared<Actor>();
+    owner->behaviors = std::make_shared<com::brevant::behavior::BehaviorManager>();
+    std::weak_ptr<com::brevant::behavior::BehaviorManager> manager = owner->behaviors;
+    std::vector<std::string> answered;
+    std::weak_ptr<Actor> weakOwner = owner;
+    for (const char* name : {"FIRST", "SECOND"}) {
+        rt::Ref<rt::Object> gap = rt::createInstance(
+            "scripts.Design_111_111_GAP", {0, rt::Dynamic(rt::Ref<rt::Object>(owner)), rt::Dynamic()});
+        auto wrapper = std::make_shared<Behavior>();
+        wrapper->enabled = true;
+        wrapper->name = name;
+        wrapper->script = std::dynamic_pointer_cast<Script>(gap);
+        owner->behaviors->add(wrapper);
+        const std::string who = name;
+        rt::setField(gap, "_imgInstIcon", rt::Function([&answered, weakOwner, who](const rt::Args&) {
+                         answered.push_back(who);
+                         if (auto o = weakOwner.lock(); o && who == "FIRST")
+                             rt::setField(rt::Ref<rt::Object>(o), "behaviors", rt::Dynamic());
+                         return rt::Dynamic();
+                     }));
+    }
+    EXPECT_NO_THROW(rt::callMethod(rt::Ref<rt::Object>(owner), "shout", {"_imgInstIcon", rt::Dynamic()}));
+    EXPECT_EQ(answered, (std::vector<std::string>{"FIRST", "SECOND"}));
+    EXPECT_EQ(owner->behaviors, nullptr);
+    EXPECT_TRUE(manager.expired());
+}
+
 }  // namespace

@@ -99,7 +99,6 @@ TEST_F(ReflectTest, CreatesByNameWithAndWithoutConstructor) {
 TEST_F(ReflectTest, WriteConvertsByFieldType) {
     auto h = make();
     auto thing = std::make_shared<Thing>();
-    auto other = std::make_shared<Other>();
     struct Case {
         const char* field;
         rt::Dynamic value;
@@ -123,8 +122,7 @@ TEST_F(ReflectTest, WriteConvertsByFieldType) {
         {"label", 3, "3"},
         {"label", rt::Dynamic(), ""},
         {"thing", thing, thing},
-        {"thing", other, rt::Dynamic()},
-        {"thing", "text", rt::Dynamic()},
+        {"thing", rt::Dynamic(), rt::Dynamic()},
         {"any", "kept", "kept"},
         {"_HEIGHT", 12, 12.0},
     };
@@ -138,6 +136,37 @@ TEST_F(ReflectTest, WriteConvertsByFieldType) {
     rt::setField(h, "thing", h);
     EXPECT_EQ(h->thing, h); // a subclass passes the checked cast
     h->thing = nullptr;     // no cycle left behind
+}
+
+// An object or list field keeps what it is given or refuses it: stored as null, a value of
+// another kind would read back as nothing at all.
+TEST_F(ReflectTest, ObjectAndListFieldsRefuseWhatTheyCannotHold) {
+    auto h = make();
+    auto thing = std::make_shared<Thing>();
+    auto list = rt::Array::make();
+    h->thing = thing;
+    h->list = list;
+    struct Case {
+        const char* field;
+        rt::Dynamic value;
+    };
+    const Case cases[] = {
+        {"thing", std::make_shared<Other>()}, {"thing", "text"}, {"thing", 3}, {"thing", list},
+        {"list", thing}, {"list", "a,b"}, {"list", 0},
+    };
+    for (const auto& c : cases) {
+        try {
+            rt::setField(h, c.field, c.value);
+            ADD_FAILURE() << c.field << " took " << c.value.toText();
+        } catch (const rt::TextError& e) {
+            EXPECT_NE(e.message().find(std::string("Holder.") + c.field + ": cannot hold"), std::string::npos)
+                << e.message();
+        }
+    }
+    EXPECT_EQ(h->thing, thing);
+    EXPECT_EQ(h->list, list);
+    rt::setField(h, "list", rt::Dynamic());
+    EXPECT_EQ(h->list, nullptr); // null still clears
 }
 
 TEST_F(ReflectTest, WriteToUnknownOrMethodOrReadOnlyThrowsInvalidField) {

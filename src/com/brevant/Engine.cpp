@@ -350,7 +350,12 @@ void Engine::pollTransitions() {
         platform::tween::Tweener::update();
         if (leave->isComplete()) {
             leave->deactivate();
-            enterScene();
+            // The switch is whole by now; a script's error from it is traced as a listener's is.
+            try {
+                enterScene();
+            } catch (const rt::TextError& e) {
+                rt::trace("Engine", 0, e.message());
+            }
         }
         return;
     }
@@ -377,9 +382,18 @@ void Engine::postUpdate(double currentTime) {
 }
 
 void Engine::refreshActorsForDrawing() {
-    if (!allActors) return;
-    allActors->forEach([this](int, const ObjRef& actor) {
-        if (auto a = std::dynamic_pointer_cast<models::Actor>(actor)) refreshActorForDrawing(a);
+    // Held for the walk: removing a dead actor runs the world's functions, which may clean
+    // this engine up; the error of one removal is traced and the walk goes on.
+    auto table = allActors;
+    if (!table) return;
+    table->forEach([this](int, const ObjRef& actor) {
+        auto a = std::dynamic_pointer_cast<models::Actor>(actor);
+        if (!a) return;
+        try {
+            refreshActorForDrawing(a);
+        } catch (const rt::TextError& e) {
+            rt::trace("Engine", 0, e.message());
+        }
     });
 }
 
@@ -517,7 +531,13 @@ void Engine::updateActors(double elapsed) {
     table->forEach([this, elapsed](int, const ObjRef& actor) {
         auto a = std::dynamic_pointer_cast<models::Actor>(actor);
         if (!a || a->dead || a->recycled) return;
-        updateActor(a, elapsed);
+        // Recycling one that left the screen runs the world's functions: a script's error there
+        // is traced and the other actors still step.
+        try {
+            updateActor(a, elapsed);
+        } catch (const rt::TextError& e) {
+            rt::trace("Engine", 0, e.message());
+        }
         if (a->dead && disableCollisionList) disableCollisionList->push(rt::Dynamic(actor));
     });
 }
@@ -655,16 +675,20 @@ rt::Dynamic Engine::getValue(const std::string& behaviorName, const std::string&
     return behaviors ? behaviors->getAttribute(behaviorName, attributeName) : rt::Dynamic();
 }
 
+// A message runs a script's code, which may write the field that holds the manager
+// (or clean the engine up): each call holds the manager it walks.
 void Engine::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value) {
-    if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
+    if (auto manager = behaviors) manager->setAttribute(behaviorName, attributeName, value);
 }
 
 rt::Dynamic Engine::say(const std::string& behaviorName, const std::string& msg, const rt::Dynamic& args) {
-    return behaviors ? behaviors->call2(behaviorName, msg, args) : rt::Dynamic();
+    auto manager = behaviors;
+    return manager ? manager->call2(behaviorName, msg, args) : rt::Dynamic();
 }
 
 rt::Dynamic Engine::shout(const std::string& msg, const rt::Dynamic& args) {
-    return behaviors ? behaviors->call(msg, args) : rt::Dynamic();
+    auto manager = behaviors;
+    return manager ? manager->call(msg, args) : rt::Dynamic();
 }
 
 void Engine::addTask(const TaskRef& task) {
@@ -727,7 +751,7 @@ rt::Dynamic Engine::vToPixelUnits(const rt::Dynamic& v) {
 
 // --- listeners and collisions ---
 
-void Engine::runListeners(const rt::Ref<rt::Array>& listeners, rt::Args args, int line, const char* method,
+void Engine::runListeners(rt::Ref<rt::Array> listeners, rt::Args args, int line, const char* method,
                           const char* file) {
     if (!listeners) return;
     (void)method;
@@ -811,6 +835,8 @@ bool Engine::dispatchPair(int key1, int key2, const CollisionRef& event, bool sw
 
 void Engine::handleCollision(const ActorPtr& actor, const CollisionRef& event) {
     if (!actor || !event) return;
+    // The scene's listeners may let go of this engine; it finishes the pair first.
+    auto self = weak_from_this().lock();
     const models::Actor* other = event->otherActor.get();
     int t1 = actor->typeID;
     int t2 = other ? other->typeID : 0;
@@ -839,10 +865,14 @@ void Engine::handleCollision(const ActorPtr& actor, const CollisionRef& event) {
         dispatchPair(g1, g2, event, false);
         if (g1 != g2) dispatchPair(g2, g1, event, true);
     }
-    if (pairs) {
-        pairs->get(id1)->set(id2, false);
-        pairs->get(id2)->set(id1, false);
-    }
+    // The listeners may have run a frame, which empties the table: a pair whose rows
+    // are gone belongs to a frame that has ended, and is not marked in the next one.
+    if (!pairs) return;
+    auto row1 = pairs->get(id1);
+    auto row2 = pairs->get(id2);
+    if (!row1 || !row2) return;
+    row1->set(id2, false);
+    row2->set(id1, false);
 }
 
 }  // namespace com::brevant

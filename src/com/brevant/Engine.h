@@ -393,8 +393,9 @@ public:
     static void invokeListeners6(const rt::Ref<rt::Array>& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
                                  const rt::Dynamic& c, const rt::Dynamic& d, const rt::Dynamic& e);
     // The loop behind the six: args are the event arguments (the list is appended), line is the
-    // runner's position reported in a trace, file the source file named there.
-    static void runListeners(const rt::Ref<rt::Array>& listeners, rt::Args args, int line, const char* method,
+    // runner's position reported in a trace, file the source file named there. The list is
+    // taken by value: callers pass an owner's field, which a listener may empty or replace.
+    static void runListeners(rt::Ref<rt::Array> listeners, rt::Args args, int line, const char* method,
                              const char* file = "Engine");
 
     // A project setting (a static of the game's settings class), null when there is none.

@@ -1,3 +1,4 @@
+#include <exception>
 #include <cmath>
 
 #include "com/brevant/EngineDetail.h"
@@ -238,7 +239,13 @@ void Engine::recycleActor(const ActorPtr& actor) {
     actor->removeAllListeners();
     actor->resetListeners();
     removeActorFromLayer(actor, actor->layerID);
-    actor->parkBody();
+    // Parking runs the world's functions: a script's error there is raised once the actor is parked.
+    std::exception_ptr failed;
+    try {
+        actor->parkBody();
+    } catch (const rt::TextError&) {
+        failed = std::current_exception();
+    }
     actor->xSpeed = actor->ySpeed = actor->rSpeed = 0;
     actor->continuousCollision = false;
     if (tasks) {
@@ -248,6 +255,7 @@ void Engine::recycleActor(const ActorPtr& actor) {
         for (const TaskRef& task : bound) removeTask(task);
     }
     if (allActors) allActors->remove(actor->ID);
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Engine::optimizePool(int, int) {

@@ -18,6 +18,8 @@
 #include "physics/dynamics/joints/PhJoint.h"
 #include "physics/dynamics/joints/PhLineJointDef.h"
 #include "physics/dynamics/joints/PhRevoluteJointDef.h"
+#include "runtime/TextError.h"
+#include "runtime/Trace.h"
 
 namespace com::brevant {
 
@@ -87,9 +89,16 @@ void Engine::updatePhysicsBounds() {
 }
 
 void Engine::advancePhysics() {
-    PhWorld* w = worldOf(world);
+    // Held for the whole step: a function the world calls may write the field.
+    auto w = std::dynamic_pointer_cast<PhWorld>(world);
     if (NO_PHYSICS || !w) return;
-    w->step(0.01, 3, 3);
+    // A script's error from inside the world (a contact factory's function, a listener or
+    // filter it set) is traced as a listener's is, and the frame goes on.
+    try {
+        w->step(0.01, 3, 3);
+    } catch (const rt::TextError& e) {
+        rt::trace("Engine", 0, e.message());
+    }
     w->clearForces();
     if (DEBUG_DRAW) w->drawDebugData();
 }

@@ -1,3 +1,4 @@
+#include <exception>
 #include "com/brevant/Data.h"
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/behavior/Behavior.h"
@@ -81,8 +82,15 @@ void Engine::enterScene() {
     // The leave cover goes even when the enter transition is already done, or it stays on screen.
     if (leave) leave->cleanup();
     leave = nullptr;
-    cleanup();
+    // A script's error while the old scene goes still lets the new one in, then is raised.
+    std::exception_ptr failed;
+    try {
+        cleanup();
+    } catch (const rt::TextError&) {
+        failed = std::current_exception();
+    }
     loadScene(sceneToEnter);
+    if (failed) std::rethrow_exception(failed);
 }
 
 bool Engine::isTransitioning() { return (enter && enter->isActive()) || (leave && leave->isActive()); }
@@ -328,8 +336,9 @@ void Engine::loadDeferredActors() {
 }
 
 void Engine::initActorScripts() {
-    if (actorsToCreate)
-        for (const rt::Dynamic& a : actorsToCreate->items())
+    // A copy: an actor's init may load a scene, which replaces the list.
+    if (auto created = actorsToCreate)
+        for (const rt::Dynamic& a : std::vector<rt::Dynamic>(created->items()))
             if (auto actor = a.objectAs<models::Actor>()) actor->initScripts();
     actorsToCreate = nullptr;
 }
@@ -366,38 +375,51 @@ void Engine::initLayers() { initLayerStack(); }
 // --- tearing down ---
 
 void Engine::cleanup() {
+    // Destroying actors runs the world's functions, which may raise, clean this engine up again
+    // or write its fields: the teardown walks what it holds, finishes, then raises the first error.
+    auto self = weak_from_this().lock();
+    std::exception_ptr failed;
+    auto keepGoing = [&failed](const auto& step) {
+        try {
+            step();
+        } catch (const rt::TextError&) {
+            if (!failed) failed = std::current_exception();
+        }
+    };
+    auto destroyActor = [&keepGoing](const ActorPtr& actor) {
+        if (actor) keepGoing([&] { actor->destroy(); });
+    };
     if (debugDrawer && debugDrawer->getSprite()) debugDrawer->getSprite()->graphics()->clear();
     if (master) master->removeChildren();
     if (hudLayer) hudLayer->removeChildren();
-    if (behaviors) behaviors->destroy();
-    if (actorsPerLayer)
-        for (const auto& [id, held] : actorsPerLayer->entries())
+    if (auto manager = behaviors) manager->destroy();
+    if (auto layered = actorsPerLayer)
+        for (const auto& [id, held] : rt::IntMap::Entries(layered->entries()))
             if (auto container = held.objectAs<platform::display::DisplayObjectContainer>()) container->removeChildren();
-    if (camera) camera->destroy();
+    if (auto held = camera) destroyActor(held);
     camera = nullptr;
-    destroyPools();
-    if (interactiveLayers)
-        for (const rt::Dynamic& entry : interactiveLayers->items())
+    keepGoing([this] { destroyPools(); });
+    if (auto layers = interactiveLayers)
+        for (const rt::Dynamic& entry : std::vector<rt::Dynamic>(layers->items()))
             if (auto layer = entry.objectAs<models::scene::Layer>(); layer && layer->tiles) layer->tiles->clearBitmap();
-    if (allActors) {
-        for (const ObjRef& entry : allActors->values())
-            if (auto actor = std::dynamic_pointer_cast<models::Actor>(entry)) actor->destroy();
-        allActors->clear();
+    if (auto actors = allActors) {
+        for (const ObjRef& entry : actors->values()) destroyActor(std::dynamic_pointer_cast<models::Actor>(entry));
+        actors->clear();
     }
     // Each tile layer's collision grid is an actor filed only in its group.
-    if (groups)
-        for (const auto& [id, entry] : groups->entries())
+    if (auto held = groups)
+        for (const auto& [id, entry] : rt::IntMap::Entries(held->entries()))
             if (auto group = entry.objectAs<models::actor::Group>())
-                for (const ActorPtr& actor : std::vector<ActorPtr>(group->list))
-                    if (actor) actor->destroy();
-    destroyRegions();
-    destroyTerrainRegions();
-    if (scene) scene->unload();
+                for (const ActorPtr& actor : std::vector<ActorPtr>(group->list)) destroyActor(actor);
+    keepGoing([this] { destroyRegions(); });
+    keepGoing([this] { destroyTerrainRegions(); });
+    if (auto held = scene) held->unload();
     dropSceneContainers();
     behavior::Script::lastCreatedActor = behavior::Script::lastCreatedJoint = rt::Dynamic();
     behavior::Script::lastCreatedRegion = behavior::Script::lastCreatedTerrainRegion = rt::Dynamic();
     inputUpdate();
     world = nullptr;
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Engine::dispose() {
@@ -415,30 +437,61 @@ void Engine::dispose() {
 }
 
 // Regions and terrain are not in the actor table; their fixtures hold them as user data.
+// The three walks below destroy actors, whose world's functions may change or drop the very
+// tables walked: each walks a copy, and every actor goes before the first error is raised.
+namespace {
+
+template <class Range, class Destroy>
+void destroyEach(const Range& entries, Destroy destroy) {
+    std::exception_ptr failed;
+    for (const auto& entry : entries) {
+        try {
+            destroy(entry);
+        } catch (const rt::TextError&) {
+            if (!failed) failed = std::current_exception();
+        }
+    }
+    if (failed) std::rethrow_exception(failed);
+}
+
+}  // namespace
+
 void Engine::destroyRegions() {
-    if (!regions) return;
-    for (const ObjRef& entry : regions->values())
+    auto held = regions;
+    if (!held) return;
+    destroyEach(held->values(), [](const ObjRef& entry) {
         if (auto region = std::dynamic_pointer_cast<models::Actor>(entry)) region->destroy();
+    });
 }
 
 void Engine::destroyTerrainRegions() {
-    if (!terrainRegions) return;
-    for (const auto& [id, entry] : terrainRegions->entries())
-        if (auto terrain = entry.objectAs<models::Actor>()) terrain->destroy();
+    auto held = terrainRegions;
+    if (!held) return;
+    destroyEach(rt::IntMap::Entries(held->entries()), [](const auto& entry) {
+        if (auto terrain = entry.second.template objectAs<models::Actor>()) terrain->destroy();
+    });
 }
 
 void Engine::destroyPools() {
-    if (actorsOfType)
-        for (const auto& [type, list] : actorsOfType->entries())
+    if (auto live = actorsOfType)
+        for (const auto& [type, list] : live->entries())
             if (auto actors = list.array()) actors->clear();
-    if (!recycledActorsOfType) return;
-    for (const auto& [type, list] : recycledActorsOfType->entries()) {
+    auto recycled = recycledActorsOfType;
+    if (!recycled) return;
+    std::exception_ptr failed;
+    for (const auto& [type, list] : rt::IntMap::Entries(recycled->entries())) {
         auto actors = list.array();
         if (!actors) continue;
-        for (const rt::Dynamic& a : actors->items())
-            if (auto actor = a.objectAs<models::Actor>(); actor && !actor->destroyed) actor->destroy();
+        try {
+            destroyEach(std::vector<rt::Dynamic>(actors->items()), [](const rt::Dynamic& a) {
+                if (auto actor = a.objectAs<models::Actor>(); actor && !actor->destroyed) actor->destroy();
+            });
+        } catch (const rt::TextError&) {
+            if (!failed) failed = std::current_exception();
+        }
         actors->clear();
     }
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Engine::dropSceneContainers() {

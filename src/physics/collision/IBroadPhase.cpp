@@ -10,6 +10,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
+#include "runtime/OwnerLock.h"
 
 namespace physics::collision {
 
@@ -46,9 +47,16 @@ rt::Dynamic proxyBox(PhDynamicTreeNode& node) {
 
 } // namespace
 
+void IBroadPhase::touchProxy(PhDynamicTreeNode* proxy) {
+    // A copy: moving the proxy may rewrite its box.
+    const PhAABB box = getFatAABB(proxy);
+    moveProxy(proxy, box, common::math::PhVec2());
+}
+
 void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
     using T = IBroadPhase;
     c.name("physics.collision.IBroadPhase")
+        .owner([](T& b) { return rt::lockIfLive(b.m_owner); })
         .rawMethod("createProxy", [](T& b, const rt::Args& a) {
             // A world reads each proxy's user data as one of its fixtures.
             if (b.m_owner) {
@@ -83,6 +91,8 @@ void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
             rt::Function fn = a.empty() ? rt::Function() : a[0].function();
             PairCallback callback;
             if (!fn.isNull()) callback = [fn](const rt::Dynamic& userA, const rt::Dynamic& userB) { fn({userA, userB}); };
+            // Each callback runs with the owner holding still, as in its step.
+            rt::OwnerLock locked(rt::lockIfLive(b.m_owner));
             b.updatePairs(callback);
             return rt::Dynamic();
         })
@@ -114,7 +124,9 @@ void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {
             return rt::Dynamic();
         })
         .method("validate", &T::validate)
-        .method("rebalance", &T::rebalance);
+        .method("rebalance", &T::rebalance)
+        // Reads and queries run inside its world's step; what moves proxies does not.
+        .runsLocked({"testOverlap", "getUserData", "getFatAABB", "getProxyCount", "query", "rayCast", "validate"});
 }
 
 void PhDynamicTreeBroadPhase::describe(rt::ClassBuilder<PhDynamicTreeBroadPhase>& c) {
@@ -159,7 +171,8 @@ void PhDynamicTreeBroadPhase::describe(rt::ClassBuilder<PhDynamicTreeBroadPhase>
             if (node) b.unBufferMove(node.get());
             return rt::Dynamic();
         })
-        .rawMethod("comparePairs", [](T&, const rt::Args&) { return rt::Dynamic(0); });
+        .rawMethod("comparePairs", [](T&, const rt::Args&) { return rt::Dynamic(0); })
+        .runsLocked({"comparePairs"});
 }
 
 } // namespace physics::collision

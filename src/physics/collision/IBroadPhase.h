@@ -32,8 +32,10 @@ public:
     virtual void destroyProxy(PhDynamicTreeNode* proxy) = 0;
     virtual void moveProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb, const common::math::PhVec2& displacement) = 0;
     // The proxy's pairs are reported again by the next update, as if it had moved (its fixture
-    // went to another body, whose contacts it has yet to get).
-    virtual void touchProxy(PhDynamicTreeNode* proxy) = 0;
+    // went to another body, whose contacts it has yet to get). A broad phase that does not say how
+    // gets the proxy moved to its own fat box: one that reports the pairs of every moved proxy
+    // reports these again.
+    virtual void touchProxy(PhDynamicTreeNode* proxy);
     virtual bool testOverlap(PhDynamicTreeNode* proxyA, PhDynamicTreeNode* proxyB) const = 0;
     virtual const rt::Dynamic& getUserData(PhDynamicTreeNode* proxy) const = 0;
     virtual PhAABB& getFatAABB(PhDynamicTreeNode* proxy) const = 0;

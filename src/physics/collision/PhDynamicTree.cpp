@@ -9,6 +9,7 @@
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/collision/PhProxyOwnerByName.h"
 #include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
@@ -343,6 +344,7 @@ void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
     using T = PhDynamicTreeNode;
     // The links are read-only by name: a link written from outside would break the tree.
     c.name("physics.collision.PhDynamicTreeNode")
+        .owner([](T& n) { return ownerThroughLeaf(&n); })
         .field("id", &T::id)
         // A fixture's proxy names its fixture: the broad phase's pairs read it as one.
         .property("userData", [](T& n) { return n.userData; },
@@ -360,12 +362,14 @@ void PhDynamicTreeNode::describe(rt::ClassBuilder<PhDynamicTreeNode>& c) {
         .property("child1", [](T& n) { return rt::toDynamic(n.child1); }, treeLink<T>("PhDynamicTreeNode.child1"))
         .property("child2", [](T& n) { return rt::toDynamic(n.child2); }, treeLink<T>("PhDynamicTreeNode.child2"))
         .staticField("currentID", &T::currentID)
-        .method("isLeaf", &T::isLeaf);
+        .method("isLeaf", &T::isLeaf)
+        .runsLocked({"isLeaf"});
 }
 
 void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
     using T = PhDynamicTree;
     c.name("physics.collision.PhDynamicTree")
+        .owner([](T& t) { return ownerThroughLeaf(t.m_root); })
         .property("m_root", [](T& t) { return rt::toDynamic(t.m_root); }, treeLink<T>("PhDynamicTree.m_root"))
         .property("m_freeList", [](T& t) { return rt::toDynamic(t.m_freeList); }, treeLink<T>("PhDynamicTree.m_freeList"))
         .field("m_path", &T::m_path)
@@ -443,7 +447,9 @@ void PhDynamicTree::describe(rt::ClassBuilder<PhDynamicTree>& c) {
         .rawMethod("removeLeaf", [](T& t, const rt::Args& a) {
             t.removeLeaf(treeFreeableLeafArg(t, a, 0, "PhDynamicTree.removeLeaf"));
             return rt::Dynamic();
-        });
+        })
+        // Reads and queries run inside its world's step; what changes the tree does not.
+        .runsLocked({"getFatAABB", "getUserData", "query", "rayCast"});
 }
 
 } // namespace physics::collision

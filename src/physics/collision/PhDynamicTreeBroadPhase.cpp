@@ -1,6 +1,7 @@
 #include "physics/collision/PhDynamicTreeBroadPhase.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
@@ -54,16 +55,24 @@ void PhDynamicTreeBroadPhase::updatePairs(const PairCallback& callback) {
     }
     // Cleared, not replaced, so the buffer keeps its room for the next step.
     m_moveBuffer.clear();
+    // The buffer is cleared already: a pair whose callback raises skips itself alone, and the first
+    // error is raised once every pair is reported.
+    std::exception_ptr first;
     int32_t i = 0;
     while (i < m_pairCount) {
         const PhDynamicTreePair primary = m_pairBuffer[i];
         if (!callback) throw rt::TextError("Null Function Pointer");
-        callback(m_tree.getUserData(primary.proxyA), m_tree.getUserData(primary.proxyB));
+        try {
+            callback(m_tree.getUserData(primary.proxyA), m_tree.getUserData(primary.proxyB));
+        } catch (const rt::TextError&) {
+            if (!first) first = std::current_exception();
+        }
         ++i;
         while (i < m_pairCount && m_pairBuffer[i].proxyA == primary.proxyA && m_pairBuffer[i].proxyB == primary.proxyB) {
             ++i;
         }
     }
+    if (first) std::rethrow_exception(first);
 }
 
 void PhDynamicTreeBroadPhase::query(const PhDynamicTree::QueryCallback& callback, const PhAABB& aabb) {

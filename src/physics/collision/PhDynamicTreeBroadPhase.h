@@ -31,7 +31,8 @@ public:
     PhAABB& getFatAABB(PhDynamicTreeNode* proxy) const override { return m_tree.getFatAABB(proxy); }
     int32_t getProxyCount() const override { return m_proxyCount; }
     // Reports each overlapping pair with at least one moved proxy at least once; identical pairs
-    // collected one after another are reported once.
+    // collected one after another are reported once. A runtime error from the callback is raised
+    // after the last pair.
     void updatePairs(const PairCallback& callback) override;
     void query(const PhDynamicTree::QueryCallback& callback, const PhAABB& aabb) override;
     void rayCast(const PhDynamicTree::RayCastCallback& callback, const PhRayCastInput& input) override;

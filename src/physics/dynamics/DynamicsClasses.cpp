@@ -151,6 +151,7 @@ bool linked(const PhContact& k) { return k.m_nodeA.other || k.m_nodeB.other; }
 void registerContact() {
     auto c = classBuilder<PhContact>();
     c.name("physics.dynamics.contacts.PhContact")
+        .owner([](PhContact& k) { return worldOfContact(&k); })
         .field("m_flags", &PhContact::m_flags)
         .field("m_prev", &PhContact::m_prev)
         .field("m_next", &PhContact::m_next)
@@ -195,7 +196,10 @@ void registerContact() {
                    })
         .rawMethod("update",
                    [](PhContact& k, const rt::Args& a) {
-                       placed(k, "PhContact.update").update(crossed<PhContactListener>(a, 0));
+                       placed(k, "PhContact.update");
+                       // The listener it is given is called with the contact's world holding still.
+                       rt::OwnerLock locked(worldOfContact(&k));
+                       k.update(crossed<PhContactListener>(a, 0));
                        return rt::Dynamic();
                    })
         .rawMethod("evaluate",
@@ -218,7 +222,10 @@ void registerContact() {
                            .getWorldManifold(required<collision::PhWorldManifold>(a, 0, "PhContact.getWorldManifold"));
                        return rt::Dynamic();
                    })
-        .staticProperty("s_input", [] { return staticObject(PhContact::s_input); });
+        .staticProperty("s_input", [] { return staticObject(PhContact::s_input); })
+        // Inside a step: reads, and what a contact listener does to a contact.
+        .runsLocked({"isTouching", "isContinuous", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA",
+                     "getFixtureB", "computeTOI", "getManifold", "getWorldManifold"});
 }
 
 // "Class.member" of a by-name call, as its errors name it.
@@ -259,7 +266,10 @@ void frameOperations(rt::ClassBuilder<T>& c) {
             out<PhVec2Object>(a, 2, named(t, "multiplyTransformVector").c_str()).value =
                 PhMath::mulX(value<PhTransform>(a, 0), value<PhVec2>(a, 1));
             return rt::Dynamic();
-        });
+        })
+        // Arithmetic on their arguments alone.
+        .runsLocked({"multiplyTransformsInverse", "multiplyRotationsInverse", "multiplyRotationVector",
+                     "multiplyRotationVectorInverse", "multiplyTransformVector"});
 }
 
 // A kind is reached by name with the base's members and its two statics.
@@ -289,6 +299,8 @@ void collider(rt::ClassBuilder<Kind>& c, const char* name,
         (k.*collide)(manifold, edge, value<PhTransform>(a, 2), other, value<PhTransform>(a, 4));
         return rt::Dynamic();
     });
+    // It writes only the manifold it is given.
+    c.runsLocked({name});
 }
 
 rt::Dynamic vertexOrNull(const PhVec2* v) { return v ? rt::toDynamic(*v) : rt::Dynamic(); }
@@ -358,6 +370,7 @@ void registerContactKinds() {
 void registerContactGraph() {
     classBuilder<PhContactEdge>()
         .name("physics.dynamics.contacts.PhContactEdge")
+        .owner([](PhContactEdge& e) { return worldOfContact(e.contact); })
         .field("other", &PhContactEdge::other)
         .field("contact", &PhContactEdge::contact)
         .property("prev", [](PhContactEdge& e) { return edge(e.prev); }, refusedWrite("PhContactEdge.prev"))
@@ -378,6 +391,7 @@ void registerContactGraph() {
     // The registers are rebuilt by initializeRegisters, so by name the table is read as copies.
     classBuilder<PhContactFactory>()
         .name("physics.dynamics.contacts.PhContactFactory")
+        .owner([](PhContactFactory& f) { return rt::Ref<rt::Object>(rt::lockAs<PhWorld>(f.m_owner)); })
         .property("m_registers",
                   [](PhContactFactory& f) {
                       auto rows = rt::Array::make();
@@ -425,6 +439,8 @@ void registerContactGraph() {
             if (linked(k)) throw rt::TextError("PhContactFactory.destroy: the contact is in a world");
             if (!f.made(&k)) throw rt::TextError("PhContactFactory.destroy: the contact is not one this factory made");
             if (f.pooled(&k)) throw rt::TextError("PhContactFactory.destroy: the contact is already pooled");
+            // Its destruction function runs with the contact's world holding still.
+            rt::OwnerLock locked(worldOfContact(&k));
             // Pooling wakes the fixtures' bodies: each is followed only while it lives, and held.
             std::vector<rt::Ref<rt::Object>> held;
             for (PhFixture* fixture : {k.m_fixtureA, k.m_fixtureB}) {
@@ -439,7 +455,9 @@ void registerContactGraph() {
             }
             f.destroy(&k);
             return rt::Dynamic();
-        });
+        })
+        // Replacing a kind's functions is a change the step takes between pairs.
+        .runsLocked({"addType", "initializeRegisters"});
 }
 
 // ---- contact manager ----
@@ -452,7 +470,6 @@ PhWorld* worldOf(const PhContactManager& m) { return rt::liveAs<PhWorld>(m.m_wor
 PhContactManager& withWorld(PhContactManager& m, const char* routine) {
     const PhWorld* world = worldOf(m);
     if (!world) throw rt::TextError(std::string(routine) + ": the manager has no world");
-    if (world->isLocked()) rt::memberError(routine, "the world is locked: it is stepping or pairing its fixtures");
     return m;
 }
 
@@ -468,6 +485,7 @@ bool inWorld(const PhFixture* f, const PhWorld* world) {
 void registerContactManager() {
     auto c = classBuilder<PhContactManager>();
     c.name("physics.dynamics.PhContactManager")
+        .owner([](PhContactManager& m) { return heldWorld(m.m_world); })
         .field("m_world", &PhContactManager::m_world)
         // The fixtures' proxies live in it: PhWorld.setBroadPhase moves them to another.
         .property("m_broadPhase", [](PhContactManager& m) { return rt::toDynamic(m.m_broadPhase); },
@@ -504,12 +522,16 @@ void registerContactManager() {
                        if (!inWorld(&fixtureA, m.m_world) || !inWorld(&fixtureB, m.m_world)) {
                            throw rt::TextError("PhContactManager.addPair: a fixture is not on a body of this world");
                        }
+                       // The creation function it calls runs with the world locked, as in a step.
+                       rt::OwnerLock locked(heldWorld(m.m_world));
                        m.addPair(&fixtureA, &fixtureB);
                        return rt::Dynamic();
                    })
         .rawMethod("findNewContacts",
                    [](PhContactManager& m, const rt::Args&) {
-                       withWorld(m, "PhContactManager.findNewContacts").findNewContacts();
+                       withWorld(m, "PhContactManager.findNewContacts");
+                       rt::OwnerLock locked(heldWorld(m.m_world));
+                       m.findNewContacts();
                        return rt::Dynamic();
                    })
         .rawMethod("destroy",
@@ -519,13 +541,18 @@ void registerContactManager() {
                        if (!linked(k) || !inWorld(k.m_fixtureA, m.m_world) || !inWorld(k.m_fixtureB, m.m_world)) {
                            throw rt::TextError("PhContactManager.destroy: the contact is not one of this world");
                        }
+                       rt::OwnerLock locked(heldWorld(m.m_world));
                        m.destroy(&k);
                        return rt::Dynamic();
                    })
         .rawMethod("collide", [](PhContactManager& m, const rt::Args&) {
-            withWorld(m, "PhContactManager.collide").collide();
+            withWorld(m, "PhContactManager.collide");
+            rt::OwnerLock locked(heldWorld(m.m_world));
+            m.collide();
             return rt::Dynamic();
-        });
+        })
+        // The filter and listener are replaced between the calls the step makes.
+        .runsLocked({"m_contactFilter", "m_contactListener"});
 }
 
 // ---- island and contact solver ----
@@ -624,6 +651,7 @@ void registerIsland() {
 
     classBuilder<PhIsland>()
         .name("physics.dynamics.PhIsland")
+        .owner([](PhIsland& i) { return rt::Ref<rt::Object>(rt::lockAs<PhWorld>(i.m_owner)); })
         .staticProperty("s_impulse", [] { return staticObject(PhIsland::s_impulse); })
         .field("m_allocator", &PhIsland::m_allocator)
         .property(
@@ -667,14 +695,19 @@ void registerIsland() {
         .rawMethod("solve",
                    [](PhIsland& i, const rt::Args& a) {
                        const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhIsland.solve"), "PhIsland.solve");
-                       ready(i, "PhIsland.solve").solve(step, value<PhVec2>(a, 1), flag(a, 2));
+                       ready(i, "PhIsland.solve");
+                       // It reports to the listener: the world holds still meanwhile.
+                       rt::OwnerLock locked(rt::lockAs<PhWorld>(i.m_owner));
+                       i.solve(step, value<PhVec2>(a, 1), flag(a, 2));
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhIsland& i, const rt::Args& a) {
                        const PhTimeStep& step =
                            stepByName(required<PhTimeStep>(a, 0, "PhIsland.solveTOI"), "PhIsland.solveTOI");
-                       ready(i, "PhIsland.solveTOI").solveTOI(step);
+                       ready(i, "PhIsland.solveTOI");
+                       rt::OwnerLock locked(rt::lockAs<PhWorld>(i.m_owner));
+                       i.solveTOI(step);
                        return rt::Dynamic();
                    })
         .rawMethod("report",
@@ -695,6 +728,7 @@ void registerIsland() {
                                notReady("PhIsland.report", "a constraint's point count is out of range");
                            }
                        }
+                       rt::OwnerLock locked(rt::lockAs<PhWorld>(i.m_owner));
                        i.report(constraints);
                        return rt::Dynamic();
                    })
@@ -717,6 +751,7 @@ PhContact* contactOf(const PhContactConstraint& cc) {
 void registerSolver() {
     auto solver = classBuilder<PhContactSolver>();
     solver.name("physics.dynamics.contacts.PhContactSolver")
+        .owner([](PhContactSolver& s) { return rt::Ref<rt::Object>(rt::lockAs<PhWorld>(s.m_owner)); })
         .staticProperty("s_worldManifold", [] { return staticObject(PhContactSolver::s_worldManifold); })
         .staticProperty("s_psm", [] { return staticObject(PhContactSolver::s_psm); })
         .property("m_step", [](PhContactSolver& s) { return ownedBy(s.m_owner, &s.m_step); })
@@ -847,6 +882,10 @@ void registerSolver() {
 void registerControllers() {
     classBuilder<PhControllerEdge>()
         .name("physics.dynamics.controllers.PhControllerEdge")
+        .owner([](PhControllerEdge& e) -> rt::Ref<rt::Object> {
+            rt::Ref<PhController> controller = rt::lockAs<PhController>(e.controller);
+            return controller ? heldWorld(controller->m_world) : nullptr;
+        })
         .field("controller", &PhControllerEdge::controller)
         .field("body", &PhControllerEdge::body)
         .property("prevBody", [](PhControllerEdge& e) { return edge(e.prevBody); },
@@ -860,6 +899,7 @@ void registerControllers() {
 
     classBuilder<PhController>()
         .name("physics.dynamics.controllers.PhController")
+        .owner([](PhController& c) { return heldWorld(c.m_world); })
         .field("m_next", &PhController::m_next)
         .field("m_prev", &PhController::m_prev)
         .property("m_bodyList", [](PhController& c) { return edge(c.m_bodyList); },
@@ -881,7 +921,9 @@ void registerControllers() {
         .method("clear", &PhController::clear)
         .method("getNext", &PhController::getNext)
         .method("getWorld", &PhController::getWorld)
-        .rawMethod("getBodyList", [](PhController& c, const rt::Args&) { return edge(c.getBodyList()); });
+        .rawMethod("getBodyList", [](PhController& c, const rt::Args&) { return edge(c.getBodyList()); })
+        // Controller changes run inside a step; its own step does not.
+        .runsLocked({"draw", "addBody", "removeBody", "clear", "getNext", "getWorld", "getBodyList"});
 }
 
 } // namespace

@@ -86,7 +86,8 @@ double PhBody::connectEdges(const rt::Ref<collision::shapes::PhEdgeShape>& e1,
 }
 
 rt::Ref<PhFixture> PhBody::createFixture(const PhFixtureDef& def) {
-    if (!m_world || m_world->isLocked()) return nullptr;
+    // A body being destroyed has passed its fixture loop, or is in it.
+    if (!m_world || m_world->isLocked() || m_dying) return nullptr;
     if (!def.shape) throw rt::TextError("PhBody.createFixture: the definition has no shape");
     auto fixture = std::make_shared<PhFixture>();
     fixture->create(this, m_xf, def);
@@ -112,22 +113,41 @@ void PhBody::linkFixture(PhFixture* f) {
     f->m_body = this;
 }
 
+rt::Ref<rt::Object> PhBody::holdWorld() const { return m_world ? m_world->weak_from_this().lock() : nullptr; }
+
 void PhBody::DestroyFixture(PhFixture* fixture) {
-    if (!m_world || m_world->isLocked() || !fixture || fixture->m_body != this) return;
+    // A dying body's own loop destroys its fixtures.
+    if (!m_world || m_world->isLocked() || m_dying || !fixture || fixture->m_body != this) return;
     PhFixture** link = &m_fixtureList;
     while (*link && *link != fixture) link = &(*link)->m_next;
     if (!*link) return; // not in this body's list: refuse rather than corrupt the count
+    // The end-of-contact calls may let go of the world, this body or the fixture, or destroy the
+    // body; the fixture goes whole all the same, and then the first error they raised.
+    const rt::Ref<rt::Object> world = holdWorld();
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    const rt::Ref<rt::Object> held = fixture->weak_from_this().lock();
+    PhWorld* w = m_world;
+    PhCallOutErrors::Scope scope(w->m_contactManager.m_errors);
     *link = fixture->m_next;
-    // The end-of-contact calls may destroy this body; the fixture's proxy goes all the same.
-    PhWorld* world = m_world;
     destroyContacts([fixture](const PhFixture* f) { return f == fixture; });
-    if (m_flags & e_activeFlag) fixture->destroyProxy(*world->m_contactManager.m_broadPhase);
+    if (fixture->m_proxy) {
+        // A listener may have deactivated the body (which misses this fixture, out of the list) or
+        // given the world another broad phase, which keeps the old one and its proxies until the step.
+        collision::IBroadPhase& broadPhase = *w->m_contactManager.m_broadPhase;
+        if (fixture->m_proxyTree == &broadPhase) {
+            fixture->destroyProxy(broadPhase);
+        } else {
+            fixture->m_proxy = nullptr;
+            fixture->m_proxyTree = nullptr;
+        }
+    }
     fixture->destroy();
     fixture->m_body = nullptr;
     fixture->m_next = nullptr;
     m_fixtureCount = rt::addInt(m_fixtureCount, -1);
-    world->retireFixture(fixture);
+    w->retireFixture(fixture);
     resetMassData();
+    scope.finish();
 }
 
 template <class Picks>
@@ -137,7 +157,10 @@ void PhBody::destroyContacts(Picks picks) {
         contacts::PhContactEdge* e = m_contactList;
         while (e && !picks(e->contact->getFixtureA()) && !picks(e->contact->getFixtureB())) e = e->next;
         if (!e || !m_world) return;
-        m_world->m_contactManager.destroy(e->contact);
+        // The caller raises what a listener or destruction function raised once it is whole.
+        PhContactManager& manager = m_world->m_contactManager;
+        contacts::PhContact* c = e->contact;
+        manager.m_errors.keepFrom([&manager, c] { manager.destroy(c); });
     }
 }
 
@@ -265,7 +288,8 @@ void PhBody::setFixedRotation(bool flag) {
 }
 
 void PhBody::setActive(bool flag) {
-    if (flag == isActive() || !m_world) return;
+    // A dying body's fixtures are in its destruction.
+    if (flag == isActive() || !m_world || m_dying) return;
     auto& broadPhase = *m_world->m_contactManager.m_broadPhase;
     if (flag) {
         m_flags |= e_activeFlag;
@@ -274,8 +298,13 @@ void PhBody::setActive(bool flag) {
     }
     m_flags &= ~e_activeFlag;
     for (PhFixture* f = m_fixtureList; f; f = f->m_next) f->destroyProxy(broadPhase);
-    // The head each time: an end-of-contact call may destroy further contacts of this body.
-    while (auto* e = m_contactList) m_world->m_contactManager.destroy(e->contact);
+    // Every contact ends, whatever a listener raises: none may stay on a fixture without a proxy.
+    const rt::Ref<rt::Object> world = holdWorld();
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    PhWorld* w = m_world;
+    PhCallOutErrors::Scope scope(w->m_contactManager.m_errors);
+    destroyContacts([](const PhFixture*) { return true; });
+    scope.finish();
 }
 
 bool PhBody::shouldCollide(const PhBody& other) const {
@@ -306,15 +335,29 @@ rt::Ref<PhBodyDef> PhBody::getDefinition() const {
 rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
     const PhVec2 v = m_linearVelocity;
     const double w = m_angularVelocity;
-    if (!m_world) return nullptr;
+    if (!m_world || m_dying) return nullptr;
+    const rt::Ref<rt::Object> world = holdWorld();
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
     auto body2 = m_world->createBody(*getDefinition());
     if (!body2) return nullptr;
+    PhCallOutErrors& errors = m_world->m_contactManager.m_errors;
+    PhCallOutErrors::Scope scope(errors);
+    // The callback may destroy fixtures, this body or the new one: it is asked about each fixture
+    // the body had, while it still has it, and a fixture it cannot answer for stays.
+    std::vector<rt::Ref<PhFixture>> all;
+    for (PhFixture* f = m_fixtureList; f; f = f->m_next) all.push_back(f->selfRef<PhFixture>());
     std::vector<rt::Ref<PhFixture>> chosen;
-    for (PhFixture* f = m_fixtureList; f; f = f->m_next) {
-        if (callback(f)) chosen.push_back(f->selfRef<PhFixture>());
+    for (const auto& f : all) {
+        if (f->m_body != this) continue;
+        bool moves = false;
+        errors.keepFrom([&] { moves = callback(f.get()); });
+        if (moves) chosen.push_back(f);
     }
     moveFixtures(*body2, chosen);
-    if (!m_world || body2->m_world != m_world) return body2;
+    if (!m_world || body2->m_world != m_world) {
+        scope.finish();
+        return body2;
+    }
     resetMassData();
     body2->resetMassData();
     // This body's live centre, so that this body keeps the velocity v.
@@ -325,20 +368,29 @@ rt::Ref<PhBody> PhBody::split(const std::function<bool(PhFixture*)>& callback) {
     m_angularVelocity = w;
     synchronizeFixtures();
     body2->synchronizeFixtures();
+    scope.finish();
     return body2;
 }
 
 void PhBody::merge(PhBody& other) {
     // Only fixtures of another body of the same world can move: their proxies live in its broad phase.
     // Inside a step the contacts it ends may be the ones the step is walking.
-    if (&other == this || !m_world || other.m_world != m_world || m_world->isLocked()) return;
+    if (&other == this || !m_world || other.m_world != m_world || m_world->isLocked() || m_dying || other.m_dying) {
+        return;
+    }
+    const rt::Ref<rt::Object> world = holdWorld();
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    const rt::Ref<rt::Object> heldOther = other.weak_from_this().lock();
+    PhCallOutErrors::Scope scope(m_world->m_contactManager.m_errors);
     std::vector<rt::Ref<PhFixture>> all;
     for (PhFixture* f = other.m_fixtureList; f; f = f->m_next) all.push_back(f->selfRef<PhFixture>());
     other.moveFixtures(*this, all);
-    if (!m_world || other.m_world != m_world) return;
-    other.m_fixtureCount = 0;
-    resetMassData();
-    synchronizeFixtures();
+    if (m_world && other.m_world == m_world) {
+        other.m_fixtureCount = 0;
+        resetMassData();
+        synchronizeFixtures();
+    }
+    scope.finish();
 }
 
 void PhBody::setFriction(double friction) {
@@ -353,6 +405,9 @@ void PhBody::setBounciness(double restitution) {
 
 void PhBody::setPositionAndAngle(const PhVec2& position, double angle) {
     if (!m_world || m_world->isLocked()) return;
+    // The pair search calls out: the world and this body live until it is done.
+    const rt::Ref<rt::Object> world = holdWorld();
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
     m_xf.R.set(angle);
     m_xf.position = position;
     m_sweep.c = PhMath::mulX(m_xf, m_sweep.localCenter);
@@ -459,7 +514,8 @@ void registerJointList(rt::ClassBuilder<PhBody>& c) {
         c.property(
              "m_jointList", [](PhBody& b) { return byname::edge(b.m_jointList); },
              byname::refusedWrite("PhBody.m_jointList"))
-            .rawMethod("getJointList", [](PhBody& b, const rt::Args&) { return byname::edge(b.getJointList()); });
+            .rawMethod("getJointList", [](PhBody& b, const rt::Args&) { return byname::edge(b.getJointList()); })
+            .runsLocked({"getJointList"});
     }
 }
 
@@ -472,6 +528,7 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
     using contacts::PhContactEdge;
     using controllers::PhControllerEdge;
     c.name("physics.dynamics.PhBody")
+        .owner([](PhBody& b) { return heldWorld(b.m_world); })
         .staticField("s_xf1", &PhBody::s_xf1)
         .staticField("e_islandFlag", &PhBody::e_islandFlag)
         .staticField("e_awakeFlag", &PhBody::e_awakeFlag)
@@ -614,10 +671,6 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
         // Its proxies and contacts go or come: not while the world walks them in its step.
         .rawMethod("setActive",
                    [](PhBody& b, const rt::Args& a) {
-                       const PhWorld* world = rt::liveAs<PhWorld>(b.m_world);
-                       if (world && world->isLocked()) {
-                           rt::memberError("PhBody.setActive", "the world is locked: it is stepping or pairing its fixtures");
-                       }
                        b.setActive(flag(a, 0));
                        return rt::Dynamic();
                    })
@@ -646,6 +699,16 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
                    })
         .method("advance", &PhBody::advance);
     registerJointList<joints::PhJointEdge>(c);
+    // Inside a step: reads, and what a contact listener does to a body.
+    c.runsLocked({"getTransform", "getPosition", "getAngle", "getWorldCenter", "getLocalCenter", "getLinearVelocity",
+                  "getAngularVelocity", "getDefinition", "getMass", "getInertia", "getMassData", "getWorldPoint",
+                  "getWorldVector", "getLocalPoint", "getLocalVector", "getLinearVelocityFromWorldPoint",
+                  "getLinearVelocityFromLocalPoint", "getLinearDamping", "getAngularDamping", "getType", "isBullet",
+                  "isAwake", "isFixedRotation", "isActive", "isSleepingAllowed", "getFixtureList",
+                  "getControllerList", "getContactList", "getNext", "getUserData", "getWorld", "isPaused",
+                  "isIgnoringGravity", "isAlwaysActive", "shouldCollide", "connectEdges", "applyForce", "applyTorque",
+                  "applyImpulse", "setLinearVelocity", "setAngularVelocity", "setAwake", "setUserData",
+                  "m_linearVelocity", "m_angularVelocity", "m_force", "m_torque", "m_userData"});
 }
 
 } // namespace physics::dynamics

@@ -190,6 +190,7 @@ private:
     void destroyContacts(Picks picks);
     // Moves these fixtures of this body to another body of its world, ending their contacts first.
     void moveFixtures(PhBody& to, const std::vector<rt::Ref<PhFixture>>& moving);
+    rt::Ref<rt::Object> holdWorld() const;
 };
 
 } // namespace physics::dynamics

@@ -8,11 +8,13 @@
 
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhVec2Object.h"
+#include "physics/dynamics/PhLockedByName.h"
 #include "runtime/Array.h"
 #include "runtime/ByNameError.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
 #include "runtime/Function.h"
+#include "runtime/OwnerLock.h"
 #include "runtime/Object.h"
 #include "runtime/ValueTraits.h"
 

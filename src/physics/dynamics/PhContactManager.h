@@ -2,6 +2,8 @@
 #include "runtime/Object.h"
 #include <memory>
 #include "physics/collision/IBroadPhase.h"
+#include "physics/collision/PhManifold.h"
+#include "physics/dynamics/PhCallOutErrors.h"
 #include "physics/dynamics/contacts/PhContactFactory.h"
 #include "runtime/Dynamic.h"
 
@@ -11,6 +13,7 @@ class PhWorld;
 class PhFixture;
 class PhContactFilter;
 class PhContactListener;
+class PhContactImpulse;
 namespace contacts {
 class PhContact;
 }
@@ -42,13 +45,33 @@ public:
     void setContactFilter(PhContactFilter* filter, rt::Ref<rt::Object> holder = nullptr);
     void setContactListener(PhContactListener* listener, rt::Ref<rt::Object> holder = nullptr);
 
+    // Each raises the first runtime error of its call-outs once it is done; a pair whose filter or
+    // creation function raised gets no contact, and the others are paired all the same.
     void addPair(PhFixture* fixtureA, PhFixture* fixtureB);
     void findNewContacts();
     void destroy(contacts::PhContact* contact);
     void collide();
+    // Updates the contact's manifold and tells the listener set now.
+    void update(contacts::PhContact* contact);
+
+    // The call-outs. Each reads the filter or listener as it is set now and holds it for the call,
+    // so one replaced by an earlier call-out is never called again; a runtime error raised inside
+    // is kept in m_errors for the operation to raise when it is done.
+    bool filterAllows(PhFixture* fixtureA, PhFixture* fixtureB);
+    void beginContact(contacts::PhContact* contact);
+    void endContact(contacts::PhContact* contact);
+    void preSolve(contacts::PhContact* contact, const collision::PhManifold& oldManifold);
+    void postSolve(contacts::PhContact* contact, const PhContactImpulse& impulse);
+
+    PhCallOutErrors m_errors;
 
 private:
     static bool hasContact(PhFixture* fixtureA, PhFixture* fixtureB);
+    // addPair without its own scope: for the pair search, which raises once it has reported them all.
+    void pair(PhFixture* fixtureA, PhFixture* fixtureB);
+    void destroyContact(contacts::PhContact* contact);
+    rt::Ref<rt::Object> holdWorld() const;
+    contacts::PhContact* walkOn(contacts::PhContact* next, bool lost = false) const;
     collision::IBroadPhase::PairCallback m_pairCallback;
 };
 

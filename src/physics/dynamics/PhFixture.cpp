@@ -152,6 +152,7 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
     using namespace byname;
     using collision::PhAABB;
     c.name("physics.dynamics.PhFixture")
+        .owner([](PhFixture& f) { return worldOfBody(f.m_body); })
         .staticProperty("tempAABB1", [] { return sharedBox(rt::Ref<PhAABB>(rt::Ref<PhAABB>(), &tempAABB1)); })
         .staticProperty("tempAABB2", [] { return sharedBox(rt::Ref<PhAABB>(rt::Ref<PhAABB>(), &tempAABB2)); })
         .field("m_massData", &PhFixture::m_massData)
@@ -267,7 +268,11 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
             f.synchronize(proxyTree(f, a, "PhFixture.synchronize"), value<PhTransform>(a, 1),
                           value<PhTransform>(a, 2));
             return rt::Dynamic();
-        });
+        })
+        // Inside a step: reads, and the fixture's user data.
+        .runsLocked({"getType", "getShape", "isSensor", "getFilterData", "getBody", "getNext", "getUserData",
+                     "SetUserData", "testPoint", "rayCast", "getMassData", "getDensity", "getFriction",
+                     "getRestitution", "getAABB", "m_userData"});
 }
 
 } // namespace physics::dynamics

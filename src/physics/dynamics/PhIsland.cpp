@@ -4,6 +4,7 @@
 #include "physics/common/math/PhMath.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhContactListener.h"
+#include "physics/dynamics/PhContactManager.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/contacts/PhContactSolver.h"
 #include "physics/dynamics/joints/PhJoint.h"
@@ -42,6 +43,7 @@ void PhIsland::initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t
     m_heldSolver = nullptr;
     m_allocator = allocator;
     m_listener = listener;
+    m_listenerSource = nullptr;
     m_contactSolver = contactSolver;
     growTo(m_bodies, bodyCapacity);
     growTo(m_contacts, contactCapacity);
@@ -166,8 +168,10 @@ void PhIsland::solveTOI(const PhTimeStep& subStep) {
 }
 
 void PhIsland::report(const std::vector<contacts::PhContactConstraint>& constraints) {
-    if (!m_listener) return;
+    if (m_listenerSource ? !m_listenerSource->m_contactListener : !m_listener) return;
     for (int32_t i = 0; i < m_contactCount; ++i) {
+        // An earlier call may have ended this contact (its body deactivated).
+        if (m_contacts[i]->m_pooled) continue;
         const auto& cc = constraints[i];
         const auto n = static_cast<std::size_t>(cc.pointCount);
         if (s_impulse.normalImpulses.size() < n) {
@@ -178,7 +182,11 @@ void PhIsland::report(const std::vector<contacts::PhContactConstraint>& constrai
             s_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
             s_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
         }
-        m_listener->postSolve(m_contacts[i], s_impulse);
+        if (m_listenerSource) {
+            m_listenerSource->postSolve(m_contacts[i], s_impulse);
+        } else {
+            m_listener->postSolve(m_contacts[i], s_impulse);
+        }
     }
 }
 

@@ -11,6 +11,7 @@ namespace physics::dynamics {
 
 class PhBody;
 class PhContactListener;
+class PhContactManager;
 namespace contacts {
 class PhContact;
 class PhContactSolver;
@@ -47,6 +48,9 @@ public:
     rt::Ref<contacts::PhContactSolver> m_heldSolver;
     // The bodies, contacts and joints added by name, held until the lists are cleared.
     std::vector<rt::Ref<rt::Object>> m_heldLinks;
+    // Set by the world's step after initialize: report tells the listener its contact manager has
+    // at each call (one a listener set is heard at once), never a pointer kept from before.
+    PhContactManager* m_listenerSource = nullptr;
 
     void initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
                     const rt::Dynamic& allocator, PhContactListener* listener,

@@ -210,12 +210,40 @@ rt::Ref<PhBody> PhWorld::createBody(const PhBodyDef& def) {
     return b;
 }
 
+void PhWorld::sayGoodbye(PhFixture* f) {
+    PhDestructionListener* listener = m_destructionListener;
+    if (!listener) return;
+    // Held for the call: the listener may set another one, which lets this one go.
+    const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
+    try {
+        listener->sayGoodbyeFixture(f);
+    } catch (const rt::TextError&) {
+        m_contactManager.m_errors.keep();
+    }
+}
+
+void PhWorld::sayGoodbye(PhJoint* j) {
+    PhDestructionListener* listener = m_destructionListener;
+    if (!listener) return;
+    const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
+    try {
+        listener->sayGoodbyeJoint(j);
+    } catch (const rt::TextError&) {
+        m_contactManager.m_errors.keep();
+    }
+}
+
 void PhWorld::destroyBody(PhBody* b) {
     if (isLocked() || !b || b->m_world != this || b->m_storeIndex < 0 || b->m_dying) return;
+    // A listener may let go of the last hold on this world.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    PhCallOutErrors& errors = m_contactManager.m_errors;
+    PhCallOutErrors::Scope scope(errors);
+    // From here on nothing links to the body (no joint, fixture or contact is made on it).
     b->m_dying = true;
     // Always take the current head: a listener called on the way may destroy more of these.
     while (PhJointEdge* je = b->m_jointList) {
-        if (m_destructionListener) m_destructionListener->sayGoodbyeJoint(je->joint);
+        sayGoodbye(je->joint);
         if (b->m_jointList == je) destroyJoint(je->joint);
     }
     for (auto* edge = b->m_controllerList; edge;) {
@@ -223,16 +251,20 @@ void PhWorld::destroyBody(PhBody* b) {
         edge->controller->removeBody(b);
         edge = next;
     }
-    try {
-        while (PhContactEdge* ce = b->m_contactList) m_contactManager.destroy(ce->contact);
-    } catch (...) {
-        // An error from a listener or a destruction function: the body stays, and may be destroyed again.
-        b->m_dying = false;
-        throw;
+    while (PhContactEdge* ce = b->m_contactList) {
+        PhContact* c = ce->contact;
+        errors.keepFrom([this, c] { m_contactManager.destroy(c); });
     }
+    if (errors.any()) {
+        // The body stays whole (its fixtures, without joints or contacts) and may be destroyed again.
+        b->m_dying = false;
+        scope.finish();
+    }
+    // Past here it goes whole whatever a listener raises, and then the first error.
     for (PhFixture* f = b->m_fixtureList; f;) {
         PhFixture* next = f->m_next;
-        if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f);
+        sayGoodbye(f);
+        // Read after the call: the listener may have given the world another broad phase.
         f->destroyProxy(*m_contactManager.m_broadPhase);
         f->destroy();
         retireFixture(f);
@@ -249,6 +281,7 @@ void PhWorld::destroyBody(PhBody* b) {
     // Out of the world: it may outlive it, and nothing may add to the world through it any more.
     // Its m_prev and m_next stay, so a caller walking the list can go on from it.
     b->m_world = nullptr;
+    scope.finish();
 }
 
 void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
@@ -258,8 +291,10 @@ void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
 }
 
 rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
-    // Edges linked into a destroyed body, or another world's, would outlive it there.
-    if ((def.bodyA && def.bodyA->m_world != this) || (def.bodyB && def.bodyB->m_world != this)) return nullptr;
+    // Edges linked into a destroyed body, one being destroyed (its joint loop is done), or another
+    // world's, would outlive it there.
+    auto refused = [this](const PhBody* b) { return b && (b->m_world != this || b->m_dying); };
+    if (refused(def.bodyA.get()) || refused(def.bodyB.get())) return nullptr;
     rt::Ref<PhJoint> j = PhJoint::create(def, rt::Dynamic());
     // A kind without a joint class, or a definition without both bodies, makes no joint.
     if (!j || !j->m_bodyA || !j->m_bodyB) return nullptr;
@@ -367,13 +402,6 @@ void PhWorld::clearForces() {
 
 namespace {
 
-// Inside a step or a pair search the world's lists and broad phase are being walked: by name
-// nothing steps, solves or replaces them again until it ends.
-PhWorld& unlocked(PhWorld& w, const char* member) {
-    if (w.isLocked()) rt::memberError(member, "the world is locked: it is stepping or pairing its fixtures");
-    return w;
-}
-
 rt::Ref<common::math::PhVec2Object> gravityArg(const rt::Dynamic& v, const char* routine) {
     auto gravity = v.objectAs<common::math::PhVec2Object>();
     if (!gravity) rt::argumentError(routine, 1);
@@ -391,6 +419,12 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
             return std::make_shared<PhWorld>(a.empty() ? nullptr : a[0].objectAs<common::math::PhVec2Object>(),
                                              flag(a, 1));
         })
+        // Its own members walk the world itself; a world on the stack is its own owner, held by none.
+        .owner([](PhWorld& w) {
+            rt::Ref<rt::Object> held = w.weak_from_this().lock();
+            return held ? held : rt::Ref<rt::Object>(rt::Ref<rt::Object>(), &w);
+        })
+        .lock(&worldLocked, &setWorldLocked, lockedReason)
         .property("s_stack", [](PhWorld& w) { return listOf(w.s_stack, w.s_stack.size()); })
         .field("m_aabb", &PhWorld::m_aabb)
         .field("m_flags", &PhWorld::m_flags)
@@ -460,7 +494,6 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        // The step reads every proxy of the world's broad phase as one of its fixtures.
                        if (broadPhase == w.m_contactManager.m_broadPhase) return rt::Dynamic();
                        const char* routine = "PhWorld.setBroadPhase";
-                       unlocked(w, routine);
                        if (broadPhase->m_owner) rt::memberError(routine, "the broad phase is another world's");
                        if (!broadPhase->isEmpty()) rt::memberError(routine, "the broad phase has proxies");
                        w.setBroadPhase(std::move(broadPhase));
@@ -507,7 +540,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        const char* routine = "PhWorld.step";
                        const int32_t velocityIterations = iterationsByName(value<int32_t>(a, 1), routine);
                        const int32_t positionIterations = iterationsByName(value<int32_t>(a, 2), routine);
-                       unlocked(w, routine).step(number(a, 0), velocityIterations, positionIterations);
+                       w.step(number(a, 0), velocityIterations, positionIterations);
                        return rt::Dynamic();
                    })
         .method("clearForces", &PhWorld::clearForces)
@@ -551,14 +584,14 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("solve",
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhWorld.solve"), "PhWorld.solve");
-                       unlocked(w, "PhWorld.solve").solve(step);
+                       w.solve(step);
                        return rt::Dynamic();
                    })
         .rawMethod("solveTOI",
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step =
                            stepByName(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"), "PhWorld.solveTOI");
-                       unlocked(w, "PhWorld.solveTOI").solveTOI(step);
+                       w.solveTOI(step);
                        return rt::Dynamic();
                    })
         .rawMethod("drawJoint",
@@ -578,7 +611,16 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                        return rt::Dynamic();
                    })
         .method("setScreenBounds", &PhWorld::setScreenBounds)
-        .method("getScreenBounds", &PhWorld::getScreenBounds);
+        .method("getScreenBounds", &PhWorld::getScreenBounds)
+        // Inside a step: reads, queries, joints, controllers, settings and what the step calls.
+        .runsLocked({"setDestructionListener", "setContactFilter", "setContactListener", "setDebugDraw", "validate",
+                     "getProxyCount", "createJoint", "destroyJoint", "addController", "removeController",
+                     "createController", "destroyController", "setWarmStarting", "setContinuousPhysics",
+                     "getBodyCount", "getJointCount", "getContactCount", "setGravity", "getGravity",
+                     "getGroundBody", "clearForces", "drawDebugData", "queryAABB", "queryShape", "queryPoint",
+                     "rayCast", "rayCastOne", "rayCastAll", "getBodyList", "getJointList", "getContactList",
+                     "isLocked", "drawJoint", "drawShape", "setScreenBounds", "getScreenBounds", "m_gravity",
+                     "m_allowSleep", "m_destructionListener", "m_debugDraw", "m_aabb"});
 }
 
 } // namespace physics::dynamics

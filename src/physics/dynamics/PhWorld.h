@@ -186,10 +186,15 @@ private:
     rt::Ref<PhDestructionListener> m_heldDestructionListener;
 
     void init(bool doSleep);
+    // The destruction listener's calls: held for the call, an error kept for the operation.
+    void sayGoodbye(PhFixture* fixture);
+    void sayGoodbye(joints::PhJoint* joint);
     void releaseRetired();
     void flagContactsBetween(PhBody* bodyA, PhBody* bodyB);
     bool insideBounds(const PhBody& b) const;
     bool outsideBounds(const PhBody& b) const;
+    void stepLocked(double dt, int32_t velocityIterations, int32_t positionIterations);
+    void solveTOIWhole(const PhTimeStep& step);
     void buildIsland(PhBody* seed);
     double earliestTOI(contacts::PhContact*& found);
     void growTOIIsland(PhBody* seed, double toi);

@@ -30,7 +30,8 @@ bool placedForQuery(const PhFixture* f) { return f && f->m_shape && f->m_body; }
 } // namespace
 
 void PhWorld::queryAABB(const QueryCallback& callback, const PhAABB& aabb) {
-    // Held for the call: a callback may replace the broad phase and step.
+    // Held for the call: a callback may replace the broad phase and step, or let go of the world.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
     const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
     auto& bp = *held;
     bp.query(
@@ -48,7 +49,8 @@ void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes:
     const PhTransform& xf = transform ? *transform : identity;
     PhAABB box;
     shape.computeAABB(box, xf);
-    // Held for the call: a callback may replace the broad phase and step.
+    // Held for the call: a callback may replace the broad phase and step, or let go of the world.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
     const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
     auto& bp = *held;
     bp.query(
@@ -66,7 +68,8 @@ void PhWorld::queryShape(const QueryCallback& callback, const collision::shapes:
 void PhWorld::queryPoint(const QueryCallback& callback, const PhVec2& point) {
     const double slop = PhSettings::ph_linearSlop;
     const PhAABB box(PhVec2(point.x - slop, point.y - slop), PhVec2(point.x + slop, point.y + slop));
-    // Held for the call: a callback may replace the broad phase and step.
+    // Held for the call: a callback may replace the broad phase and step, or let go of the world.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
     const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
     auto& bp = *held;
     bp.query(
@@ -81,7 +84,8 @@ void PhWorld::queryPoint(const QueryCallback& callback, const PhVec2& point) {
 void PhWorld::rayCast(const RayCastCallback& callback, const PhVec2& point1, const PhVec2& point2) {
     collision::PhRayCastOutput output;
     const collision::PhRayCastInput input(point1, point2, 1);
-    // Held for the call: a callback may replace the broad phase and step.
+    // Held for the call: a callback may replace the broad phase and step, or let go of the world.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
     const rt::Ref<collision::IBroadPhase> held = m_contactManager.m_broadPhase;
     auto& bp = *held;
     bp.rayCast(

@@ -42,14 +42,25 @@ private:
 } // namespace
 
 void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterations) {
+    // A call-out may let go of the last hold on this world: it lives until its step is done.
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    PhCallOutErrors& errors = m_contactManager.m_errors;
+    PhCallOutErrors::Scope scope(errors);
     PhVec2::freePool();
     // Objects destroyed since the last step are no longer reachable through any list.
     if (!m_retired.empty()) releaseRetired();
     m_retiredBroadPhases.clear();
     if (m_flags & e_newFixture) {
-        m_contactManager.findNewContacts();
         m_flags &= ~e_newFixture;
+        errors.keepFrom([this] { m_contactManager.findNewContacts(); });
     }
+    stepLocked(dt, velocityIterations, positionIterations);
+    // Every part ran whole; now the first error a call-out raised.
+    scope.finish();
+}
+
+void PhWorld::stepLocked(double dt, int32_t velocityIterations, int32_t positionIterations) {
+    PhCallOutErrors& errors = m_contactManager.m_errors;
     StepLock lock(m_flags);
     PhTimeStep& step = s_timestep2;
     step.dt = dt;
@@ -58,9 +69,9 @@ void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterat
     step.inv_dt = dt > 0 ? 1 / dt : 0;
     step.dtRatio = m_inv_dt0 * dt;
     step.warmStarting = m_warmStarting;
-    m_contactManager.collide();
-    if (dt > 0) solve(step);
-    if (m_continuousPhysics && dt > 0) solveTOI(step);
+    errors.keepFrom([this] { m_contactManager.collide(); });
+    if (dt > 0) errors.keepFrom([&] { solve(step); });
+    if (m_continuousPhysics && dt > 0) errors.keepFrom([&] { solveTOI(step); });
     if (dt > 0) m_inv_dt0 = step.inv_dt;
 }
 
@@ -115,9 +126,13 @@ void PhWorld::buildIsland(PhBody* seed) {
 }
 
 void PhWorld::solve(const PhTimeStep& step) {
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    PhCallOutErrors& errors = m_contactManager.m_errors;
+    PhCallOutErrors::Scope scope(errors);
     for (controllers::PhController* c = m_controllerList; c; c = c->m_next) c->step(step);
     m_island.initialize(m_bodyCount, m_contactCount, m_jointCount, rt::Dynamic(), m_contactManager.m_contactListener,
                         &m_contactSolver);
+    m_island.m_listenerSource = &m_contactManager;
     for (PhBody* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~PhBody::e_islandFlag;
     for (PhContact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~PhContact::e_islandFlag;
     for (PhJoint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
@@ -132,7 +147,7 @@ void PhWorld::solve(const PhTimeStep& step) {
         if (seed->getType() == PhBody::ph_staticBody) continue;
         if (!seed->isAlwaysActive() && outsideBounds(*seed)) {
             seed->setAwake(false);
-            seed->setActive(false);
+            errors.keepFrom([seed] { seed->setActive(false); });
             continue;
         }
         buildIsland(seed);
@@ -151,7 +166,8 @@ void PhWorld::solve(const PhTimeStep& step) {
         if (!b->isAwake() || !b->isActive() || b->getType() == PhBody::ph_staticBody) continue;
         b->synchronizeFixtures();
     }
-    m_contactManager.findNewContacts();
+    errors.keepFrom([this] { m_contactManager.findNewContacts(); });
+    scope.finish();
 }
 
 double PhWorld::earliestTOI(PhContact*& found) {
@@ -233,8 +249,18 @@ void PhWorld::growTOIIsland(PhBody* seed, double toi) {
 }
 
 void PhWorld::solveTOI(const PhTimeStep& step) {
+    const rt::Ref<rt::Object> self = weak_from_this().lock();
+    PhCallOutErrors& errors = m_contactManager.m_errors;
+    PhCallOutErrors::Scope scope(errors);
+    solveTOIWhole(step);
+    scope.finish();
+}
+
+void PhWorld::solveTOIWhole(const PhTimeStep& step) {
+    PhCallOutErrors& errors = m_contactManager.m_errors;
     m_island.initialize(m_bodyCount, PhSettings::ph_maxTOIContactsPerIsland, PhSettings::ph_maxTOIJointsPerIsland,
                         rt::Dynamic(), m_contactManager.m_contactListener, &m_contactSolver);
+    m_island.m_listenerSource = &m_contactManager;
     for (PhBody* b = m_bodyList; b; b = b->m_next) {
         b->m_flags &= ~PhBody::e_islandFlag;
         b->m_sweep.t0 = 0;
@@ -254,9 +280,10 @@ void PhWorld::solveTOI(const PhTimeStep& step) {
         s_backupB.set(b->m_sweep);
         a->advance(minTOI);
         b->advance(minTOI);
-        minContact->update(m_contactManager.m_contactListener);
+        m_contactManager.update(minContact);
         minContact->m_flags &= ~PhContact::e_toiFlag;
-        if (minContact->isSensor() || !minContact->isEnabled()) {
+        // A listener may have ended the contact (a body deactivated): nothing of it is solved.
+        if (minContact->m_pooled || minContact->isSensor() || !minContact->isEnabled()) {
             a->m_sweep.set(s_backupA);
             b->m_sweep.set(s_backupB);
             a->synchronizeTransform();
@@ -289,7 +316,7 @@ void PhWorld::solveTOI(const PhTimeStep& step) {
             m_island.m_contacts[i]->m_flags &= ~(PhContact::e_islandFlag | PhContact::e_toiFlag);
         }
         for (int32_t i = 0; i < m_island.m_jointCount; ++i) m_island.m_joints[i]->m_islandFlag = false;
-        m_contactManager.findNewContacts();
+        errors.keepFrom([this] { m_contactManager.findNewContacts(); });
     }
 }
 

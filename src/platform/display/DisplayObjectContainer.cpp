@@ -55,6 +55,8 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& chil
     }
     if (dynamic_cast<const Stage*>(child.get())) throw std::invalid_argument("The stage cannot be added as a child.");
     auto self = std::static_pointer_cast<DisplayObjectContainer>(sharedDisplay());
+    // The caller may pass a field a listener of the events below lets go of.
+    const DisplayObjectPtr held = child;
     auto oldParent = child->parent();
     if (oldParent.get() == this) {
         checkIndex(index, numChildren() - 1);
@@ -86,6 +88,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObjectPtr& chi
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
     checkIndex(index, numChildren() - 1);
+    // The removal's listeners may let go of this container: held until it is done.
+    const auto self = weak_from_this().lock();
     DisplayObjectPtr child = children_[index];
     events::Event removed(events::Event::REMOVED, true);
     child->dispatchEvent(removed);
@@ -109,6 +113,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
     checkIndex(beginIndex, numChildren() - 1);
     if (endIndex < beginIndex) throw std::out_of_range("The supplied index is out of bounds.");
     std::vector<DisplayObjectPtr> doomed(children_.begin() + beginIndex, children_.begin() + endIndex + 1);
+    const auto self = weak_from_this().lock();
     for (const auto& child : doomed) {
         if (indexOf(child.get()) >= 0) removeChild(child);
     }

@@ -34,6 +34,10 @@ uint32_t argb(uint32_t rgb, double alpha) {
 int arcSegments(double radius, double angle) {
     double n = std::ceil(std::abs(radius * angle) / 3.0);
     double minimum = std::ceil(std::abs(angle) / (std::numbers::pi / 2)) * 4;
+    // A NaN size (a script's) passes every comparison of a clamp untouched and
+    // would reach the cast: such an arc gets the fewest segments.
+    if (std::isnan(n)) n = 1;
+    if (std::isnan(minimum)) minimum = 4;
     return static_cast<int>(std::clamp(std::max(n, minimum), 1.0, 512.0));
 }
 
@@ -376,6 +380,8 @@ void Graphics::push(Op op, std::initializer_list<double> values) {
 }
 
 void Graphics::include(double x0, double y0, double x1, double y1, bool stroked) {
+    // A NaN coordinate draws nothing; in the bounds it would hide the whole shape.
+    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
     double l = std::min(x0, x1), r = std::max(x0, x1), t = std::min(y0, y1), b = std::max(y0, y1);
     grow(fillBounds_, l, t, r, b);
     double h = stroked && lineHalf_ >= 0 ? lineHalf_ : 0;

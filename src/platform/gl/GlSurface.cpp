@@ -162,6 +162,26 @@ bool GlSurface::softwareDriver() {
     return softwareDriver_ > 0;
 }
 
+int GlSurface::maxTextureSize() {
+    if (maxTextureSize_ < 0 && alive_) {
+        makeCurrent();
+        GLint v = 0;
+        gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
+        maxTextureSize_ = v;
+    }
+    return alive_ ? maxTextureSize_ : 0;
+}
+
+int GlSurface::maxRenderbufferSize() {
+    if (maxRenderbufferSize_ < 0 && alive_) {
+        makeCurrent();
+        GLint v = 0;
+        gl_.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &v);
+        maxRenderbufferSize_ = v;
+    }
+    return alive_ ? maxRenderbufferSize_ : 0;
+}
+
 void GlSurface::prepareScreen(int width, int height) {
     if (screenFramebuffer_ && width == screenWidth_ && height == screenHeight_) return;
     if (!screenFramebuffer_) gl_.GenFramebuffers(1, &screenFramebuffer_);

@@ -52,6 +52,10 @@ public:
     void makeCurrent();
     // Whether the driver rasterises on the CPU (asked once).
     bool softwareDriver();
+    // The largest side of a texture and of a renderbuffer the driver takes
+    // (asked once per context; 0 once the context is gone).
+    int maxTextureSize();
+    int maxRenderbufferSize();
 
     // Binds the stand-in for the default framebuffer, sized to the frame.
     void bindScreen();
@@ -90,6 +94,8 @@ private:
     bool bgraUpload_ = false;
     std::vector<uint8_t> readBuffer_;
     int softwareDriver_ = -1;
+    int maxTextureSize_ = -1;
+    int maxRenderbufferSize_ = -1;
 };
 
 }  // namespace platform::gl

@@ -96,7 +96,9 @@ void Tween::resume(double nowMs) {
 
 void Tween::complete() {
     active_ = false;
-    if (spec_.onComplete) spec_.onComplete();
+    // A copy: the handler may end or restart tweens, which may replace this one's spec.
+    const auto onComplete = spec_.onComplete;
+    if (onComplete) onComplete();
 }
 
 }  // namespace platform::tween

@@ -74,7 +74,8 @@ void Design_44_44_StartMenu::togglePause() {
         resume();
         return;
     }
-    com::brevant::Engine* e = theEngine();
+    // Held: pausing runs the pause listeners, which may let go of the engine.
+    auto e = heldEngine();
     if (!e) return;
     set("_SelectorPOS", _SelectorPOS, 0.0);
     e->pause();

@@ -329,4 +329,48 @@ TEST_F(GTest, AbsurdScriptValuesDrawTextWithinReach) {
     }
 }
 
+// What a draw event's script may give every member of the canvas by name:
+// each shape ends drawn, clipped or refused, never in a loop or an allocation
+// the numbers size, and the picture renders.
+TEST_F(GTest, HugeNumbersByNameEndDrawnClippedOrRefused) {
+    const rt::Dynamic numbers[] = {1e9, 2147483647, -2147483647 - 1, 1e300, std::numeric_limits<double>::quiet_NaN(), -1};
+    auto picture4 = rt::Dynamic(rt::Ref<rt::Object>(BitmapData::create(4, 4, true, 0xFF336699u)));
+    const rt::Class* cls = g->getClass();
+    ASSERT_TRUE(cls);
+    testing::internal::CaptureStdout();
+    for (const rt::Dynamic& n : numbers) {
+        for (const std::string& m : cls->methodNames()) {
+            for (int form = 0; form < 3; ++form) {
+                rt::Args a(6, n);
+                if (form == 1) a[0] = a[1] = rt::Dynamic(1);
+                if (form == 2) a[0] = picture4;
+                if (m == "drawString") a[0] = rt::Dynamic("Hi");
+                try {
+                    rt::callMethod(g, m, a);
+                } catch (const rt::TextError&) {
+                }
+            }
+        }
+        // A polygon of points at the number, and the canvas's own settings at it.
+        for (const char* f : {"x", "y", "scaleX", "scaleY", "alpha", "strokeSize", "pointCounter", "firstX", "firstY"}) {
+            rt::Dynamic was = rt::getField(g, f);
+            rt::setField(g, f, n);
+            for (const char* m : {"drawRect", "fillRoundRect", "drawCircle", "drawLine", "fillPixel", "drawString"}) {
+                rt::Args a(6, rt::Dynamic(3));
+                if (std::string(m) == "drawString") a[0] = rt::Dynamic("Hi");
+                try {
+                    rt::callMethod(g, m, a);
+                } catch (const rt::TextError&) {
+                }
+            }
+            rt::setField(g, f, was);
+        }
+        SCOPED_TRACE(n.toText());
+        picture(16, 12);
+        layer->graphics()->clear();
+        canvas->removeChildren();
+    }
+    testing::internal::GetCapturedStdout();
+}
+
 }  // namespace

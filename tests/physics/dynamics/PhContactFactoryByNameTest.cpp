@@ -114,9 +114,10 @@ TEST(PhContactFactoryByName, ACreationFunctionCannotChangeTheWorldWhileItsPairsA
         const char* refusal;  // the member named, or null when the act does nothing
     };
     const std::vector<Row> rows = {
-        {"destroys a body", [](auto& w, auto& b) { rt::callMethod(w, "destroyBody", {b}); }, nullptr},
+        {"destroys a body", [](auto& w, auto& b) { rt::callMethod(w, "destroyBody", {b}); }, "PhWorld.destroyBody"},
         {"destroys a fixture",
-         [](auto&, auto& b) { rt::callMethod(b, "DestroyFixture", {rt::callMethod(b, "getFixtureList", {})}); }, nullptr},
+         [](auto&, auto& b) { rt::callMethod(b, "DestroyFixture", {rt::callMethod(b, "getFixtureList", {})}); },
+         "PhBody.DestroyFixture"},
         {"steps the world", [](auto& w, auto&) { rt::callMethod(w, "step", {0.01, 3, 3}); }, "PhWorld.step"},
         {"replaces the broad phase",
          [](auto& w, auto&) {
@@ -176,8 +177,7 @@ TEST(PhContactFactoryByName, ADestructionFunctionCannotChangeTheWorldUnderItsWal
     const std::vector<Row> rows = {
         {"steps the world", [](auto& w) { rt::callMethod(w, "step", {1.0 / 60, 8, 3}); }, "PhWorld.step"},
         {"creates a body",
-         [](auto& w) { EXPECT_TRUE(rt::callMethod(w, "createBody", {make("physics.dynamics.PhBodyDef")}).isNull()); },
-         nullptr},
+         [](auto& w) { rt::callMethod(w, "createBody", {make("physics.dynamics.PhBodyDef")}); }, "PhWorld.createBody"},
         {"rebuilds the registers",
          [](auto& w) {
              auto manager = rt::getField(w, "m_contactManager").object();

@@ -5,6 +5,7 @@
 
 #include "physics/MadeByName.h"
 #include "physics/PhysicsClasses.h"
+#include "physics/dynamics/PhFixture.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 

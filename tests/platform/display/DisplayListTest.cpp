@@ -319,3 +319,38 @@ TEST(DisplayObject, SharedDisplaySharesItsOwnerOrIsNull) {
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(none.use_count(), 0);
 }
+
+// A listener of a child's removal lets go of the container's last other hold (as writing the
+// field that held it does): the removals run on, each child leaves once, and the container
+// goes when they are done.
+TEST(DisplayObjectContainer, AContainerLetGoByARemovalListenerEndsItsRemovals) {
+    struct Row {
+        const char* what;
+        void (*remove)(DisplayObjectContainer&);
+        int removals;
+    };
+    const Row rows[] = {
+        {"removeChildren", [](DisplayObjectContainer& c) { c.removeChildren(); }, 2},
+        {"removeChildAt", [](DisplayObjectContainer& c) { c.removeChildAt(0); }, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto box = named("box");
+        std::weak_ptr<Sprite> gone = box;
+        auto first = named("first");
+        auto second = named("second");
+        box->addChild(first);
+        box->addChild(second);
+        int removed = 0;
+        for (const auto& child : {first, second})
+            child->addEventListener(events::Event::REMOVED, events::makeListener([&](events::Event&) {
+                                        ++removed;
+                                        box.reset();
+                                    }));
+        DisplayObjectContainer& container = *box;
+        row.remove(container);
+        EXPECT_TRUE(gone.expired());
+        EXPECT_EQ(first->parent(), nullptr);
+        EXPECT_EQ(removed, row.removals);
+    }
+}

@@ -211,6 +211,32 @@ TEST(Renderer, CircleFillIsRoundAndAntiAliased) {
     EXPECT_GE(partial, 2);
 }
 
+// A NaN size reaches the arcs' segment count: each such shape draws nothing
+// and the rest of the picture as it was (it was a loop of 2^31 points).
+TEST(Renderer, CurvesOfANaNSizeDrawNothing) {
+    const double nan = std::nan("");
+    Scene scene(0xFFFFFF, 20, 20);
+    auto s = std::make_shared<Shape>();
+    auto g = s->graphics();
+    g->lineStyle(3, 0x00FF00);
+    g->beginFill(0x000000);
+    g->drawCircle(10, 10, nan);
+    g->drawCircle(nan, nan, nan);
+    g->drawEllipse(2, 2, nan, 8);
+    g->drawRoundRect(2, 2, 8, 8, nan, nan);
+    g->drawRoundRect(nan, 2, nan, 8, 4);
+    g->endFill();
+    g->lineStyle(nan, 0x00FF00);
+    g->drawCircle(10, 10, 4);
+    g->lineStyle();
+    g->beginFill(0xFF0000);
+    g->drawRect(0, 0, 4, 4);
+    g->endFill();
+    scene.stage->addChild(s);
+    EXPECT_EQ(scene.at(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(scene.frame.getPixel32(15, 15), 0xFFFFFFFFu);
+}
+
 TEST(Renderer, LineStyleStrokesOutlineOnly) {
     Scene scene(0xFFFFFF, 100, 100);
     auto s = std::make_shared<Shape>();

@@ -24,7 +24,13 @@
 //      fields that hold something written null, the owner's steps and every
 //      other method following each write;
 //   7. it is made with one argument (null, another class's object, a list of
-//      one), and each one made is stepped and every method called.
+//      one), and each one made is stepped and every method called;
+//   8. between 4 and 5, and in 7, the numbers a size or count meets at its
+//      worst (1e9, the largest and smallest 32-bit integers, 1e300, NaN, -1):
+//      each as every argument of each method and of the constructor, and
+//      written into each field that holds a number (the steps following each
+//      write, every method following all of them written at once), and
+//      each static function of the class with the numbers alone.
 // Each class is swept twice, each time in a child of its own: made by its
 // constructor, and made empty (every field at its zero value, as a store or
 // a serialised text makes it, a behaviour with no actor).
@@ -38,7 +44,9 @@
 //   sweep_alone [--shard K N] [--timeout S] [--times] [--known]
 //                                             classes K, K+N, K+2N... (default: all);
 //                                             --times prints each child's time,
-//                                             --known sweeps the known open faults too
+//                                             --known sweeps the known open faults too,
+//                                             --deal gives each member one number of
+//                                             step 8 in turn (--deal-seed S: start at S)
 //   sweep_alone --class NAME [--print] [--known]
 //                                             one class, its traces shown; --print
 //                                             prints each step before it runs
@@ -57,6 +65,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +77,7 @@
 #include "fuzz/FuzzClasses.h"
 #include "platform/backend/Application.h"
 #include "platform/backend/LaunchOptions.h"
+#include "platform/media/BitmapData.h"
 #include "platform/system/Assets.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/FrameClock.h"
@@ -91,8 +101,8 @@ struct Skip {
 };
 
 // What cannot run in a test process: it leaves the process or its machine.
-// Each is a static today, which this sweep does not call; they stay listed so
-// a member of the same name is stepped round too. Everything else runs on the
+// Each is a static today, which this sweep calls with numbers only; they stay
+// listed so a member of the same name is stepped round too. Everything else runs on the
 // headless platform (no window, no sound device, the virtual clock).
 const Skip cannotRun[] = {
     {"com.brevant.behavior.Script", "openURLInBrowser", "opens the desktop's browser"},
@@ -100,17 +110,24 @@ const Skip cannotRun[] = {
     {"com.brevant.behavior.Script", "visitURL", "sends a web request"},
     {"com.brevant.behavior.Script", "postToURL", "sends a web request"},
     {"com.brevant.behavior.Script", "loadImageFromURL", "sends a web request"},
+    {"com.brevant.behavior.Script", "simpleTweet", "opens the desktop's browser"},
     {"com.brevant.behavior.Script", "exitGame", "ends the process"},
     {"com.brevant.behavior.Script", "toggleFullScreen", "changes the window"},
     {"FileSave", "saveText", "writes a file where the player chose"},
     {"FileSave", "savePNG", "writes a file where the player chose"},
+    {"FileSave", "errorify", "opens the desktop's browser at the next press"},
     {"DataUtils", "appendLine", "writes into the game's data folder, here the source tree"},
 };
 
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {nullptr, nullptr, nullptr},  // none open
+    {"com.brevant.models.Font", "setLetterSpacing",
+     "1e300 converted to int unchecked (Font.cpp, setLetterSpacing): reported, the engine's to mend"},
+    {"com.brevant.behavior.Script", "clearImageUsingMask",
+     "x + the mask's width overflows int at INT32_MAX (ScriptImages.cpp): reported, the engine's to mend"},
+    {"com.brevant.utils.Utils", "colorLerp",
+     "NaN converted to int unchecked (UtilsHelpers.cpp, colorLerp): reported, the engine's to mend"},
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {
@@ -143,6 +160,35 @@ const char* const linkedKinds[] = {
     "physics.dynamics.PhWorld",        "physics.dynamics.PhBody",         "physics.dynamics.PhFixture",
     "platform.display.Sprite",
 };
+
+// The numbers a script may give where a size or count is taken.
+struct Number {
+    std::string name;
+    rt::Dynamic value;
+};
+const std::vector<Number>& numbers() {
+    static const std::vector<Number> list = {
+        {"1e9", rt::Dynamic(1e9)},
+        {"INT32_MAX", rt::Dynamic(std::numeric_limits<std::int32_t>::max())},
+        {"INT32_MIN", rt::Dynamic(std::numeric_limits<std::int32_t>::min())},
+        {"1e300", rt::Dynamic(1e300)},
+        {"NaN", rt::Dynamic(std::numeric_limits<double>::quiet_NaN())},
+        {"-1", rt::Dynamic(-1)},
+    };
+    return list;
+}
+// As many arguments as the longest by-name size list takes (x, y, width, height, radius...).
+constexpr std::size_t numberPlaces = 6;
+
+// With --deal each member meets one of the numbers, the next member the next
+// (the sanitizer pass, where a child costs many times more); the grid is whole
+// across the members. --deal-seed starts the turn elsewhere, for a second run.
+bool dealing = false;
+std::size_t dealSeed = 0;
+// Where the class being swept starts its turn: its place in the list, so a
+// class of one method does not always meet the first number.
+std::size_t classTurn = 0;
+bool dealt(std::size_t k, std::size_t turn) { return !dealing || k == turn % numbers().size(); }
 
 // A step or frame: what a behaviour runs once made and then every frame.
 bool stepLike(const std::string& m) {
@@ -184,7 +230,11 @@ public:
     // 0 clean; 3 an exception other than the runtime's own escaped.
     int run() {
         rt::Ref<rt::Object> obj = make();
-        if (!obj) return escaped_ ? 3 : 0;
+        if (!obj) {
+            // A class made by none of its own (a base of behaviours) has statics all the same.
+            if (how_ == Made::byConstructor) staticsWithNumbers();
+            return escaped_ ? 3 : 0;
+        }
         std::vector<std::string> steps, rest;
         for (const std::string& m : cls_.methodNames())
             if (!skipped(&cls_, m)) (stepLike(m) ? steps : rest).push_back(m);
@@ -230,12 +280,16 @@ public:
         std::string list = std::string("[") + otherName() + "]";
         for (const auto* names : {&steps, &rest})
             for (const std::string& m : *names) call(obj, m, {rt::Array::make({other()})}, list.c_str());
+        withNumbers(obj, steps, rest);
         afterward(obj, steps, {}, "every call");
         doing("%s: dropped", name_.c_str());
         obj = nullptr;
         heldAlone(steps);
         writtenInside(steps, rest);
-        if (how_ == Made::byConstructor) madeWithOne(steps, rest);
+        if (how_ == Made::byConstructor) {
+            madeWithOne(steps, rest);
+            staticsWithNumbers();
+        }
         return escaped_ ? 3 : 0;
     }
 
@@ -324,6 +378,105 @@ private:
         guarded([&] { rt::callMethod(obj, m, a); });
     }
 
+    // A number in every place a size or count could be, and (for an x, y
+    // before a width and height) after two small ones.
+    static rt::Args everywhere(const rt::Dynamic& n) { return rt::Args(numberPlaces, n); }
+    static rt::Args afterTwoSmall(const rt::Dynamic& n) {
+        rt::Args a(numberPlaces, n);
+        a[0] = a[1] = rt::Dynamic(1);
+        return a;
+    }
+    // After a picture of its own, as the image functions take their sizes.
+    static rt::Args afterAPicture(const rt::Dynamic& n) {
+        rt::Args a(numberPlaces, n);
+        a[0] = rt::Dynamic(rt::Ref<rt::Object>(platform::media::BitmapData::create(4, 4, true, 0xFF336699u)));
+        return a;
+    }
+    // After two, as the functions drawing one picture on another take them.
+    static rt::Args afterTwoPictures(const rt::Dynamic& n) {
+        rt::Args a = afterAPicture(n);
+        a[1] = rt::Dynamic(rt::Ref<rt::Object>(platform::media::BitmapData::create(3, 5, true, 0x80CC3300u)));
+        return a;
+    }
+    struct NumberForm {
+        const char* name;  // printf form around the number's name
+        rt::Args (*args)(const rt::Dynamic& n);
+    };
+    static constexpr NumberForm numberForms[] = {
+        {"%s everywhere", everywhere},
+        {"1, 1, then %s", afterTwoSmall},
+        {"a 4 x 4 picture, then %s", afterAPicture},
+        {"a 4 x 4 and a 3 x 5 picture, then %s", afterTwoPictures}};
+
+    static std::string formName(const NumberForm& form, const Number& n) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, form.name, n.name.c_str());
+        return buf;
+    }
+
+    // The class's static functions with the numbers (the only shapes they
+    // meet here: what they do with an object is the objects' sweeps').
+    void staticsWithNumbers() {
+        const auto& ns = numbers();
+        std::size_t turn = dealSeed + classTurn;
+        for (const std::string& m : cls_.staticNames()) {
+            if (!cls_.findStaticMethod(m) || skipped(&cls_, m)) continue;
+            for (std::size_t k = 0; k < ns.size(); ++k) {
+                if (!dealt(k, turn)) continue;
+                for (const NumberForm& form : numberForms) {
+                    const std::string what = formName(form, ns[k]);
+                    doing("%s::%s(%s)", name_.c_str(), m.c_str(), what.c_str());
+                    guarded([&] { rt::callStatic(cls_, m, form.args(ns[k].value)); });
+                }
+            }
+            ++turn;
+        }
+    }
+
+    // Huge numbers, NaN and -1 as every argument of each method, and written
+    // into each field that holds a number: what reaches a driver, an
+    // allocation or a loop unchecked is found here. Dealt out, each member
+    // meets one of the numbers, the next member the next.
+    void withNumbers(const rt::Ref<rt::Object>& obj, const std::vector<std::string>& steps,
+                     const std::vector<std::string>& rest) {
+        const auto& ns = numbers();
+        std::size_t turn = dealSeed + classTurn;
+        for (const auto* names : {&steps, &rest})
+            for (const std::string& m : *names) {
+                for (std::size_t k = 0; k < ns.size(); ++k) {
+                    if (!dealt(k, turn)) continue;
+                    for (const NumberForm& form : numberForms)
+                        call(obj, m, form.args(ns[k].value), formName(form, ns[k]).c_str());
+                }
+                ++turn;
+            }
+        // Each field that holds a number, each number in turn, the steps after
+        // each write; then every such field at once, and every method after.
+        std::vector<std::pair<std::string, rt::Dynamic>> numeric;
+        for (const std::string& f : cls_.fieldNames()) {
+            const rt::FieldInfo* info = cls_.findField(f);
+            if (!info || !info->set || skipped(&cls_, f)) continue;
+            rt::Dynamic v = read(obj, f);
+            if (v.isInt() || v.isFloat()) numeric.push_back({f, v});
+        }
+        for (const auto& [f, was] : numeric) {
+            for (std::size_t k = 0; k < ns.size(); ++k) {
+                if (!dealt(k, turn)) continue;
+                write(obj, f, ns[k].value, ns[k].name.c_str());
+                afterward(obj, steps, {}, (f + " = " + ns[k].name).c_str());
+            }
+            write(obj, f, was, "what it held");
+            ++turn;
+        }
+        if (numeric.empty()) return;
+        for (std::size_t k = 0; k < ns.size(); ++k) {
+            if (!dealt(k, turn++)) continue;
+            for (const auto& entry : numeric) write(obj, entry.first, ns[k].value, ns[k].name.c_str());
+            afterward(obj, steps, rest, ("every number field = " + ns[k].name).c_str());
+            for (const auto& [f, was] : numeric) write(obj, f, was, "what it held");
+        }
+    }
+
     // What a new one's fields hold (objects, functions, the first few of a
     // list), kept while the object itself is dropped: each kept object's
     // methods, and each function, then meet an owner that is gone.
@@ -369,6 +522,17 @@ private:
             if (!obj) continue;
             afterward(obj, steps, rest, ("new " + name_ + "(" + shape.first + ")").c_str());
             doing("%s: made with (%s), dropped", name_.c_str(), shape.first.c_str());
+        }
+        const auto& ns = numbers();
+        for (std::size_t k = 0; k < ns.size(); ++k) {
+            if (!dealt(k, dealSeed + classTurn + k)) continue;
+            const std::string what = ns[k].name + " everywhere";
+            rt::Ref<rt::Object> obj;
+            doing("new %s(%s)", name_.c_str(), what.c_str());
+            guarded([&] { obj = rt::createInstance(name_, everywhere(ns[k].value)); });
+            if (!obj) continue;
+            afterward(obj, steps, rest, ("new " + name_ + "(" + what + ")").c_str());
+            doing("%s: made with (%s), dropped", name_.c_str(), what.c_str());
         }
     }
 
@@ -558,7 +722,8 @@ void list() {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: sweep_alone [--shard K N] [--timeout S] [--times] [--known] | --class NAME [--print] [--known] | --list\n");
+                 "usage: sweep_alone [--shard K N] [--timeout S] [--times] [--known] [--deal [--deal-seed S]] |\n"
+                 "       --class NAME [--print] [--known] [--deal [--deal-seed S]] | --list\n");
     return 2;
 }
 
@@ -581,6 +746,10 @@ int main(int argc, char** argv) {
             printing = true;
         } else if (a == "--known") {
             sweepKnown = true;
+        } else if (a == "--deal") {
+            dealing = true;
+        } else if (a == "--deal-seed" && i + 1 < argc) {
+            dealSeed = static_cast<std::size_t>(std::atoi(argv[++i]));
         } else if (a == "--times") {
             timing = true;
         } else if (a == "--list") {
@@ -622,6 +791,7 @@ int main(int argc, char** argv) {
     int swept = 0, failing = 0;
     for (std::size_t i = shard; i < classes.size(); i += shards) {
         ++swept;
+        classTurn = i;
         bool failed = false;
         for (Made how : {Made::byConstructor, Made::empty}) {
             std::string fault = runChild(*classes[i], how, timeout);

@@ -274,6 +274,7 @@ void PopulatedWorld::destroyEveryBody(int variant) const {
     if (variant == 1) {
         // Every joint first.
         for (int round = 0; round < 64; ++round) {
+            if (!world_) return;
             rt::Ref<rt::Object> j = untried(world_, "getJointList", tried, false);
             if (!j) break;
             tried.push_back(j.get());
@@ -285,13 +286,15 @@ void PopulatedWorld::destroyEveryBody(int variant) const {
     }
     bool refilled = false;
     for (int round = 0; round < 64; ++round) {
+        // A function the world calls may have let go of it.
+        if (!world_) return;
         rt::Ref<rt::Object> next = untried(world_, "getBodyList", tried, variant == 1);
         if (!next) break;
         tried.push_back(next.get());
         if (variant == 2) {
             // The body's fixtures one by one, a step after each, before the body.
             std::vector<const void*> fixtures;
-            for (int n = 0; n < 16; ++n) {
+            for (int n = 0; n < 16 && world_; ++n) {
                 rt::Ref<rt::Object> f;
                 tolerant([&] { f = untried(next, "getFixtureList", fixtures, false); });
                 if (!f) break;

@@ -156,6 +156,8 @@ const std::vector<Shape>& shapes() {
          [](PopulatedWorld&, const std::string&) {
              return rt::Args{1e300, INT_MAX, -1e300, INT_MIN};
          }},
+        // A count or size a loop or an allocation would take as it is.
+        {"a billion", [](PopulatedWorld&, const std::string&) { return rt::Args{1e9, 1000000000, 1e9, 1000000000}; }},
         {"plain", [](PopulatedWorld&, const std::string&) { return rt::Args{1.0 / 60, 8, 3, true}; }},
         {"bodies",
          [](PopulatedWorld& w, const std::string& t) {
@@ -286,6 +288,12 @@ const Meddling meddlings[] = {
     {"makes a touching body static", "makeBallStatic"},
     {"merges two touching bodies", "mergeBall"},
     {"splits a touching body", "splitBall"},
+    {"makes a joint on a touching body", "jointBall"},
+    {"replaces the contact listener", "replaceListener"},
+    {"replaces the contact filter", "replaceFilter"},
+    {"moves a touching fixture's proxy", "moveBallProxy"},
+    {"raises the runtime's error", "raiseError"},
+    {"lets go of the world, the last hold on it", "letGoOfWorld"},
 };
 
 // A function that does something to the world each time it is called (while
@@ -295,8 +303,15 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
     std::weak_ptr<rt::Object> world = w.world();
     std::weak_ptr<rt::Object> ball = w.part("ball");
     std::weak_ptr<rt::Object> keeper = w.part("dynamic");
-    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, keeper, kind, answer](const rt::Args&) {
+    PopulatedWorld* holder = &w;
+    rt::Dynamic f = rt::Dynamic(rt::Function([world, ball, keeper, kind, answer, holder](const rt::Args&) {
         const rt::Dynamic answered = answer ? rt::Dynamic(true) : rt::Dynamic();
+        if (kind == 12) throw rt::TextError("the meddling function's own error");
+        if (kind == 13) {
+            // The child's own hold was the last: from here only what runs holds the world.
+            holder->dropWorld();
+            return answered;
+        }
         rt::Ref<rt::Object> wd = world.lock();
         rt::Ref<rt::Object> b = ball.lock();
         if (!wd || !b) return answered;
@@ -320,10 +335,31 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
                 case 6:
                     if (rt::Ref<rt::Object> k = keeper.lock()) rt::callMethod(k, "merge", {rt::Dynamic(b)});
                     break;
-                default:
+                case 7:
                     rt::callMethod(b, "split",
                                    {rt::Dynamic(rt::Function([](const rt::Args&) { return rt::Dynamic(true); }))});
                     break;
+                case 8:
+                    if (rt::Ref<rt::Object> k = keeper.lock()) {
+                        auto def = make("physics.dynamics.joints.PhRevoluteJointDef");
+                        rt::callMethod(def, "initialize", {rt::Dynamic(b), rt::Dynamic(k), vec(0, 1.5)});
+                        rt::callMethod(wd, "createJoint", {rt::Dynamic(def)});
+                    }
+                    break;
+                case 9:
+                    rt::callMethod(wd, "setContactListener", {rt::Dynamic(make("physics.dynamics.PhContactListener"))});
+                    break;
+                case 10:
+                    rt::callMethod(wd, "setContactFilter", {rt::Dynamic(make("physics.dynamics.PhContactFilter"))});
+                    break;
+                default: {
+                    rt::Ref<rt::Object> moved = make("physics.common.math.PhTransform");
+                    rt::setField(moved, "position", vec(20, 20));
+                    rt::Dynamic broadPhase = rt::getField(rt::getField(wd, "m_contactManager").object(), "m_broadPhase");
+                    rt::callMethod(rt::callMethod(b, "getFixtureList", {}).object(), "synchronize",
+                                   {broadPhase, rt::callMethod(b, "getTransform", {}), rt::Dynamic(moved)});
+                    break;
+                }
             }
         } catch (const rt::TextError&) {
         }

@@ -87,6 +87,8 @@ void Script::resetStatics() {
 
 Engine* Script::theEngine() { return engine ? engine.get() : Engine::engine.get(); }
 
+rt::Ref<Engine> Script::heldEngine() { return engine ? engine : Engine::engine; }
+
 // --- members ---
 
 std::string Script::toInternalName(const std::string& name) {
@@ -244,13 +246,18 @@ BehaviorManager* Script::sceneManager() {
     return e ? dynamic_cast<BehaviorManager*>(e->behaviors.get()) : nullptr;
 }
 
+rt::Ref<BehaviorManager> Script::heldSceneManager() {
+    Engine* e = theEngine();
+    return e ? e->behaviors : nullptr;
+}
+
 bool Script::sceneHasBehavior(const std::string& behaviorName) {
     BehaviorManager* m = sceneManager();
     return m && m->hasBehavior(behaviorName);
 }
 
 void Script::enableBehaviorForScene(const std::string& behaviorName) {
-    if (BehaviorManager* m = sceneManager()) m->enableBehavior(behaviorName);
+    if (auto m = heldSceneManager()) m->enableBehavior(behaviorName);
 }
 
 void Script::disableBehaviorForScene(const std::string& behaviorName) {
@@ -269,17 +276,17 @@ rt::Dynamic Script::getValueForScene(const std::string& behaviorName, const std:
 
 void Script::setValueForScene(const std::string& behaviorName, const std::string& attributeName,
                               const rt::Dynamic& value) {
-    if (Engine* e = theEngine()) e->setValue(behaviorName, attributeName, value);
+    if (auto e = heldEngine()) e->setValue(behaviorName, attributeName, value);
 }
 
 rt::Dynamic Script::shoutToScene(const std::string& message, const rt::Dynamic& args) {
-    Engine* e = theEngine();
+    auto e = heldEngine();
     return e ? e->shout(message, args) : rt::Dynamic();
 }
 
 rt::Dynamic Script::sayToScene(const std::string& behaviorName, const std::string& message,
                                const rt::Dynamic& args) {
-    Engine* e = theEngine();
+    auto e = heldEngine();
     return e ? e->say(behaviorName, message, args) : rt::Dynamic();
 }
 

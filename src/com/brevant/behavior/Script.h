@@ -132,6 +132,9 @@ public:
 
     // The engine the statics act on: the one stored here, else the single engine.
     static Engine* theEngine();
+    // The same engine held, for a call that runs a script's code (a listener, an init, a
+    // message), which may let go of the engine the statics name.
+    static rt::Ref<Engine> heldEngine();
     static void resetStatics();
 
     // Value helpers.
@@ -455,6 +458,8 @@ private:
     static void describeServices(rt::ClassBuilder<Script>& c);
 
     static BehaviorManager* sceneManager();
+    // The scene's manager held, for a call that runs a behaviour's code.
+    static rt::Ref<BehaviorManager> heldSceneManager();
     static rt::Ref<TimedTask> addTask(double delay, const rt::Function& toExecute, const rt::Dynamic& actor,
                                       bool repeats);
     void dropPairs(const rt::Function& fn, const rt::Ref<rt::Array>& list);

@@ -39,18 +39,18 @@ rt::Dynamic remember(rt::Dynamic& slot, rt::Dynamic made) {
 // --- actors ---
 
 rt::Dynamic Script::createActor(const rt::Dynamic& type, double x, double y, int layerID) {
-    Engine* e = theEngine();
+    auto e = heldEngine();
     return remember(lastCreatedActor, e ? e->createActorOfType(type, x, y, layerID) : rt::Dynamic());
 }
 
 rt::Dynamic Script::createRecycledActor(const rt::Dynamic& type, double x, double y, int layerConst) {
-    Engine* e = theEngine();
+    auto e = heldEngine();
     return remember(lastCreatedActor, e ? e->getRecycledActorOfType(type, x, y, layerConst) : rt::Dynamic());
 }
 
 rt::Dynamic Script::createRecycledActorOnLayer(const rt::Dynamic& type, double x, double y, int kind,
                                                const std::string& ref) {
-    Engine* e = theEngine();
+    auto e = heldEngine();
     auto layer = e ? e->getLayerByRef(kind, ref).objectAs<models::scene::layers::RegularLayer>() : nullptr;
     // A reference that names no layer makes nothing rather than guessing a layer.
     if (!layer) {
@@ -61,7 +61,7 @@ rt::Dynamic Script::createRecycledActorOnLayer(const rt::Dynamic& type, double x
 }
 
 void Script::recycleActor(const rt::Dynamic& actor) {
-    if (Engine* e = theEngine()) e->recycleActor(actor.objectAs<Actor>());
+    if (auto e = heldEngine()) e->recycleActor(actor.objectAs<Actor>());
 }
 
 rt::Dynamic Script::createActorInNextScene(const rt::Dynamic& type, double x, double y, int layerID) {
@@ -134,7 +134,7 @@ rt::Dynamic Script::getRegion(int regionID) {
 }
 
 void Script::removeRegion(int regionID) {
-    if (Engine* e = theEngine()) e->removeRegion(regionID);
+    if (auto e = heldEngine()) e->removeRegion(regionID);
 }
 
 rt::Dynamic Script::getAllRegions() {

@@ -54,11 +54,11 @@ void Script::setOffscreenTolerance(double top, double left, double bottom, doubl
 void Script::setTimeScale(double scale) { Engine::timeScale = scale; }
 
 void Script::pause() {
-    if (Engine* e = theEngine()) e->pause();
+    if (auto e = heldEngine()) e->pause();
 }
 
 void Script::unpause() {
-    if (Engine* e = theEngine()) e->unpause();
+    if (auto e = heldEngine()) e->unpause();
 }
 
 void Script::pauseAll() { Engine::paused = true; }
@@ -66,7 +66,7 @@ void Script::pauseAll() { Engine::paused = true; }
 void Script::unpauseAll() { Engine::paused = false; }
 
 void Script::toggleFullScreen() {
-    if (Engine* e = theEngine()) e->toggleFullscreen(false);
+    if (auto e = heldEngine()) e->toggleFullscreen(false);
 }
 
 void Script::exitGame() {

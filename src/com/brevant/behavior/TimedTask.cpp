@@ -36,7 +36,9 @@ void TimedTask::update(int elapsed) {
 
 void TimedTask::fire() {
     try {
-        toExecute({rt::Dynamic(selfRef<TimedTask>())});
+        // A copy: the function may write the field that holds it.
+        const rt::Function run = toExecute;
+        run({rt::Dynamic(selfRef<TimedTask>())});
     } catch (const rt::TextError& e) {
         // Traced like a listener's error; the task still counts as run, so a
         // one-shot task that failed is not retried every step.

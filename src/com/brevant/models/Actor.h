@@ -23,6 +23,7 @@ namespace physics::dynamics {
 class PhBody;
 class PhBodyDef;
 class PhFixture;
+class PhWorld;
 }  // namespace physics::dynamics
 namespace physics::dynamics::contacts {
 class PhContact;
@@ -490,6 +491,9 @@ protected:
     void placeBody(bool horizontal, double pixels, bool resetSpeed);
     // Takes the body out of the world, which ends its contacts.
     void releaseBody();
+    // A body's world, held across a call that may run a function a script gave the world:
+    // that function may let go of the world's last other hold. Null for a body in none.
+    static std::shared_ptr<physics::dynamics::PhWorld> heldWorldOf(const physics::dynamics::PhBody* body);
     // Physics mode: the fixture definitions of an animation, filed under its name in shapeMap.
     void fileAnimationFixtures(const std::string& animName, const rt::Ref<rt::Array>& fixtures);
     // Whether switching between two animations needs the body's fixtures rebuilt.

@@ -131,7 +131,9 @@ void Actor::handleCollisions() {
         });
     }
     if (collisionsCount <= 0 || !collisions) return;
-    collisions->forEach([&](int, const CollisionRef& r) {
+    // Held for the walk: a collision listener may destroy this actor or write the field.
+    auto table = collisions;
+    table->forEach([&](int, const CollisionRef& r) {
         if (!r || !r->thisActor || !r->otherActor) return;
         if (!r->thisActor->handlesCollisions || !r->otherActor->handlesCollisions) return;
         if (destroyed) return;

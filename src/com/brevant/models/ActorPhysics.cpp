@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <typeinfo>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 
 namespace com::brevant::models {
 
@@ -50,6 +52,11 @@ PhWorld* worldOf(const Engine* engine) {
 rt::Dynamic selfValue(Actor& a) { return rt::Dynamic(a.shared_from_this()); }
 
 }  // namespace
+
+rt::Ref<PhWorld> Actor::heldWorldOf(const PhBody* b) {
+    PhWorld* w = b ? b->getWorld() : nullptr;
+    return w ? std::static_pointer_cast<PhWorld>(w->weak_from_this().lock()) : nullptr;
+}
 
 // --- creating the body ---
 
@@ -153,15 +160,28 @@ void Actor::placeBody(bool horizontal, double pixels, bool resetSpeed) {
 void Actor::releaseBody() {
     // The definition holds this actor as its user data.
     if (bodyDef) bodyDef->userData = rt::Dynamic();
-    if (body) {
-        PhWorld* world = body->getWorld();
-        // Destroying the body ends its touching contacts through the listener first.
-        if (world && !world->isLocked() && !body->m_dying) world->destroyBody(body.get());
+    // A script's error from the world's functions ends the release all the same, then is raised.
+    std::exception_ptr failed;
+    if (auto held = body) {
+        auto world = heldWorldOf(held.get());
+        // Destroying the body ends its touching contacts through the listener first. A body
+        // whose contact raised stays in its world: asked again while each try ends a contact.
+        while (world && held->getWorld() == world.get() && !world->isLocked() && !held->m_dying) {
+            const auto* first = held->getContactList();
+            try {
+                world->destroyBody(held.get());
+            } catch (const rt::TextError&) {
+                if (!failed) failed = std::current_exception();
+                if (held->getContactList() != first) continue;
+            }
+            break;
+        }
     }
     body = nullptr;
     if (contacts) contacts->clear();
     if (regionContacts) regionContacts->clear();
     if (collisions) collisions->clear();
+    if (failed) std::rethrow_exception(failed);
 }
 
 bool Actor::addAreaFixtures(const rt::Dynamic& shapes, bool sensor, int group, double& width, double& height) {
@@ -211,16 +231,21 @@ void Actor::endBodyContacts() {
         if (edge->contact) listener->endContact(edge->contact);
 }
 
+// Both run the world's functions (contacts end or begin): the body and its world are held.
 void Actor::parkBody() {
-    if (physicsMode != 0 || !body || !body->getWorld() || body->getWorld()->isLocked()) return;
-    body->setActive(false);
-    body->setAwake(false);
+    auto held = body;
+    auto world = heldWorldOf(held.get());
+    if (physicsMode != 0 || !world || world->isLocked()) return;
+    held->setActive(false);
+    held->setAwake(false);
 }
 
 void Actor::reviveBody() {
-    if (physicsMode != 0 || !body || !body->getWorld() || body->getWorld()->isLocked()) return;
-    body->setActive(true);
-    body->setAwake(true);
+    auto held = body;
+    auto world = heldWorldOf(held.get());
+    if (physicsMode != 0 || !world || world->isLocked()) return;
+    held->setActive(true);
+    held->setAwake(true);
 }
 
 // --- animation shapes ---
@@ -286,11 +311,14 @@ bool Actor::fixturesDiffer(const std::string& from, const std::string& to) const
 void Actor::rebuildFixtures(const std::string& animName, const platform::geom::Point& origin, double cx, double cy) {
     if (!body) return;
     auto self = std::static_pointer_cast<Actor>(shared_from_this());
-    PhWorld* world = body->getWorld();
+    // Ending contacts, destroying fixtures and a region's enter listeners run scripts, which
+    // may let go of this body or its world: both are held for the rebuild.
+    const rt::Ref<PhBody> held = body;
+    const rt::Ref<PhWorld> world = heldWorldOf(held.get());
     // Regions touching the old fixtures are asked again once the new ones are in place.
     std::vector<std::shared_ptr<Actor>> regions;
     auto* listener = world ? world->m_contactManager.m_contactListener : nullptr;
-    for (auto* edge = body->getContactList(); edge; edge = edge->next) {
+    for (auto* edge = held->getContactList(); edge; edge = edge->next) {
         if (!edge->contact) continue;
         auto other = edge->other ? edge->other->getUserData().objectAs<Actor>() : nullptr;
         if (other && other->isRegion && edge->contact->isTouching()) regions.push_back(other);
@@ -302,10 +330,10 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
     contacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
     regionContacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
     contactCount = collisionsCount = 0;
-    while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
+    while (held->getFixtureList()) held->DestroyFixture(held->getFixtureList());
     auto list = shapeMap ? shapeMap->get(animName).array() : nullptr;
     const PhVec2 by(units(cx), units(cy));
-    body->origin = PhVec2(units(-origin.x), units(-origin.y));
+    held->origin = PhVec2(units(-origin.x), units(-origin.y));
     for (int i = 0; list && i < list->length(); ++i) {
         auto d = fixtureDefAt(list, i);
         if (!d || !d->shape) continue;
@@ -319,18 +347,19 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
         fd.groupID = d->groupID;
         fd.shape = movedShape(d->shape, by);
         fd.userData = rt::Dynamic(self);
-        body->createFixture(fd);
+        held->createFixture(fd);
     }
-    if (body->getFixtureList()) {
+    if (held->getFixtureList()) {
         bodyScale = platform::geom::Point(1, 1);
-        const physics::collision::PhAABB& mine = body->getFixtureList()->getAABB();
+        // A copy: an enter listener may destroy the fixture it belongs to.
+        const physics::collision::PhAABB mine = held->getFixtureList()->getAABB();
         for (const auto& region : regions) {
             auto* first = region->body ? region->body->getFixtureList() : nullptr;
             if (first && first->getAABB().testOverlap(mine))
                 if (auto r = std::dynamic_pointer_cast<Region>(region)) r->addActor(self);
         }
     }
-    if (md) body->setMassData(*md);
+    if (md) held->setMassData(*md);
 }
 
 void Actor::sizeBodyToFrame() {

@@ -1,5 +1,6 @@
 // The actor's fixed step, its life cycle, its listeners and its values.
 #include <cmath>
+#include <exception>
 
 #include "com/brevant/Engine.h"
 #include "runtime/Convert.h"
@@ -15,6 +16,7 @@
 #include "physics/dynamics/PhBody.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ObjectMap.h"
+#include "runtime/TextError.h"
 
 namespace com::brevant::models {
 
@@ -118,7 +120,8 @@ void Actor::initScripts() {
         return;
     }
     handlesCollisions = true;
-    if (behaviors) behaviors->initScripts();
+    // Held for the walk: an init may write the field that holds the manager.
+    if (auto manager = behaviors) manager->initScripts();
     // The when-created run is the actor's own loop, so its traces name the actor.
     Engine::runListeners(whenCreatedListeners, {}, 923, "initScripts", "Actor");
 }
@@ -153,7 +156,13 @@ void Actor::destroy() {
     animationMap = nullptr;
     currAnimation = nullptr;
     hasOrigin = false;
-    releaseBody();
+    // A script's error from the world's functions: the actor is torn down whole first.
+    std::exception_ptr failed;
+    try {
+        releaseBody();
+    } catch (const rt::TextError&) {
+        failed = std::current_exception();
+    }
     sprite = nullptr;
     for (auto* list : {&whenCreatedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenKilledListeners,
                        &mouseOverListeners, &positionListeners, &collisionListeners})
@@ -169,6 +178,7 @@ void Actor::destroy() {
     contactCount = collisionsCount = positionListenerCount = collisionListenerCount = 0;
     bodyDef = nullptr;
     if (behaviors) behaviors->destroy();
+    if (failed) std::rethrow_exception(failed);
 }
 
 bool Actor::isAlive() const {
@@ -258,7 +268,8 @@ void Actor::addBehavior(const rt::Dynamic& b) {
 bool Actor::hasBehavior(const std::string& n) { return behaviors && behaviors->hasBehavior(n); }
 
 void Actor::enableBehavior(const std::string& n) {
-    if (behaviors) behaviors->enableBehavior(n);
+    // Enabling may run the behaviour's init, which may write the field.
+    if (auto manager = behaviors) manager->enableBehavior(n);
 }
 
 void Actor::disableBehavior(const std::string& n) {
@@ -278,19 +289,24 @@ rt::Dynamic Actor::getValue(const std::string& behaviorName, const std::string& 
     return behaviors->getAttribute(behaviorName, attributeName);
 }
 
+// The three below reach a script's code, which may write the field that holds the
+// manager: each call holds the manager it walks.
 void Actor::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value) {
-    if (!behaviors || !behaviors->behaviors) return;
-    behaviors->setAttribute(behaviorName, attributeName, value);
+    auto manager = behaviors;
+    if (!manager || !manager->behaviors) return;
+    manager->setAttribute(behaviorName, attributeName, value);
 }
 
 rt::Dynamic Actor::shout(const std::string& msg, const rt::Dynamic& args) {
-    if (!behaviors || !behaviors->behaviors) return rt::Dynamic();
-    return behaviors->call(msg, args);
+    auto manager = behaviors;
+    if (!manager || !manager->behaviors) return rt::Dynamic();
+    return manager->call(msg, args);
 }
 
 rt::Dynamic Actor::say(const std::string& behaviorName, const std::string& msg, const rt::Dynamic& args) {
-    if (!behaviors || !behaviors->behaviors) return rt::Dynamic();
-    return behaviors->call2(behaviorName, msg, args);
+    auto manager = behaviors;
+    if (!manager || !manager->behaviors) return rt::Dynamic();
+    return manager->call2(behaviorName, msg, args);
 }
 
 // --- actor values ---

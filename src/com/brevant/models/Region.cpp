@@ -136,8 +136,11 @@ void Region::setRegionSize(double width, double height) {
         fd.isSensor = true;
         fd.userData = rt::Dynamic(shared_from_this());
         fd.groupID = GameModel::INHERIT_ID;
-        while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
-        body->createFixture(fd);
+        // Destroying a fixture runs the world's functions, which may let go of the body or its world.
+        const auto held = body;
+        const auto world = heldWorldOf(held.get());
+        while (held->getFixtureList()) held->DestroyFixture(held->getFixtureList());
+        held->createFixture(fd);
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }

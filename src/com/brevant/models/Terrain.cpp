@@ -67,8 +67,11 @@ void Terrain::setRegionSize(double width, double height) {
     fd.userData = rt::Dynamic(shared_from_this());
     fd.isSensor = true;
     if (body && body->getFixtureList()) {
-        while (auto* f = body->getFixtureList()) body->DestroyFixture(f);
-        body->createFixture(fd);
+        // Destroying a fixture runs the world's functions, which may let go of the body or its world.
+        const auto held = body;
+        const auto world = heldWorldOf(held.get());
+        while (auto* f = held->getFixtureList()) held->DestroyFixture(f);
+        held->createFixture(fd);
         regionWidth = Engine::toPixelUnits(w);
         regionHeight = Engine::toPixelUnits(h);
     }

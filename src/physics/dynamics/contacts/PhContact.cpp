@@ -53,6 +53,15 @@ void PhContact::holdFixtures() {
 }
 
 void PhContact::update(PhContactListener* listener) {
+    const bool wasTouching = updateManifold();
+    const bool touching = isTouching();
+    if (!listener) return;
+    if (!wasTouching && touching) listener->beginContact(this);
+    if (wasTouching && !touching) listener->endContact(this);
+    if (!isSensor()) listener->preSolve(this, *m_oldManifold);
+}
+
+bool PhContact::updateManifold() {
     std::swap(m_manifold, m_oldManifold);
     m_flags |= e_enabledFlag;
     const bool wasTouching = isTouching();
@@ -94,10 +103,7 @@ void PhContact::update(PhContactListener* listener) {
         }
     }
     set(e_touchingFlag, touching);
-    if (!listener) return;
-    if (!wasTouching && touching) listener->beginContact(this);
-    if (wasTouching && !touching) listener->endContact(this);
-    if (!isSensor()) listener->preSolve(this, *m_oldManifold);
+    return wasTouching;
 }
 
 double PhContact::computeTOI(const common::math::PhSweep& sweepA, const common::math::PhSweep& sweepB) {

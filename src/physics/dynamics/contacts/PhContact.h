@@ -76,6 +76,8 @@ public:
         m_heldFixtureB = nullptr;
     }
     void update(PhContactListener* listener);
+    // The narrow phase of update, without the listener: answers whether it touched before.
+    bool updateManifold();
     virtual void evaluate() {}
     double computeTOI(const common::math::PhSweep& sweepA, const common::math::PhSweep& sweepB);
 

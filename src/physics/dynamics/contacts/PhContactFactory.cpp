@@ -46,18 +46,21 @@ void PhContactFactory::addType(std::function<rt::Ref<PhContact>(const rt::Dynami
 }
 
 namespace {
-// Whether a contact of this class can stand for a pair whose fixture A has typeA and B typeB: the
-// kinds read their fixtures' shapes as the types they were made for.
+// Whether a contact of this class can stand for a pair whose fixture A has typeA and B typeB: each
+// built-in kind reads its fixtures' shapes as the types it was made for, so it fits its own pair
+// alone. A caller's own class (one derived from none of them) reads the shapes itself, and may
+// stand for any pair, two edges included.
 bool kindFits(const PhContact& c, int32_t typeA, int32_t typeB) {
     constexpr int32_t circle = PhShape::e_circleShape;
     constexpr int32_t polygon = PhShape::e_polygonShape;
     constexpr int32_t edge = PhShape::e_edgeShape;
-    if (typeA == circle && typeB == circle) return dynamic_cast<const PhCircleContact*>(&c);
-    if (typeA == polygon && typeB == circle) return dynamic_cast<const PhPolyAndCircleContact*>(&c);
-    if (typeA == polygon && typeB == polygon) return dynamic_cast<const PhPolygonContact*>(&c);
-    if (typeA == edge && typeB == circle) return dynamic_cast<const PhEdgeAndCircleContact*>(&c);
-    if (typeA == polygon && typeB == edge) return dynamic_cast<const PhPolyAndEdgeContact*>(&c);
-    return false;
+    auto pair = [typeA, typeB](int32_t a, int32_t b) { return typeA == a && typeB == b; };
+    if (dynamic_cast<const PhCircleContact*>(&c)) return pair(circle, circle);
+    if (dynamic_cast<const PhPolyAndCircleContact*>(&c)) return pair(polygon, circle);
+    if (dynamic_cast<const PhPolygonContact*>(&c)) return pair(polygon, polygon);
+    if (dynamic_cast<const PhEdgeAndCircleContact*>(&c)) return pair(edge, circle);
+    if (dynamic_cast<const PhPolyAndEdgeContact*>(&c)) return pair(polygon, edge);
+    return true;
 }
 } // namespace
 
@@ -67,7 +70,7 @@ void PhContactFactory::refuseUnlessNew(const PhContact* c, int32_t typeA, int32_
     const char* routine = "PhContactFactory.create";
     if (!c) rt::memberError(routine, "the creation function answered no contact");
     if (!kindFits(*c, typeA, typeB)) {
-        rt::memberError(routine, "the creation function answered a contact of another kind than the pair's");
+        rt::memberError(routine, "the creation function answered a built-in contact of another pair's kind");
     }
     if (c->m_nodeA.other || c->m_nodeB.other) rt::memberError(routine, "the creation function answered a contact linked in a world");
     if (c->m_handedOut) {

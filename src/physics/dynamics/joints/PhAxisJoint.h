@@ -89,6 +89,7 @@ protected:
         // Each of these reads or wakes the bodies.
         needLinks(c.cls(), {"getJointTranslation", "getJointSpeed", "enableLimit", "setLimits", "enableMotor",
                             "setMotorSpeed", "setMaxMotorForce"});
+        c.runsLocked({"getJointTranslation", "getJointSpeed", "isLimitEnabled", "enableLimit", "getLowerLimit", "getUpperLimit", "setLimits", "isMotorEnabled", "enableMotor", "setMotorSpeed", "getMotorSpeed", "setMaxMotorForce", "getMotorForce"});
     }
 
     // Both definitions name these fields alike.

@@ -142,6 +142,8 @@ void PhDistanceJoint::describe(rt::ClassBuilder<PhDistanceJoint>& c) {
         .method("getDampingRatio", &PhDistanceJoint::getDampingRatio)
         .method("setDampingRatio", &PhDistanceJoint::setDampingRatio);
     needBodyLinks(c.cls());
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"getLength", "setLength", "getFrequency", "setFrequency", "getDampingRatio", "setDampingRatio"});
 }
 
 } // namespace physics::dynamics::joints

@@ -96,6 +96,8 @@ void PhFrictionJoint::describe(rt::ClassBuilder<PhFrictionJoint>& c) {
         .method("setMaxTorque", &PhFrictionJoint::setMaxTorque)
         .method("getMaxTorque", &PhFrictionJoint::getMaxTorque);
     needBodyLinks(c.cls());
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"setMaxForce", "getMaxForce", "setMaxTorque", "getMaxTorque"});
 }
 
 } // namespace physics::dynamics::joints

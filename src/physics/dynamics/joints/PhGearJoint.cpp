@@ -221,6 +221,8 @@ void PhGearJoint::describe(rt::ClassBuilder<PhGearJoint>& c) {
         .method("setRatio", &PhGearJoint::setRatio);
     needBodyLinks(c.cls());
     needLinks(c.cls(), {"getReactionTorque"});
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"getRatio", "setRatio"});
 }
 
 } // namespace physics::dynamics::joints

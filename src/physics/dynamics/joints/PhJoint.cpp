@@ -4,6 +4,7 @@
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhVec2Object.h"
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhLockedByName.h"
 #include "physics/dynamics/PhTimeStep.h"
 #include "physics/dynamics/joints/PhDistanceJoint.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
@@ -82,10 +83,13 @@ void PhJoint::needLinks(rt::Class& cls, std::initializer_list<const char*> membe
         const rt::MethodInfo* method = cls.findMethod(member);
         if (!method) continue;
         auto call = method->call;
-        cls.addMethod(rt::MethodInfo{member, [call, member](rt::Object& o, const rt::Args& a) {
+        // The wrapper runs inside a step where the member it wraps does.
+        cls.addMethod(rt::MethodInfo{member,
+                                     [call, member](rt::Object& o, const rt::Args& a) {
                                          const HeldBodies held = static_cast<PhJoint&>(o).requireLinks(member);
                                          return call(o, a);
-                                     }});
+                                     },
+                                     method->runsLocked});
     }
 }
 
@@ -126,6 +130,7 @@ rt::Dynamic edgeOf(PhJoint& j, PhJointEdge& e) { return PhJointEdge::byName(&e, 
 
 void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
     c.name("physics.dynamics.joints.PhJoint")
+        .owner([](PhJoint& j) { return byname::worldOfJoint(&j); })
         // The kind decides how the world reads the joint: it is the class's, not a script's.
         .property("m_type", [](PhJoint& j) { return rt::Dynamic(j.m_type); },
                   [](PhJoint& j, const rt::Dynamic&) {
@@ -202,7 +207,10 @@ void PhJoint::describe(rt::ClassBuilder<PhJoint>& c) {
                              if (joint) joint->holdBodies();
                              return rt::toDynamic(joint);
                          })
-        .rawStaticMethod("destroy", [](const rt::Args&) { return rt::Dynamic(); });
+        .rawStaticMethod("destroy", [](const rt::Args&) { return rt::Dynamic(); })
+        // Reads and user data run inside a step; the solver's own steps do not.
+        .runsLocked({"getType", "getAnchorA", "getAnchorB", "getReactionForce", "getReactionTorque", "getBodyA",
+                     "getBodyB", "getNext", "getUserData", "setUserData", "isActive", "m_userData"});
 }
 
 // A joint without bodies (one made bare by name) is never active.

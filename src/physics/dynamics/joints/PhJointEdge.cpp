@@ -1,6 +1,7 @@
 #include "physics/dynamics/joints/PhJointEdge.h"
 
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhLockedByName.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "runtime/ClassBuilder.h"
 
@@ -26,6 +27,7 @@ rt::Dynamic PhJointEdge::linked(const PhJointEdge* edge) {
 
 void PhJointEdge::describe(rt::ClassBuilder<PhJointEdge>& c) {
     c.name("physics.dynamics.joints.PhJointEdge")
+        .owner([](PhJointEdge& e) { return byname::worldOfJoint(e.joint); })
         .field("other", &PhJointEdge::other)
         .field("joint", &PhJointEdge::joint)
         .field("prev", &PhJointEdge::prev)

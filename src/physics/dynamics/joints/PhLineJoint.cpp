@@ -104,6 +104,8 @@ void PhLineJoint::describe(rt::ClassBuilder<PhLineJoint>& c) {
         .field("m_impulse", &PhLineJoint::m_impulse)
         .method("getMaxMotorForce", &PhLineJoint::getMaxMotorForce);
     needBodyLinks(c.cls());
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"getMaxMotorForce"});
 }
 
 } // namespace physics::dynamics::joints

@@ -101,6 +101,8 @@ void PhMouseJoint::describe(rt::ClassBuilder<PhMouseJoint>& c) {
         .method("setDampingRatio", &PhMouseJoint::setDampingRatio);
     // The anchor on A is the target itself; everything else follows body B.
     needLinks(c.cls(), {"getAnchorB", "initVelocityConstraints", "solveVelocityConstraints", "setTarget"});
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"getTarget", "setTarget", "getMaxForce", "setMaxForce", "getFrequency", "setFrequency", "getDampingRatio", "setDampingRatio"});
 }
 
 } // namespace physics::dynamics::joints

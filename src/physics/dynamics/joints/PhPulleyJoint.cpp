@@ -238,6 +238,8 @@ void PhPulleyJoint::describe(rt::ClassBuilder<PhPulleyJoint>& c) {
         .staticField("ph_minPulleyLength", &PhPulleyJoint::ph_minPulleyLength);
     needBodyLinks(c.cls());
     needLinks(c.cls(), {"getLength1", "getLength2"});
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"getGroundAnchorA", "getGroundAnchorB", "getLength1", "getLength2", "getRatio"});
 }
 
 } // namespace physics::dynamics::joints

@@ -281,6 +281,8 @@ void PhRevoluteJoint::describe(rt::ClassBuilder<PhRevoluteJoint>& c) {
         .staticField("tImpulse", &PhRevoluteJoint::tImpulse);
     needBodyLinks(c.cls());
     needLinks(c.cls(), {"getJointAngle", "getJointSpeed", "isMotorEnabled", "setMotorSpeed"});
+    // Its settings and reads run inside a step, as joint changes may.
+    c.runsLocked({"getJointAngle", "getJointSpeed", "isLimitEnabled", "enableLimit", "getLowerLimit", "getUpperLimit", "setLimits", "isMotorEnabled", "enableMotor", "setMotorSpeed", "getMotorSpeed", "setMaxMotorTorque", "getMotorTorque"});
 }
 
 } // namespace physics::dynamics::joints

@@ -12,6 +12,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/StringMap.h"
@@ -37,6 +38,25 @@ namespace {
 const float QUAD[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, -1, 1, 0, 1, 1, 1, 1, -1, 1, 0, 1};
 // A longer chain is taken for a loop.
 constexpr int MAX_CHAIN = 64;
+// A pass's colour texture or depth buffer, at the four bytes a pixel drivers
+// keep: a full screen of today's largest displays is a fraction of it.
+constexpr double MAX_TARGET_BYTES = 256.0 * 1024 * 1024;
+
+// Sizes come from scripts and settings: the driver must never see one it
+// cannot take (a software one crashes the process on it).
+void checkTargetSize(const char* member, const char* what, int width, int height, int driverMax) {
+    if (width < 0 || height < 0)
+        rt::memberError(member, std::string("a ") + what + " of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " has a negative side");
+    if (driverMax >= 0 && (width > driverMax || height > driverMax))
+        rt::memberError(member, std::string("a ") + what + " of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " is beyond the driver's largest side, " +
+                                    std::to_string(driverMax));
+    if (double(width) * double(height) * 4 > MAX_TARGET_BYTES)
+        rt::memberError(member, std::string("a ") + what + " of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " would take more than " +
+                                    std::to_string(int(MAX_TARGET_BYTES / (1024 * 1024))) + " MiB");
+}
 
 void stageSize(int& width, int& height) {
     if (auto stage = Engine::stage) {
@@ -76,7 +96,13 @@ PostProcess::PostProcess(const std::string& shader, bool literalText) : surface_
         surface_->makeCurrent();
         gl.GenFramebuffers(1, &framebuffer);
         surface_->track();
-        rebuild();
+        try {
+            rebuild();
+        } catch (...) {
+            // A size refused: no destructor runs for a pass never made.
+            releaseObjects();
+            throw;
+        }
         checkFramebuffer();
         gl.GenBuffers(1, &buffer);
         surface_->track();
@@ -104,6 +130,10 @@ PostProcess::~PostProcess() {
     }
     platform::tween::Tweener::stop(this);
     fullScreenShader.reset();
+    releaseObjects();
+}
+
+void PostProcess::releaseObjects() {
     if (!usable()) return;
     const auto& gl = surface_->functions();
     surface_->makeCurrent();
@@ -114,6 +144,7 @@ PostProcess::~PostProcess() {
     if (buffer) gl.DeleteBuffers(1, &buffer);
     for (GLuint* o : objects) {
         if (*o) surface_->untrack();
+        *o = 0;
     }
 }
 
@@ -171,6 +202,11 @@ void PostProcess::checkFramebuffer() {
 
 void PostProcess::rebuild() {
     if (!usable()) return;
+    int w = 0, h = 0;
+    targetSize(w, h);
+    // Refused before the old targets go, so a refusal changes nothing.
+    checkTargetSize("PostProcess.rebuild", "texture", w, h, surface_->maxTextureSize());
+    checkTargetSize("PostProcess.rebuild", "renderbuffer", w, h, surface_->maxRenderbufferSize());
     const auto& gl = surface_->functions();
     surface_->makeCurrent();
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -184,14 +220,13 @@ void PostProcess::rebuild() {
         renderbuffer = 0;
         surface_->untrack();
     }
-    int w = 0, h = 0;
-    targetSize(w, h);
     createTexture(w, h);
     createRenderbuffer(w, h);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void PostProcess::createTexture(int width, int height) {
+    checkTargetSize("PostProcess.createTexture", "texture", width, height, usable() ? surface_->maxTextureSize() : -1);
     if (!usable()) return;
     const auto& gl = surface_->functions();
     if (texture) {
@@ -213,6 +248,8 @@ void PostProcess::createTexture(int width, int height) {
 }
 
 void PostProcess::createRenderbuffer(int width, int height) {
+    checkTargetSize("PostProcess.createRenderbuffer", "renderbuffer", width, height,
+                    usable() ? surface_->maxRenderbufferSize() : -1);
     if (!usable()) return;
     const auto& gl = surface_->functions();
     if (renderbuffer) {

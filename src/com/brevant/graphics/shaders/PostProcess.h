@@ -116,6 +116,7 @@ private:
     };
 
     bool usable() const;
+    void releaseObjects();
     bool armFrameSteps();
     bool canStepInFrame(int width, int height) const;
     bool stepInFrame(platform::media::BitmapData& frame);

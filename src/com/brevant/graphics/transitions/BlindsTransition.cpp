@@ -5,13 +5,20 @@
 
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
+#include "runtime/ByNameError.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
 namespace com::brevant::graphics::transitions {
 
+void BlindsTransition::checkBlinds(const char* member, int count) {
+    if (count < 0 || count > MAX_BLINDS)
+        rt::memberError(member, std::to_string(count) + " blinds is not between 0 and " + std::to_string(MAX_BLINDS));
+}
+
 BlindsTransition::BlindsTransition(const rt::Dynamic& direction_, double duration_, int numBlinds_, int color_)
     : Transition(duration_), color(color_), numBlinds(numBlinds_) {
+    checkBlinds("BlindsTransition.new", numBlinds_);
     direction = direction_;
     const double slot = screenWidth() / numBlinds;
     if (direction == IN) {
@@ -71,7 +78,7 @@ void BlindsTransition::describe(rt::ClassBuilder<BlindsTransition>& c) {
             return std::make_shared<T>(arg(0), arg(1).toNumber(), blinds, arg(3).toInt());
         })
         .field("color", &T::color)
-        .field("numBlinds", &T::numBlinds)
+        .countField("numBlinds", &T::numBlinds, MAX_BLINDS)
         .field("blindWidth", &T::blindWidth)
         .field("beginBlindWidth", &T::beginBlindWidth)
         .field("endBlindWidth", &T::endBlindWidth)

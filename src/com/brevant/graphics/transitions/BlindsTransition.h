@@ -17,6 +17,12 @@ class BlindsTransition : public Transition {
 public:
     static void describe(rt::ClassBuilder<BlindsTransition>& c);
 
+    // Each blind is a rectangle drawn every frame; one narrower than a pixel of
+    // the widest screen shows nothing, so a count past that is refused.
+    static constexpr int MAX_BLINDS = 8192;
+    // Refuses a count outside 0..MAX_BLINDS, naming member.
+    static void checkBlinds(const char* member, int count);
+
     BlindsTransition(const rt::Dynamic& direction, double duration, int numBlinds, int color);
 
     void start() override;
