@@ -144,7 +144,8 @@ void PhBody::DestroyFixture(PhFixture* fixture) {
     fixture->destroy();
     fixture->m_body = nullptr;
     fixture->m_next = nullptr;
-    m_fixtureCount = rt::addInt(m_fixtureCount, -1);
+    // A listener that destroyed the body counted its fixtures out already.
+    if (m_world) m_fixtureCount = rt::addInt(m_fixtureCount, -1);
     w->retireFixture(fixture);
     resetMassData();
     scope.finish();

@@ -15,6 +15,8 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 void grow(geom::Rectangle& r, double x0, double y0, double x1, double y1) {
+    // A NaN coordinate (a script's) draws nothing; in the bounds it would hide the whole shape.
+    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
     if (r.width < 0) {
         r = {x0, y0, x1 - x0, y1 - y0};
         return;
@@ -64,7 +66,8 @@ TileValues readTile(const double* t, int flags) {
     TileValues v;
     v.x = t[0];
     v.y = t[1];
-    v.id = static_cast<int>(t[2]);
+    // An id past int's range or NaN (a script's number) names no tile.
+    v.id = t[2] > -1.0 && t[2] < 2147483648.0 ? static_cast<int>(t[2]) : -1;
     int k = 3;
     if (flags & Tilesheet::TILE_SCALE) v.scale = t[k++];
     if (flags & Tilesheet::TILE_ROTATION) v.rotation = t[k++];
@@ -204,7 +207,8 @@ private:
     void curveTo(double cx, double cy, double ax, double ay) {
         geom::Point d0 = dev(penX_, penY_), d1 = dev(cx, cy), d2 = dev(ax, ay);
         double length = std::hypot(d1.x - d0.x, d1.y - d0.y) + std::hypot(d2.x - d1.x, d2.y - d1.y);
-        int n = static_cast<int>(std::clamp(std::ceil(length / 4.0), 1.0, 256.0));
+        // A NaN point makes the length NaN, which a clamp lets through to the cast.
+        int n = std::isnan(length) ? 1 : static_cast<int>(std::clamp(std::ceil(length / 4.0), 1.0, 256.0));
         double x0 = penX_, y0 = penY_;
         for (int i = 1; i <= n; ++i) {
             double t = static_cast<double>(i) / n, u = 1 - t;
@@ -380,8 +384,6 @@ void Graphics::push(Op op, std::initializer_list<double> values) {
 }
 
 void Graphics::include(double x0, double y0, double x1, double y1, bool stroked) {
-    // A NaN coordinate draws nothing; in the bounds it would hide the whole shape.
-    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
     double l = std::min(x0, x1), r = std::max(x0, x1), t = std::min(y0, y1), b = std::max(y0, y1);
     grow(fillBounds_, l, t, r, b);
     double h = stroked && lineHalf_ >= 0 ? lineHalf_ : 0;

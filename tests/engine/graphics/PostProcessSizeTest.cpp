@@ -84,11 +84,14 @@ TEST_F(PostProcessSizeTest, TargetSizesTheDriverCannotTakeAreRefusedByNameAndCha
         EXPECT_EQ(surface->liveObjects(), live) << what;
         EXPECT_TRUE(paintsWhite()) << "after " << what;
     }
-    // The stage's own size and an empty target are taken.
+    // The stage's own size and an empty target are taken (the empty one traces
+    // an incomplete framebuffer while it stands).
+    testing::internal::CaptureStdout();
     for (const char* member : {"createTexture", "createRenderbuffer"}) {
         EXPECT_NO_THROW(rt::callMethod(pass, member, {0, 0})) << member;
         EXPECT_NO_THROW(rt::callMethod(pass, member, {W, H})) << member;
     }
+    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(paintsWhite());
 }
 

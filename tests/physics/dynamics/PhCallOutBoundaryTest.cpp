@@ -25,6 +25,7 @@
 #include "physics/dynamics/contacts/PhCircleContact.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/contacts/PhPolygonContact.h"
+#include "physics/dynamics/controllers/PhController.h"
 #include "physics/dynamics/joints/PhDistanceJointDef.h"
 #include "physics/dynamics/joints/PhJoint.h"
 #include "runtime/TextError.h"
@@ -185,8 +186,12 @@ TEST_F(CallOutTest, JointsMadeAndDestroyedInsideTheStepAreSolvedOrLeftAlone) {
     balls[0]->setBullet(true);
     balls[0]->setLinearVelocity(PhVec2(0, -200));
     // Every report of a contact makes a joint between two of the balls and destroys the oldest
-    // beyond four: islands of this step see more joints than there were when it began.
+    // beyond four, and adds or removes a controller of two balls: islands of this step see more
+    // joints than there were when it began.
     auto listener = std::make_shared<Listener>();
+    auto controller = std::make_shared<controllers::PhController>();
+    controller->addBody(balls[1]);
+    controller->addBody(balls[2]);
     std::vector<joints::PhJoint*> live;
     int turn = 0;
     auto churn = [&](contacts::PhContact*) {
@@ -198,6 +203,11 @@ TEST_F(CallOutTest, JointsMadeAndDestroyedInsideTheStepAreSolvedOrLeftAlone) {
             world->destroyJoint(live.front());
             live.erase(live.begin());
         }
+        if (turn % 3 == 0) {
+            world->addController(controller);
+        } else if (turn % 3 == 1) {
+            world->removeController(controller.get());
+        }
     };
     listener->onBegin = churn;
     listener->onPostSolve = churn;
@@ -208,6 +218,50 @@ TEST_F(CallOutTest, JointsMadeAndDestroyedInsideTheStepAreSolvedOrLeftAlone) {
     EXPECT_EQ(world->getJointCount(), static_cast<int32_t>(live.size()));
     for (PhBody* b : balls) EXPECT_TRUE(std::isfinite(b->getPosition().x));
     EXPECT_TRUE(whole());
+}
+
+// A listener that deactivates a body inside the step ends contacts the step is walking (the
+// collide pass, an island's reports, the continuous pass): the step goes on over the others.
+TEST_F(CallOutTest, ABodyDeactivatedByTheStepsListenerEndsOnlyItsContacts) {
+    for (bool continuous : {false, true}) {
+        for (bool inPostSolve : {false, true}) {
+            SCOPED_TRACE(std::string(continuous ? "continuous, " : "discrete, ") + (inPostSolve ? "postSolve" : "beginContact"));
+            PhWorld::setContinuousPhysics(continuous);
+            world = std::make_shared<PhWorld>(PhVec2(0, -10), true);
+            PhBody* ground = body(PhBody::ph_staticBody, PhVec2(0, 0));
+            box(ground, 20, 0.5);
+            std::vector<PhBody*> boxes;
+            for (int i = 0; i < 5; ++i) {
+                PhBody* b = body(PhBody::ph_dynamicBody, PhVec2(-4.0 + 2 * i, 0.99));
+                box(b, 0.5, 0.5);
+                box(b, 0.3, 0.5);
+                b->setAlwaysActive(true); // a deactivated one stays so
+                boxes.push_back(b);
+            }
+            auto listener = std::make_shared<Listener>();
+            int deactivated = 0;
+            auto deactivate = [&](contacts::PhContact* c) {
+                PhBody* b = c->getFixtureA()->getBody();
+                if (b == ground) b = c->getFixtureB()->getBody();
+                if (deactivated < 3 && b->isActive()) {
+                    ++deactivated;
+                    b->setActive(false);
+                }
+            };
+            (inPostSolve ? listener->onPostSolve : listener->onBegin) = deactivate;
+            world->m_contactManager.setContactListener(listener.get(), listener);
+            for (int i = 0; i < 4; ++i) {
+                step();
+                EXPECT_TRUE(whole());
+                // The walk went on past the ended contacts: every other one was updated.
+                for (contacts::PhContact* c = world->m_contactList; c; c = c->m_next) EXPECT_TRUE(c->isTouching());
+            }
+            PhWorld::setContinuousPhysics(false);
+            EXPECT_EQ(deactivated, 3);
+            EXPECT_EQ(world->getContactCount(), 4);
+            world.reset();
+        }
+    }
 }
 
 // Each operation that ends contacts, with the polygon pair's destruction function raising: it

@@ -237,6 +237,64 @@ TEST(Renderer, CurvesOfANaNSizeDrawNothing) {
     EXPECT_EQ(scene.frame.getPixel32(15, 15), 0xFFFFFFFFu);
 }
 
+// What a script may put in a tile list, a bitmap's transform or a path: each
+// number renders clipped or not at all, never as an undefined conversion or a
+// loop the number sizes (a sanitizer build sees the conversions).
+TEST(Renderer, HugeNumbersInTilesBitmapsAndPathsRenderClipped) {
+    const double numbers[] = {1e9, 2147483647.0, -2147483648.0, 1e300, std::nan(""), -1, INFINITY, -INFINITY};
+    auto img = solid(8, 8, 0xFFFF0000u);
+    auto sheet = std::make_shared<Tilesheet>(img);
+    sheet->addTileRect({0, 0, 8, 8});
+    const int allFlags = Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA;
+    for (double n : numbers) {
+        SCOPED_TRACE(n);
+        for (int flags : {0, allFlags})
+            for (int k = 0; k < 8; ++k) {
+                std::vector<double> tile(8, 1.0);
+                tile[2] = 0;
+                tile[k] = n;
+                Scene scene(0x000000, 16, 16);
+                auto s = std::make_shared<Sprite>();
+                s->graphics()->drawTiles(sheet, tile, k % 2 == 1, flags);
+                scene.stage->addChild(s);
+                scene.stage->render(scene.frame);
+            }
+        for (int k = 0; k < 6; ++k) {
+            Scene scene(0x000000, 16, 16);
+            auto b = std::make_shared<Bitmap>(img);
+            double* field[] = {&b->x, &b->y, &b->scaleX, &b->scaleY, &b->rotation, &b->alpha};
+            *field[k] = n;
+            b->smoothing = true;
+            scene.stage->addChild(b);
+            scene.stage->render(scene.frame);
+        }
+        for (int k = 0; k < 8; ++k) {
+            Scene scene(0x000000, 16, 16);
+            auto s = std::make_shared<Shape>();
+            double a[6] = {1, 1, 4, 4, 2, 2};
+            if (k < 6) a[k] = n;
+            auto g = s->graphics();
+            g->lineStyle(k == 6 ? n : 2, 0x00FF00);
+            if (k == 7) g->beginBitmapFill(img, nullptr, true, true);
+            else g->beginFill(0xFF);
+            g->drawRoundRect(a[0], a[1], a[2], a[3], a[4], a[5]);
+            g->drawCircle(a[0], a[1], a[2]);
+            g->moveTo(a[0], a[1]);
+            g->lineTo(a[2], a[3]);
+            g->curveTo(a[0], a[1], a[4], a[5]);
+            g->endFill();
+            scene.stage->addChild(s);
+            scene.stage->render(scene.frame);
+        }
+    }
+    // A tile at NaN draws nothing and leaves the sprite's other tiles showing.
+    Scene scene(0x000000, 16, 16);
+    auto s = std::make_shared<Sprite>();
+    s->graphics()->drawTiles(sheet, {std::nan(""), 0, 0, 4, 4, 0, 0, 0, std::nan("")}, false, 0);
+    scene.stage->addChild(s);
+    EXPECT_EQ(scene.at(6, 6), 0xFFFF0000u);
+}
+
 TEST(Renderer, LineStyleStrokesOutlineOnly) {
     Scene scene(0xFFFFFF, 100, 100);
     auto s = std::make_shared<Shape>();
