@@ -1,0 +1,500 @@
+// The re-entry sweep: every place where the system calls what a script gave
+// it (Sites: the physics world's callbacks, creation and destruction
+// functions; the engine's listeners, behaviour events, timers, input, stores,
+// sound) crossed with what a script may do inside that call (the
+// disruptions: destroy the parties, let go of the world or the engine, step
+// or run the frame again, make and replace things, write the fields the
+// caller follows, switch or reset, raise the runtime's error). Each case runs
+// in a child forked from the built state: the site is armed with a hook, the
+// system made to call it, the hook disrupts once, the system goes on a few
+// steps or frames, then everything is destroyed and let go.
+//
+// The runtime's own error (rt::TextError) is an expected outcome anywhere. A
+// finding is a child that crashes, is stopped by a sanitizer, leaks, runs past
+// its time (it prints its stack), lets another exception escape, lets the
+// runtime's error get past the engine's frame (the game would end there), or
+// finds a field that took a write by name and reads otherwise.
+//
+//   sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S]
+//                 [--all] [--only TEXT] [--case ID]... [--list]
+//
+// --per-site gives each site D of its disruptions (default: all), the next
+// ones in turn from site to site; --every-teardown runs each case with each
+// order of the teardown (else the orders in turn); --shard runs the cases whose number modulo
+// N is K; --only those whose title holds TEXT; --case the cases named, with
+// their child's output; --list prints every case; --all runs the known open ones.
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../world/PopulatedWorld.h"
+#include "../../TestTempDir.h"
+#include "EngineStage.h"
+#include "Sites.h"
+#include "com/brevant/EngineClasses.h"
+#include "physics/PhysicsClasses.h"
+#include "platform/system/SharedObject.h"
+#include "runtime/Class.h"
+#include "runtime/Reflect.h"
+#include "runtime/TextError.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WG_SWEEP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WG_SWEEP_ASAN 1
+#endif
+#ifdef WG_SWEEP_ASAN
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace sweep_reentry {
+namespace {
+
+// Faults found and not yet mended: the case is skipped (run with --all).
+// Site and disruption by name ("*": any), and the area that mends it.
+struct Known {
+    const char* site;
+    const char* disruption;
+    const char* note;
+};
+const Known knownOpen[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+bool isKnown(const std::string& site, const std::string& disruption) {
+    for (const Known& k : knownOpen) {
+        if (!k.site) continue;
+        if ((std::string(k.site) == "*" || site == k.site) &&
+            (std::string(k.disruption) == "*" || disruption == k.disruption))
+            return true;
+    }
+    return false;
+}
+
+struct Case {
+    bool physics;
+    std::size_t site;
+    std::size_t disruption;
+    int teardown;
+
+    const Site& theSite() const { return (physics ? physicsSites() : engineSites())[site]; }
+    const Disruption& theDisruption() const {
+        return (physics ? physicsDisruptions() : engineDisruptions())[disruption];
+    }
+    std::string title() const {
+        return std::string(physics ? "physics: " : "engine: ") + theSite().name + " / " + theDisruption().name +
+               " (teardown " + std::to_string(teardown) + ")";
+    }
+};
+
+// The k-th of n disruptions is taken for the i-th site when it is one of the
+// site's `per` in turn: together the sites still meet every disruption.
+bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
+    return (k + n - (i * per) % n) % n < per;
+}
+
+// everyTeardown: each case once in each order of the teardown, else the orders in turn.
+std::vector<Case> cases(std::size_t per, bool everyTeardown) {
+    std::vector<Case> out;
+    std::size_t index = 0;
+    for (bool physics : {true, false}) {
+        const std::size_t sites = physics ? physicsSites().size() : engineSites().size();
+        const std::size_t n = physics ? physicsDisruptions().size() : engineDisruptions().size();
+        const std::size_t p = per == 0 || per > n ? n : per;
+        for (std::size_t s = 0; s < sites; ++s, ++index)
+            for (std::size_t d = 0; d < n; ++d)
+                if (taken(d, n, index, p)) {
+                    if (!everyTeardown) {
+                        out.push_back({physics, s, d, static_cast<int>(out.size() % 3)});
+                        continue;
+                    }
+                    for (int t = 0; t < 3; ++t) out.push_back({physics, s, d, t});
+                }
+    }
+    return out;
+}
+
+const char* const physicsParts[] = {"world",       "ball",        "dynamic",        "static",        "kinematic",
+                                    "fixture",     "broadPhase",  "contactManager", "contactFactory", "tree"};
+
+// The hook a site is given: it notes its parties, disrupts on its first call
+// (not inside its own disruption), then answers as the site needs.
+rt::Function hookFor(Ctx& c, const Site& s, const Disruption& d) {
+    return rt::Function([&c, &s, &d](const rt::Args& a) {
+        ++c.calls;
+        s.parties(c, a);
+        if (c.reaching && !c.fired && c.depth == 0) {
+            c.fired = true;
+            c.say(std::string("  inside the call (") + std::to_string(a.size()) + " arguments): " + d.name);
+            struct Depth {
+                int& d;
+                ~Depth() { --d; }
+            } depth{++c.depth};
+            const bool raising = std::string(d.name) == "raises the runtime's error";
+            if (raising) {
+                d.run(c, s, a);
+            } else {
+                try {
+                    d.run(c, s, a);
+                } catch (const rt::TextError& e) {
+                    c.say(std::string("  -> TextError inside the call: ") + e.what());
+                }
+            }
+        }
+        return s.answer(c, a);
+    });
+}
+
+template <class F>
+void step(Ctx& c, const char* what, F&& f) {
+    c.say(what);
+    try {
+        f();
+    } catch (const rt::TextError& e) {
+        c.say(std::string("  -> TextError: ") + e.what());
+    }
+}
+
+void runPhysics(Ctx& c, sweep_world::PopulatedWorld& w, const Case& k) {
+    const Site& s = k.theSite();
+    c.say("// the populated world of tests/sweep/world/PopulatedWorld.cpp; the script holds only the world");
+    for (const char* p : physicsParts) c.parts[p] = w.part(p);
+    c.heldWorld = w.world();
+    w.dropParts();
+    step(c, "arm the site", [&] { s.arm(c); });
+    c.reaching = true;
+    step(c, "reach the site", [&] { s.reach(c); });
+    c.reaching = false;
+    c.say("  the hook was called " + std::to_string(c.calls) + " times");
+    c.heldWorld = nullptr;
+    c.say("// the world goes on: step, destroy every body, step; then it is let go");
+    w.destroyEveryBody(k.teardown);
+    w.dropWorld();
+}
+
+struct Teardown {
+    const char* what;
+};
+const Teardown engineTeardowns[] = {
+    {"every actor killed, frames, a switch to the loading scene, frames"},
+    {"a switch to the loading scene at once, frames"},
+    {"Engine.cleanup by name, frames"},
+};
+
+void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const Case& k) {
+    const Site& s = k.theSite();
+    c.say("// the engine's demo run headless, in its yard; the script holds its actors and a scene script");
+    const char* names[] = {"ball", "ball2", "crate", "crate2"};
+    for (int i = 0; i < 4; ++i) c.parts[names[i]] = stage.actors()[static_cast<std::size_t>(i)];
+    c.parts["hearing"] = stage.hearing();
+    c.parts["playerHearing"] = stage.playerHearing();
+    // The populated world, for the sites where the engine steps it.
+    c.parts["world"] = w.world();
+    c.parts["ballBody"] = w.part("ball");
+    c.parts["script"] = stage.script();
+    // The scene script is held as a behaviour holds itself; the actors by the scene.
+    rt::Ref<rt::Object> script = stage.script();
+    step(c, "arm the site", [&] { s.arm(c); });
+    c.reaching = true;
+    step(c, "reach the site", [&] { s.reach(c); });
+    c.reaching = false;
+    c.say("  the hook was called " + std::to_string(c.calls) + " times");
+    // The engine goes on, then ends in one of three ways, in turn from case to case.
+    const Teardown t = engineTeardowns[k.teardown];
+    c.say(std::string("// the engine goes on: frames, ") + t.what + "; then it is let go");
+    step(c, "frames", [&] { EngineStage::frames(3); });
+    if (k.teardown == 0) {
+        for (const char* p : names) step(c, "kill", [&] {
+            if (auto a = c.part(p)) rt::callMethod(a, "die", {});
+        });
+        step(c, "frames", [&] { EngineStage::frames(2); });
+    }
+    if (k.teardown < 2) {
+        step(c, "switch to the loading scene", [&] {
+            rt::callStatic(*rt::findClass(scriptClass()), "switchScene", {4, rt::Dynamic(), rt::Dynamic()});
+            EngineStage::frames(3);
+        });
+    } else {
+        step(c, "Engine.cleanup", [&] {
+            if (auto e = EngineStage::engine()) rt::callMethod(e, "cleanup", {});
+            EngineStage::frames(2);
+        });
+    }
+    script = nullptr;
+    c.keep = nullptr;
+    stage.release();
+}
+
+// Exit statuses of a child besides its sanitizers' own.
+constexpr int escapedException = 3;
+
+// A child past its time says where it was, then ends as the alarm ends it.
+void outOfTime(int) {
+    const char line[] = "no end in time; the child was at:\n";
+    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)ignored;
+#ifdef WG_SWEEP_ASAN
+    __sanitizer_print_stack_trace();
+#else
+    void* frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
+#endif
+    signal(SIGALRM, SIG_DFL);
+    raise(SIGALRM);
+}
+
+#ifndef WG_SWEEP_ASAN
+// A child that crashes on the normal allocator says where, as the sanitizers do.
+void crashed(int sig) {
+    const char line[] = "the child crashed at:\n";
+    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)ignored;
+    void* frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+#endif
+
+[[noreturn]] void child(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout,
+                        bool printing) {
+    signal(SIGALRM, outOfTime);
+#ifndef WG_SWEEP_ASAN
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
+#endif
+    alarm(static_cast<unsigned>(timeout));
+    // Lives to the child's end (it never returns): the system may call the hook while it is let go.
+    Ctx c;
+    c.world = &w;
+    c.stage = &stage;
+    c.say = [printing](const std::string& line) {
+        if (printing) std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    c.hook = hookFor(c, k.theSite(), k.theDisruption());
+    c.say(k.title());
+    try {
+        if (k.physics) {
+            runPhysics(c, w, k);
+        } else {
+            runEngine(c, stage, w, k);
+        }
+        c.hook = rt::Function();
+        c.parts.clear();
+        w.release();
+        stage.release();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "an exception escaped: %s\n", e.what());
+        std::fflush(stderr);
+        std::_Exit(escapedException);
+    } catch (...) {
+        std::fprintf(stderr, "an exception escaped\n");
+        std::fflush(stderr);
+        std::_Exit(escapedException);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef WG_SWEEP_ASAN
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(0);
+}
+
+struct Outcome {
+    bool clean;
+    std::string what;
+    std::string output;
+};
+
+Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout, bool printing) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
+        std::exit(2);
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[1]);
+        child(w, stage, k, timeout, printing);
+    }
+    close(fds[1]);
+    std::string output;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0) {
+            output.append(buf, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool reported = output.find("Sanitizer") != std::string::npos ||
+                          output.find("runtime error:") != std::string::npos;
+    const bool escaped = output.find(frameEscape()) != std::string::npos;
+    const bool dropped = output.find(fieldDropsWrite()) != std::string::npos;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported && !escaped && !dropped) return {true, "", output};
+    std::string what;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        what = "no end within " + std::to_string(timeout) + " s";
+    } else if (output.find("LeakSanitizer") != std::string::npos) {
+        what = "a leak at the child's exit";
+    } else if (reported) {
+        what = "a sanitizer report";
+    } else if (WIFSIGNALED(status)) {
+        what = std::string("signal ") + strsignal(WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
+        what = "an exception other than the runtime's escaped";
+    } else if (dropped) {
+        what = "a field set by name took a write it does not hold";
+    } else if (escaped) {
+        what = "the runtime's error got past the engine's frame (the game would end)";
+    } else {
+        what = "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    return {false, what, output};
+}
+
+// The first lines of a report, from its first error line on.
+std::string head(const std::string& s, int lines) {
+    std::size_t from = s.find("ERROR:");
+    if (from == std::string::npos) from = s.find("runtime error:");
+    if (from == std::string::npos) from = s.find("no end in time");
+    if (from == std::string::npos) from = s.find("the child crashed at");
+    if (from == std::string::npos) from = s.find(frameEscape());
+    if (from == std::string::npos) from = s.find(fieldDropsWrite());
+    if (from == std::string::npos) from = 0;
+    from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
+    std::size_t at = from;
+    for (int n = 0; n < lines && at != std::string::npos; ++n) {
+        at = s.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? s.substr(from) : s.substr(from, at - from) + "  ...\n";
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S] [--all] [--only TEXT] [--case ID]... "
+                 "[--list]\n");
+    return 2;
+}
+
+} // namespace
+} // namespace sweep_reentry
+
+int main(int argc, char** argv) {
+    using namespace sweep_reentry;
+    long shard = 0, shards = 1, per = 0;
+    int timeout = 30;
+    std::string only;
+    bool all = false, list = false, everyTeardown = false;
+    std::vector<long> picked;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--shard" && i + 2 < argc) {
+            shard = std::strtol(argv[++i], nullptr, 10);
+            shards = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--timeout" && i + 1 < argc) {
+            timeout = std::atoi(argv[++i]);
+        } else if (a == "--case" && i + 1 < argc) {
+            picked.push_back(std::strtol(argv[++i], nullptr, 10));
+        } else if (a == "--per-site" && i + 1 < argc) {
+            per = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else if (a == "--every-teardown") {
+            everyTeardown = true;
+        } else if (a == "--all") {
+            all = true;
+        } else if (a == "--list") {
+            list = true;
+        } else {
+            return usage();
+        }
+    }
+    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || per < 0) return usage();
+    const std::vector<Case> every = cases(static_cast<std::size_t>(per), everyTeardown);
+    if (list) {
+        for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
+        return 0;
+    }
+    std::vector<std::size_t> run;
+    if (!picked.empty()) {
+        for (long id : picked)
+            if (id >= 0 && static_cast<std::size_t>(id) < every.size()) run.push_back(static_cast<std::size_t>(id));
+    } else {
+        for (std::size_t i = static_cast<std::size_t>(shard); i < every.size(); i += static_cast<std::size_t>(shards))
+            run.push_back(i);
+    }
+
+    // Stores the cases write go to a folder of this run's own, removed at its end.
+    TestTempDir storage("wg-sweep-reentry");
+    com::brevant::registerEngineClasses();
+    physics::registerPhysicsClasses();
+    auto started = std::chrono::steady_clock::now();
+    int findings = 0, ran = 0, skipped = 0;
+    {
+        // The program's start-up traces would bury the findings.
+        int out = dup(STDOUT_FILENO);
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        EngineStage stage;
+        std::fflush(stdout);
+        if (out >= 0) dup2(out, STDOUT_FILENO);
+        if (devNull >= 0) close(devNull);
+        if (out >= 0) close(out);
+        platform::system::SharedObject::setStorageDirectory(storage.str());
+        sweep_world::PopulatedWorld world;
+        for (std::size_t id : run) {
+            const Case& k = every[id];
+            if (!only.empty() && k.title().find(only) == std::string::npos) continue;
+            if (!all && picked.empty() && isKnown(k.theSite().name, k.theDisruption().name)) {
+                ++skipped;
+                continue;
+            }
+            ++ran;
+            Outcome o = runInChild(world, stage, k, timeout, !picked.empty());
+            if (!picked.empty()) std::printf("case %zu: %s\n%s", id, k.title().c_str(), o.output.c_str());
+            if (o.clean) continue;
+            ++findings;
+            std::printf("FINDING case %zu: %s: %s\n%s\n", id, k.title().c_str(), o.what.c_str(),
+                        picked.empty() ? head(o.output, 24).c_str() : "");
+            std::fflush(stdout);
+        }
+        world.release();
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("sweep_reentry shard %ld/%ld: %d cases run, %d known open skipped, %d findings, %.1f s\n", shard,
+                shards, ran, skipped, findings, seconds);
+    return findings ? 1 : 0;
+}
