@@ -40,6 +40,7 @@ using physics::dynamics::PhBodyDef;
 using physics::dynamics::PhFixture;
 using physics::dynamics::PhFixtureDef;
 using physics::dynamics::PhWorld;
+using physics::dynamics::contacts::PhContact;
 
 namespace {
 
@@ -223,12 +224,33 @@ bool Actor::addAreaFixtures(const rt::Dynamic& shapes, bool sensor, int group, d
 
 // --- recycling ---
 
+namespace {
+
+// The contacts of a body, held: a listener told of one may end others or let go of the body.
+std::vector<rt::Ref<PhContact>> contactsOf(const PhBody& b) {
+    std::vector<rt::Ref<PhContact>> out;
+    for (auto* edge = b.getContactList(); edge; edge = edge->next)
+        if (edge->contact) out.push_back(std::static_pointer_cast<PhContact>(edge->contact->shared_from_this()));
+    return out;
+}
+
+bool stillOn(const PhBody& b, const PhContact* contact) {
+    for (auto* edge = b.getContactList(); edge; edge = edge->next)
+        if (edge->contact == contact) return true;
+    return false;
+}
+
+}  // namespace
+
 void Actor::endBodyContacts() {
-    if (physicsMode != 0 || !body || !body->getWorld()) return;
-    auto* listener = body->getWorld()->m_contactManager.m_contactListener;
-    if (!listener) return;
-    for (auto* edge = body->getContactList(); edge; edge = edge->next)
-        if (edge->contact) listener->endContact(edge->contact);
+    const auto held = body;
+    const auto world = heldWorldOf(held.get());
+    if (physicsMode != 0 || !world) return;
+    for (const auto& contact : contactsOf(*held)) {
+        // Read each time: the listener told may replace the world's listener.
+        auto* listener = world->m_contactManager.m_contactListener;
+        if (listener && stillOn(*held, contact.get())) listener->endContact(contact.get());
+    }
 }
 
 // Both run the world's functions (contacts end or begin): the body and its world are held.
@@ -317,12 +339,14 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
     const rt::Ref<PhWorld> world = heldWorldOf(held.get());
     // Regions touching the old fixtures are asked again once the new ones are in place.
     std::vector<std::shared_ptr<Actor>> regions;
-    auto* listener = world ? world->m_contactManager.m_contactListener : nullptr;
     for (auto* edge = held->getContactList(); edge; edge = edge->next) {
         if (!edge->contact) continue;
         auto other = edge->other ? edge->other->getUserData().objectAs<Actor>() : nullptr;
         if (other && other->isRegion && edge->contact->isTouching()) regions.push_back(other);
-        if (listener) listener->endContact(edge->contact);
+    }
+    for (const auto& contact : contactsOf(*held)) {
+        auto* listener = world ? world->m_contactManager.m_contactListener : nullptr;
+        if (listener && stillOn(*held, contact.get())) listener->endContact(contact.get());
     }
     if (collisions) collisions->clear();
     collisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
