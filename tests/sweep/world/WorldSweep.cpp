@@ -77,10 +77,6 @@ struct Known {
     const char* finding;
 };
 const Known knownOpen[] = {
-    // destroyBody's destroy function links a joint to the body being destroyed; the next step's
-    // island walk reads the freed body (PhWorld::createJoint takes a dying body).
-    {"", "a contact's destroy function makes a joint on a touching body", "",
-     "a joint made on a dying body (PhWorld.createJoint, PhWorldStep.cpp buildIsland)"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
