@@ -18,7 +18,10 @@ Dynamic Function::call(const std::vector<Dynamic>& args) const {
     // A missing function is the same failure a null reference would be.
     if (!body_) throw TextError("Null Function Pointer");
     CallDepth depth([] { return std::string("a function value"); });
-    return (*body_)(args);
+    // The body may overwrite the handle it was called through (a listener
+    // that clears itself); the local copy keeps its closure alive until it returns.
+    const std::shared_ptr<const Callable> body = body_;
+    return (*body)(args);
 }
 
 } // namespace rt

@@ -138,6 +138,18 @@ TEST(FunctionTest, IdentityIsTheHandle) {
     EXPECT_TRUE(listeners->get(0) == rt::Dynamic(g));
 }
 
+TEST(FunctionTest, BodyThatClearsItsOwnHandleKeepsItsClosureForTheCall) {
+    // The captured text lives in the closure; the call reads it after the
+    // handle it ran through has been overwritten.
+    rt::Function f;
+    f = rt::Function([&f, s = std::string(100, 'x')](const rt::Args&) {
+        f = rt::Function();
+        return rt::Dynamic(s);
+    });
+    EXPECT_EQ(f({}), rt::Dynamic(std::string(100, 'x')));
+    EXPECT_TRUE(f.isNull());
+}
+
 TEST(FunctionTest, CallingNullThrowsTextError) {
     rt::Function none;
     EXPECT_THROW(none({}), rt::TextError);

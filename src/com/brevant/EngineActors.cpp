@@ -235,16 +235,21 @@ void Engine::recycleActor(const ActorPtr& actor) {
     actor->switchToDefaultAnimation();
     actor->disableActorDrawing();
     actor->removeAttachedImages();
-    actor->endBodyContacts();
+    // Ending contacts and parking run the world's functions: a script's error there is raised
+    // once the actor is parked.
+    std::exception_ptr failed;
+    try {
+        actor->endBodyContacts();
+    } catch (const rt::TextError&) {
+        failed = std::current_exception();
+    }
     actor->removeAllListeners();
     actor->resetListeners();
     removeActorFromLayer(actor, actor->layerID);
-    // Parking runs the world's functions: a script's error there is raised once the actor is parked.
-    std::exception_ptr failed;
     try {
         actor->parkBody();
     } catch (const rt::TextError&) {
-        failed = std::current_exception();
+        if (!failed) failed = std::current_exception();
     }
     actor->xSpeed = actor->ySpeed = actor->rSpeed = 0;
     actor->continuousCollision = false;

@@ -1,3 +1,4 @@
+#include <exception>
 #include <vector>
 
 #include "com/brevant/EngineDetail.h"
@@ -11,6 +12,7 @@
 #include "com/brevant/models/scene/TileLayer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
+#include "runtime/TextError.h"
 
 namespace com::brevant {
 
@@ -149,9 +151,20 @@ void Engine::clearShaders() {
 }
 
 void Engine::resetShaders() {
-    if (!shaders) return;
-    for (const rt::Dynamic& pass : shaders->items())
-        if (auto shader = pass.objectAs<graphics::shaders::PostProcess>()) shader->rebuild();
+    const auto passes = shaders;
+    if (!passes) return;
+    // A pass may refuse its new size; the others are rebuilt all the same, then the first refusal is raised.
+    std::exception_ptr refused;
+    for (const rt::Dynamic& pass : std::vector<rt::Dynamic>(passes->items())) {
+        auto shader = pass.objectAs<graphics::shaders::PostProcess>();
+        if (!shader) continue;
+        try {
+            shader->rebuild();
+        } catch (const rt::TextError&) {
+            if (!refused) refused = std::current_exception();
+        }
+    }
+    if (refused) std::rethrow_exception(refused);
 }
 
 void Engine::toggleShadersForHUD() {

@@ -12,10 +12,12 @@
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
+#include "physics/dynamics/PhContactListener.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
 #include "platform/media/BitmapData.h"
+#include "runtime/TextError.h"
 
 using com::brevant::models::Region;
 using com::brevant::models::actor::ActorType;
@@ -191,6 +193,60 @@ TEST_F(ActorBodyTest, RebuildingAFixtureInsideARegionReportsTheActorAgain) {
     EXPECT_EQ(a->contactCount, 0);
     run(2);
     EXPECT_TRUE(r->containsActor(a));
+}
+
+// A contact listener that raises while the fixtures are rebuilt: the switch ends whole (the new
+// fixture in place, the region told again), then the error comes out.
+TEST_F(ActorBodyTest, AListenerErrorInARebuildComesOutOnceTheSwitchIsWhole) {
+    struct Refuser : rt::Object, physics::dynamics::PhContactListener {
+        int ends = 0;
+        void endContact(physics::dynamics::contacts::PhContact*) override {
+            ++ends;
+            throw rt::TextError("the listener refuses");
+        }
+    };
+    auto r = region(11.6, 6.6, PhPolygonShape::asBox(3, 3));
+    auto a = crate(100, 50);
+    a->setIgnoreGravity(true);
+    run(2);
+    r->innerUpdate(10, true);
+    ASSERT_TRUE(r->containsActor(a));
+    auto& manager = world->m_contactManager;
+    auto* engineListener = manager.m_contactListener;
+    const auto engineHolder = manager.m_heldListener;
+    auto refuser = std::make_shared<Refuser>();
+    manager.setContactListener(refuser.get(), refuser);
+    EXPECT_THROW(a->switchAnimation("low"), rt::TextError);
+    manager.setContactListener(engineListener, engineHolder);
+    EXPECT_GT(refuser->ends, 0);
+    auto* f = a->body->getFixtureList();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(dynamic_cast<PhCircleShape*>(f->getShape())) << "the new fixture is in place";
+    EXPECT_FALSE(f->getNext());
+    EXPECT_EQ(a->currAnimationName, "low");
+    EXPECT_EQ(a->currOffset.y, 16) << "the new origin point, at the bottom middle, is taken";
+    EXPECT_TRUE(r->containsActor(a));
+    EXPECT_DOUBLE_EQ(a->getMass(), 2);
+}
+
+// Inside a step (a contact function given by name may switch an animation) the world takes no
+// fixture in or out, nor does a body being destroyed (a destruction listener may switch it): the
+// switch keeps the old fixtures rather than wait for them to go.
+TEST_F(ActorBodyTest, SwitchingAnimationsWhereFixturesCannotGoKeepsThem) {
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "a locked world" : "a body being destroyed");
+        auto a = crate(100, 50);
+        auto* box = a->body->getFixtureList();
+        {
+            PhWorld::ScopedLock lock(locked ? world : nullptr);
+            a->body->m_dying = !locked;
+            a->switchAnimation("low");
+            a->body->m_dying = false;
+        }
+        EXPECT_EQ(a->body->getFixtureList(), box);
+        EXPECT_FALSE(box->getNext());
+        EXPECT_EQ(a->currAnimationName, "low");
+    }
 }
 
 TEST_F(ActorBodyTest, MotionGoesThroughTheBody) {

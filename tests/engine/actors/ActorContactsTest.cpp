@@ -19,6 +19,7 @@
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhFixture.h"
+#include "physics/dynamics/PhContactListener.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
 #include "com/brevant/behavior/Script.h"
@@ -26,6 +27,7 @@
 #include "platform/tween/Tweener.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 
 using com::brevant::EngineContactFilter;
 using com::brevant::EngineContactListener;
@@ -332,6 +334,71 @@ TEST_F(ActorContactsTest, EndingContactsThatNeverBeganLeavesTheLiveOnes) {
     resting->contacts->forEach([&](int key, const auto&) { keys.insert(key); });
     landing->contacts->forEach([&](int key, const auto&) { EXPECT_EQ(keys.count(key), 0u) << key; });
     EXPECT_EQ(floor->contactCount, 4);
+}
+
+// Ending a body's contacts tells the world's listener as it is set at each call, through the
+// manager: a listener that replaces itself lives until its call returns, and one that raises hears
+// of every contact before the error comes out, whether the actor is recycled or only ends them.
+TEST_F(ActorContactsTest, EndingContactsCallsTheListenerSetNowAndHoldsIt) {
+    struct Ender : rt::Object, physics::dynamics::PhContactListener {
+        std::function<void()> onEnd;
+        std::string name = std::string(64, 'e');  // on the heap, so a freed listener reads wrong
+        int ends = 0;
+        std::string* seen = nullptr;
+        void endContact(physics::dynamics::contacts::PhContact*) override {
+            ++ends;
+            if (onEnd) onEnd();
+            if (seen) *seen = name;
+        }
+    };
+    struct Row {
+        const char* name;
+        bool replaces, raises, recycle;
+        int ends;  // calls the listener set last hears
+    };
+    // Parking a recycled body ends its touching contacts once more.
+    const Row rows[] = {{"replaces itself", true, false, false, 1},
+                        {"raises", false, true, false, 2},
+                        {"raises while the actor is recycled", false, true, true, 4}};
+    auto floor = ground(GameModel::TERRAIN_ID);
+    auto& manager = world->m_contactManager;
+    auto* engineListener = manager.m_contactListener;
+    const auto engineHolder = manager.m_heldListener;
+    int id = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto resting = crate(id++, 3, 2, 8);
+        run(120);
+        int pairs = 0;
+        for (auto* edge = resting->body->getContactList(); edge; edge = edge->next) ++pairs;
+        ASSERT_EQ(pairs, 2);
+        auto next = std::make_shared<Ender>();
+        auto first = std::make_shared<Ender>();
+        std::string seen;
+        first->seen = &seen;
+        Ender* told = first.get();
+        if (row.replaces) first->onEnd = [&] { manager.setContactListener(next.get(), next); };
+        if (row.raises) first->onEnd = [] { throw rt::TextError("the listener refuses"); };
+        manager.setContactListener(first.get(), first);
+        std::weak_ptr<Ender> firstGone = first;
+        if (row.replaces) first.reset();  // the manager's hold is the last
+        if (row.recycle) {
+            EXPECT_THROW(engine->recycleActor(resting), rt::TextError);
+            EXPECT_FALSE(resting->body->isActive()) << "parked all the same";
+        } else if (row.raises) {
+            EXPECT_THROW(resting->endBodyContacts(), rt::TextError);
+        } else {
+            resting->endBodyContacts();
+        }
+        if (row.replaces) {
+            EXPECT_TRUE(firstGone.expired());
+            EXPECT_EQ(seen, std::string(64, 'e')) << "the listener read itself after it was let go";
+            EXPECT_EQ(next->ends, row.ends) << "the other contact goes to the listener set now";
+        } else {
+            EXPECT_EQ(told->ends, row.ends) << "every contact is told before the error comes out";
+        }
+        manager.setContactListener(engineListener, engineHolder);
+    }
 }
 
 // A script's box and circle regions take the size asked for, with physics on as with it off.

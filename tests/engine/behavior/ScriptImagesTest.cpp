@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "com/brevant/behavior/BehaviorClasses.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/graphics/BitmapWrapper.h"
@@ -136,6 +138,29 @@ TEST_F(ScriptImagesTest, DrawingAndMasks) {
     img = image(2, 1, {0xFF112233, 0xFF445566});
     Script::retainImageUsingMask(img, image(1, 1, {0x40000000}), 0, 0);
     EXPECT_EQ(pixelsOf(*img), (std::vector<uint32_t>{0x40112233, 0xFF445566}));
+}
+
+// A fully opaque 3 x 5 mask over a 4 x 4 image: only what it covers is cleared, wherever the
+// script puts it, the ends of the int range included.
+TEST_F(ScriptImagesTest, ClearingUsingAMaskTakesOnlyWhatItCovers) {
+    struct Case {
+        int x, y;
+        int left, top, right, bottom;  // the cleared pixels, right and bottom excluded
+    };
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const Case cases[] = {{2, 2, 2, 2, 4, 4},       {-1, -3, 0, 0, 2, 2},       {most, most, 0, 0, 0, 0},
+                          {least, least, 0, 0, 0, 0}, {most, 0, 0, 0, 0, 0},    {0, least, 0, 0, 0, 0}};
+    const uint32_t kept = 0xFF112233;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        auto img = BitmapData::create(4, 4, true, kept);
+        Script::clearImageUsingMask(img, BitmapData::create(3, 5, true, 0xFF000000), c.x, c.y);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const bool cleared = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                EXPECT_EQ(img->getPixel32(x, y), cleared ? 0u : kept) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(ScriptImagesTest, OrderingOnALayer) {

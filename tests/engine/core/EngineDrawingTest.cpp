@@ -12,6 +12,7 @@
 #include "platform/display/Tilesheet.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
+#include "runtime/TextError.h"
 
 using com::brevant::Engine;
 using platform::display::Tilesheet;
@@ -23,8 +24,12 @@ class LoggingPass : public com::brevant::graphics::shaders::PostProcess {
 public:
     explicit LoggingPass(std::vector<std::string>* out) : PostProcess("void main() {}", true), log(out) {}
     void capture() override { log->push_back("capture"); }
-    void rebuild() override { log->push_back("rebuild"); }
+    void rebuild() override {
+        log->push_back("rebuild");
+        if (!refusal.empty()) throw rt::TextError(refusal);
+    }
     std::vector<std::string>* log;
+    std::string refusal;  // raised by rebuild when set, as a size the driver cannot take is
 };
 
 class EngineDrawingTest : public ::testing::Test {
@@ -70,6 +75,23 @@ TEST_F(EngineDrawingTest, ResetRebuildsEveryPassAndDrawCapturesTheFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"capture"}));
     engine->clearShaders();
     EXPECT_EQ(engine->shaders->length(), 0);
+}
+
+// Passes that refuse their new size leave the others to be rebuilt, and the first refusal comes out.
+TEST_F(EngineDrawingTest, ResetRebuildsEveryPassThenRaisesTheFirstRefusal) {
+    for (const char* refusal : {"first too large", "", "second too large"}) {
+        auto p = pass(1);
+        p->refusal = refusal;
+        engine->addShader(p);
+    }
+    ASSERT_EQ(engine->shaders->length(), 3);
+    try {
+        engine->resetShaders();
+        ADD_FAILURE() << "the refusal is raised";
+    } catch (const rt::TextError& e) {
+        EXPECT_STREQ(e.what(), "first too large");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"rebuild", "rebuild", "rebuild"}));
 }
 
 TEST_F(EngineDrawingTest, ToggleShadersForHUDTwiceRestoresTheOrder) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "com/brevant/Engine.h"
 #include "com/brevant/models/Atlas.h"
 #include "com/brevant/models/Font.h"
@@ -89,7 +91,10 @@ TEST(ResourceTest, FontSpacingAndReleaseWithoutDefault) {
     EXPECT_FALSE(font.font);
     EXPECT_EQ(font.getHeight(), 0);
     struct Case { double in; int out; };
-    for (const Case& c : {Case{2.7, 2}, Case{-1.5, -1}}) {
+    // Beyond the 32-bit range the integer part clamps; what is no number counts as none.
+    for (const Case& c : {Case{2.7, 2}, Case{-1.5, -1}, Case{1e300, 2147483647}, Case{-1e300, -2147483647 - 1},
+                          Case{std::nan(""), 0}, Case{HUGE_VAL, 0}}) {
+        SCOPED_TRACE(c.in);
         font.setLetterSpacing(c.in);
         EXPECT_EQ(font.letterSpacing, c.out);
     }

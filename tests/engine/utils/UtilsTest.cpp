@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,8 @@ TEST(UtilsTest, ColoursTakeTheIntegerPartTowardZero) {
     EXPECT_EQ(lerp(0xFFFFFFFFu, 0xFF000000u, 0.5), 0xFF808080u);
     EXPECT_EQ(lerp(0xFF000000u, 0xFFFFFFFFu, rt::Dynamic()), 0xFFFFFFFFu);
     EXPECT_EQ(lerp(0xFF000000u, 0xFFFFFFFFu, -1), 0xFF000000u);
+    EXPECT_EQ(lerp(0xFF102030u, 0xFFFFFFFFu, std::nan("")), 0xFF102030u) << "no number counts as 0";
+    EXPECT_EQ(lerp(0xFF102030u, 0xFFFFFFFFu, "half"), 0xFF102030u);
     EXPECT_EQ(utilsCall("getColorRGB", {1, 2, 3}).toInt(), 0x010203);
     EXPECT_EQ(utilsCall("getGreen", {0x123456}).toInt(), 0x34);
 }

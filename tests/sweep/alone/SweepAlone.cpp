@@ -122,12 +122,7 @@ const Skip cannotRun[] = {
 // Faults found and reported, not yet mended: stepped round so the suite stays
 // green, each naming its entry in the findings. Empty it as the mends land.
 const Skip knownOpen[] = {
-    {"com.brevant.models.Font", "setLetterSpacing",
-     "1e300 converted to int unchecked (Font.cpp, setLetterSpacing): reported, the engine's to mend"},
-    {"com.brevant.behavior.Script", "clearImageUsingMask",
-     "x + the mask's width overflows int at INT32_MAX (ScriptImages.cpp): reported, the engine's to mend"},
-    {"com.brevant.utils.Utils", "colorLerp",
-     "NaN converted to int unchecked (UtilsHelpers.cpp, colorLerp): reported, the engine's to mend"},
+    {nullptr, nullptr, nullptr},
 };
 
 bool listed(const Skip* table, std::size_t n, const rt::Class* cls, std::string_view member) {

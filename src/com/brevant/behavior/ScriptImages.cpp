@@ -381,17 +381,19 @@ void Script::drawTextOnImage(const Image& img, const std::string& text, int x, i
 
 void Script::clearImageUsingMask(const Image& img, const Image& mask, int x, int y) {
     if (!img || !mask) return;
-    int px = scaled(x), py = scaled(y);
+    // In 64 bits: a script's position near the ends of the int range plus the mask's size.
+    const long long px = scaled(x), py = scaled(y);
+    const long long mw = mask->width(), iw = img->width();
     // Each image pixel under the mask loses alpha in proportion to the mask's alpha.
-    int x0 = std::max(px, 0), y0 = std::max(py, 0);
-    int x1 = std::min(px + mask->width(), img->width()), y1 = std::min(py + mask->height(), img->height());
+    const long long x0 = std::max(px, 0LL), y0 = std::max(py, 0LL);
+    const long long x1 = std::min(px + mw, iw), y1 = std::min(py + mask->height(), (long long)img->height());
     if (x0 >= x1 || y0 >= y1) return;
     uint32_t* p = img->data();
     const uint32_t* m = mask->data();
-    for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) {
-            uint32_t ma8 = m[size_t(yy - py) * mask->width() + (xx - px)] >> 24;
-            uint32_t& q = p[size_t(yy) * img->width() + xx];
+    for (long long yy = y0; yy < y1; ++yy)
+        for (long long xx = x0; xx < x1; ++xx) {
+            uint32_t ma8 = m[size_t((yy - py) * mw + (xx - px))] >> 24;
+            uint32_t& q = p[size_t(yy * iw + xx)];
             uint32_t a = ((q >> 24) * (255 - ma8) + 127) / 255;
             q = a == 0 ? 0 : ((a << 24) | (q & 0xFFFFFFu));
         }

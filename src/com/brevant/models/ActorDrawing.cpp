@@ -2,12 +2,14 @@
 // filters and blend modes.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "com/brevant/ByName.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/graphics/G.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "runtime/TextError.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/actor/Animation.h"
@@ -126,9 +128,15 @@ void Actor::switchAnimation(const std::string& animName) {
     if (physicsMode == 0) updateTweenProperties();
     double width = 0, height = 0;
     frameSizeOf(*anim, width, height);
+    // A contact listener's error from the rebuild is raised once the switch is whole.
+    std::exception_ptr failed;
     if (reshape) {
-        rebuildFixtures(animName, origin, width / Engine::SCALE * 0.5 - origin.x,
-                        height / Engine::SCALE * 0.5 - origin.y);
+        try {
+            rebuildFixtures(animName, origin, width / Engine::SCALE * 0.5 - origin.x,
+                            height / Engine::SCALE * 0.5 - origin.y);
+        } catch (const rt::TextError&) {
+            failed = std::current_exception();
+        }
     } else if (physicsMode == 1 && shapeMap && shapeMap->exists(animName)) {
         set_shape(shapeMap->get(animName).objectAs<collision::Mask>());
         HITBOX = _mask;
@@ -139,6 +147,7 @@ void Actor::switchAnimation(const std::string& animName) {
     setOriginPoint(rt::intPart(origin.x), rt::intPart(origin.y));
     updateMatrix = true;
     anim->reset();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Actor::removeAttachedImages() {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -246,11 +247,12 @@ void Actor::endBodyContacts() {
     const auto held = body;
     const auto world = heldWorldOf(held.get());
     if (physicsMode != 0 || !world) return;
-    for (const auto& contact : contactsOf(*held)) {
-        // Read each time: the listener told may replace the world's listener.
-        auto* listener = world->m_contactManager.m_contactListener;
-        if (listener && stillOn(*held, contact.get())) listener->endContact(contact.get());
-    }
+    // The manager reads and holds the listener for each call, as one told may replace it; an
+    // error from it is raised once every contact has been told.
+    physics::dynamics::PhCallOutErrors::Scope errors(world->m_contactManager.m_errors);
+    for (const auto& contact : contactsOf(*held))
+        if (stillOn(*held, contact.get())) world->m_contactManager.endContact(contact.get());
+    errors.finish();
 }
 
 // Both run the world's functions (contacts end or begin): the body and its world are held.
@@ -337,6 +339,8 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
     // may let go of this body or its world: both are held for the rebuild.
     const rt::Ref<PhBody> held = body;
     const rt::Ref<PhWorld> world = heldWorldOf(held.get());
+    // Inside a step the world takes no fixture in or out: the old ones stay.
+    if (world && world->isLocked()) return;
     // Regions touching the old fixtures are asked again once the new ones are in place.
     std::vector<std::shared_ptr<Actor>> regions;
     for (auto* edge = held->getContactList(); edge; edge = edge->next) {
@@ -344,17 +348,25 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
         auto other = edge->other ? edge->other->getUserData().objectAs<Actor>() : nullptr;
         if (other && other->isRegion && edge->contact->isTouching()) regions.push_back(other);
     }
-    for (const auto& contact : contactsOf(*held)) {
-        auto* listener = world ? world->m_contactManager.m_contactListener : nullptr;
-        if (listener && stillOn(*held, contact.get())) listener->endContact(contact.get());
-    }
+    // A listener's error is raised once the new fixtures are in place.
+    std::optional<physics::dynamics::PhCallOutErrors::Scope> errors;
+    if (world) errors.emplace(world->m_contactManager.m_errors);
+    for (const auto& contact : contactsOf(*held))
+        if (world && stillOn(*held, contact.get())) world->m_contactManager.endContact(contact.get());
     if (collisions) collisions->clear();
     collisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
     simpleCollisions = std::make_shared<rt::IntHashTable<CollisionRef>>(16, true);
     contacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
     regionContacts = std::make_shared<rt::IntHashTable<ContactRef>>(16, true);
     contactCount = collisionsCount = 0;
-    while (held->getFixtureList()) held->DestroyFixture(held->getFixtureList());
+    for (PhFixture* old; (old = held->getFixtureList()) != nullptr;) {
+        if (errors)
+            world->m_contactManager.m_errors.keepFrom([&] { held->DestroyFixture(old); });
+        else
+            held->DestroyFixture(old);
+        // Refused (a body being destroyed): the rest stay rather than wait for what never comes.
+        if (held->getFixtureList() == old) break;
+    }
     auto list = shapeMap ? shapeMap->get(animName).array() : nullptr;
     const PhVec2 by(units(cx), units(cy));
     held->origin = PhVec2(units(-origin.x), units(-origin.y));
@@ -384,6 +396,7 @@ void Actor::rebuildFixtures(const std::string& animName, const platform::geom::P
         }
     }
     if (md) held->setMassData(*md);
+    if (errors) errors->finish();
 }
 
 void Actor::sizeBodyToFrame() {

@@ -7,6 +7,7 @@
 #include "platform/system/Assets.h"
 #include "platform/system/FileSystem.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 #include "runtime/Trace.h"
@@ -91,7 +92,7 @@ int Font::getHeight() {
 }
 
 void Font::setLetterSpacing(double spacing) {
-    letterSpacing = std::isfinite(spacing) ? static_cast<int>(std::trunc(spacing)) : 0;
+    letterSpacing = std::isfinite(spacing) ? rt::intPart(spacing) : 0;
 }
 
 void Font::describe(rt::ClassBuilder<Font>& c) {

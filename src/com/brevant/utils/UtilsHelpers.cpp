@@ -208,7 +208,8 @@ int Utils::getBlue(int color) { return color & 0xFF; }
 int Utils::colorLerp(int from, int to, const rt::Dynamic& tValue) {
     if (tValue.isNull()) return to;
     double t = tValue.toNumber();
-    if (t <= 0) return from;
+    // A fraction that is no number counts as 0.
+    if (std::isnan(t) || t <= 0) return from;
     if (t >= 1) return to;
     auto f = static_cast<std::uint32_t>(from), g = static_cast<std::uint32_t>(to);
     std::uint32_t out = 0;
