@@ -126,7 +126,17 @@ Ref<Object> createEmptyInstance(std::string_view dottedName) {
 Ref<Object> ownerOf(Object& o) {
     const Class* c = o.getClass();
     const Class::OwnerFinder* find = c ? c->ownerFinder() : nullptr;
-    return find ? (*find)(o) : nullptr;
+    if (!find) return nullptr;
+    // An owner found through another object's owner (a tree's through its leaf's user data) loops
+    // when a script links the objects in a ring; a real chain is a few links long.
+    thread_local int depth = 0;
+    constexpr int deepest = 8;
+    if (depth >= deepest) return nullptr;
+    struct Nested {
+        Nested() { ++depth; }
+        ~Nested() { --depth; }
+    } nested;
+    return (*find)(o);
 }
 
 Dynamic getField(const Ref<Object>& obj, std::string_view name) {

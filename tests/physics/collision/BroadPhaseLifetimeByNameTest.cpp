@@ -198,3 +198,27 @@ TEST_F(BroadPhaseLifetimeByName, ProxiesAndNullsAreRefusedNamingTheMember) {
 }
 
 } // namespace broad_phase_lifetime_by_name
+
+namespace broad_phase_lifetime_by_name {
+
+// A proxy's user data is what finds its owner; written with the proxy itself (or a ring of
+// proxies and trees) it names no owner, and the calls go on, instead of the search running
+// round the ring until the stack ends.
+TEST_F(BroadPhaseLifetimeByName, AProxyWhoseUserDataLeadsBackToItselfHasNoOwner) {
+    auto broadPhase = rt::createEmptyInstance("physics.collision.PhDynamicTreeBroadPhase");
+    ASSERT_TRUE(broadPhase);
+    auto first = rt::callMethod(broadPhase, "createProxy", {}).object();
+    auto second = rt::callMethod(broadPhase, "createProxy", {}).object();
+    ASSERT_TRUE(first && second);
+    rt::setField(first, "userData", rt::Dynamic(first));
+    EXPECT_EQ(rt::callMethod(first, "isLeaf", {}), rt::Dynamic(true));
+    rt::setField(first, "userData", rt::Dynamic(second));
+    rt::setField(second, "userData", rt::Dynamic(first));
+    EXPECT_EQ(rt::callMethod(second, "isLeaf", {}), rt::Dynamic(true));
+    EXPECT_NO_THROW(rt::getField(rt::getField(broadPhase, "m_tree").object(), "m_root"));
+    EXPECT_FALSE(rt::ownerOf(*first));
+    rt::setField(first, "userData", rt::Dynamic());
+    rt::setField(second, "userData", rt::Dynamic());
+}
+
+} // namespace broad_phase_lifetime_by_name
