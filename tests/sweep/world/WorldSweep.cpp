@@ -353,16 +353,10 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
 // Every pair keeps its creation function and is given the destroy function.
 void everyDestroy(PopulatedWorld& w, const std::function<void(const std::string&)>& say, const rt::Dynamic& destroy) {
     auto factory = w.part("contactFactory");
-    rt::Dynamic rows = rt::getField(factory, "m_registers");
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) {
-            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
-            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
-            if (!cell.isObject() || !cell.object()) continue;
-            rt::Dynamic create = rt::getField(cell.object(), "createFcn");
-            if (create.isFunction()) w.name(create, "itsCreateFcn");
-            invoke(w, say, factory, "addType", {create, destroy, a, b});
-        }
+    eachRegister(factory, [&](rt::Dynamic create, rt::Dynamic, int a, int b) {
+        if (create.isFunction()) w.name(create, "itsCreateFcn");
+        invoke(w, say, factory, "addType", {create, destroy, a, b});
+    });
 }
 
 // The world's pairing asks a creation function, or a contact's destroy
