@@ -87,6 +87,7 @@
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
+#include "sweep/SweepChild.h"
 
 #ifndef WG_SWEEP_DATA_DIR
 #define WG_SWEEP_DATA_DIR "tests/fixtures/engine-demo"
@@ -222,13 +223,13 @@ class AloneSweep {
 public:
     AloneSweep(const rt::Class& cls, Made how) : cls_(cls), name_(cls.name()), how_(how) {}
 
-    // 0 clean; 3 an exception other than the runtime's own escaped.
+    // 0 clean; sweep::escapedException when an exception other than the runtime's own escaped.
     int run() {
         rt::Ref<rt::Object> obj = make();
         if (!obj) {
             // A class made by none of its own (a base of behaviours) has statics all the same.
             if (how_ == Made::byConstructor) staticsWithNumbers();
-            return escaped_ ? 3 : 0;
+            return escaped_ ? sweep::escapedException : 0;
         }
         std::vector<std::string> steps, rest;
         for (const std::string& m : cls_.methodNames())
@@ -285,7 +286,7 @@ public:
             madeWithOne(steps, rest);
             staticsWithNumbers();
         }
-        return escaped_ ? 3 : 0;
+        return escaped_ ? sweep::escapedException : 0;
     }
 
 private:
@@ -656,7 +657,7 @@ std::string describeStatus(int status, bool timedOut, int timeout) {
     if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
     if (WIFEXITED(status)) {
         int code = WEXITSTATUS(status);
-        if (code == 3) return "an exception other than rt::TextError escaped";
+        if (code == sweep::escapedException) return "an exception other than rt::TextError escaped";
         return "exit status " + std::to_string(code);
     }
     return "ended oddly";

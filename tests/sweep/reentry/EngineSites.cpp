@@ -103,31 +103,24 @@ rt::Ref<rt::Object> factoryOf(const rt::Ref<rt::Object>& world) {
 void armWorldFactory(Ctx& c, bool creation) {
     auto factory = factoryOf(c.part("world"));
     if (!factory) throw rt::TextError("the world has no contact factory");
-    rt::Dynamic rows = rt::getField(factory, "m_registers");
     rt::Function hook = c.hook;
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) {
-            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
-            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
-            if (!cell.isObject() || !cell.object()) continue;
-            rt::Dynamic create = rt::getField(cell.object(), "createFcn");
-            rt::Dynamic destroy = rt::getField(cell.object(), "destroyFcn");
-            rt::Function oc = create.isFunction() ? create.function() : rt::Function();
-            rt::Function od = destroy.isFunction() ? destroy.function() : rt::Function();
-            if (creation && !oc.isNull()) {
-                create = rt::Dynamic(rt::Function([hook, oc](const rt::Args& args) {
-                    hook(args);
-                    return oc(args);
-                }));
-            } else if (!creation) {
-                destroy = rt::Dynamic(rt::Function([hook, od](const rt::Args& args) {
-                    hook(args);
-                    if (!od.isNull()) od(args);
-                    return rt::Dynamic();
-                }));
-            }
-            rt::callMethod(factory, "addType", {create, destroy, a, b});
+    sweep_world::eachRegister(factory, [&](rt::Dynamic create, rt::Dynamic destroy, int a, int b) {
+        rt::Function oc = create.isFunction() ? create.function() : rt::Function();
+        rt::Function od = destroy.isFunction() ? destroy.function() : rt::Function();
+        if (creation && !oc.isNull()) {
+            create = rt::Dynamic(rt::Function([hook, oc](const rt::Args& args) {
+                hook(args);
+                return oc(args);
+            }));
+        } else if (!creation) {
+            destroy = rt::Dynamic(rt::Function([hook, od](const rt::Args& args) {
+                hook(args);
+                if (!od.isNull()) od(args);
+                return rt::Dynamic();
+            }));
         }
+        rt::callMethod(factory, "addType", {create, destroy, a, b});
+    });
 }
 
 // A new ball dropped onto the box the world's ball rests on: a new pair.

@@ -65,14 +65,9 @@ template <class F>
 void everyCell(Ctx& c, F&& f) {
     auto factory = c.part("contactFactory");
     if (!factory) return;
-    rt::Dynamic rows = rt::getField(factory, "m_registers");
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) {
-            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
-            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
-            if (!cell.isObject() || !cell.object()) continue;
-            f(factory, rt::getField(cell.object(), "createFcn"), rt::getField(cell.object(), "destroyFcn"), a, b);
-        }
+    sweep_world::eachRegister(factory, [&](rt::Dynamic create, rt::Dynamic destroy, int a, int b) {
+        f(factory, create, destroy, a, b);
+    });
 }
 
 // Every creation function runs the hook first, then answers as it did.

@@ -26,19 +26,17 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../SweepChild.h"
+#include "../SweepOptions.h"
 #include "../world/PopulatedWorld.h"
 #include "../../TestTempDir.h"
 #include "EngineStage.h"
@@ -49,19 +47,6 @@
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WG_SWEEP_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define WG_SWEEP_ASAN 1
-#endif
-#ifdef WG_SWEEP_ASAN
-#include <sanitizer/common_interface_defs.h>
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace sweep_reentry {
 namespace {
@@ -80,9 +65,7 @@ const Known knownOpen[] = {
 bool isKnown(const std::string& site, const std::string& disruption) {
     for (const Known& k : knownOpen) {
         if (!k.site) continue;
-        if ((std::string(k.site) == "*" || site == k.site) &&
-            (std::string(k.disruption) == "*" || disruption == k.disruption))
-            return true;
+        if (sweep::matches(k.site, site) && sweep::matches(k.disruption, disruption)) return true;
     }
     return false;
 }
@@ -103,12 +86,6 @@ struct Case {
     }
 };
 
-// The k-th of n disruptions is taken for the i-th site when it is one of the
-// site's `per` in turn: together the sites still meet every disruption.
-bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
-    return (k + n - (i * per) % n) % n < per;
-}
-
 // everyTeardown: each case once in each order of the teardown, else the orders in turn.
 std::vector<Case> cases(std::size_t per, bool everyTeardown) {
     std::vector<Case> out;
@@ -119,7 +96,8 @@ std::vector<Case> cases(std::size_t per, bool everyTeardown) {
         const std::size_t p = per == 0 || per > n ? n : per;
         for (std::size_t s = 0; s < sites; ++s, ++index)
             for (std::size_t d = 0; d < n; ++d)
-                if (taken(d, n, index, p)) {
+                // A site's `per` disruptions in turn: together the sites still meet every one.
+                if (sweep::taken(d, n, index, p)) {
                     if (!everyTeardown) {
                         out.push_back({physics, s, d, static_cast<int>(out.size() % 3)});
                         continue;
@@ -241,24 +219,6 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
     stage.release();
 }
 
-// Exit statuses of a child besides its sanitizers' own.
-constexpr int escapedException = 3;
-
-// A child past its time says where it was, then ends as the alarm ends it.
-void outOfTime(int) {
-    const char line[] = "no end in time; the child was at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-#ifdef WG_SWEEP_ASAN
-    __sanitizer_print_stack_trace();
-#else
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-#endif
-    signal(SIGALRM, SIG_DFL);
-    raise(SIGALRM);
-}
-
 #ifndef WG_SWEEP_ASAN
 // A child that crashes on the normal allocator says where, as the sanitizers do.
 void crashed(int sig) {
@@ -274,11 +234,10 @@ void crashed(int sig) {
 
 [[noreturn]] void child(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout,
                         bool printing) {
-    signal(SIGALRM, outOfTime);
+    sweep::startChild(timeout);
 #ifndef WG_SWEEP_ASAN
     for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
 #endif
-    alarm(static_cast<unsigned>(timeout));
     // Lives to the child's end (it never returns): the system may call the hook while it is let go.
     Ctx c;
     c.world = &w;
@@ -288,7 +247,7 @@ void crashed(int sig) {
     };
     c.hook = hookFor(c, k.theSite(), k.theDisruption());
     c.say(k.title());
-    try {
+    sweep::endChild([&] {
         if (k.physics) {
             runPhysics(c, w, k);
         } else {
@@ -298,90 +257,14 @@ void crashed(int sig) {
         c.parts.clear();
         w.release();
         stage.release();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "an exception escaped: %s\n", e.what());
-        std::fflush(stderr);
-        std::_Exit(escapedException);
-    } catch (...) {
-        std::fprintf(stderr, "an exception escaped\n");
-        std::fflush(stderr);
-        std::_Exit(escapedException);
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-#ifdef WG_SWEEP_ASAN
-    __lsan_do_leak_check();
-#endif
-    std::_Exit(0);
+    });
 }
 
-struct Outcome {
-    bool clean;
-    std::string what;
-    std::string output;
-};
-
-Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout, bool printing) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(2);
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[1]);
-        child(w, stage, k, timeout, printing);
-    }
-    close(fds[1]);
-    std::string output;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0) {
-            output.append(buf, static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    const bool reported = output.find("Sanitizer") != std::string::npos ||
-                          output.find("runtime error:") != std::string::npos;
-    const bool escaped = output.find(frameEscape()) != std::string::npos;
-    const bool dropped = output.find(fieldDropsWrite()) != std::string::npos;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported && !escaped && !dropped) return {true, "", output};
-    std::string what;
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-        what = "no end within " + std::to_string(timeout) + " s";
-    } else if (output.find("LeakSanitizer") != std::string::npos) {
-        what = "a leak at the child's exit";
-    } else if (reported) {
-        what = "a sanitizer report";
-    } else if (WIFSIGNALED(status)) {
-        what = std::string("signal ") + strsignal(WTERMSIG(status));
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
-        what = "an exception other than the runtime's escaped";
-    } else if (dropped) {
-        what = "a field set by name took a write it does not hold";
-    } else if (escaped) {
-        what = "the runtime's error got past the engine's frame (the game would end)";
-    } else {
-        what = "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    return {false, what, output};
+sweep::Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout,
+                          bool printing) {
+    return sweep::runInChild([&] { child(w, stage, k, timeout, printing); }, timeout,
+                             {{fieldDropsWrite(), "a field set by name took a write it does not hold"},
+                              {frameEscape(), "the runtime's error got past the engine's frame (the game would end)"}});
 }
 
 // The first lines of a report, from its first error line on.
@@ -414,55 +297,34 @@ int usage() {
 
 int main(int argc, char** argv) {
     using namespace sweep_reentry;
-    long shard = 0, shards = 1, per = 0;
-    int timeout = 30;
-    std::string only;
-    bool all = false, list = false, everyTeardown = false;
-    std::vector<long> picked;
+    sweep::Options o;
+    long per = 0;
+    bool everyTeardown = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--shard" && i + 2 < argc) {
-            shard = std::strtol(argv[++i], nullptr, 10);
-            shards = std::strtol(argv[++i], nullptr, 10);
-        } else if (a == "--timeout" && i + 1 < argc) {
-            timeout = std::atoi(argv[++i]);
-        } else if (a == "--case" && i + 1 < argc) {
-            picked.push_back(std::strtol(argv[++i], nullptr, 10));
+        if (o.take(argc, argv, i)) {
         } else if (a == "--per-site" && i + 1 < argc) {
             per = std::strtol(argv[++i], nullptr, 10);
-        } else if (a == "--only" && i + 1 < argc) {
-            only = argv[++i];
         } else if (a == "--every-teardown") {
             everyTeardown = true;
-        } else if (a == "--all") {
-            all = true;
-        } else if (a == "--list") {
-            list = true;
         } else {
             return usage();
         }
     }
-    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || per < 0) return usage();
+    if (!o.valid() || per < 0) return usage();
     const std::vector<Case> every = cases(static_cast<std::size_t>(per), everyTeardown);
-    if (list) {
+    if (o.list) {
         for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
         return 0;
     }
-    std::vector<std::size_t> run;
-    if (!picked.empty()) {
-        for (long id : picked)
-            if (id >= 0 && static_cast<std::size_t>(id) < every.size()) run.push_back(static_cast<std::size_t>(id));
-    } else {
-        for (std::size_t i = static_cast<std::size_t>(shard); i < every.size(); i += static_cast<std::size_t>(shards))
-            run.push_back(i);
-    }
+    const std::vector<std::size_t> run = o.chosen(every.size());
 
     // Stores the cases write go to a folder of this run's own, removed at its end.
     TestTempDir storage("wg-sweep-reentry");
     com::brevant::registerEngineClasses();
     physics::registerPhysicsClasses();
     auto started = std::chrono::steady_clock::now();
-    int findings = 0, ran = 0, skipped = 0;
+    sweep::Tally tally;
     {
         // The program's start-up traces would bury the findings.
         int out = dup(STDOUT_FILENO);
@@ -475,26 +337,13 @@ int main(int argc, char** argv) {
         if (out >= 0) close(out);
         platform::system::SharedObject::setStorageDirectory(storage.str());
         sweep_world::PopulatedWorld world;
-        for (std::size_t id : run) {
-            const Case& k = every[id];
-            if (!only.empty() && k.title().find(only) == std::string::npos) continue;
-            if (!all && picked.empty() && isKnown(k.theSite().name, k.theDisruption().name)) {
-                ++skipped;
-                continue;
-            }
-            ++ran;
-            Outcome o = runInChild(world, stage, k, timeout, !picked.empty());
-            if (!picked.empty()) std::printf("case %zu: %s\n%s", id, k.title().c_str(), o.output.c_str());
-            if (o.clean) continue;
-            ++findings;
-            std::printf("FINDING case %zu: %s: %s\n%s\n", id, k.title().c_str(), o.what.c_str(),
-                        picked.empty() ? head(o.output, 24).c_str() : "");
-            std::fflush(stdout);
-        }
+        sweep::Cases sweepCases{
+            [&](std::size_t id) { return every[id].title(); },
+            [&](std::size_t id) { return isKnown(every[id].theSite().name, every[id].theDisruption().name); },
+            [&](std::size_t id, bool printing) { return runInChild(world, stage, every[id], o.timeout, printing); },
+            [](const std::string& output) { return head(output, 24); }};
+        sweep::runChosen(o, run, sweepCases, tally);
         world.release();
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("sweep_reentry shard %ld/%ld: %d cases run, %d known open skipped, %d findings, %.1f s\n", shard,
-                shards, ran, skipped, findings, seconds);
-    return findings ? 1 : 0;
+    return sweep::summary("sweep_reentry", o, tally, started);
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -37,6 +38,18 @@ rt::Ref<rt::Object> make(const char* className, const rt::Args& args) {
     rt::Ref<rt::Object> o = rt::createInstance(className, args);
     if (!o) throw std::runtime_error(std::string("the world's fixture cannot make ") + className);
     return o;
+}
+
+void eachRegister(const rt::Ref<rt::Object>& factory,
+                  const std::function<void(rt::Dynamic create, rt::Dynamic destroy, int a, int b)>& f) {
+    rt::Dynamic rows = rt::getField(factory, "m_registers");
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
+            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
+            if (!cell.isObject() || !cell.object()) continue;
+            f(rt::getField(cell.object(), "createFcn"), rt::getField(cell.object(), "destroyFcn"), a, b);
+        }
 }
 
 PopulatedWorld::PopulatedWorld() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,10 @@ private:
 // What a by-name value reads as: a vector, a number, an object's class.
 rt::Dynamic vec(double x, double y);
 rt::Ref<rt::Object> make(const char* className, const rt::Args& args = {});
+
+// Each filled cell of a contact factory's table of registers, read by name:
+// its creation and destruction functions and the two shape types it pairs.
+void eachRegister(const rt::Ref<rt::Object>& factory,
+                  const std::function<void(rt::Dynamic create, rt::Dynamic destroy, int a, int b)>& f);
 
 } // namespace sweep_world

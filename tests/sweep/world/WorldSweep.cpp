@@ -24,24 +24,18 @@
 // --shard runs the cases whose number modulo N is K; --only those whose title
 // holds TEXT; --case the cases named, printed as by-name sequences with their
 // child's output; --list prints every case; --all runs the known open ones.
-#include <execinfo.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../SweepChild.h"
+#include "../SweepOptions.h"
 #include "PopulatedWorld.h"
 #include "com/brevant/EngineClasses.h"
 #include "physics/PhysicsClasses.h"
@@ -50,19 +44,6 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WG_SWEEP_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define WG_SWEEP_ASAN 1
-#endif
-#ifdef WG_SWEEP_ASAN
-#include <sanitizer/common_interface_defs.h>
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace sweep_world {
 namespace {
@@ -83,7 +64,7 @@ const Known knownOpen[] = {
 bool isKnown(const std::string& target, const std::string& member, const std::string& shape) {
     for (const Known& k : knownOpen) {
         if (!k.target) continue;
-        if (target == k.target && member == k.member && (std::string(k.shape) == "*" || shape == k.shape)) return true;
+        if (target == k.target && member == k.member && sweep::matches(k.shape, shape)) return true;
     }
     return false;
 }
@@ -372,16 +353,10 @@ rt::Dynamic meddling(PopulatedWorld& w, std::size_t kind, bool answer) {
 // Every pair keeps its creation function and is given the destroy function.
 void everyDestroy(PopulatedWorld& w, const std::function<void(const std::string&)>& say, const rt::Dynamic& destroy) {
     auto factory = w.part("contactFactory");
-    rt::Dynamic rows = rt::getField(factory, "m_registers");
-    for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) {
-            rt::Dynamic row = rows.isArray() && a < rows.array()->length() ? rows.array()->get(a) : rt::Dynamic();
-            rt::Dynamic cell = row.isArray() && b < row.array()->length() ? row.array()->get(b) : rt::Dynamic();
-            if (!cell.isObject() || !cell.object()) continue;
-            rt::Dynamic create = rt::getField(cell.object(), "createFcn");
-            if (create.isFunction()) w.name(create, "itsCreateFcn");
-            invoke(w, say, factory, "addType", {create, destroy, a, b});
-        }
+    eachRegister(factory, [&](rt::Dynamic create, rt::Dynamic, int a, int b) {
+        if (create.isFunction()) w.name(create, "itsCreateFcn");
+        invoke(w, say, factory, "addType", {create, destroy, a, b});
+    });
 }
 
 // The world's pairing asks a creation function, or a contact's destroy
@@ -524,14 +499,10 @@ struct Case {
     }
 };
 
-// The k-th of n shapes is taken for the i-th member when it is one of the
-// member's `per` shapes in turn: together the members still meet every shape.
-bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
-    return (k + n - (i * per) % n) % n < per;
-}
-
 // Every method and static method with every shape (or perMember of them in
-// turn), every writable field with perField of the shapes' first values.
+// turn), every writable field with perField of the shapes' first values: a
+// member's share is the next shapes in turn, so together the members still
+// meet every shape.
 std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::size_t perField) {
     std::vector<Case> out;
     const std::size_t n = shapes().size();
@@ -550,7 +521,7 @@ std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::siz
                 if (c->findStaticMethod(s)) members.push_back({s, Case::Kind::Static});
         for (const auto& [m, kind] : members) {
             for (std::size_t k = 0; k < n; ++k)
-                if (taken(k, n, memberIndex, perMember)) out.push_back({kind, p.label, m, k, 0});
+                if (sweep::taken(k, n, memberIndex, perMember)) out.push_back({kind, p.label, m, k, 0});
             ++memberIndex;
         }
         std::vector<std::string> fields;
@@ -563,7 +534,7 @@ std::vector<Case> cases(const PopulatedWorld& w, std::size_t perMember, std::siz
         // A field takes a value, never the empty shape.
         for (const std::string& f : fields) {
             for (std::size_t k = 1; k < n; ++k)
-                if (taken(k - 1, n - 1, fieldIndex, perField)) out.push_back({Case::Kind::Field, p.label, f, k, 0});
+                if (sweep::taken(k - 1, n - 1, fieldIndex, perField)) out.push_back({Case::Kind::Field, p.label, f, k, 0});
             ++fieldIndex;
         }
     }
@@ -635,114 +606,15 @@ void runCase(PopulatedWorld& w, const Case& c, const std::function<void(const st
     callOnce(w, c, on, args, say, true);
 }
 
-// Exit statuses of a child besides its sanitizers' own.
-constexpr int escapedException = 3;
-
-// A child past its time says where it was, then ends as the alarm ends it.
-void outOfTime(int) {
-    const char line[] = "no end in time; the child was at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-#ifdef WG_SWEEP_ASAN
-    __sanitizer_print_stack_trace();
-#else
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-#endif
-    signal(SIGALRM, SIG_DFL);
-    raise(SIGALRM);
-}
-
 [[noreturn]] void child(PopulatedWorld& w, const Case& c, int timeout, bool printing) {
-    signal(SIGALRM, outOfTime);
-    alarm(static_cast<unsigned>(timeout));
+    sweep::startChild(timeout);
     auto say = [printing](const std::string& line) {
         if (printing) std::fprintf(stderr, "%s\n", line.c_str());
     };
-    try {
+    sweep::endChild([&] {
         runCase(w, c, say);
         w.release();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "an exception escaped: %s\n", e.what());
-        std::fflush(stderr);
-        std::_Exit(escapedException);
-    } catch (...) {
-        std::fprintf(stderr, "an exception escaped\n");
-        std::fflush(stderr);
-        std::_Exit(escapedException);
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // The normal end, less the class table's destruction, the same in every
-    // child and dearer than the case itself: the leak check runs first, with
-    // what the statics hold still reachable, as at the process's exit.
-#ifdef WG_SWEEP_ASAN
-    __lsan_do_leak_check();
-#endif
-    std::_Exit(0);
-}
-
-struct Outcome {
-    bool clean;
-    std::string what;
-    std::string output;
-};
-
-Outcome runInChild(PopulatedWorld& w, const Case& c, int timeout, bool printing) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("fork");
-        std::exit(2);
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[1]);
-        child(w, c, timeout, printing);
-    }
-    close(fds[1]);
-    std::string output;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0) {
-            output.append(buf, static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    const bool reported = output.find("Sanitizer") != std::string::npos ||
-                          output.find("runtime error:") != std::string::npos;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reported) return {true, "", output};
-    std::string what;
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-        what = "no end within " + std::to_string(timeout) + " s";
-    } else if (output.find("LeakSanitizer") != std::string::npos) {
-        what = "a leak at the child's exit";
-    } else if (output.find("Sanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos) {
-        what = "a sanitizer report";
-    } else if (WIFSIGNALED(status)) {
-        what = std::string("signal ") + strsignal(WTERMSIG(status));
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == escapedException) {
-        what = "an exception other than the runtime's escaped";
-    } else {
-        what = "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    return {false, what, output};
+    });
 }
 
 // The first lines of a child's output: the top of a sanitizer's report.
@@ -765,36 +637,20 @@ int usage() {
 
 int main(int argc, char** argv) {
     using namespace sweep_world;
-    long shard = 0, shards = 1;
-    int timeout = 30;
+    sweep::Options o;
     long perMember = 0, perField = 0;
-    std::string only;
-    bool all = false, list = false;
-    std::vector<long> picked;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--shard" && i + 2 < argc) {
-            shard = std::strtol(argv[++i], nullptr, 10);
-            shards = std::strtol(argv[++i], nullptr, 10);
-        } else if (a == "--timeout" && i + 1 < argc) {
-            timeout = std::atoi(argv[++i]);
-        } else if (a == "--case" && i + 1 < argc) {
-            picked.push_back(std::strtol(argv[++i], nullptr, 10));
+        if (o.take(argc, argv, i)) {
         } else if (a == "--shapes-per-member" && i + 1 < argc) {
             perMember = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--shapes-per-field" && i + 1 < argc) {
             perField = std::strtol(argv[++i], nullptr, 10);
-        } else if (a == "--only" && i + 1 < argc) {
-            only = argv[++i];
-        } else if (a == "--all") {
-            all = true;
-        } else if (a == "--list") {
-            list = true;
         } else {
             return usage();
         }
     }
-    if (shards < 1 || shard < 0 || shard >= shards || timeout < 1 || perMember < 0 || perField < 0) return usage();
+    if (!o.valid() || perMember < 0 || perField < 0) return usage();
     const std::size_t n = shapes().size();
     const std::size_t per = perMember == 0 || static_cast<std::size_t>(perMember) > n ? n : static_cast<std::size_t>(perMember);
 
@@ -802,7 +658,7 @@ int main(int argc, char** argv) {
     physics::registerPhysicsClasses();
     rt::runStaticInitializers();
     auto started = std::chrono::steady_clock::now();
-    int findings = 0, ran = 0, skipped = 0;
+    sweep::Tally tally;
     {
         PopulatedWorld world;
         const std::size_t fieldShapes = n - 1;
@@ -810,41 +666,25 @@ int main(int argc, char** argv) {
                                      ? fieldShapes
                                      : static_cast<std::size_t>(perField);
         const std::vector<Case> every = cases(world, per, perF);
-        if (list) {
+        if (o.list) {
             for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
             return 0;
         }
-        std::vector<std::size_t> run;
-        if (!picked.empty()) {
-            for (long id : picked)
-                if (id >= 0 && static_cast<std::size_t>(id) < every.size()) run.push_back(static_cast<std::size_t>(id));
-        } else {
-            for (std::size_t i = static_cast<std::size_t>(shard); i < every.size(); i += static_cast<std::size_t>(shards))
-                run.push_back(i);
-        }
-        for (std::size_t id : run) {
+        auto known = [&](std::size_t id) {
             const Case& c = every[id];
-            if (!only.empty() && c.title().find(only) == std::string::npos) continue;
             const bool scenario = c.kind == Case::Kind::Scenario;
             const std::string shapeName = scenario ? "" : shapes()[c.shape].name;
             const std::string memberName = scenario ? scenarios()[c.scenario].name : c.member;
-            if (!all && picked.empty() && isKnown(c.target, memberName, shapeName)) {
-                ++skipped;
-                continue;
-            }
-            ++ran;
-            Outcome o = runInChild(world, c, timeout, !picked.empty());
-            if (!picked.empty()) std::printf("case %zu: %s\n%s", id, c.title().c_str(), o.output.c_str());
-            if (o.clean) continue;
-            ++findings;
-            std::printf("FINDING case %zu: %s: %s\n%s\n", id, c.title().c_str(), o.what.c_str(),
-                        picked.empty() ? head(o.output, 40).c_str() : "");
-            std::fflush(stdout);
-        }
+            return isKnown(c.target, memberName, shapeName);
+        };
+        sweep::Cases sweepCases{
+            [&](std::size_t id) { return every[id].title(); }, known,
+            [&](std::size_t id, bool printing) {
+                return sweep::runInChild([&] { child(world, every[id], o.timeout, printing); }, o.timeout);
+            },
+            [](const std::string& output) { return head(output, 40); }};
+        sweep::runChosen(o, o.chosen(every.size()), sweepCases, tally);
         world.release();
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("sweep_world shard %ld/%ld: %d cases run, %d known open skipped, %d findings, %.1f s\n", shard, shards,
-                ran, skipped, findings, seconds);
-    return findings ? 1 : 0;
+    return sweep::summary("sweep_world", o, tally, started);
 }
