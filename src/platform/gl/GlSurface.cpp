@@ -162,24 +162,19 @@ bool GlSurface::softwareDriver() {
     return softwareDriver_ > 0;
 }
 
-int GlSurface::maxTextureSize() {
-    if (maxTextureSize_ < 0 && alive_) {
-        makeCurrent();
-        GLint v = 0;
-        gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
-        maxTextureSize_ = v;
-    }
-    return alive_ ? maxTextureSize_ : 0;
-}
+int GlSurface::maxTextureSize() { return driverLimit(maxTextureSize_, GL_MAX_TEXTURE_SIZE); }
 
-int GlSurface::maxRenderbufferSize() {
-    if (maxRenderbufferSize_ < 0 && alive_) {
+int GlSurface::maxRenderbufferSize() { return driverLimit(maxRenderbufferSize_, GL_MAX_RENDERBUFFER_SIZE); }
+
+// A limit of the context, asked of the driver once.
+int GlSurface::driverLimit(int& cached, GLenum limit) {
+    if (cached < 0 && alive_) {
         makeCurrent();
         GLint v = 0;
-        gl_.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &v);
-        maxRenderbufferSize_ = v;
+        gl_.GetIntegerv(limit, &v);
+        cached = v;
     }
-    return alive_ ? maxRenderbufferSize_ : 0;
+    return alive_ ? cached : 0;
 }
 
 void GlSurface::prepareScreen(int width, int height) {

@@ -69,6 +69,7 @@ public:
     void untrack(int count = 1) { liveObjects_ -= count; }
 
 private:
+    int driverLimit(int& cached, GLenum limit);
     explicit GlSurface(const GlFunctions& gl);
     explicit GlSurface(std::unique_ptr<EglContext> egl);
     void prepareScreen(int width, int height);
