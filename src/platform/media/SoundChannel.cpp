@@ -26,7 +26,9 @@ SoundChannel::SoundChannel(std::shared_ptr<const SoundData> data, std::unique_pt
     }
     if (rate_ < 1 || channels_ < 1) totalFrames_ = 0;
     double start = std::isfinite(startMs) && startMs > 0 ? startMs : 0;
-    startFrame_ = std::min(totalFrames_, static_cast<std::int64_t>(start * rate_ / 1000.0));
+    // Compared as a double first: a start past the end (1e300 ms) has no int64 frame.
+    double frame = start * rate_ / 1000.0;
+    startFrame_ = frame >= static_cast<double>(totalFrames_) ? totalFrames_ : static_cast<std::int64_t>(frame);
     passesLeft_ = std::max(1, loops);
     pos_ = static_cast<double>(startFrame_);
     chunkStart_ = startFrame_;

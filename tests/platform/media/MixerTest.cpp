@@ -115,6 +115,12 @@ TEST_F(MixerTest, PositionFollowsTheVirtualClockFromTheStartTime) {
     frame();
     EXPECT_EQ(completions, 1);
     EXPECT_DOUBLE_EQ(past->position(), 1000.0);
+
+    // Far past any frame count: clamped, not converted out of range.
+    for (double start : {1e300, 1e19}) {
+        auto far = sound->play(start);
+        EXPECT_DOUBLE_EQ(far->position(), 1000.0) << start;
+    }
 }
 
 TEST_F(MixerTest, VolumeAndPanApplyFromTheNextBlock) {
