@@ -298,11 +298,10 @@ void Serializer::describe(ClassBuilder<Serializer>& c) {
     c.name("rt.Serializer")
         .property("buf", [](Serializer& s) { return Dynamic(s.buf); })
         .property("cache", [](Serializer& s) { return Dynamic(Array::make(s.cache)); },
-                  // Replacing the list (null empties it) is how a script lets go of
-                  // what was written: the cache holds each value it met.
+                  // Replacing the list (null, or a value of another kind, empties it) is
+                  // how a script lets go of what was written: the cache holds each value it met.
                   [](Serializer& s, const Dynamic& v) {
                       Ref<Array> list = v.array();
-                      if (!v.isNull() && !list) throw TextError("rt.Serializer.cache: not a list");
                       std::vector<Dynamic> values;
                       if (list)
                           for (int i = 0; i < list->length(); ++i) values.push_back(list->get(i));
