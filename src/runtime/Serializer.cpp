@@ -107,6 +107,11 @@ namespace {
 std::string tooLong() {
     return "Cannot serialize a text longer than " + std::to_string(Serializer::MAX_TEXT >> 20) + " MB";
 }
+
+std::string writesTooMuch() {
+    return "Cannot serialize a value whose text would be longer than " + std::to_string(Serializer::MAX_TEXT >> 20) +
+           " MB";
+}
 }  // namespace
 
 void Serializer::serializeString(const std::string& s) {
@@ -255,6 +260,9 @@ void Serializer::serializeEnum(const Ref<Object>& o, const EnumValue& e) {
 }
 
 void Serializer::serialize(const Dynamic& v) {
+    // Everything written counts: a list holding one list twice, 24 levels deep,
+    // is a text of 2^25 pieces though no text in it is long.
+    if (buf.size() > MAX_TEXT) throw TextError(writesTooMuch());
     switch (v.type()) {
     case Dynamic::Type::Null: buf += 'n'; return;
     case Dynamic::Type::Bool: buf += v.boolValue() ? 't' : 'f'; return;
