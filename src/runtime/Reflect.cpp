@@ -1,13 +1,13 @@
 #include "runtime/Reflect.h"
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
-#include <typeinfo>
-#include <variant>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
+#include <variant>
 
 #include "runtime/AnonObject.h"
 #include "runtime/ByNameError.h"
