@@ -1,11 +1,18 @@
 #include "runtime/AnonObject.h"
 
+#include "runtime/Teardown.h"
+
 namespace rt {
 
 Ref<AnonObject> AnonObject::make(std::vector<Field> fields) {
     auto o = std::make_shared<AnonObject>();
     for (auto& [name, value] : fields) o->set(name, std::move(value));
     return o;
+}
+
+AnonObject::~AnonObject() {
+    Teardown teardown;
+    for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) teardown.take(it->second);
 }
 
 Dynamic AnonObject::get(std::string_view name) const {

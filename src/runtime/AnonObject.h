@@ -15,6 +15,12 @@ public:
     using Field = std::pair<std::string, Dynamic>;
 
     AnonObject() = default;
+    AnonObject(const AnonObject&) = default;
+    AnonObject(AnonObject&&) = default;
+    AnonObject& operator=(const AnonObject&) = default;
+    AnonObject& operator=(AnonObject&&) = default;
+    // Lets go of nested values without recursion (see Teardown).
+    ~AnonObject();
     static Ref<AnonObject> make(std::vector<Field> fields = {});
 
     Dynamic get(std::string_view name) const; // null when absent

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/Teardown.h"
+
 namespace rt {
 
 Ref<Array> Array::make(std::initializer_list<Dynamic> items) {
@@ -10,6 +12,12 @@ Ref<Array> Array::make(std::initializer_list<Dynamic> items) {
 
 Ref<Array> Array::make(std::vector<Dynamic> items) {
     return std::make_shared<Array>(std::move(items));
+}
+
+Array::~Array() {
+    Teardown teardown;
+    // Taken last first: the teardown frees from its end, so the list goes in order.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) teardown.take(*it);
 }
 
 Dynamic Array::get(int index) const {

@@ -14,6 +14,12 @@ class Array {
 public:
     Array() = default;
     explicit Array(std::vector<Dynamic> items) : items_(std::move(items)) {}
+    Array(const Array&) = default;
+    Array(Array&&) = default;
+    Array& operator=(const Array&) = default;
+    Array& operator=(Array&&) = default;
+    // Lets go of nested lists without recursion (see Teardown).
+    ~Array();
 
     static Ref<Array> make(std::initializer_list<Dynamic> items = {});
     static Ref<Array> make(std::vector<Dynamic> items);

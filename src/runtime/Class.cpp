@@ -122,24 +122,6 @@ void Class::markRunsLocked(std::initializer_list<std::string_view> names) {
     }
 }
 
-namespace {
-
-// What a value is, as a refused write names it.
-std::string kindOf(const Dynamic& v) {
-    if (v.isObject()) {
-        const Class* c = v.object() ? v.object()->getClass() : nullptr;
-        return c ? "an object of " + c->name() : std::string("an object of another class");
-    }
-    if (v.isBool()) return "a flag";
-    if (v.isInt() || v.isFloat()) return "a number";
-    if (v.isString()) return "a text";
-    if (v.isArray()) return "a list";
-    if (v.isFunction()) return "a function";
-    return "a value of another kind";
-}
-
-} // namespace
-
 namespace detail {
 
 Args withDefaults(const Args& args, const Args& defaults, std::size_t arity) {
@@ -157,10 +139,6 @@ std::string memberName(const Class* cls, const std::string& member) {
     std::string owner = cls && !cls->name().empty() ? cls->name() : std::string("?");
     std::size_t dot = owner.rfind('.');
     return (dot == std::string::npos ? owner : owner.substr(dot + 1)) + "." + member;
-}
-
-void cannotHold(const Class* cls, const std::string& field, const Dynamic& value) {
-    memberError(memberName(cls, field), "cannot hold " + kindOf(value) + "; null clears it");
 }
 
 void nullArgument(const Class* cls, const std::string& member, std::size_t index) {

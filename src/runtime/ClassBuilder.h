@@ -61,16 +61,6 @@ Dynamic invokeConverted(F&& f, const Args& args, std::index_sequence<I...>, cons
     }
 }
 
-// A member type whose conversion answers null for a value of another kind:
-// objects, lists, maps and functions.
-template <class V>
-inline constexpr bool mayReadNull = std::is_same_v<V, Function>;
-template <class E>
-inline constexpr bool mayReadNull<Ref<E>> = true;
-
-// "Class.field cannot hold <kind>": a by-name write of a value the field cannot keep.
-[[noreturn]] void cannotHold(const Class* cls, const std::string& field, const Dynamic& value);
-
 // Fills optional trailing parameters: a missing or null argument takes the
 // default of its position. defaults belong to the last defaults.size() parameters.
 Args withDefaults(const Args& args, const Args& defaults, std::size_t arity);
@@ -134,14 +124,9 @@ public:
             // A plain pointer holds nothing: written by name it would outlive
             // its object, or break the structure the engine links itself.
             f.set = [cls = &cls_, n = f.name](Object&, const Dynamic&) { readOnlyLink(cls, n); };
-        } else if constexpr (detail::mayReadNull<V>) {
-            // Stored as null, a value of another kind would read back as nothing at all.
-            f.set = [member, cls = &cls_, n = f.name](Object& o, const Dynamic& v) {
-                V held = ValueTraits<V>::fromDynamic(v);
-                if (!held && !v.isNull()) detail::cannotHold(cls, n, v);
-                self(o).*member = std::move(held);
-            };
         } else {
+            // An object, list or function field given a value of another class
+            // stores null, and the write still answers the value given.
             f.set = [member](Object& o, const Dynamic& v) { self(o).*member = ValueTraits<V>::fromDynamic(v); };
         }
         cls_.addField(std::move(f));

@@ -62,64 +62,84 @@ std::size_t decimalNumberLength(std::string_view t, std::size_t i) {
 
 constexpr int kMaxTextDepth = 32;
 
-std::string textOf(const Dynamic& v, int depth);
+// Writes the text form of nested values into one buffer. A list that holds
+// itself stops at a depth; one that holds itself twice would still have 2^33
+// branches at that depth, so the text stops at a length too, and every branch
+// met after it is left at once.
+class TextForm {
+public:
+    std::string out;
 
-std::string arrayText(const Array& a, int depth) {
-    std::string out = "[";
-    for (int i = 0; i < a.length(); ++i) {
-        if (i > 0) out += ',';
-        out += textOf(a.get(i), depth + 1);
+    void add(const Dynamic& v, int depth) {
+        if (full()) return;
+        if (depth > kMaxTextDepth) {
+            out += "...";
+            return;
+        }
+        switch (v.type()) {
+        case Dynamic::Type::Null: out += "null"; return;
+        case Dynamic::Type::Bool: out += v.boolValue() ? "true" : "false"; return;
+        case Dynamic::Type::Int: out += std::to_string(v.intValue()); return;
+        case Dynamic::Type::Float: out += floatToText(v.floatValue()); return;
+        case Dynamic::Type::String: out += v.stringValue(); return;
+        case Dynamic::Type::Array: return addArray(*v.array(), depth);
+        case Dynamic::Type::Anon: return addAnon(*v.anon(), depth);
+        case Dynamic::Type::StringMap:
+            return addMap(v.stringMap()->entries(), depth, [this](const std::string& k, int) { out += k; });
+        case Dynamic::Type::IntMap:
+            return addMap(v.intMap()->entries(), depth, [this](std::int32_t k, int) { out += std::to_string(k); });
+        case Dynamic::Type::ObjectMap:
+            return addMap(v.objectMap()->entries(), depth, [this](const Dynamic& k, int d) { add(k, d + 1); });
+        case Dynamic::Type::Function: out += "#function"; return;
+        case Dynamic::Type::Object: out += v.object()->toString(); return;
+        }
+        out += "null";
     }
-    return out + "]";
-}
 
-std::string anonText(const AnonObject& o, int depth) {
-    if (o.size() == 0) return "{}";
-    std::string out = "{ ";
-    bool first = true;
-    for (const auto& [name, value] : o.fields()) {
-        if (!first) out += ", ";
-        first = false;
-        out += name + " : " + textOf(value, depth + 1);
-    }
-    return out + " }";
-}
+    bool full() const { return out.size() >= MAX_TEXT_FORM; }
 
-template <class Entries, class KeyText>
-std::string mapText(const Entries& entries, int depth, KeyText keyText) {
-    std::string out = "{";
-    bool first = true;
-    for (const auto& [key, value] : entries) {
-        if (!first) out += ", ";
-        first = false;
-        out += keyText(key) + " => " + textOf(value, depth + 1);
+private:
+    void addArray(const Array& a, int depth) {
+        out += '[';
+        for (int i = 0; i < a.length() && !full(); ++i) {
+            if (i > 0) out += ',';
+            add(a.get(i), depth + 1);
+        }
+        out += ']';
     }
-    return out + "}";
-}
 
-std::string textOf(const Dynamic& v, int depth) {
-    // A list that contains itself must not take the process down.
-    if (depth > kMaxTextDepth) return "...";
-    switch (v.type()) {
-    case Dynamic::Type::Null: return "null";
-    case Dynamic::Type::Bool: return v.boolValue() ? "true" : "false";
-    case Dynamic::Type::Int: return std::to_string(v.intValue());
-    case Dynamic::Type::Float: return floatToText(v.floatValue());
-    case Dynamic::Type::String: return v.stringValue();
-    case Dynamic::Type::Array: return arrayText(*v.array(), depth);
-    case Dynamic::Type::Anon: return anonText(*v.anon(), depth);
-    case Dynamic::Type::StringMap:
-        return mapText(v.stringMap()->entries(), depth, [](const std::string& k) { return k; });
-    case Dynamic::Type::IntMap:
-        return mapText(v.intMap()->entries(), depth, [](std::int32_t k) { return std::to_string(k); });
-    case Dynamic::Type::ObjectMap:
-        return mapText(v.objectMap()->entries(), depth,
-                       [depth](const Dynamic& k) { return textOf(k, depth + 1); });
-    case Dynamic::Type::Function: return "#function";
-    case Dynamic::Type::Object: return v.object()->toString();
+    void addAnon(const AnonObject& o, int depth) {
+        if (o.size() == 0) {
+            out += "{}";
+            return;
+        }
+        out += "{ ";
+        bool first = true;
+        for (const auto& [name, value] : o.fields()) {
+            if (full()) break;
+            if (!first) out += ", ";
+            first = false;
+            out += name + " : ";
+            add(value, depth + 1);
+        }
+        out += " }";
     }
-    return "null";
-}
+
+    template <class Entries, class KeyText>
+    void addMap(const Entries& entries, int depth, KeyText keyText) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : entries) {
+            if (full()) break;
+            if (!first) out += ", ";
+            first = false;
+            keyText(key, depth);
+            out += " => ";
+            add(value, depth + 1);
+        }
+        out += '}';
+    }
+};
 
 } // namespace
 
@@ -176,7 +196,24 @@ std::string floatToText(double value) {
 }
 
 std::string toText(const Dynamic& value) {
-    return textOf(value, 0);
+    // A text or an object's own text form is given whole; only nested values are bounded.
+    if (value.isString()) return value.stringValue();
+    if (value.isObject()) return value.object()->toString();
+    // An object's own text form may hold the text of a structure that holds the
+    // object (an enum value's arguments): such forms nest on this thread, and stop.
+    thread_local int formsRunning = 0;
+    if (formsRunning > kMaxTextDepth) return "...";
+    struct Running {
+        Running() { ++formsRunning; }
+        ~Running() { --formsRunning; }
+    } running;
+    TextForm text;
+    text.add(value, 0);
+    if (text.full()) {
+        text.out.resize(MAX_TEXT_FORM);
+        text.out += "...";
+    }
+    return std::move(text.out);
 }
 
 double toNumber(const Dynamic& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,8 +38,10 @@ std::string floatToText(double value);
 
 // Text form of any value: "null", "true"/"false", numbers as above, texts as
 // they are, arrays as "[a,b]", anonymous objects as "{ x : 1, y : 2 }", maps
-// as "{k => v, ...}", objects by their class name.
+// as "{k => v, ...}", objects by their class name. Nested values stop at a
+// depth ("...") and the text of a structure at MAX_TEXT_FORM characters, then "...".
 std::string toText(const Dynamic& value);
+inline constexpr std::size_t MAX_TEXT_FORM = std::size_t(1) << 20;
 
 // Number conversion: null 0, numbers as they are, booleans 1 or 0, texts
 // parsed as floats, anything else its text form parsed (NaN).

@@ -92,6 +92,24 @@ const void* Dynamic::identity() const {
         v_);
 }
 
+std::shared_ptr<const void> Dynamic::takeLastReference() {
+    std::shared_ptr<const void> last = std::visit(
+        [](auto& x) -> std::shared_ptr<const void> {
+            using X = std::decay_t<decltype(x)>;
+            // Texts hold nothing further; a function lets go of its closure by itself; an
+            // object is let go where it is, in the order its class expects.
+            if constexpr (std::is_same_v<X, Ref<Array>> || std::is_same_v<X, Ref<AnonObject>> ||
+                          std::is_same_v<X, Ref<StringMap>> || std::is_same_v<X, Ref<IntMap>> ||
+                          std::is_same_v<X, Ref<ObjectMap>>) {
+                if (x.use_count() == 1) return std::move(x);
+            }
+            return nullptr;
+        },
+        v_);
+    if (last) v_ = std::monostate();
+    return last;
+}
+
 bool operator==(const Dynamic& a, const Dynamic& b) {
     if (a.isNumber() && b.isNumber()) {
         if (a.isInt() && b.isInt()) return a.intValue() == b.intValue();

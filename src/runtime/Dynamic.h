@@ -133,6 +133,10 @@ public:
     // Address of the referenced thing (0 for scalars): identity and hashing.
     const void* identity() const;
 
+    // The list or map this value holds when it is its last holder (the value
+    // reads null after), for a teardown to free later; null otherwise.
+    std::shared_ptr<const void> takeLastReference();
+
     friend bool operator==(const Dynamic& a, const Dynamic& b);
     friend bool operator!=(const Dynamic& a, const Dynamic& b) { return !(a == b); }
 

@@ -2,12 +2,19 @@
 
 #include "runtime/CallDepth.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Teardown.h"
 #include "runtime/TextError.h"
 
 namespace rt {
 
 Function::Function(Wrap, Callable fn) {
     if (fn) body_ = std::make_shared<const Callable>(std::move(fn));
+}
+
+Function::~Function() {
+    if (!body_ || body_.use_count() != 1) return;
+    Teardown teardown;
+    teardown.take(std::move(body_));
 }
 
 Dynamic Function::operator()(const std::vector<Dynamic>& args) const {

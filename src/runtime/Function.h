@@ -20,6 +20,12 @@ public:
 
     Function() = default;
     Function(std::nullptr_t) {}
+    Function(const Function&) = default;
+    Function(Function&&) noexcept = default;
+    Function& operator=(const Function&) = default;
+    Function& operator=(Function&&) noexcept = default;
+    // A closure holding a closure holding ... is let go without recursion (see Teardown).
+    ~Function();
     // Any callable. A Function itself is left out up front: asking whether it
     // fits a Callable needs the complete Dynamic, which is not yet complete
     // where Dynamic holds a Function (some compilers refuse to ask).

@@ -1,6 +1,13 @@
 #include "runtime/IntMap.h"
 
+#include "runtime/Teardown.h"
+
 namespace rt {
+
+IntMap::~IntMap() {
+    Teardown teardown;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) teardown.take(it->second);
+}
 
 Ref<IntMap> IntMap::make() {
     return std::make_shared<IntMap>();

@@ -14,6 +14,12 @@ public:
     using Entries = std::map<std::int32_t, Dynamic>;
 
     IntMap() = default;
+    IntMap(const IntMap&) = default;
+    IntMap(IntMap&&) = default;
+    IntMap& operator=(const IntMap&) = default;
+    IntMap& operator=(IntMap&&) = default;
+    // Lets go of nested values without recursion (see Teardown).
+    ~IntMap();
     static Ref<IntMap> make();
 
     Dynamic get(std::int32_t key) const; // null when absent

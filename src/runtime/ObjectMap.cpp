@@ -1,6 +1,16 @@
 #include "runtime/ObjectMap.h"
 
+#include "runtime/Teardown.h"
+
 namespace rt {
+
+ObjectMap::~ObjectMap() {
+    Teardown teardown;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        teardown.take(it->second);
+        teardown.take(it->first);
+    }
+}
 
 Ref<ObjectMap> ObjectMap::make() {
     return std::make_shared<ObjectMap>();

@@ -14,6 +14,12 @@ public:
     using Entry = std::pair<Dynamic, Dynamic>;
 
     ObjectMap() = default;
+    ObjectMap(const ObjectMap&) = default;
+    ObjectMap(ObjectMap&&) = default;
+    ObjectMap& operator=(const ObjectMap&) = default;
+    ObjectMap& operator=(ObjectMap&&) = default;
+    // Lets go of nested values without recursion (see Teardown).
+    ~ObjectMap();
     static Ref<ObjectMap> make();
 
     Dynamic get(const Dynamic& key) const; // null when absent

@@ -1,8 +1,13 @@
 #include "runtime/Reflect.h"
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <optional>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
+#include <variant>
 
 #include "runtime/AnonObject.h"
 #include "runtime/ByNameError.h"
@@ -67,9 +72,44 @@ private:
     Ref<Object> held_;
 };
 
+// The platform layer refuses a bad argument or index with the standard
+// exceptions its own C++ callers expect, and the C++ library fails with them
+// when memory, a length or a cast runs out; a member called by name that lets
+// one through fails with the runtime's error, which scripts catch, naming the
+// member. A runtime_error is an error of another kind (a file that cannot be
+// read) and passes, as the system lets every error but its text errors pass.
+template <class F>
+Dynamic refusedByName(const Class* c, std::string_view name, F&& call) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        memberError(detail::memberName(c, std::string(name)), "ran out of memory");
+    } catch (const std::logic_error& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    } catch (const std::bad_function_call& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    } catch (const std::bad_cast& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    } catch (const std::bad_weak_ptr& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    } catch (const std::bad_variant_access& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    } catch (const std::bad_optional_access& e) {
+        memberError(detail::memberName(c, std::string(name)), e.what());
+    }
+}
+
+// The receiver of a by-name call, held for the call: a member whose call-out
+// lets go of its object's last holder (a listener that takes itself out) still
+// runs on a live object. One living in place has no shared owner to hold.
+Ref<Object> holdReceiver(Object& o) { return o.weak_from_this().lock(); }
+
 Dynamic callHeld(const Class* c, Object& o, const MethodInfo& m, const Args& args) {
-    OwnerHold hold(c, o, m.runsLocked, m.name);
-    return m.call(o, args);
+    const Ref<Object> self = holdReceiver(o);
+    return refusedByName(c, m.name, [&] {
+        OwnerHold hold(c, o, m.runsLocked, m.name);
+        return m.call(o, args);
+    });
 }
 
 Function boundMethod(const Ref<Object>& obj, const Class* c, const MethodInfo* m) {
@@ -152,9 +192,15 @@ Dynamic setField(const Ref<Object>& obj, std::string_view name, const Dynamic& v
     const Class* c = obj ? obj->getClass() : nullptr;
     const FieldInfo* f = c ? c->findField(name) : nullptr;
     if (!f || !f->set) throw invalidField(name);
-    OwnerHold hold(c, *obj, f->runsLocked, f->name);
-    f->set(*obj, value);
-    return value;
+    // The caller's references may be fields the setter's call-out clears.
+    const Ref<Object> self = obj;
+    const Dynamic given = value;
+    refusedByName(c, f->name, [&] {
+        OwnerHold hold(c, *self, f->runsLocked, f->name);
+        f->set(*self, given);
+        return Dynamic();
+    });
+    return given;
 }
 
 bool hasField(const Ref<Object>& obj, std::string_view name) {
@@ -167,29 +213,15 @@ bool hasMethod(const Ref<Object>& obj, std::string_view name) {
     return c && c->findMethod(name);
 }
 
-namespace {
-
-// The platform layer refuses a bad argument or index with the standard
-// exceptions its own C++ callers expect; a member called by name that lets one
-// through fails with the runtime's error, which scripts catch, naming the member.
-template <class F>
-Dynamic refusedByName(const Class* c, std::string_view name, F&& call) {
-    try {
-        return call();
-    } catch (const std::logic_error& e) {
-        memberError(detail::memberName(c, std::string(name)), e.what());
-    }
-}
-
-} // namespace
-
 Dynamic callMethod(const Ref<Object>& obj, std::string_view name, const Args& args) {
     const Class* c = obj ? obj->getClass() : nullptr;
     if (c) {
+        // The caller's reference may be a field the member's call-out clears.
+        const Ref<Object> self = obj;
         CallDepth depth([&] { return detail::memberName(c, std::string(name)); });
-        if (const MethodInfo* m = c->findMethod(name)) return refusedByName(c, name, [&] { return callHeld(c, *obj, *m, args); });
+        if (const MethodInfo* m = c->findMethod(name)) return callHeld(c, *self, *m, args);
         if (const FieldInfo* f = c->findField(name)) {
-            Dynamic v = f->get(*obj);
+            Dynamic v = f->get(*self);
             if (v.isFunction()) return v.function()(args);
         }
     }

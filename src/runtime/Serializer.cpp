@@ -107,6 +107,11 @@ namespace {
 std::string tooLong() {
     return "Cannot serialize a text longer than " + std::to_string(Serializer::MAX_TEXT >> 20) + " MB";
 }
+
+std::string writesTooMuch() {
+    return "Cannot serialize a value whose text would be longer than " + std::to_string(Serializer::MAX_TEXT >> 20) +
+           " MB";
+}
 }  // namespace
 
 void Serializer::serializeString(const std::string& s) {
@@ -255,6 +260,9 @@ void Serializer::serializeEnum(const Ref<Object>& o, const EnumValue& e) {
 }
 
 void Serializer::serialize(const Dynamic& v) {
+    // Everything written counts: a list holding one list twice, 24 levels deep,
+    // is a text of 2^25 pieces though no text in it is long.
+    if (buf.size() > MAX_TEXT) throw TextError(writesTooMuch());
     switch (v.type()) {
     case Dynamic::Type::Null: buf += 'n'; return;
     case Dynamic::Type::Bool: buf += v.boolValue() ? 't' : 'f'; return;
@@ -298,11 +306,10 @@ void Serializer::describe(ClassBuilder<Serializer>& c) {
     c.name("rt.Serializer")
         .property("buf", [](Serializer& s) { return Dynamic(s.buf); })
         .property("cache", [](Serializer& s) { return Dynamic(Array::make(s.cache)); },
-                  // Replacing the list (null empties it) is how a script lets go of
-                  // what was written: the cache holds each value it met.
+                  // Replacing the list (null, or a value of another kind, empties it) is
+                  // how a script lets go of what was written: the cache holds each value it met.
                   [](Serializer& s, const Dynamic& v) {
                       Ref<Array> list = v.array();
-                      if (!v.isNull() && !list) throw TextError("rt.Serializer.cache: not a list");
                       std::vector<Dynamic> values;
                       if (list)
                           for (int i = 0; i < list->length(); ++i) values.push_back(list->get(i));

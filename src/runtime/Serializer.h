@@ -32,9 +32,9 @@ public:
     // cache off this is also what stops a cyclic graph. Like the reader's
     // limits on depth and on null runs, it keeps every text written readable.
     static constexpr int MAX_DEPTH = 512;
-    // The longest text a writer makes. Stores the game writes are a few KB; a
-    // script that hands a writer its own text doubles it with each call, and
-    // the strings it met are kept too.
+    // The longest text a writer makes, counting all it writes. Stores the game
+    // writes are a few KB; a script that hands a writer its own text doubles it
+    // with each call, and the strings it met are kept too.
     static constexpr std::size_t MAX_TEXT = std::size_t(16) << 20;
 
     Serializer();

@@ -1,6 +1,13 @@
 #include "runtime/StringMap.h"
 
+#include "runtime/Teardown.h"
+
 namespace rt {
+
+StringMap::~StringMap() {
+    Teardown teardown;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) teardown.take(it->second);
+}
 
 Ref<StringMap> StringMap::make() {
     return std::make_shared<StringMap>();

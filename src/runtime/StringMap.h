@@ -16,6 +16,12 @@ public:
     using Entries = std::map<std::string, Dynamic, std::less<>>;
 
     StringMap() = default;
+    StringMap(const StringMap&) = default;
+    StringMap(StringMap&&) = default;
+    StringMap& operator=(const StringMap&) = default;
+    StringMap& operator=(StringMap&&) = default;
+    // Lets go of nested values without recursion (see Teardown).
+    ~StringMap();
     static Ref<StringMap> make();
 
     Dynamic get(std::string_view key) const; // null when absent

@@ -6,6 +6,7 @@
 #endif
 
 #include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <memory>
@@ -339,9 +340,17 @@ public:
     static void describe(rt::ClassBuilder<Refuser>& c) {
         c.name("test.lifetime.Refuser")
             .method("refuse", &Refuser::refuse)
+            .method("exhaust", &Refuser::exhaust)
+            .method("overgrow", &Refuser::overgrow)
+            .method("unreadable", &Refuser::unreadable)
+            .property("size", [](Refuser&) { return rt::Dynamic(0); },
+                      [](Refuser&, const rt::Dynamic&) { throw std::length_error("vector::reserve"); })
             .staticMethod("refuseAll", &Refuser::refuseAll);
     }
     void refuse() { throw std::invalid_argument("The supplied index is out of bounds."); }
+    void exhaust() { throw std::bad_alloc(); }
+    void overgrow() { std::function<void()>()(); }
+    void unreadable() { throw std::runtime_error("a.png: not a PNG image"); }
     static void refuseAll() { throw std::out_of_range("no such child"); }
 };
 
@@ -358,4 +367,101 @@ TEST_F(LifetimeByName, AStandardRefusalInsideACallByNameFailsNamingTheMember) {
     EXPECT_EQ(errorOf([&] { rt::callStatic(cls, "refuseAll", {}); }), "Refuser.refuseAll: no such child");
     EXPECT_EQ(errorOf([&] { rt::getStatic(cls, "refuseAll").function()({}); }), "Refuser.refuseAll: no such child");
     EXPECT_THROW(r->refuse(), std::invalid_argument);
+}
+
+// No refusal or failure of the C++ library leaves a by-name entry as a standard
+// exception, whichever way the member is reached.
+TEST_F(LifetimeByName, NoStandardExceptionLeavesACallByName) {
+    rt::registerClass<Refuser>();
+    auto r = std::make_shared<Refuser>();
+    const struct {
+        const char* what;
+        std::function<void()> access;
+        const char* error;
+    } cases[] = {
+        {"out of memory", [&] { rt::callMethod(r, "exhaust", {}); }, "Refuser.exhaust: ran out of memory"},
+        {"a call through an empty function", [&] { rt::callMethod(r, "overgrow", {}); },
+         "Refuser.overgrow: bad_function_call"},
+        {"through a function value", [&] { rt::getField(r, "exhaust").function()({}); },
+         "Refuser.exhaust: ran out of memory"},
+        {"a refusal through a function value", [&] { rt::getField(r, "refuse").function()({}); },
+         "Refuser.refuse: The supplied index is out of bounds."},
+        {"a field write", [&] { rt::setField(r, "size", 1); }, "Refuser.size: vector::reserve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.access();
+            ADD_FAILURE() << "no error";
+        } catch (const rt::TextError& e) {
+            EXPECT_EQ(e.message(), c.error);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a standard exception left the call: " << e.what();
+        }
+    }
+    // An error of another kind than a refusal (data that cannot be read) passes as it is.
+    EXPECT_THROW(rt::callMethod(r, "unreadable", {}), std::runtime_error);
+}
+
+namespace {
+
+// A member whose call-out lets go of the object's last holder (a listener that
+// takes itself out), then goes on with its own fields.
+class SelfReleaser : public rt::Object {
+public:
+    static void describe(rt::ClassBuilder<SelfReleaser>& c) {
+        c.name("test.lifetime.SelfReleaser")
+            .method("callOut", &SelfReleaser::callOut)
+            .property("written", [](SelfReleaser& s) { return rt::Dynamic(s.calls); },
+                      [](SelfReleaser& s, const rt::Dynamic& v) { s.calls = s.callOut() + v.toInt(); });
+    }
+    ~SelfReleaser() override { s_gone = true; }
+
+    rt::Function onCall;
+    int calls = 0;
+    static bool s_gone;
+    static bool s_goneInCall;
+
+    int callOut() {
+        onCall({});
+        // Read before this object's own memory is touched again.
+        s_goneInCall = s_gone;
+        return ++calls;
+    }
+};
+
+bool SelfReleaser::s_gone = false;
+bool SelfReleaser::s_goneInCall = false;
+
+} // namespace
+
+// Every by-name entry holds its receiver for the call: the member runs on a live
+// object even when its call-out clears the reference the call was made through.
+TEST_F(LifetimeByName, ACallByNameHoldsItsReceiverWhileTheMemberCallsOut) {
+    rt::registerClass<SelfReleaser>();
+    const struct {
+        const char* what;
+        std::function<void(rt::Ref<rt::Object>&)> call;
+    } cases[] = {
+        {"a method by name", [](rt::Ref<rt::Object>& slot) { rt::callMethod(slot, "callOut", {}); }},
+        {"a field written through its setter", [](rt::Ref<rt::Object>& slot) { rt::setField(slot, "written", 1); }},
+        {"a method's function value", [](rt::Ref<rt::Object>& slot) {
+             rt::Function f = rt::getField(slot, "callOut").function();
+             slot = nullptr;
+             f({});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Ref<rt::Object> slot = std::make_shared<SelfReleaser>();
+        auto& self = static_cast<SelfReleaser&>(*slot);
+        self.onCall = rt::Function([&slot](const rt::Args&) {
+            slot = nullptr;
+            return rt::Dynamic();
+        });
+        SelfReleaser::s_gone = SelfReleaser::s_goneInCall = false;
+        c.call(slot);
+        EXPECT_FALSE(SelfReleaser::s_goneInCall) << "the member ran on a freed object";
+        EXPECT_TRUE(SelfReleaser::s_gone) << "let go once the call returned";
+    }
 }

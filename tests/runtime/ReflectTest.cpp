@@ -4,6 +4,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
+#include "runtime/Unserializer.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ public:
             .field("thing", &Holder::thing)
             .field("any", &Holder::any)
             .field("list", &Holder::list)
+            .field("fn", &Holder::fn)
             .property("twice", [](Holder& h) { return rt::Dynamic(h.count * 2); })
             .method("describeSelf", &Holder::describeSelf)
             .method("sum", &Holder::sum)
@@ -58,6 +60,7 @@ public:
     rt::Ref<Thing> thing;
     rt::Dynamic any;
     rt::Ref<rt::Array> list;
+    rt::Function fn;
     double _HEIGHT = 0;
     int bails = 0;
 
@@ -138,35 +141,41 @@ TEST_F(ReflectTest, WriteConvertsByFieldType) {
     h->thing = nullptr;     // no cycle left behind
 }
 
-// An object or list field keeps what it is given or refuses it: stored as null, a value of
-// another kind would read back as nothing at all.
-TEST_F(ReflectTest, ObjectAndListFieldsRefuseWhatTheyCannotHold) {
+// An object, list or function field given a value of another class stores null,
+// and the write answers the value given.
+TEST_F(ReflectTest, ObjectListAndFunctionFieldsStoreNullForAnotherClass) {
     auto h = make();
     auto thing = std::make_shared<Thing>();
     auto list = rt::Array::make();
-    h->thing = thing;
-    h->list = list;
+    const rt::Function fn([](const rt::Args&) { return rt::Dynamic(); });
     struct Case {
         const char* field;
         rt::Dynamic value;
     };
     const Case cases[] = {
-        {"thing", std::make_shared<Other>()}, {"thing", "text"}, {"thing", 3}, {"thing", list},
-        {"list", thing}, {"list", "a,b"}, {"list", 0},
+        {"thing", std::make_shared<Other>()}, {"thing", "text"}, {"thing", 3}, {"thing", list}, {"thing", fn},
+        {"list", thing}, {"list", "a,b"}, {"list", 0}, {"list", fn},
+        {"fn", thing}, {"fn", "f"}, {"fn", list},
     };
     for (const auto& c : cases) {
-        try {
-            rt::setField(h, c.field, c.value);
-            ADD_FAILURE() << c.field << " took " << c.value.toText();
-        } catch (const rt::TextError& e) {
-            EXPECT_NE(e.message().find(std::string("Holder.") + c.field + ": cannot hold"), std::string::npos)
-                << e.message();
-        }
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.value.toText());
+        h->thing = thing;
+        h->list = list;
+        h->fn = fn;
+        EXPECT_EQ(rt::setField(h, c.field, c.value), c.value);
+        EXPECT_TRUE(rt::getField(h, c.field).isNull());
     }
-    EXPECT_EQ(h->thing, thing);
-    EXPECT_EQ(h->list, list);
-    rt::setField(h, "list", rt::Dynamic());
-    EXPECT_EQ(h->list, nullptr); // null still clears
+    h->fn = nullptr;
+
+    // A stored record with such a value reads the same way: the field null, not a damaged store.
+    const std::string cls = "test.reflect.Holder";
+    rt::Unserializer reader("cy" + std::to_string(cls.size()) + ":" + cls + "y5:thingy4:texty5:counti7g",
+                            rt::Unserializer::Mode::NoReferences);
+    const rt::Dynamic read = reader.unserialize();
+    auto stored = read.objectAs<Holder>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->thing, nullptr);
+    EXPECT_EQ(stored->count, 7);
 }
 
 TEST_F(ReflectTest, WriteToUnknownOrMethodOrReadOnlyThrowsInvalidField) {
@@ -208,7 +217,7 @@ TEST_F(ReflectTest, NameListsKeepDeclarationOrderBaseFirst) {
     const rt::Class* c = rt::findClass("test.reflect.Holder");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->fieldNames(), (std::vector<std::string>{"id", "ratio", "count", "flag", "label", "thing", "any",
-                                                         "list", "twice", "_HEIGHT"}));
+                                                         "list", "fn", "twice", "_HEIGHT"}));
     EXPECT_EQ(c->methodNames(), (std::vector<std::string>{"bump", "describeSelf", "sum", "sumOr", "argCount",
                                                           "_customEvent_bail"}));
     EXPECT_EQ(c->staticNames(), (std::vector<std::string>{"LIMIT", "triple", "tripleOr"}));

@@ -111,7 +111,9 @@ TEST(SerializerMembersByNameTest, TheCacheWrittenByNameLetsGoOfWhatItHeld) {
     const std::string before = rt::getField(writer, "buf").stringValue();
     EXPECT_EQ(rt::callMethod(writer, "serializeRef", {rt::Dynamic(other)}), rt::Dynamic(true));
     EXPECT_EQ(rt::getField(writer, "buf").stringValue(), before + "r1");
-    EXPECT_THROW(rt::setField(writer, "cache", 3), rt::TextError);
+    // A value of another kind is a null list: the write answers it and empties the cache.
+    EXPECT_EQ(rt::setField(writer, "cache", 3), rt::Dynamic(3));
+    EXPECT_EQ(rt::getField(writer, "cache").array()->length(), 0);
 }
 
 }  // namespace

@@ -45,9 +45,6 @@ TEST(ByNameWording, EngineErrorsReadInTheRuntimeWording) {
         {"a terrain made with another class for its engine",
          [&] { rt::createInstance("com.brevant.models.Terrain", {otherClass}); },
          "Terrain.new: argument 1 is null or of another class"},
-        {"an actor's engine written with another class",
-         [&] { rt::setField(madeByName("com.brevant.models.Actor"), "engine", otherClass); },
-         "Actor.engine: the value is not an engine"},
         {"a sprite reader asked for an animation of no sprite",
          [] { rt::callMethod(madeByName("com.brevant.io.SpriteReader"), "readAnimation", {rt::Dynamic(), rt::Dynamic()}); },
          "SpriteReader.readAnimation: argument 2 is null or of another class"},
@@ -61,6 +58,10 @@ TEST(ByNameWording, EngineErrorsReadInTheRuntimeWording) {
             EXPECT_EQ(e.message(), c.error);
         }
     }
+    // A field written with another class is no error: it stores null and answers the value.
+    auto actor = madeByName("com.brevant.models.Actor");
+    EXPECT_EQ(rt::setField(actor, "engine", otherClass), otherClass);
+    EXPECT_TRUE(rt::getField(actor, "engine").isNull());
 }
 
 }  // namespace

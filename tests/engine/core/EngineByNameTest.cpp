@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "ExpectNamedError.h"
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/TimedTask.h"
 #include "com/brevant/models/actor/Group.h"
@@ -48,13 +47,11 @@ TEST_F(EngineByNameTest, WritesConvertByTheFieldType) {
     EXPECT_EQ(rt::getField(engine, "isShaking"), rt::Dynamic(true));
     rt::setField(engine, "acc", rt::Dynamic());
     EXPECT_TRUE(rt::getField(engine, "acc").isFloat());
-    // An object field refuses a value it cannot hold, and keeps what it had.
-    const rt::Dynamic camera = rt::getField(engine, "camera");
-    const rt::Dynamic root = rt::getField(engine, "root");
-    wgtest::expectNamedError([&] { rt::setField(engine, "camera", "text"); }, "Engine.camera");
-    wgtest::expectNamedError([&] { rt::setField(engine, "root", "text"); }, "Engine.root");
-    EXPECT_EQ(rt::getField(engine, "camera"), camera);
-    EXPECT_EQ(rt::getField(engine, "root"), root);
+    // An object field given a value of another class stores null and answers the value.
+    for (const char* field : {"camera", "root"}) {
+        EXPECT_EQ(rt::setField(engine, field, "text"), rt::Dynamic("text")) << field;
+        EXPECT_TRUE(rt::getField(engine, field).isNull()) << field;
+    }
 }
 
 TEST_F(EngineByNameTest, UnknownAndOperationNamesCannotBeWritten) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "ExpectNamedError.h"
 #include "RootClasses.h"
 #include "Universal.h"
 #include "com/brevant/Engine.h"
@@ -88,10 +87,9 @@ TEST(FieldsByName, WritesReachTheObjectsOwnCode) {
         else if (c.written.array()) EXPECT_EQ(rt::getProperty(read.array()->get(0), "ID"), rt::Dynamic(7));
         else EXPECT_EQ(read, c.readBack);
     }
-    // The HUD layer is a sprite: a scene written there is refused, and the layer kept.
-    const auto hud = engine->hudLayer;
-    wgtest::expectNamedError([&] { rt::setField(engine, "hudLayer", rt::Dynamic(scene)); }, "Engine.hudLayer");
-    EXPECT_EQ(engine->hudLayer, hud);
+    // The HUD layer is a sprite: a scene written there stores null, and the write answers the scene.
+    EXPECT_EQ(rt::setField(engine, "hudLayer", rt::Dynamic(scene)), rt::Dynamic(scene));
+    EXPECT_EQ(engine->hudLayer, nullptr);
 }
 
 }  // namespace

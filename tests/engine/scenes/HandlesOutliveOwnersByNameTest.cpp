@@ -208,12 +208,10 @@ TEST(ActorEngineLinkByNameTest, AnEngineNobodyKeepsLeavesNoLinkBehind) {
     rt::setField(actor, "engine", rt::Dynamic(rt::createEmptyInstance("com.brevant.Engine")));
     EXPECT_TRUE(rt::getField(actor, "engine").isNull());
     rt::callMethod(actor, "getX", {});
-    try {
-        rt::setField(actor, "engine", rt::Dynamic(3));
-        ADD_FAILURE() << "a number was taken for an engine";
-    } catch (const rt::TextError& e) {
-        EXPECT_NE(std::string(e.what()).find("Actor.engine"), std::string::npos) << e.what();
-    }
+    // A number is no engine: it stores null.
+    rt::setField(actor, "engine", rt::Dynamic(rt::Ref<rt::Object>(game.engine)));
+    EXPECT_EQ(rt::setField(actor, "engine", rt::Dynamic(3)), rt::Dynamic(3));
+    EXPECT_TRUE(rt::getField(actor, "engine").isNull());
     rt::setField(actor, "engine", rt::Dynamic(rt::Ref<rt::Object>(game.engine)));
     EXPECT_EQ(rt::getField(actor, "engine").object(), game.engine);
     auto made = rt::createInstance("com.brevant.models.Actor",

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "ExpectNamedError.h"
 #include "com/brevant/utils/ARGB.h"
 #include "com/brevant/utils/ColorDeficiencyTypes.h"
 #include "com/brevant/utils/ColorMatrix.h"
@@ -238,14 +237,15 @@ TEST(ColorMatrixTest, HueTurnsWhateverItsFieldsWereWrittenWith) {
             expectRows(::rows(*m), ::rows(*want), "rotateHue 30");
         }
     }
-    // A matrix field cannot hold another class's object: the write is refused and the matrix kept.
+    // A matrix field given another class's object stores null; rotating the hue then makes the matrices again.
     const rt::Dynamic otherClass(rt::Ref<rt::Object>(std::make_shared<com::brevant::utils::ARGB>()));
     for (const char* field : {"preHue", "postHue"}) {
         auto m = fresh();
         m->initHue();
-        const rt::Dynamic before = rt::getField(m, field);
-        wgtest::expectNamedError([&] { rt::setField(m, field, otherClass); }, std::string("ColorMatrix.") + field);
-        EXPECT_EQ(rt::getField(m, field), before) << field;
+        EXPECT_EQ(rt::setField(m, field, otherClass), otherClass) << field;
+        EXPECT_TRUE(rt::getField(m, field).isNull()) << field;
+        EXPECT_NO_THROW(rt::callMethod(m, "rotateHue", {30.0}));
+        expectRows(::rows(*m), ::rows(*want), "rotateHue 30");
     }
 }
 

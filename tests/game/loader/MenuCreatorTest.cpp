@@ -1,4 +1,3 @@
-#include "ExpectNamedError.h"
 #include "FrontEndFixture.h"
 
 #include "scripts/loader/LookPictures.h"
@@ -226,11 +225,9 @@ TEST_F(MenuCreatorTest, SwapWithTheFlagSetBeforeItsListStoresNoPlace) {
         const char* field;
         rt::Dynamic value;
     };
-    const Row rows[] = {{"_ListColorPOS", rt::Dynamic()}};
-    // The list field refuses an object that is no list, so the swap still sees none.
-    wgtest::expectNamedError(
-        [&] { rt::setField(held, "_ListColorPOS", rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<rt::Object>()))); },
-        "_ListColorPOS");
+    // An object that is no list stores null, as null does: the swap sees no list either way.
+    const Row rows[] = {{"_ListColorPOS", rt::Dynamic()},
+                        {"_ListColorPOS", rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<rt::Object>()))}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
         rt::setField(held, row.field, row.value);

@@ -57,7 +57,11 @@ TEST_F(PolyAndEdgeRecordsByName, FieldsStartAsTheCollidersAndReadBackWhatIsWritt
     EXPECT_EQ(rt::getField(axis, "separation").toNumber(), -0.25);
     rt::setField(axis, "type", rt::Dynamic());
     EXPECT_TRUE(rt::getField(axis, "type").isNull());
-    EXPECT_THROW(rt::setField(axis, "type", 2), rt::TextError);
+    rt::setField(axis, "type", rt::Dynamic(rt::Ref<rt::Object>(edgeB)));
+    EXPECT_EQ(rt::setField(axis, "type", 2), rt::Dynamic(2)) << "a value of another class stores null";
+    EXPECT_TRUE(rt::getField(axis, "type").isNull());
+    rt::setField(axis, "type", make("physics.dynamics.contacts.ClipVertex"));
+    EXPECT_TRUE(rt::getField(axis, "type").isNull()) << "so does a record that is no Type";
 
     auto face = make("physics.dynamics.contacts.ReferenceFace");
     for (const char* v : {"v1", "v2", "normal", "sideNormal1", "sideNormal2"}) {
@@ -112,9 +116,6 @@ TEST_F(PolyAndEdgeRecordsByName, BadValuesAreRefusedNamingTheMember) {
          [&](const rt::Ref<rt::Object>& o) { rt::setField(o, "vertices", rt::Dynamic(tooMany)); }, "TempPolygon.vertices"},
         {"physics.dynamics.contacts.TempPolygon", "normals not a list",
          [](const rt::Ref<rt::Object>& o) { rt::setField(o, "normals", 3); }, "TempPolygon.normals"},
-        {"physics.dynamics.contacts.EPAxis", "type of another enumeration",
-         [](const rt::Ref<rt::Object>& o) { rt::setField(o, "type", make("physics.dynamics.contacts.ClipVertex")); },
-         "EPAxis.type"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

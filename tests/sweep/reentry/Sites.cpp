@@ -19,10 +19,10 @@ void writeFollowed(Ctx& c, const Site& s, const rt::Dynamic& value) {
             c.say(std::string("  -> TextError: ") + e.what());
             continue;
         }
-        // A field set by name holds what was written or refuses the write.
+        // A field set by name holds what was written, or null for a value of another class.
         if (!value.isObject()) continue;
         rt::Dynamic back = rt::getField(owner, field);
-        if (back.isReference() && back.identity() == value.identity()) continue;
+        if (back.isNull() || (back.isReference() && back.identity() == value.identity())) continue;
         std::fprintf(stderr, "%s%s.%s reads %s\n", fieldDropsWrite(), owner->className().c_str(), field.c_str(),
                      back.isNull() ? "null" : back.toText().c_str());
     }

@@ -70,8 +70,8 @@ bool flagOr(const rt::Dynamic& v, bool d) { return v.isNull() ? d : v.toFlag(); 
 Engine* Actor::engineByName(const rt::Dynamic& v, const char* member, int argument) {
     if (v.isNull()) return nullptr;
     auto e = v.objectAs<Engine>();
+    // An argument must be an engine; a field written with another class stores null.
     if (!e && argument > 0) rt::argumentError(member, static_cast<std::size_t>(argument));
-    if (!e) rt::memberError(member, "the value is not an engine");
     // Safe for any engine: every engine an actor links to cuts the link as it goes (~Engine).
     return e.get();
 }

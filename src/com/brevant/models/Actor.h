@@ -110,8 +110,8 @@ public:
     static std::shared_ptr<Actor> create(const Args& args);
     // The 21 constructor arguments in order; a short list takes the defaults.
     static std::shared_ptr<Actor> createFromList(const rt::Args& list);
-    // An engine passed or written by name, or null; another value fails naming the
-    // member, and the argument (from 1) where it was passed, 0 where it was written.
+    // An engine passed or written by name, or null; passed as argument (from 1), another
+    // value fails naming the member and the argument; written (0), it gives null.
     static Engine* engineByName(const rt::Dynamic& value, const char* member, int argument = 0);
 
     // --- identity and ownership ---

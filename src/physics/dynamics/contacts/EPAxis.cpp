@@ -13,13 +13,10 @@ void EPAxis::describe(rt::ClassBuilder<EPAxis>& c) {
     typeEnum();
     c.name("physics.dynamics.contacts.EPAxis")
         .property("type", [](EPAxis& a) { return a.type ? rt::Dynamic(rt::Ref<rt::Object>(a.type)) : rt::Dynamic(); },
-                  // Only a Type value (or null) is an axis kind.
+                  // Only a Type value is an axis kind: any other value stores null.
                   [](EPAxis& a, const rt::Dynamic& v) {
                       auto value = v.objectAs<rt::EnumValue>();
-                      if (!v.isNull() && (!value || &value->enumType() != &typeEnum())) {
-                          throw rt::TextError("EPAxis.type: the value is not a Type");
-                      }
-                      a.type = value;
+                      a.type = value && &value->enumType() == &typeEnum() ? value : nullptr;
                   })
         .field("index", &EPAxis::index)
         .field("separation", &EPAxis::separation);
