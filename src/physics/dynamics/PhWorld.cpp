@@ -427,7 +427,11 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .lock(&worldLocked, &setWorldLocked, lockedReason)
         .property("s_stack", [](PhWorld& w) { return listOf(w.s_stack, w.s_stack.size()); })
         .field("m_aabb", &PhWorld::m_aabb)
-        .field("m_flags", &PhWorld::m_flags)
+        // Reads the lock with the flags; a write keeps the lock as it is and a new fixture's pairs to find.
+        .property("m_flags", [](PhWorld& w) { return rt::Dynamic(w.m_flags | (w.isLocked() ? e_locked : 0)); },
+                  [](PhWorld& w, const rt::Dynamic& v) {
+                      w.m_flags = (rt::toInt(v) & ~e_locked) | (w.m_flags & e_newFixture);
+                  })
         .property("m_contactManager", [](PhWorld& w) { return member(w, &w.m_contactManager); })
         .property("m_contactSolver", [](PhWorld& w) { return member(w, &w.m_contactSolver); })
         .property("m_island", [](PhWorld& w) { return member(w, &w.m_island); })
@@ -584,6 +588,8 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("solve",
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhWorld.solve"), "PhWorld.solve");
+                       // Locked as in a step: its listeners may not step the world or end what it walks.
+                       ScopedLock lock(&w);
                        w.solve(step);
                        return rt::Dynamic();
                    })
@@ -591,6 +597,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step =
                            stepByName(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"), "PhWorld.solveTOI");
+                       ScopedLock lock(&w);
                        w.solveTOI(step);
                        return rt::Dynamic();
                    })

@@ -26,22 +26,8 @@ PhTimeStep PhWorld::s_timestep;
 PhSweep PhWorld::s_backupA;
 PhSweep PhWorld::s_backupB;
 
-namespace {
-// Clears the locked bit however the step ends, so an error thrown by a listener does not leave
-// the world refusing every later change.
-class StepLock {
-public:
-    explicit StepLock(int32_t& flags) : flags_(flags) { flags_ |= PhWorld::e_locked; }
-    ~StepLock() { flags_ &= ~PhWorld::e_locked; }
-    StepLock(const StepLock&) = delete;
-    StepLock& operator=(const StepLock&) = delete;
-
-private:
-    int32_t& flags_;
-};
-} // namespace
-
 void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterations) {
+    if (isLocked()) return;
     // A call-out may let go of the last hold on this world: it lives until its step is done.
     const rt::Ref<rt::Object> self = weak_from_this().lock();
     PhCallOutErrors& errors = m_contactManager.m_errors;
@@ -61,7 +47,7 @@ void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterat
 
 void PhWorld::stepLocked(double dt, int32_t velocityIterations, int32_t positionIterations) {
     PhCallOutErrors& errors = m_contactManager.m_errors;
-    StepLock lock(m_flags);
+    ScopedLock lock(this);
     PhTimeStep& step = s_timestep2;
     step.dt = dt;
     step.velocityIterations = velocityIterations;
