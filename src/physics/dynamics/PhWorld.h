@@ -62,6 +62,9 @@ public:
     // Read by name in m_flags while the world is locked; the lock itself is not kept there.
     static constexpr int32_t e_locked = 2;
 
+    // The last step's parameters and time-of-impact backups, of any world, for readers: each step
+    // solves with its own copies, so another world stepped inside it, or a write by name, changes
+    // nothing it uses.
     static PhTimeStep s_timestep2;
     static PhTimeStep s_timestep;
     static common::math::PhSweep s_backupA;

@@ -64,6 +64,14 @@ struct Refusing : PhContactFilter {
     bool shouldCollide(PhFixture* a, PhFixture* b) override { return !armed && PhContactFilter::shouldCollide(a, b); }
 };
 
+// Runs a function of the test at every step of its world, before the islands are solved.
+struct Hook : controllers::PhController {
+    std::function<void()> run;
+    void step(const PhTimeStep&) override {
+        if (run) run();
+    }
+};
+
 // A contact's destruction function given by name, running inside the step, steps the same world
 // again (as the engine's update called by name does): the outer step stays locked, so a body is
 // not destroyed under it.
@@ -163,6 +171,95 @@ TEST(PhWorldLockAndOwners, FlagsWrittenByNameLeaveTheLockAsItWas) {
     step(world);
     ASSERT_NE(cxx(world).getContactList(), nullptr);
     EXPECT_TRUE(cxx(world).getContactList()->isTouching());
+}
+
+// Something run inside world A's step (its controller here, as a listener may) steps world B or
+// writes the class-wide step scratch by name: A's step solves with its own parameters.
+TEST(PhWorldLockAndOwners, WhatRunsInsideAStepChangesNothingTheStepUses) {
+    struct Row {
+        const char* what;
+        std::function<void(const rt::Ref<rt::Object>& other)> inside;
+    };
+    auto scratch = [](const char* name) {
+        return rt::getStatic(*rt::findClass("physics.dynamics.PhWorld"), name).object();
+    };
+    const Row rows[] = {
+        {"nothing", [](const rt::Ref<rt::Object>&) {}},
+        {"another world stepped", [](const rt::Ref<rt::Object>& other) { call(other, "step", {0.5, 8, 3}); }},
+        {"s_timestep2 written by name",
+         [&](const rt::Ref<rt::Object>&) {
+             rt::setField(scratch("s_timestep2"), "velocityIterations", INT_MAX);
+             rt::setField(scratch("s_timestep2"), "positionIterations", INT_MAX);
+             rt::setField(scratch("s_timestep2"), "dt", 0.5);
+         }},
+        {"s_timestep written by name",
+         [&](const rt::Ref<rt::Object>&) { rt::setField(scratch("s_timestep"), "velocityIterations", INT_MAX); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto a = newWorld();
+        call(a, "setContinuousPhysics", {true});
+        body(a, "ph_staticBody", 0, 0, 1);
+        body(a, "ph_dynamicBody", 0, 1.45, 0.5);
+        auto faller = body(a, "ph_dynamicBody", 10, 10, 0.5);
+        auto b = newWorld();
+        body(b, "ph_dynamicBody", 0, 0, 0.5);
+        auto hook = std::make_shared<Hook>();
+        call(a, "addController", {hook});
+        hook->run = [&] { row.inside(b); };
+        for (int i = 0; i < 2; ++i) call(a, "step", {1.0 / 60, 8, 3});
+        EXPECT_NEAR(static_cast<PhBody&>(*faller).getLinearVelocity().y, -20.0 / 60, 1e-9);
+        EXPECT_NEAR(cxx(a).m_inv_dt0, 60, 1e-9);
+    }
+}
+
+// A time step given by name is checked once and solved as it was then: a listener that writes it
+// in the middle of the solve changes nothing (the next island would loop for good). The solve runs
+// locked, as in a step.
+TEST(PhWorldLockAndOwners, AStepGivenByNameIsSolvedAsItWasChecked) {
+    auto world = newWorld();
+    body(world, "ph_staticBody", 0, 0, 10);
+    body(world, "ph_dynamicBody", -5, 10.45, 0.5);
+    body(world, "ph_dynamicBody", 5, 10.45, 0.5);
+    step(world);
+    auto params = make("physics.dynamics.PhTimeStep");
+    rt::setField(params, "dt", 1.0 / 60);
+    rt::setField(params, "inv_dt", 60.0);
+    rt::setField(params, "velocityIterations", 8);
+    rt::setField(params, "positionIterations", 3);
+    // It also tries what the step's lock refuses: the world stepped, a body of the next island ended.
+    struct Writer : rt::Object, PhContactListener {
+        rt::Ref<rt::Object> params, world, body;
+        int reports = 0;
+        std::vector<std::string> refusals;
+        void postSolve(contacts::PhContact*, const PhContactImpulse&) override {
+            ++reports;
+            rt::setField(params, "velocityIterations", INT_MAX);
+            rt::setField(params, "positionIterations", INT_MAX);
+            for (auto act : {+[](Writer& w) { step(w.world); },
+                             +[](Writer& w) { call(w.world, "destroyBody", {w.body}); }}) {
+                try {
+                    act(*this);
+                } catch (const rt::TextError& e) {
+                    refusals.push_back(e.message());
+                }
+            }
+        }
+    };
+    auto listener = std::make_shared<Writer>();
+    listener->params = params;
+    listener->world = world;
+    // The list's head seeds the first island; the body after it, the second.
+    listener->body = call(call(world, "getBodyList").object(), "getNext").object();
+    call(world, "setContactListener", {rt::Ref<rt::Object>(listener)});
+    call(world, "solve", {params});
+    EXPECT_EQ(listener->reports, 2) << "one report an island";
+    ASSERT_EQ(listener->refusals.size(), 4u);
+    for (const std::string& r : listener->refusals) EXPECT_NE(r.find(": the world is locked"), std::string::npos) << r;
+    EXPECT_EQ(call(world, "getBodyCount").toInt(), 4);
+    EXPECT_FALSE(cxx(world).isLocked());
+    listener->world = listener->body = nullptr;
+    for (int i = 0; i < 3; ++i) step(world);
 }
 
 } // namespace
