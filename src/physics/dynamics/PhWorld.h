@@ -115,11 +115,19 @@ public:
     void setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase);
     void validate();
     int32_t getProxyCount() const;
+    // Whether the body or joint is a live one of this world.
+    bool owns(const PhBody* body) const;
+    bool owns(const joints::PhJoint* joint) const;
     // Null while the world is locked.
     rt::Ref<PhBody> createBody(const PhBodyDef& def);
     void destroyBody(PhBody* body);
     rt::Ref<joints::PhJoint> createJoint(const joints::PhJointDef& def);
     void destroyJoint(joints::PhJoint* joint);
+    // Why the world would not link what the definition names (a body or a gear's joint that is gone
+    // or another world's), or null when it would.
+    const char* refusedLinks(const joints::PhJointDef& def) const;
+    // The same for a controller's bodies.
+    const char* refusedLinks(const controllers::PhController& c) const;
     rt::Ref<controllers::PhController> addController(const rt::Ref<controllers::PhController>& c);
     void removeController(controllers::PhController* c);
     // Fails with "Controller can only be a member of one world" for a controller of another world.

@@ -262,5 +262,127 @@ TEST(PhWorldLockAndOwners, AStepGivenByNameIsSolvedAsItWasChecked) {
     for (int i = 0; i < 3; ++i) step(world);
 }
 
+// Two worlds, each with a ground, a body on a hinge to it and a second one on a slider.
+struct Owner {
+    rt::Ref<rt::Object> world, ground, a, b, hinge, slider;
+    Owner() {
+        world = newWorld();
+        ground = call(world, "getGroundBody").object();
+        a = body(world, "ph_dynamicBody", 0, 2, 0.5);
+        b = body(world, "ph_dynamicBody", 3, 2, 0.5);
+        auto h = make("physics.dynamics.joints.PhRevoluteJointDef");
+        call(h, "initialize", {ground, a, vec(0, 2)});
+        hinge = call(world, "createJoint", {h}).object();
+        auto s = make("physics.dynamics.joints.PhPrismaticJointDef");
+        call(s, "initialize", {ground, b, vec(3, 2), vec(0, 1)});
+        slider = call(world, "createJoint", {s}).object();
+    }
+    rt::Ref<rt::Object> gear(const rt::Ref<rt::Object>& j1, const rt::Ref<rt::Object>& j2) const {
+        auto def = make("physics.dynamics.joints.PhGearJointDef");
+        rt::setField(def, "bodyA", a);
+        rt::setField(def, "bodyB", b);
+        rt::setField(def, "joint1", j1);
+        rt::setField(def, "joint2", j2);
+        return def;
+    }
+};
+
+// A gear, a controller or a definition that names another world's object, or one already ended,
+// is refused by name (null in C++) and linked nowhere; then both worlds step, one goes, the other
+// runs on and ends its bodies.
+TEST(PhWorldLockAndOwners, AWorldLinksOnlyItsOwnLiveObjects) {
+    struct Row {
+        const char* what;
+        std::function<void(Owner& mine, Owner& theirs)> link;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"gear of another world's joints",
+         [](Owner& mine, Owner& theirs) { call(mine.world, "createJoint", {mine.gear(theirs.hinge, theirs.slider)}); },
+         "PhWorld.createJoint: a joint the gear couples is not one of this world's"},
+        {"gear of one joint of each",
+         [](Owner& mine, Owner& theirs) { call(mine.world, "createJoint", {mine.gear(mine.hinge, theirs.slider)}); },
+         "PhWorld.createJoint: a joint the gear couples"},
+        {"gear of a hinge whose body was destroyed",
+         [](Owner& mine, Owner&) {
+             auto lost = body(mine.world, "ph_dynamicBody", -3, 2, 0.5);
+             auto h = make("physics.dynamics.joints.PhRevoluteJointDef");
+             call(h, "initialize", {mine.ground, lost, vec(-3, 2)});
+             auto hinge = call(mine.world, "createJoint", {h}).object();
+             call(mine.world, "destroyBody", {lost});
+             call(mine.world, "createJoint", {mine.gear(hinge, mine.slider)});
+         },
+         "PhWorld.createJoint: a joint the gear couples"},
+        {"definition of another world's body",
+         [](Owner& mine, Owner& theirs) {
+             auto d = make("physics.dynamics.joints.PhDistanceJointDef");
+             call(d, "initialize", {mine.a, theirs.a, vec(0, 2), vec(0, 2)});
+             call(mine.world, "createJoint", {d});
+         },
+         "PhWorld.createJoint: a body of the definition is not one of this world's"},
+        {"controller given another world's body",
+         [](Owner& mine, Owner& theirs) {
+             auto c = make("physics.dynamics.controllers.PhController");
+             call(mine.world, "addController", {c});
+             call(c, "addBody", {theirs.a});
+         },
+         "PhController.addBody: the body is not a live one"},
+        {"controller holding another world's body added",
+         [](Owner& mine, Owner& theirs) {
+             auto c = make("physics.dynamics.controllers.PhController");
+             call(c, "addBody", {theirs.a});
+             call(mine.world, "addController", {c});
+         },
+         "PhWorld.addController: a body of the controller is not one of this world's"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto mine = std::make_unique<Owner>();
+        auto theirs = std::make_unique<Owner>();
+        expectNamedError([&] { row.link(*mine, *theirs); }, row.error);
+        EXPECT_EQ(call(mine->world, "getJointCount").toInt(), 2);
+        EXPECT_EQ(call(theirs->world, "getJointCount").toInt(), 2);
+        EXPECT_EQ(static_cast<PhBody&>(*theirs->a).m_controllerList, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            step(mine->world);
+            step(theirs->world);
+        }
+        theirs.reset();
+        for (int i = 0; i < 3; ++i) step(mine->world);
+        call(mine->world, "drawDebugData");
+        call(mine->world, "destroyBody", {mine->a});
+        call(mine->world, "destroyBody", {mine->b});
+        EXPECT_EQ(call(mine->world, "getJointCount").toInt(), 0);
+    }
+
+    // In C++ the world makes no such joint.
+    Owner mine, theirs;
+    auto def = std::static_pointer_cast<joints::PhJointDef>(mine.gear(theirs.hinge, theirs.slider));
+    EXPECT_EQ(cxx(mine.world).createJoint(*def), nullptr);
+    EXPECT_EQ(cxx(mine.world).getJointCount(), 2);
+}
+
+// A body's joint loop ends whatever destroyJoint does with the joint it meets: here one of no
+// world, which the world does not destroy, linked into the body's list by hand.
+TEST(PhWorldLockAndOwners, DestroyBodyEndsPastAJointTheWorldDoesNotDestroy) {
+    auto world = newWorld();
+    PhWorld& w = cxx(world);
+    auto held = body(world, "ph_dynamicBody", 0, 2, 0.5);
+    PhBody* b = &static_cast<PhBody&>(*held);
+    joints::PhRevoluteJointDef def;
+    def.initialize(w.getGroundBody()->selfRef<PhBody>(), b->selfRef<PhBody>(), PhVec2(0, 2));
+    rt::Ref<joints::PhJoint> stray = joints::PhJoint::create(def, rt::Dynamic());
+    ASSERT_NE(stray, nullptr);
+    stray->m_edgeB.joint = stray.get();
+    stray->m_edgeB.other = w.getGroundBody();
+    stray->m_edgeB.next = b->m_jointList;
+    b->m_jointList = &stray->m_edgeB;
+    const int32_t bodies = w.getBodyCount();
+    w.destroyBody(b);
+    EXPECT_EQ(w.getBodyCount(), bodies - 1);
+    EXPECT_EQ(b->m_world, nullptr);
+    step(world);
+}
+
 } // namespace
 } // namespace physics::dynamics::worldlockandowners
