@@ -259,16 +259,24 @@ void PhWorld::destroyBody(PhBody* b) {
         edge->controller->removeBody(b);
         edge = next;
     }
+    bool contactRaised = false;
     while (PhContactEdge* ce = b->m_contactList) {
+        // Unlinked before its call-outs run: the loop ends whatever they raise.
         PhContact* c = ce->contact;
-        errors.keepFrom([this, c] { m_contactManager.destroy(c); });
+        try {
+            m_contactManager.destroy(c);
+        } catch (const rt::TextError&) {
+            errors.keep();
+            contactRaised = true;
+        }
     }
-    if (errors.any()) {
+    if (contactRaised) {
         // The body stays whole (its fixtures, without joints or contacts) and may be destroyed again.
         b->m_dying = false;
         scope.finish();
     }
-    // Past here it goes whole whatever a listener raises, and then the first error.
+    // Past here (and past a destruction listener's error at a joint) it goes whole whatever a
+    // listener raises, and then the first error.
     for (PhFixture* f = b->m_fixtureList; f;) {
         PhFixture* next = f->m_next;
         sayGoodbye(f);
