@@ -79,9 +79,10 @@ inline int32_t iterationsByName(int32_t count, const char* member) {
     return count;
 }
 
-// The same for a time step given by name (PhTimeStep).
+// The same for a time step given by name (PhTimeStep), copied: the script keeps the object and may
+// write it while the solve it was checked for runs.
 template <class Step>
-const Step& stepByName(const Step& step, const char* member) {
+Step stepByName(const Step& step, const char* member) {
     iterationsByName(step.velocityIterations, member);
     iterationsByName(step.positionIterations, member);
     return step;

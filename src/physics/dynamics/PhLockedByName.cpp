@@ -38,7 +38,8 @@ rt::Ref<rt::Object> worldOfContact(const contacts::PhContact* contact) {
 
 void setWorldLocked(rt::Object& world, bool locked) {
     auto& w = static_cast<PhWorld&>(world);
-    w.m_flags = locked ? (w.m_flags | PhWorld::e_locked) : (w.m_flags & ~PhWorld::e_locked);
+    // Taken and given back in pairs by rt::OwnerLock: one level of the world's lock depth.
+    w.m_lockDepth += locked ? 1 : -1;
 }
 
 } // namespace physics::dynamics::byname

@@ -30,7 +30,8 @@ rt::Ref<rt::Object> worldOfFixture(const PhFixture* fixture);
 rt::Ref<rt::Object> worldOfJoint(const joints::PhJoint* joint);
 rt::Ref<rt::Object> worldOfContact(const contacts::PhContact* contact);
 
-// The world's lock set and cleared by a by-name member that calls out (see rt::OwnerLock).
+// One level of the world's lock, taken (true) and given back (false) in pairs by a by-name member
+// that calls out (see rt::OwnerLock).
 void setWorldLocked(rt::Object& world, bool locked);
 
 } // namespace physics::dynamics::byname

@@ -12,6 +12,7 @@
 #include "physics/dynamics/contacts/PhContact.h"
 #include "physics/dynamics/controllers/PhController.h"
 #include "physics/dynamics/joints/PhJoint.h"
+#include "physics/dynamics/joints/PhGearJointDef.h"
 #include "physics/dynamics/joints/PhJointDef.h"
 #include "physics/common/math/PhSweepObject.h"
 #include "physics/common/math/PhTransformObject.h"
@@ -244,23 +245,38 @@ void PhWorld::destroyBody(PhBody* b) {
     // Always take the current head: a listener called on the way may destroy more of these.
     while (PhJointEdge* je = b->m_jointList) {
         sayGoodbye(je->joint);
-        if (b->m_jointList == je) destroyJoint(je->joint);
+        if (b->m_jointList != je) continue;
+        destroyJoint(je->joint);
+        // A joint this world would not destroy is still cut from the body, so the loop ends.
+        if (b->m_jointList == je) {
+            b->m_jointList = je->next;
+            if (je->next) je->next->prev = nullptr;
+            je->prev = je->next = nullptr;
+        }
     }
     for (auto* edge = b->m_controllerList; edge;) {
         auto* next = edge->nextController;
         edge->controller->removeBody(b);
         edge = next;
     }
+    bool contactRaised = false;
     while (PhContactEdge* ce = b->m_contactList) {
+        // Unlinked before its call-outs run: the loop ends whatever they raise.
         PhContact* c = ce->contact;
-        errors.keepFrom([this, c] { m_contactManager.destroy(c); });
+        try {
+            m_contactManager.destroy(c);
+        } catch (const rt::TextError&) {
+            errors.keep();
+            contactRaised = true;
+        }
     }
-    if (errors.any()) {
+    if (contactRaised) {
         // The body stays whole (its fixtures, without joints or contacts) and may be destroyed again.
         b->m_dying = false;
         scope.finish();
     }
-    // Past here it goes whole whatever a listener raises, and then the first error.
+    // Past here (and past a destruction listener's error at a joint) it goes whole whatever a
+    // listener raises, and then the first error.
     for (PhFixture* f = b->m_fixtureList; f;) {
         PhFixture* next = f->m_next;
         sayGoodbye(f);
@@ -290,14 +306,47 @@ void PhWorld::flagContactsBetween(PhBody* bodyA, PhBody* bodyB) {
     }
 }
 
+bool PhWorld::owns(const PhBody* b) const {
+    // A body being destroyed has passed its joint and controller loops: nothing may link to it.
+    return b && b->m_world == this && !b->m_dying && b->m_storeIndex >= 0 &&
+           b->m_storeIndex < static_cast<int32_t>(m_bodies.size()) && m_bodies[b->m_storeIndex].get() == b;
+}
+
+bool PhWorld::owns(const PhJoint* j) const {
+    return j && j->m_storeIndex >= 0 && j->m_storeIndex < static_cast<int32_t>(m_joints.size()) &&
+           m_joints[j->m_storeIndex].get() == j;
+}
+
+// Edges linked into a destroyed body, one being destroyed, or another world's, would outlive it
+// there; so would a gear's, whose bodies are those of the joints it couples.
+const char* PhWorld::refusedLinks(const joints::PhJointDef& def) const {
+    if ((def.bodyA && !owns(def.bodyA.get())) || (def.bodyB && !owns(def.bodyB.get()))) {
+        return "a body of the definition is not one of this world's";
+    }
+    if (def.type != PhJoint::e_gearJoint) return nullptr;
+    const auto* gear = dynamic_cast<const joints::PhGearJointDef*>(&def);
+    if (!gear) return nullptr; // refused as a wrong definition when made
+    for (const PhJoint* j : {gear->joint1.get(), gear->joint2.get()}) {
+        if (!j) continue; // refused as a bad definition when made
+        if (!owns(j) || !owns(j->m_bodyA) || !owns(j->m_bodyB)) return "a joint the gear couples is not one of this world's";
+    }
+    return nullptr;
+}
+
+const char* PhWorld::refusedLinks(const controllers::PhController& c) const {
+    for (const controllers::PhControllerEdge* e = c.m_bodyList; e; e = e->nextBody) {
+        if (!owns(e->body)) return "a body of the controller is not one of this world's";
+    }
+    return nullptr;
+}
+
 rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
-    // Edges linked into a destroyed body, one being destroyed (its joint loop is done), or another
-    // world's, would outlive it there.
-    auto refused = [this](const PhBody* b) { return b && (b->m_world != this || b->m_dying); };
-    if (refused(def.bodyA.get()) || refused(def.bodyB.get())) return nullptr;
+    if (refusedLinks(def)) return nullptr;
     rt::Ref<PhJoint> j = PhJoint::create(def, rt::Dynamic());
     // A kind without a joint class, or a definition without both bodies, makes no joint.
     if (!j || !j->m_bodyA || !j->m_bodyB) return nullptr;
+    // Whatever kind it is, it links only this world's bodies.
+    if (!owns(j->m_bodyA) || !owns(j->m_bodyB)) return nullptr;
     j->m_prev = nullptr;
     j->m_next = m_jointList;
     if (m_jointList) m_jointList->m_prev = j.get();
@@ -358,6 +407,7 @@ rt::Ref<controllers::PhController> PhWorld::addController(const rt::Ref<controll
     // Linked twice, the list would loop; linked into two worlds, both lists would break.
     if (c->m_world && c->m_world != this) throw rt::TextError("Controller can only be a member of one world");
     if (c->m_world == this && (c.get() == m_controllerList || c->m_prev)) return c;
+    if (const char* reason = refusedLinks(*c)) rt::memberError("PhWorld.addController", reason);
     c->m_next = m_controllerList;
     c->m_prev = nullptr;
     if (m_controllerList) m_controllerList->m_prev = c.get();
@@ -427,7 +477,11 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .lock(&worldLocked, &setWorldLocked, lockedReason)
         .property("s_stack", [](PhWorld& w) { return listOf(w.s_stack, w.s_stack.size()); })
         .field("m_aabb", &PhWorld::m_aabb)
-        .field("m_flags", &PhWorld::m_flags)
+        // Reads the lock with the flags; a write keeps the lock as it is and a new fixture's pairs to find.
+        .property("m_flags", [](PhWorld& w) { return rt::Dynamic(w.m_flags | (w.isLocked() ? e_locked : 0)); },
+                  [](PhWorld& w, const rt::Dynamic& v) {
+                      w.m_flags = (rt::toInt(v) & ~e_locked) | (w.m_flags & e_newFixture);
+                  })
         .property("m_contactManager", [](PhWorld& w) { return member(w, &w.m_contactManager); })
         .property("m_contactSolver", [](PhWorld& w) { return member(w, &w.m_contactSolver); })
         .property("m_island", [](PhWorld& w) { return member(w, &w.m_island); })
@@ -508,7 +562,10 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .method("destroyBody", &PhWorld::destroyBody)
         .rawMethod("createJoint",
                    [](PhWorld& w, const rt::Args& a) {
-                       return rt::toDynamic(w.createJoint(required<joints::PhJointDef>(a, 0, "PhWorld.createJoint")));
+                       const char* routine = "PhWorld.createJoint";
+                       const joints::PhJointDef& def = required<joints::PhJointDef>(a, 0, routine);
+                       if (const char* reason = w.refusedLinks(def)) rt::memberError(routine, reason);
+                       return rt::toDynamic(w.createJoint(def));
                    })
         .method("destroyJoint", &PhWorld::destroyJoint)
         .method("addController", &PhWorld::addController)
@@ -584,6 +641,8 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
         .rawMethod("solve",
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step = stepByName(required<PhTimeStep>(a, 0, "PhWorld.solve"), "PhWorld.solve");
+                       // Locked as in a step: its listeners may not step the world or end what it walks.
+                       ScopedLock lock(&w);
                        w.solve(step);
                        return rt::Dynamic();
                    })
@@ -591,6 +650,7 @@ void PhWorld::describe(rt::ClassBuilder<PhWorld>& c) {
                    [](PhWorld& w, const rt::Args& a) {
                        const PhTimeStep& step =
                            stepByName(required<PhTimeStep>(a, 0, "PhWorld.solveTOI"), "PhWorld.solveTOI");
+                       ScopedLock lock(&w);
                        w.solveTOI(step);
                        return rt::Dynamic();
                    })

@@ -41,6 +41,9 @@ class PhJointDef;
 namespace controllers {
 class PhController;
 }
+namespace byname {
+void setWorldLocked(rt::Object& world, bool locked);
+}
 
 // The root of a simulation: owns the bodies, fixtures, joints and (through the contact manager)
 // the contacts, and advances them one step per call. Destroyed objects stay alive until the next
@@ -56,8 +59,12 @@ public:
         std::function<double(PhFixture*, const common::math::PhVec2&, const common::math::PhVec2&, double)>;
 
     static constexpr int32_t e_newFixture = 1;
+    // Read by name in m_flags while the world is locked; the lock itself is not kept there.
     static constexpr int32_t e_locked = 2;
 
+    // The last step's parameters and time-of-impact backups, of any world, for readers: each step
+    // solves with its own copies, so another world stepped inside it, or a write by name, changes
+    // nothing it uses.
     static PhTimeStep s_timestep2;
     static PhTimeStep s_timestep;
     static common::math::PhSweep s_backupA;
@@ -108,11 +115,19 @@ public:
     void setBroadPhase(rt::Ref<collision::IBroadPhase> broadPhase);
     void validate();
     int32_t getProxyCount() const;
+    // Whether the body or joint is a live one of this world.
+    bool owns(const PhBody* body) const;
+    bool owns(const joints::PhJoint* joint) const;
     // Null while the world is locked.
     rt::Ref<PhBody> createBody(const PhBodyDef& def);
     void destroyBody(PhBody* body);
     rt::Ref<joints::PhJoint> createJoint(const joints::PhJointDef& def);
     void destroyJoint(joints::PhJoint* joint);
+    // Why the world would not link what the definition names (a body or a gear's joint that is gone
+    // or another world's), or null when it would.
+    const char* refusedLinks(const joints::PhJointDef& def) const;
+    // The same for a controller's bodies.
+    const char* refusedLinks(const controllers::PhController& c) const;
     rt::Ref<controllers::PhController> addController(const rt::Ref<controllers::PhController>& c);
     void removeController(controllers::PhController* c);
     // Fails with "Controller can only be a member of one world" for a controller of another world.
@@ -127,6 +142,8 @@ public:
     void setGravity(rt::Ref<common::math::PhVec2Object> gravity) { m_gravity = std::move(gravity); }
     rt::Ref<common::math::PhVec2Object> getGravity() const { return m_gravity; }
     PhBody* getGroundBody() const { return m_groundBody; }
+    // Does nothing while the world is locked: a step begun inside one of its own call-outs would
+    // end its lock and change what the outer step walks.
     void step(double dt, int32_t velocityIterations, int32_t positionIterations);
     void clearForces();
     void queryAABB(const QueryCallback& callback, const collision::PhAABB& aabb);
@@ -146,23 +163,24 @@ public:
     PhBody* getBodyList() const { return m_bodyList; }
     joints::PhJoint* getJointList() const { return m_jointList; }
     contacts::PhContact* getContactList() const { return m_contactList; }
-    bool isLocked() const { return (m_flags & e_locked) == e_locked; }
-    // Locks the world for its life and puts the bit back as it was (a step's own lock stays): for a
-    // callback given by name that runs while the world's lists or broad phase are being walked.
+    // Locked while a step, a pair search or a call-out by name walks the world's lists. The lock is
+    // a depth the world keeps, never a bit of m_flags: scopes nest, and nothing can clear a lock it
+    // did not take.
+    bool isLocked() const { return m_lockDepth > 0; }
+    // Locks the world for its life; the world is locked again as it was when the scope ends.
     class ScopedLock {
     public:
-        explicit ScopedLock(PhWorld* world) : m_world(world), m_was(world && world->isLocked()) {
-            if (m_world) m_world->m_flags |= e_locked;
+        explicit ScopedLock(PhWorld* world) : m_world(world) {
+            if (m_world) ++m_world->m_lockDepth;
         }
         ~ScopedLock() {
-            if (m_world && !m_was) m_world->m_flags &= ~e_locked;
+            if (m_world) --m_world->m_lockDepth;
         }
         ScopedLock(const ScopedLock&) = delete;
         ScopedLock& operator=(const ScopedLock&) = delete;
 
     private:
         PhWorld* m_world;
-        bool m_was;
     };
     void solve(const PhTimeStep& step);
     void solveTOI(const PhTimeStep& step);
@@ -176,6 +194,8 @@ public:
     static void describe(rt::ClassBuilder<PhWorld>& c);
 
 private:
+    friend void byname::setWorldLocked(rt::Object& world, bool locked);
+    int32_t m_lockDepth = 0;
     std::vector<rt::Ref<PhBody>> m_bodies;
     std::vector<rt::Ref<PhFixture>> m_fixtures;
     std::vector<rt::Ref<joints::PhJoint>> m_joints;

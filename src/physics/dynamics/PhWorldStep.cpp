@@ -26,22 +26,8 @@ PhTimeStep PhWorld::s_timestep;
 PhSweep PhWorld::s_backupA;
 PhSweep PhWorld::s_backupB;
 
-namespace {
-// Clears the locked bit however the step ends, so an error thrown by a listener does not leave
-// the world refusing every later change.
-class StepLock {
-public:
-    explicit StepLock(int32_t& flags) : flags_(flags) { flags_ |= PhWorld::e_locked; }
-    ~StepLock() { flags_ &= ~PhWorld::e_locked; }
-    StepLock(const StepLock&) = delete;
-    StepLock& operator=(const StepLock&) = delete;
-
-private:
-    int32_t& flags_;
-};
-} // namespace
-
 void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterations) {
+    if (isLocked()) return;
     // A call-out may let go of the last hold on this world: it lives until its step is done.
     const rt::Ref<rt::Object> self = weak_from_this().lock();
     PhCallOutErrors& errors = m_contactManager.m_errors;
@@ -61,14 +47,16 @@ void PhWorld::step(double dt, int32_t velocityIterations, int32_t positionIterat
 
 void PhWorld::stepLocked(double dt, int32_t velocityIterations, int32_t positionIterations) {
     PhCallOutErrors& errors = m_contactManager.m_errors;
-    StepLock lock(m_flags);
-    PhTimeStep& step = s_timestep2;
+    ScopedLock lock(this);
+    PhTimeStep step;
     step.dt = dt;
     step.velocityIterations = velocityIterations;
     step.positionIterations = positionIterations;
     step.inv_dt = dt > 0 ? 1 / dt : 0;
     step.dtRatio = m_inv_dt0 * dt;
     step.warmStarting = m_warmStarting;
+    s_timestep2.set(step);
+    s_timestep2.dtRatio = step.dtRatio;
     errors.keepFrom([this] { m_contactManager.collide(); });
     if (dt > 0) errors.keepFrom([&] { solve(step); });
     if (m_continuousPhysics && dt > 0) errors.keepFrom([&] { solveTOI(step); });
@@ -276,16 +264,20 @@ void PhWorld::solveTOIWhole(const PhTimeStep& step) {
         if (!minContact || minTOI > 1) return;
         PhBody* a = minContact->m_fixtureA->m_body;
         PhBody* b = minContact->m_fixtureB->m_body;
-        s_backupA.set(a->m_sweep);
-        s_backupB.set(b->m_sweep);
+        PhSweep backupA;
+        PhSweep backupB;
+        backupA.set(a->m_sweep);
+        backupB.set(b->m_sweep);
+        s_backupA.set(backupA);
+        s_backupB.set(backupB);
         a->advance(minTOI);
         b->advance(minTOI);
         m_contactManager.update(minContact);
         minContact->m_flags &= ~PhContact::e_toiFlag;
         // A listener may have ended the contact (a body deactivated): nothing of it is solved.
         if (minContact->m_pooled || minContact->isSensor() || !minContact->isEnabled()) {
-            a->m_sweep.set(s_backupA);
-            b->m_sweep.set(s_backupB);
+            a->m_sweep.set(backupA);
+            b->m_sweep.set(backupB);
             a->synchronizeTransform();
             b->synchronizeTransform();
             continue;
@@ -294,13 +286,15 @@ void PhWorld::solveTOIWhole(const PhTimeStep& step) {
 
         growTOIIsland(a->getType() == PhBody::ph_dynamicBody ? a : b, minTOI);
 
-        PhTimeStep& subStep = s_timestep;
+        PhTimeStep subStep;
         subStep.warmStarting = false;
         subStep.dt = (1 - minTOI) * step.dt;
         subStep.inv_dt = 1 / subStep.dt;
         subStep.dtRatio = 0;
         subStep.velocityIterations = step.velocityIterations;
         subStep.positionIterations = step.positionIterations;
+        s_timestep.set(subStep);
+        s_timestep.dtRatio = subStep.dtRatio;
         m_island.solveTOI(subStep);
 
         for (int32_t i = 0; i < m_island.m_bodyCount; ++i) {

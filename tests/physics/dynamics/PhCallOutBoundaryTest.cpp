@@ -361,6 +361,29 @@ TEST_F(CallOutTest, DestroyBodyWhoseCallOutRaisesStaysWholeOrGoesWhole) {
     EXPECT_TRUE(whole());
     for (int i = 0; i < 3; ++i) step();
     EXPECT_TRUE(whole());
+
+    // The same at a joint: the joint, its fixtures and the body go, then the error.
+    PhBody* third = body(PhBody::ph_dynamicBody, PhVec2(0, 0.9));
+    PhFixture* f3 = box(third, 0.5, 0.5);
+    PhBody* partner = body(PhBody::ph_dynamicBody, PhVec2(3, 0.9));
+    box(partner, 0.5, 0.5);
+    world->createJoint(stick(third, partner));
+    step();
+    const int32_t withThird = world->getBodyCount();
+    goodbyes.onFixture = nullptr;
+    goodbyes.onJoint = [](joints::PhJoint*) { throw rt::TextError("goodbye"); };
+    world->setDestructionListener(&goodbyes);
+    EXPECT_THROW(world->destroyBody(third), rt::TextError);
+    world->setDestructionListener(nullptr);
+    EXPECT_EQ(world->getBodyCount(), withThird - 1);
+    EXPECT_EQ(third->m_world, nullptr);
+    EXPECT_EQ(f3->m_proxy, nullptr);
+    EXPECT_EQ(world->getJointCount(), 0);
+    EXPECT_EQ(partner->getJointList(), nullptr);
+    for (const PhBody* b = world->getBodyList(); b; b = b->m_next) EXPECT_NE(b, third);
+    EXPECT_TRUE(whole());
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_TRUE(whole());
 }
 
 // A broad phase that reports its pairs with nothing between the callback and its caller.

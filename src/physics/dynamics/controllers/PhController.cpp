@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "physics/dynamics/PhBody.h"
+#include "physics/dynamics/PhWorld.h"
+#include "runtime/ByNameError.h"
 #include "runtime/Convert.h"
 
 namespace physics::dynamics::controllers {
@@ -12,6 +14,11 @@ PhController::~PhController() { clear(); }
 
 void PhController::addBody(PhBody* body) {
     if (!body) return;
+    // A body that is gone, or not of this controller's world, would keep an edge into a list
+    // another world walks.
+    if (!body->m_world || body->m_dying || (m_world && !m_world->owns(body))) {
+        rt::memberError("PhController.addBody", "the body is not a live one of the controller's world");
+    }
     m_edges.push_back(std::make_shared<PhControllerEdge>());
     PhControllerEdge* edge = m_edges.back().get();
     edge->controller = this;

@@ -391,7 +391,7 @@ TEST_F(JointLifetimeByName, NullsAndMissingBodiesAreRefusedNamingTheMember) {
              rt::setField(def, "joint2", orphan);
              s.joint(def);
          },
-         "PhGearJoint: a coupled joint has no bodies"},
+         "PhWorld.createJoint: a joint the gear couples is not one of this world's"},
         {"gear coupling a joint whose body was destroyed",
          [&] {
              auto def = make("physics.dynamics.joints.PhGearJointDef");
@@ -401,7 +401,7 @@ TEST_F(JointLifetimeByName, NullsAndMissingBodiesAreRefusedNamingTheMember) {
              rt::setField(def, "joint2", orphan);
              s.joint(def);
          },
-         "PhGearJoint: a coupled joint has no bodies"},
+         "PhWorld.createJoint: a joint the gear couples is not one of this world's"},
         {"joint edge written with null", [&] { rt::setField(orphan, "m_edgeB", rt::Dynamic()); }, "m_edgeB is read-only"},
         {"a joint's list link written", [&] { rt::setField(orphan, "m_next", orphan); }, "PhJoint.m_next is read-only"},
     };
