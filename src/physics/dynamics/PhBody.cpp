@@ -186,7 +186,7 @@ void PhBody::moveFixtures(PhBody& to, const std::vector<rt::Ref<PhFixture>>& mov
         *link = f->m_next;
         m_fixtureCount = rt::addInt(m_fixtureCount, -1);
         to.linkFixture(f);
-        if (f->m_proxy) broadPhase.touchProxy(f->m_proxy);
+        if (f->m_proxy && f->m_proxyTree == &broadPhase) f->m_proxy = broadPhase.touchProxy(f->m_proxy, f->m_aabb);
     }
     m_world->m_flags |= PhWorld::e_newFixture;
 }
