@@ -225,7 +225,7 @@ void registerContact() {
         .staticProperty("s_input", [] { return staticObject(PhContact::s_input); })
         // Inside a step: reads, and what a contact listener does to a contact.
         .runsLocked({"isTouching", "isContinuous", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA",
-                     "getFixtureB", "computeTOI", "getManifold", "getWorldManifold"});
+                     "getFixtureB", "computeTOI", "getManifold", "getWorldManifold", "setSensor", "flagForFiltering"});
 }
 
 // "Class.member" of a by-name call, as its errors name it.

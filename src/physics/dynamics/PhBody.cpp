@@ -710,6 +710,10 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
                   "isIgnoringGravity", "isAlwaysActive", "shouldCollide", "connectEdges", "applyForce", "applyTorque",
                   "applyImpulse", "setLinearVelocity", "setAngularVelocity", "setAwake", "setUserData",
                   "m_linearVelocity", "m_angularVelocity", "m_force", "m_torque", "m_userData"});
+    // Settings the step reads when it next comes to them: flags and values, nothing it walks.
+    c.runsLocked({"setBullet", "setSleepingAllowed", "setFixedRotation", "setPaused", "setIgnoreGravity",
+                  "setAlwaysActive", "setFriction", "setBounciness", "setLinearDamping", "setAngularDamping",
+                  "groupID"});
 }
 
 } // namespace physics::dynamics
