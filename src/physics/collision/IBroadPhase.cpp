@@ -47,10 +47,12 @@ rt::Dynamic proxyBox(PhDynamicTreeNode& node) {
 
 } // namespace
 
-void IBroadPhase::touchProxy(PhDynamicTreeNode* proxy) {
-    // A copy: moving the proxy may rewrite its box.
-    const PhAABB box = getFatAABB(proxy);
-    moveProxy(proxy, box, common::math::PhVec2());
+PhDynamicTreeNode* IBroadPhase::touchProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb) {
+    // Copies: both live in the proxy that goes.
+    const rt::Dynamic userData = getUserData(proxy);
+    const PhAABB box = aabb;
+    destroyProxy(proxy);
+    return createProxy(box, userData);
 }
 
 void IBroadPhase::describe(rt::ClassBuilder<IBroadPhase>& c) {

@@ -32,10 +32,11 @@ public:
     virtual void destroyProxy(PhDynamicTreeNode* proxy) = 0;
     virtual void moveProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb, const common::math::PhVec2& displacement) = 0;
     // The proxy's pairs are reported again by the next update, as if it had moved (its fixture
-    // went to another body, whose contacts it has yet to get). A broad phase that does not say how
-    // gets the proxy moved to its own fat box: one that reports the pairs of every moved proxy
-    // reports these again.
-    virtual void touchProxy(PhDynamicTreeNode* proxy);
+    // went to another body, whose contacts it has yet to get); aabb is its user's box. Answers the
+    // proxy that stands for it from now on. A broad phase that does not say how gets a new proxy
+    // with the same user data in place of the old: a move within the fat box may be ignored, a
+    // created proxy never is.
+    virtual PhDynamicTreeNode* touchProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb);
     virtual bool testOverlap(PhDynamicTreeNode* proxyA, PhDynamicTreeNode* proxyB) const = 0;
     virtual const rt::Dynamic& getUserData(PhDynamicTreeNode* proxy) const = 0;
     virtual PhAABB& getFatAABB(PhDynamicTreeNode* proxy) const = 0;

@@ -1,10 +1,13 @@
 #include "physics/collision/PhDistanceProxy.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/common/PhInnerLink.h"
 #include "physics/common/PhSettings.h"
 #include "physics/common/math/PhBoxArgs.h"
 #include "physics/common/math/PhMath.h"
@@ -29,6 +32,7 @@ PhDistanceProxy& PhDistanceProxy::operator=(const PhDistanceProxy& other) {
     m_radius = other.m_radius;
     m_available = other.m_available;
     m_held = other.m_held;
+    m_source = other.m_source;
     // A copied proxy of a circle or an edge must read its own copy of the vertices.
     m_vertices = other.m_vertices == other.m_own.data() ? m_own.data() : other.m_vertices;
     return *this;
@@ -61,6 +65,23 @@ void PhDistanceProxy::set(const PhShape& shape) {
     m_radius = shape.m_radius;
     m_available = m_count;
     m_held.reset();
+    m_source = &shape;
+}
+
+PhDistanceProxy PhDistanceProxy::ownCopy() const {
+    PhDistanceProxy copy(*this);
+    if (m_vertices == m_own.data() || m_held || m_count <= 0) return copy;
+    const PhVec2* at = common::innerLink<PhPolygonShape>(m_source, m_vertices, static_cast<std::size_t>(m_count),
+                                                         [](const PhPolygonShape& polygon) {
+                                                             return std::pair(polygon.m_vertices.data(),
+                                                                              polygon.m_vertices.size());
+                                                         });
+    auto vertices = std::make_shared<std::vector<PhVec2>>();
+    if (at) vertices->assign(at, at + m_count);
+    copy.m_vertices = vertices->data();
+    copy.m_count = copy.m_available = static_cast<int32_t>(vertices->size());
+    copy.m_held = std::move(vertices);
+    return copy;
 }
 
 int32_t PhDistanceProxy::getSupport(const PhVec2& d) const {

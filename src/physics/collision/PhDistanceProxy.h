@@ -28,6 +28,10 @@ public:
 
     // Fails with "Assertion Failed" for a shape that is no circle, polygon or edge.
     void set(const shapes::PhShape& shape);
+    // A copy that owns its vertices: a proxy the engine filled crosses by name only as this. A
+    // polygon's vertices are copied while the polygon still has them where this proxy points;
+    // otherwise the copy has none.
+    PhDistanceProxy ownCopy() const;
     // The first vertex with the largest dot product with d.
     int32_t getSupport(const common::math::PhVec2& d) const;
     const common::math::PhVec2& getSupportVertex(const common::math::PhVec2& d) const;
@@ -41,6 +45,8 @@ public:
     int32_t m_available = 0;
     // Keeps alive what a proxy filled by name points into (the shape, or a list of vertices).
     std::shared_ptr<const void> m_held;
+    // The shape set() read, not held: a polygon's vertices stay its own.
+    const shapes::PhShape* m_source = nullptr;
 
 private:
     std::array<common::math::PhVec2, 2> m_own{};

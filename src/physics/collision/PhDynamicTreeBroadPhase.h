@@ -24,7 +24,10 @@ public:
     PhDynamicTreeNode* createProxy(const PhAABB& aabb, const rt::Dynamic& userData) override;
     void destroyProxy(PhDynamicTreeNode* proxy) override;
     void moveProxy(PhDynamicTreeNode* proxy, const PhAABB& aabb, const common::math::PhVec2& displacement) override;
-    void touchProxy(PhDynamicTreeNode* proxy) override { bufferMove(proxy); }
+    PhDynamicTreeNode* touchProxy(PhDynamicTreeNode* proxy, const PhAABB&) override {
+        bufferMove(proxy);
+        return proxy;
+    }
     // Compares the fat boxes.
     bool testOverlap(PhDynamicTreeNode* proxyA, PhDynamicTreeNode* proxyB) const override;
     const rt::Dynamic& getUserData(PhDynamicTreeNode* proxy) const override { return m_tree.getUserData(proxy); }

@@ -1,6 +1,8 @@
 #include "physics/dynamics/DynamicsClasses.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
+#include "physics/common/PhInnerLink.h"
 #include "physics/common/math/PhMat22Object.h"
 #include "physics/common/math/PhMath.h"
 #include "physics/common/math/PhSweepObject.h"
@@ -222,10 +225,18 @@ void registerContact() {
                            .getWorldManifold(required<collision::PhWorldManifold>(a, 0, "PhContact.getWorldManifold"));
                        return rt::Dynamic();
                    })
-        .staticProperty("s_input", [] { return staticObject(PhContact::s_input); })
+        // The last input of computeTOI, as a copy: its proxies point into the two shapes, which
+        // may be gone or rebuilt since.
+        .staticProperty("s_input",
+                        [] {
+                            auto input = std::make_shared<collision::PhTOIInput>(PhContact::s_input);
+                            input->proxyA = PhContact::s_input.proxyA.ownCopy();
+                            input->proxyB = PhContact::s_input.proxyB.ownCopy();
+                            return rt::Dynamic(rt::Ref<rt::Object>(input));
+                        })
         // Inside a step: reads, and what a contact listener does to a contact.
         .runsLocked({"isTouching", "isContinuous", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA",
-                     "getFixtureB", "computeTOI", "getManifold", "getWorldManifold"});
+                     "getFixtureB", "computeTOI", "getManifold", "getWorldManifold", "setSensor", "flagForFiltering"});
 }
 
 // "Class.member" of a by-name call, as its errors name it.
@@ -303,7 +314,17 @@ void collider(rt::ClassBuilder<Kind>& c, const char* name,
     c.runsLocked({name});
 }
 
-rt::Dynamic vertexOrNull(const PhVec2* v) { return v ? rt::toDynamic(*v) : rt::Dynamic(); }
+// One of the edge's vertices the contact points at, while that edge still lives where it was.
+rt::Dynamic edgeVertex(const contacts::PhEdgeAndCircleContact& k, const PhVec2* v) {
+    using collision::shapes::PhEdgeShape;
+    const PhVec2* at = common::innerLink<PhEdgeShape>(k.m_edge, v, 1, [v](const PhEdgeShape& e) {
+        for (const PhVec2* own : {&e.m_v0, &e.m_v1, &e.m_v2, &e.m_v3}) {
+            if (own == v) return std::pair(own, std::size_t{1});
+        }
+        return std::pair(static_cast<const PhVec2*>(nullptr), std::size_t{0});
+    });
+    return at ? rt::toDynamic(*at) : rt::Dynamic();
+}
 
 void registerContactKinds() {
     using contacts::PhEdgeAndCircleContact;
@@ -353,10 +374,10 @@ void registerContactKinds() {
     });
 
     auto edgeAndCircle = contactKind<PhEdgeAndCircleContact>("physics.dynamics.contacts.PhEdgeAndCircleContact");
-    edgeAndCircle.property("m_v0", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v0); })
-        .property("m_v1", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v1); })
-        .property("m_v2", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v2); })
-        .property("m_v3", [](PhEdgeAndCircleContact& k) { return vertexOrNull(k.m_v3); })
+    edgeAndCircle.property("m_v0", [](PhEdgeAndCircleContact& k) { return edgeVertex(k, k.m_v0); })
+        .property("m_v1", [](PhEdgeAndCircleContact& k) { return edgeVertex(k, k.m_v1); })
+        .property("m_v2", [](PhEdgeAndCircleContact& k) { return edgeVertex(k, k.m_v2); })
+        .property("m_v3", [](PhEdgeAndCircleContact& k) { return edgeVertex(k, k.m_v3); })
         .staticField("q", &PhEdgeAndCircleContact::q)
         .staticField("p", &PhEdgeAndCircleContact::p)
         .staticField("e", &PhEdgeAndCircleContact::e)

@@ -186,7 +186,7 @@ void PhBody::moveFixtures(PhBody& to, const std::vector<rt::Ref<PhFixture>>& mov
         *link = f->m_next;
         m_fixtureCount = rt::addInt(m_fixtureCount, -1);
         to.linkFixture(f);
-        if (f->m_proxy) broadPhase.touchProxy(f->m_proxy);
+        if (f->m_proxy && f->m_proxyTree == &broadPhase) f->m_proxy = broadPhase.touchProxy(f->m_proxy, f->m_aabb);
     }
     m_world->m_flags |= PhWorld::e_newFixture;
 }
@@ -710,6 +710,10 @@ void PhBody::describe(rt::ClassBuilder<PhBody>& c) {
                   "isIgnoringGravity", "isAlwaysActive", "shouldCollide", "connectEdges", "applyForce", "applyTorque",
                   "applyImpulse", "setLinearVelocity", "setAngularVelocity", "setAwake", "setUserData",
                   "m_linearVelocity", "m_angularVelocity", "m_force", "m_torque", "m_userData"});
+    // Settings the step reads when it next comes to them: flags and values, nothing it walks.
+    c.runsLocked({"setBullet", "setSleepingAllowed", "setFixedRotation", "setPaused", "setIgnoreGravity",
+                  "setAlwaysActive", "setFriction", "setBounciness", "setLinearDamping", "setAngularDamping",
+                  "groupID"});
 }
 
 } // namespace physics::dynamics

@@ -269,10 +269,13 @@ void PhFixture::describe(rt::ClassBuilder<PhFixture>& c) {
                           value<PhTransform>(a, 2));
             return rt::Dynamic();
         })
-        // Inside a step: reads, and the fixture's user data.
+        // Inside a step: reads, the fixture's user data
         .runsLocked({"getType", "getShape", "isSensor", "getFilterData", "getBody", "getNext", "getUserData",
                      "SetUserData", "testPoint", "rayCast", "getMassData", "getDensity", "getFriction",
-                     "getRestitution", "getAABB", "m_userData"});
+                     "getRestitution", "getAABB", "m_userData"})
+        // and its settings: a sensor or filter change flags its contacts, which the step takes up
+        // at their next update; none ends there.
+        .runsLocked({"setSensor", "setFilterData", "setDensity", "setFriction", "setRestitution", "groupID"});
 }
 
 } // namespace physics::dynamics

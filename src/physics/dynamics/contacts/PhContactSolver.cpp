@@ -50,7 +50,8 @@ void PhContactSolver::initialize(const PhTimeStep& step, const std::vector<PhCon
         const double wA = bodyA->m_angularVelocity;
         const double wB = bodyB->m_angularVelocity;
 
-        PhSettings::phAssert(manifold.m_pointCount > 0);
+        // A contact whose sensor flag a listener cleared inside the step touches with no points
+        // until its next update: its constraint has none and pushes nothing.
         s_worldManifold.initialize(manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
         const PhVec2 n = s_worldManifold.m_normal;
         const PhVec2 t(n.y, -n.x);
@@ -277,6 +278,7 @@ bool PhContactSolver::solvePositionConstraints(double baumgarte) {
     double minSeparation = 0;
     for (int32_t i = 0; i < m_constraintCount; ++i) {
         PhContactConstraint& c = m_constraints[i];
+        if (c.pointCount == 0) continue;
         PhBody* bodyA = c.bodyA;
         PhBody* bodyB = c.bodyB;
         const double invMassA = bodyA->m_mass * bodyA->m_invMass;

@@ -57,6 +57,7 @@ void PhEdgeAndCircleContact::phCollideEdgeAndCircle(PhManifold& manifold, const 
     manifold.m_pointCount = 0;
     temp1 = PhMath::mulX(xfB, circle.m_p);
     q = PhMath::mulXT(xfA, temp1);
+    m_edge = &edge;
     m_v0 = &edge.m_v0;
     m_v1 = &edge.m_v1;
     m_v2 = &edge.m_v2;

@@ -19,6 +19,8 @@ public:
     const common::math::PhVec2* m_v1 = nullptr;
     const common::math::PhVec2* m_v2 = nullptr;
     const common::math::PhVec2* m_v3 = nullptr;
+    // The edge they point into, not held: by name they are read only while it lives there.
+    const collision::shapes::PhEdgeShape* m_edge = nullptr;
 
     // Class-wide scratch of the collider: the circle's centre in the edge's frame, the closest
     // feature point, the edge vector and two spare vectors and a matrix. Valid until the next call.
