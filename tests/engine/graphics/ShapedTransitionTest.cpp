@@ -150,8 +150,13 @@ TEST_F(ShapedTransitionTest, BlindsNarrowAndWidenInTheirSlots) {
         {{0, false, {{7, 10, GREEN}, {97, 49, GREEN}}},
          {500, true, {{2, 10, RED}, {7, 10, GREEN}, {92, 40, BLUE}, {97, 40, GREEN}}},
          {1000, true, {{7, 10, RED}, {97, 49, BLUE}}}});
-    auto none = std::make_shared<BlindsTransition>(Transition::OUT, 1, 0, COVER);
-    run("no blinds", none, {{500, true, {{2, 10, RED}, {97, 10, BLUE}}}, {1000, true, {}}});
+    for (int count : {0, -1})
+        for (const rt::Dynamic& direction : {Transition::OUT, Transition::IN}) {
+            auto none = std::make_shared<BlindsTransition>(direction, 1, count, COVER);
+            const std::string name = std::to_string(count) + " blinds " + direction.toText();
+            run(name.c_str(), none,
+                {{0, true, {{2, 10, RED}, {97, 10, BLUE}}}, {500, true, {{2, 10, RED}, {97, 10, BLUE}}}, {1000, true, {}}});
+        }
 }
 
 TEST_F(ShapedTransitionTest, PixelizeSamplesTheCentreOfEachBlock) {
