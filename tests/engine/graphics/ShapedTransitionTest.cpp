@@ -176,6 +176,18 @@ TEST_F(ShapedTransitionTest, PixelizeSamplesTheCentreOfEachBlock) {
     run("out", out, {{0, true, {{55, 10, BLUE}}}, {1000, true, {{55, 10, RED}, {58, 10, BLUE}}}});
 }
 
+// A screen size written by name after start does not grow the grid past the picture the blocks
+// sample (a size near the int range made a frame no machine could finish).
+TEST_F(ShapedTransitionTest, PixelizeBlocksCoverOnlyThePictureTheySample) {
+    auto t = std::make_shared<PixelizeTransition>(1, 15, 1);
+    t->start();
+    setScreen(3000, 3000);
+    t->draw(rt::Dynamic());
+    EXPECT_EQ(t->c, 7);
+    EXPECT_EQ(t->r, 4);
+    t->cleanup();
+}
+
 TEST_F(ShapedTransitionTest, PixelizeGridOnTheFullScreen) {
     setScreen(1024, 704);
     struct Case {
