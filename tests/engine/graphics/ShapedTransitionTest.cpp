@@ -159,6 +159,34 @@ TEST_F(ShapedTransitionTest, BlindsNarrowAndWidenInTheirSlots) {
         }
 }
 
+// On a 1024 x 704 screen ten blinds halfway through are stripes 51.2 pixels wide: closing, at
+// x = 0, 102.4, 204.8 ...; opening, at 51.2, 153.6 ...
+TEST_F(ShapedTransitionTest, TenBlindsHalfwayOnTheFullScreen) {
+    setScreen(1024, 704);
+    const struct {
+        const rt::Dynamic& direction;
+        std::vector<int> covered, open;
+    } rows[] = {
+        {Transition::OUT, {1, 50, 103, 152, 206, 922, 971}, {53, 101, 155, 203, 974, 1023}},
+        {Transition::IN, {53, 101, 155, 203, 974, 1023}, {1, 50, 103, 152, 206, 922, 971}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.direction.toText());
+        auto t = std::make_shared<BlindsTransition>(row.direction, 1, 10, COVER);
+        const double started = now;
+        t->start();
+        advance(started + 500 - now);
+        t->draw(rt::Dynamic());
+        EXPECT_DOUBLE_EQ(t->blindWidth, 51.2);
+        auto frame = BitmapData::create(1024, 704, true, 0xFFFFFFFF);
+        frame->draw(*layer);
+        for (int x : row.covered) EXPECT_EQ(frame->getPixel32(x, 300), GREEN) << "x = " << x;
+        for (int x : row.open) EXPECT_EQ(frame->getPixel32(x, 300), 0xFFFFFFFFu) << "x = " << x;
+        advance(started + 1000 - now);
+        t->cleanup();
+    }
+}
+
 TEST_F(ShapedTransitionTest, PixelizeSamplesTheCentreOfEachBlock) {
     // Size 15 on 100 x 50: 7 x 4 blocks from (-2.5, -5), sampled at their
     // centres; the block over x = 42.5 .. 57.5 samples x = 49, so it is red
