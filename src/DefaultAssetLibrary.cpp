@@ -1,7 +1,9 @@
 #include "DefaultAssetLibrary.h"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "com/brevant/graphics/fonts/BitmapFont.h"
@@ -54,6 +56,57 @@ std::shared_ptr<platform::system::Thread>& retiringWorker() {
     return worker.thread;
 }
 
+// What only the library's own code passes between the threads, beside the queues a script can
+// reach: the requests the worker may run itself, and what it took and must not let go of.
+// A worker calls no function a script gave (a getter, a constructor, a table's entry); it runs only
+// the file work of the library's own requests, over what the main thread read from the tables, and
+// hands every other getter back for the main thread to call. Nothing from a script dies on the
+// worker either: a value it cannot use goes back too.
+class WorkerExchange {
+public:
+    struct Job {
+        rt::Function getter;  // kept so its identity names no other function while the job waits
+        std::string id;
+        std::function<void()> read;
+    };
+
+    void addJob(const rt::Function& getter, const std::string& id, std::function<void()> read) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_[getter.identity()] = Job{getter, id, std::move(read)};
+    }
+    // The job a request names, taken: only for the library's own getter asked for its own id.
+    std::optional<Job> takeJob(const rt::Dynamic& getter, const rt::Dynamic& id) {
+        rt::Function f = getter.function();
+        if (!f || !id.isString()) return std::nullopt;
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = jobs_.find(f.identity());
+        if (it == jobs_.end() || it->second.getter != f) return std::nullopt;
+        Job job = std::move(it->second);
+        jobs_.erase(it);
+        if (job.id != id.stringValue()) return std::nullopt;
+        return job;
+    }
+    // Main thread, nothing outstanding: a job whose request a script took from the queue is let
+    // go here; given to the worker again, its getter runs on the main thread.
+    void dropJobs() {
+        std::unordered_map<const void*, Job> dropped;
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(jobs_);
+    }
+    // Worker: a value to be let go of on the main thread.
+    void handBack(rt::Dynamic&& value) { handedBack_.add(std::move(value)); }
+    // Main thread: lets go of what the worker handed back.
+    void release() {
+        while (handedBack_.tryPop()) {
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<const void*, Job> jobs_;
+    platform::system::MessageQueue handedBack_;
+} workerExchange;
+
 // Defined after the queues and the worker, so it runs first at exit: a worker still at work is
 // told to stop and joined before the queues it waits on go.
 struct WorkerShutdown {
@@ -84,26 +137,68 @@ std::shared_ptr<T> builtAssetAs(const rt::Ref<rt::Object>& made, const std::stri
     return asset;
 }
 
-// Typed results cross the worker as a slot the getter fills and the handler reads.
+// A typed result crosses to its handler in a slot the request fills, on whichever thread runs it.
+template <class T>
+class ResultSlot {
+public:
+    void set(T value) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        value_ = std::move(value);
+    }
+    T take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(value_, T{});
+    }
+
+private:
+    std::mutex mutex_;
+    T value_{};
+};
+
+// The worker's part of a request: reading and decoding the file, or, when the id is not listed,
+// the error its getter would raise.
+template <class T>
+std::function<T()> fileWork(const std::function<std::function<T()>()>& prepare) {
+    try {
+        return prepare();
+    } catch (const std::exception& e) {
+        std::string why = e.what();
+        return [why]() -> T { throw rt::TextError(why); };
+    }
+}
+
+// The library's own requests: their getter, called on the main thread, asks the tables as a
+// synchronous get does; the worker does only the file work of one whose asset is a file.
 // The worker's queue is shared by every library: a library dropped while its requests wait
 // loads nothing for them (an owner of this library keeps it until the getter is done).
 template <class T>
 void queueTyped(DefaultAssetLibrary& library, const std::string& id,
-                std::function<T(DefaultAssetLibrary&, const std::string&)> get, std::function<void(T)> handler) {
-    auto slot = std::make_shared<T>();
+                std::function<T(DefaultAssetLibrary&, const std::string&)> get,
+                std::function<std::function<T()>(DefaultAssetLibrary&, const std::string&)> reader,
+                std::function<void(T)> handler) {
+    auto slot = std::make_shared<ResultSlot<T>>();
     std::weak_ptr<rt::Object> owner = library.weak_from_this();
     const bool shared = !owner.expired();
     DefaultAssetLibrary* raw = &library;
     rt::Function getter([slot, get, owner, shared, raw](const rt::Args& a) {
         rt::Ref<rt::Object> keep = owner.lock();
         if (shared && !keep) return rt::Dynamic();
-        *slot = get(*raw, a.empty() ? std::string() : a[0].toText());
+        slot->set(get(*raw, a.empty() ? std::string() : a[0].toText()));
         return rt::Dynamic();
     });
+    if (library.className->get(id).isNull()) {
+        std::function<T()> read = fileWork<T>([&] { return reader(library, id); });
+        // The worker only asks whether the library is gone, never holds it: its last holder
+        // would let it go there.
+        workerExchange.addJob(getter, id, [slot, read, owner, shared] {
+            if (shared && owner.expired()) return;
+            slot->set(read());
+        });
+    }
     rt::Function done;
     if (handler)
         done = rt::Function([slot, handler](const rt::Args&) {
-            handler(*slot);
+            handler(slot->take());
             return rt::Dynamic();
         });
     library.__load(getter, id, done);
@@ -135,8 +230,10 @@ void DefaultAssetLibrary::install() {
     Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>());
 }
 
-std::string DefaultAssetLibrary::resolve(const std::string& assetPath) const {
-    return folder_.empty() || folder_ == "." ? assetPath : folder_ + "/" + assetPath;
+std::string DefaultAssetLibrary::resolve(const std::string& assetPath) const { return resolveIn(folder_, assetPath); }
+
+std::string DefaultAssetLibrary::resolveIn(const std::string& folder, const std::string& assetPath) {
+    return folder.empty() || folder == "." ? assetPath : folder + "/" + assetPath;
 }
 
 std::string DefaultAssetLibrary::fileOf(const std::string& id) const {
@@ -235,43 +332,60 @@ rt::Ref<rt::Object> DefaultAssetLibrary::classAsset(const std::string& id) const
 
 std::shared_ptr<platform::media::BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     if (auto made = classAsset(id)) return builtAssetAs<platform::media::BitmapData>(made, id, "an image");
-    return platform::media::BitmapData::fromPngFile(fileOf(id));
+    return bitmapReader(id)();
+}
+
+std::function<std::shared_ptr<platform::media::BitmapData>()> DefaultAssetLibrary::bitmapReader(
+    const std::string& id) const {
+    return [file = fileOf(id)] { return platform::media::BitmapData::fromPngFile(file); };
 }
 
 std::shared_ptr<platform::system::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
     if (auto made = classAsset(id)) return builtAssetAs<platform::system::ByteArray>(made, id, "a byte block");
-    return FileSystem::readBytesOrNull(fileOf(id));
+    return bytesReader(id)();
+}
+
+std::function<std::shared_ptr<platform::system::ByteArray>()> DefaultAssetLibrary::bytesReader(
+    const std::string& id) const {
+    return [file = fileOf(id)] { return FileSystem::readBytesOrNull(file); };
 }
 
 rt::Ref<rt::Object> DefaultAssetLibrary::getFont(const std::string& id) {
     using com::brevant::graphics::fonts::BitmapFont;
     if (auto made = classAsset(id)) return builtAssetAs<BitmapFont>(made, id, "a font");
+    return fontReader(id)();
+}
+
+std::function<rt::Ref<rt::Object>()> DefaultAssetLibrary::fontReader(const std::string& id) const {
     std::string descriptionPath = path->get(id).toText();
     std::string file = fileOf(id);
-    auto text = FileSystem::readTextOrNull(file);
-    if (!text) throw rt::TextError("Missing font file: " + file);
-    rt::Xml description = rt::Xml::parse(*text, file);
-    std::string page;
-    for (const rt::Xml& font : description.elementsNamed("font"))
-        for (const rt::Xml& pages : font.elementsNamed("pages"))
-            for (const rt::Xml& p : pages.elementsNamed("page"))
-                if (page.empty() && p.attOr("id", "0") == "0") page = p.att("file");
-    if (page.empty()) throw rt::TextError("Font file names no page image: " + file);
-    // The page image lies beside the description, inside the game's folder.
-    std::string folder = FileSystem::directory(descriptionPath);
-    std::string imagePath = folder.empty() || folder == "." ? page : folder + "/" + page;
-    if (!FileSystem::isSafeRelativePath(imagePath))
-        throw rt::TextError("Font file names a page image outside the game folder: " + file + " (" + page + ")");
-    std::shared_ptr<platform::media::BitmapData> image;
-    try {
-        image = platform::media::BitmapData::fromPngFile(resolve(imagePath));
-    } catch (const std::exception& e) {
-        throw rt::TextError("Bad font image of " + file + ": " + e.what());
-    }
-    auto font = std::make_shared<BitmapFont>();
-    font->loadAngelCode(image, description, file);
-    if (font->_glyphs.empty()) throw rt::TextError("Font file has no glyphs: " + file);
-    return font;
+    return [descriptionPath, file, folder = folder_]() -> rt::Ref<rt::Object> {
+        using com::brevant::graphics::fonts::BitmapFont;
+        auto text = FileSystem::readTextOrNull(file);
+        if (!text) throw rt::TextError("Missing font file: " + file);
+        rt::Xml description = rt::Xml::parse(*text, file);
+        std::string page;
+        for (const rt::Xml& font : description.elementsNamed("font"))
+            for (const rt::Xml& pages : font.elementsNamed("pages"))
+                for (const rt::Xml& p : pages.elementsNamed("page"))
+                    if (page.empty() && p.attOr("id", "0") == "0") page = p.att("file");
+        if (page.empty()) throw rt::TextError("Font file names no page image: " + file);
+        // The page image lies beside the description, inside the game's folder.
+        std::string pageFolder = FileSystem::directory(descriptionPath);
+        std::string imagePath = pageFolder.empty() || pageFolder == "." ? page : pageFolder + "/" + page;
+        if (!FileSystem::isSafeRelativePath(imagePath))
+            throw rt::TextError("Font file names a page image outside the game folder: " + file + " (" + page + ")");
+        std::shared_ptr<platform::media::BitmapData> image;
+        try {
+            image = platform::media::BitmapData::fromPngFile(resolveIn(folder, imagePath));
+        } catch (const std::exception& e) {
+            throw rt::TextError("Bad font image of " + file + ": " + e.what());
+        }
+        auto font = std::make_shared<BitmapFont>();
+        font->loadAngelCode(image, description, file);
+        if (font->_glyphs.empty()) throw rt::TextError("Font file has no glyphs: " + file);
+        return font;
+    };
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
@@ -283,25 +397,31 @@ std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
 
 std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getSound(const std::string& id) {
     if (auto made = classAsset(id)) return builtAssetAs<platform::media::Sound>(made, id, "a sound");
-    bool music = type->get(id).toText() == "MUSIC";
-    return platform::media::Sound::load(fileOf(id), music);
+    return soundReader(id, type->get(id).toText() == "MUSIC")();
 }
 
 std::shared_ptr<platform::media::Sound> DefaultAssetLibrary::getMusic(const std::string& id) {
     if (auto made = classAsset(id)) return builtAssetAs<platform::media::Sound>(made, id, "a sound");
-    return platform::media::Sound::load(fileOf(id), true);
+    return soundReader(id, true)();
+}
+
+std::function<std::shared_ptr<platform::media::Sound>()> DefaultAssetLibrary::soundReader(const std::string& id,
+                                                                                        bool music) const {
+    return [file = fileOf(id), music] { return platform::media::Sound::load(file, music); };
 }
 
 void DefaultAssetLibrary::loadBitmapData(const std::string& id,
                                          Handler<std::shared_ptr<platform::media::BitmapData>> handler) {
     queueTyped<std::shared_ptr<platform::media::BitmapData>>(
-        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBitmapData(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBitmapData(i); },
+        [](DefaultAssetLibrary& l, const std::string& i) { return l.bitmapReader(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id,
                                     Handler<std::shared_ptr<platform::system::ByteArray>> handler) {
     queueTyped<std::shared_ptr<platform::system::ByteArray>>(
-        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBytes(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBytes(i); },
+        [](DefaultAssetLibrary& l, const std::string& i) { return l.bytesReader(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, Handler<std::optional<std::string>> handler) {
@@ -317,17 +437,21 @@ void DefaultAssetLibrary::loadText(const std::string& id, Handler<std::optional<
 
 void DefaultAssetLibrary::loadSound(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
     queueTyped<std::shared_ptr<platform::media::Sound>>(
-        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getSound(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getSound(i); },
+        [](DefaultAssetLibrary& l, const std::string& i) { return l.soundReader(i, l.type->get(i).toText() == "MUSIC"); },
+        std::move(handler));
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, Handler<std::shared_ptr<platform::media::Sound>> handler) {
     queueTyped<std::shared_ptr<platform::media::Sound>>(
-        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getMusic(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getMusic(i); },
+        [](DefaultAssetLibrary& l, const std::string& i) { return l.soundReader(i, true); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::loadFont(const std::string& id, Handler<rt::Ref<rt::Object>> handler) {
     queueTyped<rt::Ref<rt::Object>>(
-        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getFont(i); }, std::move(handler));
+        *this, id, [](DefaultAssetLibrary& l, const std::string& i) { return l.getFont(i); },
+        [](DefaultAssetLibrary& l, const std::string& i) { return l.fontReader(i); }, std::move(handler));
 }
 
 void DefaultAssetLibrary::__load(const rt::Function& getter, const std::string& id, const rt::Function& handler) {
@@ -378,16 +502,43 @@ rt::Dynamic nextResult(bool wait) {
 
 } // namespace
 
+namespace {
+
+// A getter the worker handed back, called here on the main thread; a bad file or a getter's error
+// completes its request all the same, with nothing.
+rt::Dynamic callGetter(const rt::Dynamic& getter, const rt::Dynamic& id) {
+    rt::Function f = getter.function();
+    if (!f) return rt::Dynamic();
+    try {
+        return f({id});
+    } catch (const std::exception& e) {
+        rt::traceHere("Could not load the asset \"" + id.toText() + "\": " + e.what());
+        return rt::Dynamic();
+    }
+}
+
+}  // namespace
+
 void DefaultAssetLibrary::handOverResults(bool wait) {
+    workerExchange.release();
     // Handlers may queue further requests; a waiting hand-over finishes those too.
-    for (rt::Dynamic m = nextResult(wait && loaded < loading); m.isString() && m.stringValue() == "RESULT";
+    for (rt::Dynamic m = nextResult(wait && loaded < loading);
+         m.isString() && (m.stringValue() == "RESULT" || m.stringValue() == "CALL");
          m = nextResult(wait && loaded < loading)) {
         ++loaded;
-        // The worker adds a result's three values one after another.
-        rt::Dynamic result = nextResult(true);
+        // The worker adds a message's values one after another.
+        rt::Dynamic result;
+        if (m.stringValue() == "CALL") {
+            rt::Dynamic getter = nextResult(true);
+            rt::Dynamic id = nextResult(true);
+            result = callGetter(getter, id);
+        } else {
+            result = nextResult(true);
+        }
         rt::Function handler = nextResult(true).function();
         if (handler) handler({result});
     }
+    workerExchange.release();
 }
 
 void DefaultAssetLibrary::finishPending() {
@@ -402,6 +553,8 @@ void DefaultAssetLibrary::__poll() {
         handOverResults(false);
         return;
     }
+    workerExchange.release();
+    workerExchange.dropJobs();
     if (workerThread) {
         // One that has ended (a script gave it a stop) takes no more.
         if (!workerThread->finished()) workerIncomingQueue.add("EXIT");
@@ -414,22 +567,32 @@ void DefaultAssetLibrary::__doWork() {
     onAssetWorker = true;
     for (;;) {
         rt::Dynamic m = workerIncomingQueue.pop(true);
-        if (!m.isString()) continue;
+        if (!m.isString()) {
+            workerExchange.handBack(std::move(m));
+            continue;
+        }
         if (m.stringValue() == "EXIT") return;
         if (m.stringValue() != "WORK") continue;
-        rt::Function getter = workerIncomingQueue.pop(true).function();
+        rt::Dynamic getter = workerIncomingQueue.pop(true);
         rt::Dynamic id = workerIncomingQueue.pop(true);
         rt::Dynamic handler = workerIncomingQueue.pop(true);
-        rt::Dynamic result;
-        try {
-            if (getter) result = getter({id});
-        } catch (const std::exception& e) {
-            // A bad file must not end the worker; its request still completes, with nothing.
-            rt::traceHere("Could not load the asset \"" + id.toText() + "\": " + e.what());
+        if (auto job = workerExchange.takeJob(getter, id)) {
+            try {
+                job->read();
+            } catch (const std::exception& e) {
+                // A bad file must not end the worker; its request still completes, with nothing.
+                rt::traceHere("Could not load the asset \"" + job->id + "\": " + e.what());
+            }
+            workerResult.add("RESULT");
+            workerResult.add(rt::Dynamic());
+            workerResult.add(std::move(handler));
+            continue;
         }
-        workerResult.add("RESULT");
-        workerResult.add(result);
-        workerResult.add(handler);
+        // Any other getter is the main thread's to call, when it hands the result over.
+        workerResult.add("CALL");
+        workerResult.add(std::move(getter));
+        workerResult.add(std::move(id));
+        workerResult.add(std::move(handler));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,9 @@ class Timer;
 
 // The game's asset library: every asset by id from the asset list "manifest"
 // (id, path and kind per record), read synchronously on the calling thread or
-// through one worker whose results the main thread collects every frame.
+// through one worker whose results the main thread collects every frame. The
+// worker only reads and decodes files; every getter a script gave, and every
+// handler, runs on the main thread.
 // With "-livereload" it reads the list again whenever the file changes.
 class DefaultAssetLibrary : public rt::Object, public platform::system::AssetLibrary {
 public:
@@ -67,11 +70,19 @@ public:
     void poll() override { __poll(); }
     void finishPending() override;
 
+    // The file work of the getters, over the file the tables name now: made on the main thread
+    // (they throw as the getter would for an id that is not listed), run on any thread.
+    std::function<std::shared_ptr<platform::media::BitmapData>()> bitmapReader(const std::string& id) const;
+    std::function<std::shared_ptr<platform::system::ByteArray>()> bytesReader(const std::string& id) const;
+    std::function<std::shared_ptr<platform::media::Sound>()> soundReader(const std::string& id, bool music) const;
+    std::function<rt::Ref<rt::Object>()> fontReader(const std::string& id) const;
+
     // Adds the records of the asset list to path and type.
     void loadManifest();
     // One tick of the watcher: reloads the list when the file is newer.
     void checkManifest();
-    // Queues getter(id) for the worker; handler(result) runs later on the main thread.
+    // Queues getter(id); getter and handler(result) run later on the main thread, in the order
+    // of the requests, the worker passing the getter back.
     void __load(const rt::Function& getter, const std::string& id, const rt::Function& handler);
 
     static void __poll();
@@ -92,6 +103,7 @@ private:
     // name with no arguments), or null when it names none.
     rt::Ref<rt::Object> classAsset(const std::string& id) const;
     std::string resolve(const std::string& assetPath) const;
+    static std::string resolveIn(const std::string& folder, const std::string& assetPath);
     std::string fileOf(const std::string& id) const;
     void addRecord(const rt::Dynamic& record);
 

@@ -10,6 +10,14 @@ void MessageQueue::add(const rt::Dynamic& value) {
     available_.notify_one();
 }
 
+void MessageQueue::add(rt::Dynamic&& value) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        values_.push_back(std::move(value));
+    }
+    available_.notify_one();
+}
+
 void MessageQueue::push(const rt::Dynamic& value) {
     {
         std::lock_guard<std::mutex> lock(mutex_);

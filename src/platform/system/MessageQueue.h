@@ -16,6 +16,8 @@ namespace platform::system {
 class MessageQueue {
 public:
     void add(const rt::Dynamic& value);
+    // Moves the value in: the caller keeps no share of what it holds.
+    void add(rt::Dynamic&& value);
     void push(const rt::Dynamic& value);
     // The front value; when the queue is empty, waits for one (block true) or
     // returns null at once (block false).

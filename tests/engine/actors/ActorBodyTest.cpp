@@ -13,6 +13,10 @@
 #include "physics/dynamics/PhBody.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "physics/dynamics/PhContactListener.h"
+#include "physics/dynamics/PhDestructionListener.h"
+#include "physics/dynamics/PhLockedByName.h"
+#include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/contacts/PhContactEdge.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhWorld.h"
@@ -347,6 +351,135 @@ TEST_F(ActorBodyTest, RegionSizeReplacesItsSensor) {
     ASSERT_TRUE(c);
     EXPECT_DOUBLE_EQ(c->m_radius, 2.5);
     EXPECT_DOUBLE_EQ(round->regionWidth, 50);
+}
+
+// A region with a second sensor, both touching a crate after one step.
+class RegionResizeTest : public ActorBodyTest {
+protected:
+    std::shared_ptr<Region> touchedRegion() {
+        auto r = region(5, 5, PhPolygonShape::asBox(1, 1));
+        PhFixtureDef second;
+        second.shape = PhPolygonShape::asBox(0.5, 0.5);
+        second.isSensor = true;
+        second.userData = rt::Dynamic(rt::Ref<rt::Object>(r));
+        r->body->createFixture(second);
+        const PhVec2 at = r->body->getPosition();
+        crate(at.x * Engine::physicsScale - 16, at.y * Engine::physicsScale - 16);
+        run(1);
+        return r;
+    }
+    static int fixtures(const Region& r) {
+        int n = 0;
+        for (auto* f = r.body->getFixtureList(); f; f = f->getNext()) ++n;
+        return n;
+    }
+    static int touching(const Region& r) {
+        int n = 0;
+        for (auto* e = r.body->getContactList(); e; e = e->next) n += e->contact->isTouching() ? 1 : 0;
+        return n;
+    }
+    void TearDown() override {
+        if (world) world->setContactListener(com::brevant::EngineContactListener::ph_defaultListener().get());
+        ActorBodyTest::TearDown();
+    }
+};
+
+// An error from the end of a contact waits until the region is whole: both old sensors gone, the
+// new one made, the new size and place; then it is raised.
+TEST_F(RegionResizeTest, AContactErrorIsRaisedOnceTheRegionHasItsNewSize) {
+    struct Raising : physics::dynamics::PhContactListener {
+        int ends = 0;
+        void endContact(physics::dynamics::contacts::PhContact*) override {
+            ++ends;
+            throw rt::TextError("the listener failed");
+        }
+    } raising;
+    auto r = touchedRegion();
+    const int touched = touching(*r);
+    ASSERT_GE(touched, 2);
+    const double left = r->getX(), top = r->getY();
+    world->setContactListener(&raising);
+    try {
+        r->setRegionSize(40, 60);
+        ADD_FAILURE() << "the listener's error was not raised";
+    } catch (const rt::TextError& e) {
+        EXPECT_STREQ(e.what(), "the listener failed");
+    }
+    world->setContactListener(com::brevant::EngineContactListener::ph_defaultListener().get());
+    EXPECT_EQ(raising.ends, touched);
+    ASSERT_EQ(fixtures(*r), 1);
+    EXPECT_TRUE(r->body->getFixtureList()->isSensor());
+    auto v = polygon(*r->body);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[2].x, 2, 1e-12);
+    EXPECT_NEAR(v[2].y, 3, 1e-12);
+    EXPECT_DOUBLE_EQ(r->regionWidth, 40);
+    EXPECT_DOUBLE_EQ(r->regionHeight, 60);
+    EXPECT_DOUBLE_EQ(r->getX(), left);
+    EXPECT_DOUBLE_EQ(r->getY(), top);
+}
+
+// While the world steps, or while the region's body is being destroyed, no fixture can go: the
+// resize is refused by name and changes nothing, where it once waited for ever.
+TEST_F(RegionResizeTest, AResizeNoFixtureCanWaitForIsRefusedByName) {
+    struct Resizing : physics::dynamics::PhContactListener, physics::dynamics::PhDestructionListener {
+        std::shared_ptr<Region> region;
+        std::vector<std::string> errors;
+        void resize() {
+            try {
+                region->setRegionSize(40, 60);
+                errors.push_back("no error");
+            } catch (const rt::TextError& e) {
+                errors.push_back(e.what());
+            }
+        }
+        void beginContact(physics::dynamics::contacts::PhContact*) override { resize(); }
+        void sayGoodbyeFixture(physics::dynamics::PhFixture*) override { resize(); }
+    };
+    auto resizing = std::make_shared<Resizing>();
+    auto r = region(5, 5, PhPolygonShape::asBox(1, 1));
+    resizing->region = r;
+    world->setContactListener(resizing.get());
+    const PhVec2 at = r->body->getPosition();
+    crate(at.x * Engine::physicsScale - 16, at.y * Engine::physicsScale - 16);
+    const int old = fixtures(*r);
+    run(1);
+    ASSERT_FALSE(resizing->errors.empty()) << "contacts began inside the step";
+    for (const auto& e : resizing->errors)
+        EXPECT_EQ(e, std::string("Region.setRegionSize: ") + physics::dynamics::byname::lockedReason);
+    EXPECT_EQ(fixtures(*r), old);
+    EXPECT_DOUBLE_EQ(r->regionWidth, 20);
+
+    world->setContactListener(com::brevant::EngineContactListener::ph_defaultListener().get());
+    world->setDestructionListener(resizing.get());
+    resizing->errors.clear();
+    world->destroyBody(r->body.get());
+    world->setDestructionListener(nullptr);
+    ASSERT_EQ(resizing->errors.size(), static_cast<std::size_t>(old)) << "one goodbye per fixture";
+    for (const auto& e : resizing->errors) EXPECT_EQ(e, "Region.setRegionSize: the body is being destroyed");
+    EXPECT_DOUBLE_EQ(r->regionWidth, 20);
+}
+
+// Ending the first sensor's contact lets go of the world's last holder: the resize holds the world
+// until it has made the new sensor, so the second sensor's destruction reads a live world.
+TEST_F(RegionResizeTest, AResizeHoldsTheWorldAContactLetsGo) {
+    struct LettingGo : physics::dynamics::PhContactListener {
+        Engine* engine = nullptr;
+        int ends = 0;
+        void endContact(physics::dynamics::contacts::PhContact*) override {
+            if (++ends == 1) engine->world = nullptr;
+        }
+    } lettingGo;
+    auto r = touchedRegion();
+    lettingGo.engine = engine.get();
+    world->setContactListener(&lettingGo);
+    world = nullptr;
+    const int touched = touching(*r);
+    ASSERT_GE(touched, 2);
+    r->setRegionSize(40, 60);
+    EXPECT_EQ(lettingGo.ends, touched);
+    EXPECT_FALSE(r->body->getWorld()) << "the world went once the resize let go of it";
+    EXPECT_DOUBLE_EQ(r->regionWidth, 40);
 }
 
 TEST_F(ActorBodyTest, EngineGivesTheTypeBodyAndRecyclingParksIt) {

@@ -20,8 +20,10 @@
 #include "physics/dynamics/PhFixtureDef.h"
 #include "physics/dynamics/PhFixture.h"
 #include "physics/dynamics/PhContactListener.h"
+#include "physics/dynamics/PhLockedByName.h"
 #include "physics/dynamics/PhWorld.h"
 #include "physics/dynamics/contacts/PhContact.h"
+#include "physics/dynamics/contacts/PhContactEdge.h"
 #include "com/brevant/behavior/Script.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "platform/tween/Tweener.h"
@@ -473,6 +475,51 @@ TEST_F(ActorContactsTest, TerrainSizeComesFromItsShapes) {
     t->resetSize();
     EXPECT_EQ(t->getWidth(), 64);
     EXPECT_EQ(t->getHeight(), 32);
+}
+
+// A terrain's resize is refused by name while the world steps (no fixture can go then), and a
+// contact's error is raised once the terrain is whole: both old fixtures gone, the new one in.
+TEST_F(ActorContactsTest, TerrainResizeIsRefusedWhileTheWorldStepsAndWholeAfterAnError) {
+    struct Resizing : physics::dynamics::PhContactListener {
+        std::shared_ptr<Terrain> terrain;
+        std::vector<std::string> begun;
+        bool raise = false;
+        int ends = 0;
+        void beginContact(physics::dynamics::contacts::PhContact*) override {
+            try {
+                terrain->setRegionSize(800, 20);
+                begun.push_back("no error");
+            } catch (const rt::TextError& e) {
+                begun.push_back(e.what());
+            }
+        }
+        void endContact(physics::dynamics::contacts::PhContact*) override {
+            ++ends;
+            if (raise) throw rt::TextError("the listener failed");
+        }
+    } resizing;
+    auto floor = ground(GameModel::TERRAIN_ID);
+    resizing.terrain = floor;
+    crate(1, 3, 2, 5);
+    world->setContactListener(&resizing);
+    run(300);
+    ASSERT_FALSE(resizing.begun.empty());
+    for (const auto& e : resizing.begun)
+        EXPECT_EQ(e, std::string("Terrain.setRegionSize: ") + physics::dynamics::byname::lockedReason);
+    EXPECT_EQ(floor->getWidth(), 400);
+    int touching = 0;
+    for (auto* e = floor->body->getContactList(); e; e = e->next) touching += e->contact->isTouching() ? 1 : 0;
+    ASSERT_EQ(touching, 2) << "a crate resting on both of the terrain's fixtures";
+
+    resizing.raise = true;
+    resizing.ends = 0;
+    EXPECT_THROW(floor->setRegionSize(800, 20), rt::TextError);
+    world->setContactListener(EngineContactListener::ph_defaultListener().get());
+    EXPECT_EQ(resizing.ends, 2);
+    int fixtures = 0;
+    for (auto* f = floor->body->getFixtureList(); f; f = f->getNext()) ++fixtures;
+    EXPECT_EQ(fixtures, 1);
+    EXPECT_EQ(floor->getWidth(), 800);
 }
 
 // With physics on the tweens place, turn and scale the body itself.

@@ -1,5 +1,7 @@
 #include "engine/actors/ActorFixture.h"
 
+#include <limits>
+
 #include "com/brevant/models/collision/CollisionInfo.h"
 #include "com/brevant/models/collision/Mask.h"
 #include "com/brevant/models/collision/Pixelmask.h"
@@ -63,6 +65,44 @@ TEST_F(CollisionMaskTest, GridScansTheCellsUnderTheBoxFromTheTopLeft) {
     EXPECT_EQ(grid->lastBounds, platform::geom::Rectangle(32, 0, 32, 32)) << "first set cell in row-major order";
     EXPECT_FALSE(grid->getTile(-1, 0));
     EXPECT_FALSE(grid->getTile(2, 0));
+}
+
+// A rectangle by name changes only the cells of the grid it covers, however far it reaches: a
+// huge one ends at once, and a width near the int range does not wrap column + width.
+TEST_F(CollisionMaskTest, GridRectanglesAreClampedToTheGrid) {
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        rt::Args rect;
+        int firstColumn, lastColumn, firstRow, lastRow;  // the cells set; first > last: none
+    } cases[] = {
+        {"1e9 x 1e9 from the corner", {0, 0, 1e9, 1e9}, 0, 9, 0, 9},
+        {"starting outside, reaching in", {-5, -3, 8, 5}, 0, 2, 0, 1},
+        {"the width and height of the int range", {7, 8, most, most}, 7, 9, 8, 9},
+        {"from left of the grid, the int range wide", {-10, 4, most, 1}, 0, 9, 4, 4},
+        {"from the int range's far left, ending left of the grid", {least, 4, most, 1}, 1, 0, 1, 0},
+        {"past the right edge", {most, 0, most, 1}, 1, 0, 1, 0},
+        {"a negative size", {3, 3, -4, 2}, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grid = std::make_shared<Grid>(100, 100, 10, 10);
+        rt::Ref<rt::Object> byName = grid;
+        rt::callMethod(byName, "setRect", c.rect);
+        for (int r = 0; r < 10; ++r)
+            for (int col = 0; col < 10; ++col) {
+                const bool inside = col >= c.firstColumn && col <= c.lastColumn && r >= c.firstRow && r <= c.lastRow;
+                ASSERT_EQ(grid->getTile(col, r), inside) << "cell " << col << ", " << r;
+            }
+        grid->setRect(0, 0, 10, 10);
+        rt::callMethod(byName, "clearRect", c.rect);
+        for (int r = 0; r < 10; ++r)
+            for (int col = 0; col < 10; ++col) {
+                const bool inside = col >= c.firstColumn && col <= c.lastColumn && r >= c.firstRow && r <= c.lastRow;
+                ASSERT_EQ(grid->getTile(col, r), !inside) << "cleared cell " << col << ", " << r;
+            }
+    }
 }
 
 TEST_F(CollisionMaskTest, DispatchTableAndItsErrors) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -421,6 +423,103 @@ TEST_F(AssetLibraryTest, EveryOperationIsReachableByName) {
         rt::getStatic(*rt::findClass("DefaultAssetLibrary"), name, &found);
         EXPECT_TRUE(found) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Where what a script gave the library ran or was let go of.
+struct ThreadLog {
+    std::mutex mutex;
+    std::vector<std::string> entries;
+    std::thread::id main;
+    void add(const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        entries.push_back(what + (std::this_thread::get_id() == main ? " on the main thread" : " on the worker"));
+    }
+    std::vector<std::string> sorted() {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto out = entries;
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+ThreadLog& threadLog() {
+    static ThreadLog log;
+    return log;
+}
+
+struct AssetTestWitness : rt::Object {
+    explicit AssetTestWitness(std::string n) : name(std::move(n)) {}
+    ~AssetTestWitness() override { threadLog().add(name + " let go of"); }
+    std::string name;
+};
+struct AssetTestThreadPicture : platform::media::BitmapData {
+    AssetTestThreadPicture() : BitmapData(1, 1) { threadLog().add("a class asset made"); }
+    static void describe(rt::ClassBuilder<AssetTestThreadPicture>& c) { c.name("assettest.ThreadPicture"); }
+};
+
+// A worker calls nothing a script gave and lets go of nothing it gave: a getter given by name or
+// put in the worker's queue by name, the class an asset is built from, and a value put in the
+// queue all run and go on the main thread, in the order of the requests.
+TEST_F(AssetLibraryTest, WhatAScriptGaveRunsAndGoesOnTheMainThreadOnly) {
+    writeFile("assets/one.txt", "first");
+    writeManifest({{"one", "assets/one.txt", "TEXT"}, {"pic", "assets/none.png", "IMAGE"}});
+    rt::registerClass<DefaultAssetLibrary>();
+    rt::registerClass<AssetTestThreadPicture>();
+    ThreadLog& log = threadLog();
+    log.entries.clear();
+    log.main = std::this_thread::get_id();
+    auto lib = library();
+    rt::Ref<rt::Object> self = lib;
+    const rt::Class& cls = *rt::findClass("DefaultAssetLibrary");
+    rt::Function toWorker = rt::getProperty(rt::getStatic(cls, "workerIncomingQueue"), "add").function();
+    auto getter = [](const char* name) {
+        auto witness = std::make_shared<AssetTestWitness>(std::string(name) + "'s capture");
+        return rt::Function([witness, name](const rt::Args& a) {
+            threadLog().add(name);
+            return rt::Dynamic(a[0].toText() + " by " + name);
+        });
+    };
+    std::vector<std::string> handed;
+    rt::Function handler([&handed](const rt::Args& a) {
+        threadLog().add("a handler");
+        handed.push_back(a[0].isNull() ? "null" : a[0].isObject() ? "an object" : a[0].toText());
+        return rt::Dynamic();
+    });
+
+    toWorker({rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<AssetTestWitness>("a value in the queue")))});
+    rt::callMethod(self, "__load", {getter("the getter given by name"), "one", handler});
+    for (const rt::Dynamic& v : {rt::Dynamic("WORK"), rt::Dynamic(getter("the getter in the queue")), rt::Dynamic("one"),
+                                 rt::Dynamic(handler)})
+        toWorker({v});
+    rt::setStatic(cls, "loading", rt::Dynamic(DefaultAssetLibrary::loading + 1));
+    lib->className->set("pic", "assettest.ThreadPicture");
+    rt::callMethod(self, "loadBitmapData", {"pic", handler});
+    rt::callMethod(self, "loadText", {"one", handler});
+
+    const std::vector<std::string> expected = {
+        "a class asset made on the main thread",
+        "a handler on the main thread",
+        "a handler on the main thread",
+        "a handler on the main thread",
+        "a handler on the main thread",
+        "a value in the queue let go of on the main thread",
+        "the getter given by name on the main thread",
+        "the getter given by name's capture let go of on the main thread",
+        "the getter in the queue on the main thread",
+        "the getter in the queue's capture let go of on the main thread",
+    };
+    for (int i = 0; i < 2000 && log.sorted().size() < expected.size(); ++i) {
+        DefaultAssetLibrary::__poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
+    EXPECT_EQ(log.sorted(), expected);
+    EXPECT_EQ(handed, (std::vector<std::string>{"one by the getter given by name", "one by the getter in the queue",
+                                                "an object", "first"}));
+    DefaultAssetLibrary::__poll();
 }
 
 }  // namespace

@@ -2,13 +2,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "DefaultAssetLibrary.h"
 #include "ExpectNamedError.h"
+#include "TestTempDir.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
+#include "runtime/Serializer.h"
 
 namespace {
 
@@ -55,23 +62,23 @@ TEST_F(AssetQueuesByNameTest, BlockingPopOfAnEmptyQueueNothingFillsFailsByName) 
 }
 
 // While the worker runs with a request outstanding, the main thread's blocking pop of the results
-// waits for the worker's answer, as the library's own hand-over does.
+// waits for the worker's answer, as the library's own hand-over does. The worker reads a pipe that
+// nothing writes to until a moment later.
 TEST_F(AssetQueuesByNameTest, BlockingPopOfResultsWaitsForARunningWorker) {
-    std::atomic<bool> release{false};
-    rt::Function getter([&release](const rt::Args&) {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return rt::Dynamic("read");
-    });
-    DefaultAssetLibrary library(".");
-    library.__load(getter, "id", rt::Function());
+    TestTempDir dir("wg-asset-queues");
+    auto records = rt::Array::make();
+    records->push(rt::AnonObject::make({{"id", "slow"}, {"path", "slow"}, {"type", "BINARY"}}));
+    std::ofstream(dir / "manifest") << rt::Serializer::run(records);
+    ASSERT_EQ(::mkfifo((dir / "slow").c_str(), 0600), 0);
+    auto library = std::make_shared<DefaultAssetLibrary>(dir.str());
+    library->loadBytes("slow", nullptr);
     DefaultAssetLibrary::__poll();
     ASSERT_TRUE(DefaultAssetLibrary::workerThread);
-    std::thread late([&release] {
+    std::thread late([&dir] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        release = true;
+        std::ofstream(dir / "slow") << "read";
     });
     EXPECT_EQ(popByName("workerResult", true).stringValue(), "RESULT");
-    EXPECT_EQ(popByName("workerResult", true).stringValue(), "read");
     late.join();
 }
 

@@ -59,10 +59,9 @@ TEST_F(RefusedSizesTest, ScriptSizesPastTheirBoundAreRefusedNamingTheMember) {
     const std::vector<Case> cases = {
         {"numBlinds = 1e9", writeBlinds(1e9), "BlindsTransition.numBlinds"},
         {"numBlinds = INT32_MAX", writeBlinds(intMax), "BlindsTransition.numBlinds"},
-        {"numBlinds = -1", writeBlinds(-1), "BlindsTransition.numBlinds"},
         {"numBlinds = 8193", writeBlinds(8193), "BlindsTransition.numBlinds"},
         {"new BlindsTransition(out, 1, 1e300)", makeBlinds(1e300), "BlindsTransition.new"},
-        {"new BlindsTransition(out, 1, INT32_MIN)", makeBlinds(intMin), "BlindsTransition.new"},
+        {"new BlindsTransition(out, 1, 8193)", makeBlinds(8193), "BlindsTransition.new"},
         // Past the memory a pass's target may take, GL or not.
         {"createTexture(1e9, 1e9)", pass("createTexture", 1e9, 1e9), "PostProcess.createTexture"},
         {"createTexture(-1, 4)", pass("createTexture", -1, 4), "PostProcess.createTexture"},
@@ -78,6 +77,29 @@ TEST_F(RefusedSizesTest, ScriptSizesPastTheirBoundAreRefusedNamingTheMember) {
     // NaN is no count at all: 0, as every integer conversion takes it.
     EXPECT_NO_THROW(writeBlinds(nan)());
     testing::internal::GetCapturedStdout();
+}
+
+// 0 or fewer blinds are a count like any other: taken, by the constructor and by a write, and the
+// transition runs drawing none.
+TEST_F(RefusedSizesTest, NoBlindsOrFewerAreTakenAndDrawNone) {
+    const rt::Dynamic intMin = std::numeric_limits<std::int32_t>::min();
+    for (const rt::Dynamic& count : {rt::Dynamic(0), rt::Dynamic(-1), intMin}) {
+        for (const char* direction : {"in", "out"}) {
+            SCOPED_TRACE(count.toText() + " blinds " + direction);
+            rt::Ref<rt::Object> made, written;
+            ASSERT_NO_THROW(made = rt::createInstance(BLINDS, {direction, 1, count}));
+            ASSERT_TRUE(made);
+            EXPECT_EQ(rt::getField(made, "numBlinds").toInt(), count.toInt());
+            written = rt::createInstance(BLINDS, {direction, 1});
+            ASSERT_NO_THROW(rt::setField(written, "numBlinds", count));
+            EXPECT_EQ(rt::getField(written, "numBlinds").toInt(), count.toInt());
+            for (const auto& t : {made, written}) {
+                rt::callMethod(t, "start", {});
+                EXPECT_NO_THROW(rt::callMethod(t, "draw", {rt::Dynamic()}));
+                rt::callMethod(t, "cleanup", {});
+            }
+        }
+    }
 }
 
 TEST_F(RefusedSizesTest, ARefusedBlindCountKeepsTheOldOneAndTheTransitionRuns) {

@@ -150,8 +150,41 @@ TEST_F(ShapedTransitionTest, BlindsNarrowAndWidenInTheirSlots) {
         {{0, false, {{7, 10, GREEN}, {97, 49, GREEN}}},
          {500, true, {{2, 10, RED}, {7, 10, GREEN}, {92, 40, BLUE}, {97, 40, GREEN}}},
          {1000, true, {{7, 10, RED}, {97, 49, BLUE}}}});
-    auto none = std::make_shared<BlindsTransition>(Transition::OUT, 1, 0, COVER);
-    run("no blinds", none, {{500, true, {{2, 10, RED}, {97, 10, BLUE}}}, {1000, true, {}}});
+    for (int count : {0, -1})
+        for (const rt::Dynamic& direction : {Transition::OUT, Transition::IN}) {
+            auto none = std::make_shared<BlindsTransition>(direction, 1, count, COVER);
+            const std::string name = std::to_string(count) + " blinds " + direction.toText();
+            run(name.c_str(), none,
+                {{0, true, {{2, 10, RED}, {97, 10, BLUE}}}, {500, true, {{2, 10, RED}, {97, 10, BLUE}}}, {1000, true, {}}});
+        }
+}
+
+// On a 1024 x 704 screen ten blinds halfway through are stripes 51.2 pixels wide: closing, at
+// x = 0, 102.4, 204.8 ...; opening, at 51.2, 153.6 ...
+TEST_F(ShapedTransitionTest, TenBlindsHalfwayOnTheFullScreen) {
+    setScreen(1024, 704);
+    const struct {
+        const rt::Dynamic& direction;
+        std::vector<int> covered, open;
+    } rows[] = {
+        {Transition::OUT, {1, 50, 103, 152, 206, 922, 971}, {53, 101, 155, 203, 974, 1023}},
+        {Transition::IN, {53, 101, 155, 203, 974, 1023}, {1, 50, 103, 152, 206, 922, 971}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.direction.toText());
+        auto t = std::make_shared<BlindsTransition>(row.direction, 1, 10, COVER);
+        const double started = now;
+        t->start();
+        advance(started + 500 - now);
+        t->draw(rt::Dynamic());
+        EXPECT_DOUBLE_EQ(t->blindWidth, 51.2);
+        auto frame = BitmapData::create(1024, 704, true, 0xFFFFFFFF);
+        frame->draw(*layer);
+        for (int x : row.covered) EXPECT_EQ(frame->getPixel32(x, 300), GREEN) << "x = " << x;
+        for (int x : row.open) EXPECT_EQ(frame->getPixel32(x, 300), 0xFFFFFFFFu) << "x = " << x;
+        advance(started + 1000 - now);
+        t->cleanup();
+    }
 }
 
 TEST_F(ShapedTransitionTest, PixelizeSamplesTheCentreOfEachBlock) {
@@ -169,6 +202,18 @@ TEST_F(ShapedTransitionTest, PixelizeSamplesTheCentreOfEachBlock) {
     // Out starts at size 1: the scene shows untouched until the size grows.
     auto out = std::make_shared<PixelizeTransition>(1, 1, 15);
     run("out", out, {{0, true, {{55, 10, BLUE}}}, {1000, true, {{55, 10, RED}, {58, 10, BLUE}}}});
+}
+
+// A screen size written by name after start does not grow the grid past the picture the blocks
+// sample (a size near the int range made a frame no machine could finish).
+TEST_F(ShapedTransitionTest, PixelizeBlocksCoverOnlyThePictureTheySample) {
+    auto t = std::make_shared<PixelizeTransition>(1, 15, 1);
+    t->start();
+    setScreen(3000, 3000);
+    t->draw(rt::Dynamic());
+    EXPECT_EQ(t->c, 7);
+    EXPECT_EQ(t->r, 4);
+    t->cleanup();
 }
 
 TEST_F(ShapedTransitionTest, PixelizeGridOnTheFullScreen) {

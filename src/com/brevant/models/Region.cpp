@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "com/brevant/Engine.h"
 #include "runtime/Reflect.h"
 #include "com/brevant/Input.h"
+#include "com/brevant/models/FixtureReplacement.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/actor/ByNameValues.h"
 #include "com/brevant/models/collision/Mask.h"
@@ -125,6 +127,8 @@ void Region::follow(const ActorRef& actor) {
 
 void Region::setRegionSize(double width, double height) {
     const double oldWidth = regionWidth, oldHeight = regionHeight;
+    // A destruction function's error is raised once the region has its new size and place.
+    std::exception_ptr failed;
     // Without a body (simple mode) the size and mask stay; only the placement runs, with no change.
     if (body && body->getFixtureList()) {
         const double w = Engine::toPhysicalUnits(width), h = Engine::toPhysicalUnits(height);
@@ -136,15 +140,12 @@ void Region::setRegionSize(double width, double height) {
         fd.isSensor = true;
         fd.userData = rt::Dynamic(shared_from_this());
         fd.groupID = GameModel::INHERIT_ID;
-        // Destroying a fixture runs the world's functions, which may let go of the body or its world.
-        const auto held = body;
-        const auto world = heldWorldOf(held.get());
-        while (held->getFixtureList()) held->DestroyFixture(held->getFixtureList());
-        held->createFixture(fd);
+        failed = FixtureReplacement::replaceAll(body, fd, "Region.setRegionSize");
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
     setLocation(getX() + (regionWidth - oldWidth) / 2, getY() + (regionHeight - oldHeight) / 2);
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Region::describe(rt::ClassBuilder<Region>& c) {

@@ -1,8 +1,10 @@
 #include "com/brevant/models/Terrain.h"
 
 #include <cmath>
+#include <exception>
 
 #include "com/brevant/Engine.h"
+#include "com/brevant/models/FixtureReplacement.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhBody.h"
@@ -66,16 +68,15 @@ void Terrain::setRegionSize(double width, double height) {
     fd.shape = shape;
     fd.userData = rt::Dynamic(shared_from_this());
     fd.isSensor = true;
+    // A destruction function's error is raised once the terrain has its new size and place.
+    std::exception_ptr failed;
     if (body && body->getFixtureList()) {
-        // Destroying a fixture runs the world's functions, which may let go of the body or its world.
-        const auto held = body;
-        const auto world = heldWorldOf(held.get());
-        while (auto* f = held->getFixtureList()) held->DestroyFixture(f);
-        held->createFixture(fd);
+        failed = FixtureReplacement::replaceAll(body, fd, "Terrain.setRegionSize");
         regionWidth = Engine::toPixelUnits(w);
         regionHeight = Engine::toPixelUnits(h);
     }
     setLocation(getX() + (regionWidth - oldWidth) / 2, getY() + (regionHeight - oldHeight) / 2);
+    if (failed) std::rethrow_exception(failed);
 }
 
 void Terrain::describe(rt::ClassBuilder<Terrain>& c) {

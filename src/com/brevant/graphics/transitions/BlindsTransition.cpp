@@ -12,8 +12,8 @@
 namespace com::brevant::graphics::transitions {
 
 void BlindsTransition::checkBlinds(const char* member, int count) {
-    if (count < 0 || count > MAX_BLINDS)
-        rt::memberError(member, std::to_string(count) + " blinds is not between 0 and " + std::to_string(MAX_BLINDS));
+    if (count > MAX_BLINDS)
+        rt::memberError(member, std::to_string(count) + " blinds is more than " + std::to_string(MAX_BLINDS));
 }
 
 BlindsTransition::BlindsTransition(const rt::Dynamic& direction_, double duration_, int numBlinds_, int color_)
@@ -78,7 +78,12 @@ void BlindsTransition::describe(rt::ClassBuilder<BlindsTransition>& c) {
             return std::make_shared<T>(arg(0), arg(1).toNumber(), blinds, arg(3).toInt());
         })
         .field("color", &T::color)
-        .countField("numBlinds", &T::numBlinds, MAX_BLINDS)
+        .property("numBlinds", [](T& t) { return rt::Dynamic(t.numBlinds); },
+                  [](T& t, const rt::Dynamic& v) {
+                      const int count = v.toInt();
+                      checkBlinds("BlindsTransition.numBlinds", count);
+                      t.numBlinds = count;
+                  })
         .field("blindWidth", &T::blindWidth)
         .field("beginBlindWidth", &T::beginBlindWidth)
         .field("endBlindWidth", &T::endBlindWidth)

@@ -18,9 +18,10 @@ public:
     static void describe(rt::ClassBuilder<BlindsTransition>& c);
 
     // Each blind is a rectangle drawn every frame; one narrower than a pixel of
-    // the widest screen shows nothing, so a count past that is refused.
+    // the widest screen shows nothing, so a count past that is refused. A count
+    // of 0 or less is taken and draws no blinds.
     static constexpr int MAX_BLINDS = 8192;
-    // Refuses a count outside 0..MAX_BLINDS, naming member.
+    // Refuses a count past MAX_BLINDS, naming member.
     static void checkBlinds(const char* member, int count);
 
     BlindsTransition(const rt::Dynamic& direction, double duration, int numBlinds, int color);

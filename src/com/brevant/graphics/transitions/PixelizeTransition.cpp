@@ -1,5 +1,7 @@
 #include "com/brevant/graphics/transitions/PixelizeTransition.h"
 
+#include <algorithm>
+
 #include "com/brevant/graphics/DisplayField.h"
 #include "platform/geom/GeomValues.h"
 
@@ -30,7 +32,10 @@ void PixelizeTransition::draw(const rt::Dynamic&) {
     // Size 1 is the scene itself; a size below that (written by name) would
     // make a grid without end, so it draws nothing new either.
     if (pixelSize <= 1 || !graphics || !srcImg) return;
-    const double w = screenWidth(), h = screenHeight();
+    // The blocks cover the picture they sample: a screen size written by name since start would
+    // otherwise make a grid of blocks no frame could finish.
+    const double w = std::min(screenWidth(), static_cast<double>(srcImg->width()));
+    const double h = std::min(screenHeight(), static_cast<double>(srcImg->height()));
     graphics->clear();
     drawScene(*srcImg);
     c = rt::intPart(std::ceil(w / pixelSize));

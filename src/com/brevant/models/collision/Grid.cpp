@@ -54,8 +54,14 @@ void Grid::setTile(int column, int row, bool solid_) {
 }
 
 void Grid::setRect(int column, int row, int width, int height, bool solid_) {
-    for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) setTile(c, r, solid_);
+    // Only cells of the grid change: the loops walk the rectangle's part inside it, in 64 bits so
+    // a width near the int range cannot wrap column + width.
+    const std::int64_t c0 = std::max<std::int64_t>(column, 0);
+    const std::int64_t c1 = std::min<std::int64_t>(std::int64_t(column) + width, columns);
+    const std::int64_t r0 = std::max<std::int64_t>(row, 0);
+    const std::int64_t r1 = std::min<std::int64_t>(std::int64_t(row) + height, rows);
+    for (std::int64_t r = r0; r < r1; ++r)
+        for (std::int64_t c = c0; c < c1; ++c) setTile(static_cast<int>(c), static_cast<int>(r), solid_);
 }
 
 rt::Dynamic Grid::dataRows() const {
