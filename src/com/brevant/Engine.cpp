@@ -10,6 +10,7 @@
 
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
+#include "com/brevant/io/DataError.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/behavior/TimedTask.h"
@@ -351,8 +352,11 @@ void Engine::pollTransitions() {
         if (leave->isComplete()) {
             leave->deactivate();
             // The switch is whole by now; a script's error from it is traced as a listener's is.
+            // A scene whose data cannot be read ends the run, as unreadable data does at start-up.
             try {
                 enterScene();
+            } catch (const io::DataError&) {
+                throw;
             } catch (const rt::TextError& e) {
                 rt::trace("Engine", 0, e.message());
             }
