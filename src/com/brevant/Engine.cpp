@@ -149,6 +149,9 @@ void Engine::resetStatics() {
     for (const rt::Ref<Engine>& started : std::exchange(startedEngines(), {}))
         if (started != engine) started->dispose();
     engineStarts.restore();
+    // Input listens on the stage the reset lets go: left enabled, it would never
+    // listen on the next run's stage.
+    Input::resetStatics();
     // The game data and its description belong to one run: the next start reads
     // them afresh, and its settings object defines the controls again.
     Data::reset();
