@@ -15,6 +15,7 @@
 #include "physics/dynamics/PhFixtureDef.h"
 #include "runtime/Class.h"
 #include "runtime/Function.h"
+#include "runtime/IntMap.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -108,6 +109,34 @@ TEST_F(EngineCallOutsTest, ACollisionListenerThatRunsTheFrameLeavesThePairTableW
     EXPECT_FALSE(engine->collisionPairs->has(a->ID)) << "the frame the listener ran emptied the table";
     engine->handleCollision(a, event);
     EXPECT_EQ(calls, 2);
+}
+
+// A scene collision listener that lets go of the engine's last holder: the engine finishes the
+// pair (the listeners of the other way round still run) and goes once it is done.
+TEST_F(EngineCallOutsTest, ACollisionListenerThatLetsGoOfTheEngineFinishesThePair) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    auto b = actor(2, 3, 5, 0, 10, 10);
+    a->typeID = 5;
+    b->typeID = 6;
+    auto scene = std::make_shared<Engine>();
+    std::weak_ptr<Engine> watched = scene;
+    std::vector<std::string> log;
+    auto listeningTo = [](int key1, int key2, rt::Function fn) {
+        auto inner = rt::IntMap::make();
+        inner->set(key2, rt::Array::make({rt::Dynamic(fn)}));
+        return std::make_pair(key1, inner);
+    };
+    scene->collisionPairs = std::make_shared<Engine::PairTable>(8, false);
+    scene->collisionListeners = rt::IntMap::make();
+    for (auto [key, inner] : {listeningTo(5, 6, recorder(log, "lets go", [&scene] { scene = nullptr; })),
+                              listeningTo(6, 5, recorder(log, "other way"))})
+        scene->collisionListeners->set(key, inner);
+    auto event = std::make_shared<Collision>();
+    event->otherActor = b;
+    Engine* running = scene.get();
+    running->handleCollision(a, event);
+    EXPECT_EQ(log, (std::vector<std::string>{"lets go", "other way"}));
+    EXPECT_TRUE(watched.expired()) << "the engine outlived its last holder";
 }
 
 // The frame loop around the world's step, with physics on.
