@@ -47,6 +47,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "com/brevant/EngineDetail.h"
+#include "com/brevant/utils/CallOutHold.h"
 
 namespace com::brevant {
 
@@ -340,6 +341,7 @@ void Engine::createSoundChannels() {
 // --- the loop ---
 
 void Engine::onUpdate(const rt::Dynamic&) {
+    const utils::CallOutHold hold(*this);
     double now = platform::system::FrameClock::getTimer();
     double elapsed = now - lastTime;
     if (elapsed >= maxFrameTime) elapsed = maxFrameTime;
@@ -374,6 +376,7 @@ void Engine::pollTransitions() {
 }
 
 void Engine::postUpdate(double currentTime) {
+    const utils::CallOutHold hold(*this);
     // Both are written by name: a frame never carries more than its longest
     // elapsed time, and a step of no length would never use any of it up.
     const double mostCarried = maxFrameTime + std::max(STEP_SIZE, 0);
@@ -419,6 +422,7 @@ void Engine::refreshActorForDrawing(const ActorPtr& a) {
 }
 
 void Engine::update(double elapsed) {
+    const utils::CallOutHold hold(*this);
     if (!scene) return;
     platform::tween::Tweener::update();
     updatePhysicsBounds();
@@ -610,6 +614,7 @@ void Engine::setAllActorsPaused(bool pause) {
 }
 
 void Engine::pause() {
+    const utils::CallOutHold hold(*this);
     if (isTransitioning()) return;
     paused = true;
     setAllActorsPaused(true);
@@ -617,6 +622,7 @@ void Engine::pause() {
 }
 
 void Engine::unpause() {
+    const utils::CallOutHold hold(*this);
     paused = false;
     setAllActorsPaused(false);
     invokeListeners2(whenPausedListeners, false);
@@ -709,6 +715,7 @@ void Engine::removeTask(const TaskRef& task) {
 }
 
 void Engine::soundFinished(int channelNum) {
+    const utils::CallOutHold hold(*this);
     // The channels only report their own numbers; another number has nothing to run or clear.
     if (!channels || channelNum < 0 || channelNum >= channels->length()) return;
     auto channel = channels->get(channelNum).objectAs<models::SoundChannel>();
@@ -843,7 +850,7 @@ bool Engine::dispatchPair(int key1, int key2, const CollisionRef& event, bool sw
 void Engine::handleCollision(const ActorPtr& actor, const CollisionRef& event) {
     if (!actor || !event) return;
     // The scene's listeners may let go of this engine; it finishes the pair first.
-    auto self = weak_from_this().lock();
+    const utils::CallOutHold hold(*this);
     const models::Actor* other = event->otherActor.get();
     int t1 = actor->typeID;
     int t2 = other ? other->typeID : 0;

@@ -11,6 +11,7 @@
 #include "com/brevant/models/scene/DeferredActor.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "platform/system/FrameClock.h"
 #include "runtime/Convert.h"
@@ -142,6 +143,7 @@ rt::Dynamic Engine::createActor(const rt::Dynamic& instanceValue, bool) {
 }
 
 rt::Dynamic Engine::createActorOfType(const rt::Dynamic& typeValue, double x, double y, int layerID) {
+    const utils::CallOutHold hold(*this);
     auto type = typeValue.objectAs<ActorType>();
     if (!type) {
         rt::trace("Engine", 0, "Tried to create actor with null or invalid type.");
@@ -164,6 +166,7 @@ rt::Dynamic Engine::getRecycledActorOfType(const rt::Dynamic& type, double x, do
 }
 
 rt::Dynamic Engine::getRecycledActorOfTypeOnLayer(const rt::Dynamic& typeValue, double x, double y, int layerID) {
+    const utils::CallOutHold hold(*this);
     auto type = typeValue.objectAs<ActorType>();
     if (!type) return createActorOfType(typeValue, x, y, layerID);
     if (!recycledActorsOfType) recycledActorsOfType = rt::IntMap::make();
@@ -206,7 +209,10 @@ rt::Dynamic Engine::getRecycledActorsOfType(const rt::Dynamic& typeValue) {
     return recycledActorsOfType->get(type->ID);
 }
 
-void Engine::recycleActor(const ActorPtr& actor) {
+void Engine::recycleActor(const ActorPtr& given) {
+    const utils::CallOutHold hold(*this);
+    // Held: the listeners may let go of whatever the caller's reference named.
+    const ActorPtr actor = given;
     // A removed actor is destroyed and gone from the scene: there is nothing left to park.
     if (!actor || actor->recycled || actor->destroyed) return;
     auto type = actor->getType();
@@ -264,6 +270,7 @@ void Engine::recycleActor(const ActorPtr& actor) {
 }
 
 void Engine::optimizePool(int, int) {
+    const utils::CallOutHold hold(*this);
     if (!recycledActorsOfType) return;
     std::vector<ActorPtr> parked;
     for (const auto& [typeID, value] : recycledActorsOfType->entries()) {
@@ -280,6 +287,7 @@ void Engine::optimizePool(int, int) {
 }
 
 void Engine::removeActor(const ActorPtr& actor) {
+    const utils::CallOutHold hold(*this);
     if (!actor) return;
     if (allActors) allActors->remove(actor->ID);
     removeActorFromLayer(actor, actor->layerID);

@@ -1,6 +1,7 @@
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/models/Region.h"
 #include "com/brevant/models/Terrain.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhWorld.h"
@@ -107,6 +108,7 @@ void Engine::addRegion(const ObjRef& entry) {
 }
 
 void Engine::removeRegion(int ID) {
+    const utils::CallOutHold hold(*this);
     auto region = getRegion(ID).objectAs<Region>();
     // An ID that names no region leaves everything as it is.
     if (!region) return;
@@ -146,6 +148,7 @@ void Engine::addTerrainRegion(const ObjRef& entry) {
     terrainRegions->set(terrain->ID, regionObjectValue(terrain));
 }
 void Engine::removeTerrainRegion(int ID) {
+    const utils::CallOutHold hold(*this);
     if (!terrainRegions || !terrainRegions->exists(ID)) return;
     auto terrain = terrainRegions->get(ID).objectAs<models::Terrain>();
     terrainRegions->remove(ID);
