@@ -186,6 +186,9 @@ TEST_F(BehaviorTest, ASetterThatLetsGoOfTheAttributesLeavesTheirWritingWhole) {
     EXPECT_EQ(script->first, 1);
     EXPECT_EQ(script->second, 2);
     EXPECT_EQ(b->attributes, nullptr);
+    // The script and its behaviour hold each other; their owner would part them.
+    script->wrapper = nullptr;
+    b->script = nullptr;
 }
 
 TEST_F(BehaviorTest, UnknownOrUnusableClassLeavesAPlainScript) {
