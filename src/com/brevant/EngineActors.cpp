@@ -11,6 +11,7 @@
 #include "com/brevant/models/scene/DeferredActor.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "com/brevant/ByName.h"
 #include "com/brevant/utils/CallOutHold.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "platform/system/FrameClock.h"
@@ -215,6 +216,7 @@ void Engine::recycleActor(const ActorPtr& given) {
     const ActorPtr actor = given;
     // A removed actor is destroyed and gone from the scene: there is nothing left to park.
     if (!actor || actor->recycled || actor->destroyed) return;
+    refuseForeignActor(*actor, "Engine.recycleActor");
     auto type = actor->getType();
     rt::Ref<rt::Array> typeList, groupList;
     if (whenTypeGroupDiesListeners) {
@@ -289,6 +291,8 @@ void Engine::optimizePool(int, int) {
 void Engine::removeActor(const ActorPtr& actor) {
     const utils::CallOutHold hold(*this);
     if (!actor) return;
+    // Another engine's actor would take this one's of the same ID out.
+    refuseForeignActor(*actor, "Engine.removeActor", false);
     if (allActors) allActors->remove(actor->ID);
     removeActorFromLayer(actor, actor->layerID);
     if (groups)
@@ -313,6 +317,7 @@ void Engine::removeActorFromLayer(const ActorPtr& actor, int layerID) {
 
 void Engine::moveActorToLayer(const ActorPtr& actor, int layerID) {
     if (!actor || !actor->view) return;
+    refuseForeignActor(*actor, "Engine.moveActorToLayer");
     std::shared_ptr<platform::display::DisplayObjectContainer> container = actorContainerOf(*this, layerID);
     if (!container) {
         rt::trace("Engine", 0, "Layer ID: " + std::to_string(layerID) + " does not exist");
@@ -351,8 +356,14 @@ rt::Dynamic Engine::getActorsOfType(const rt::Dynamic& typeValue) {
     return actorsOfType->get(type->ID);
 }
 
+void Engine::refuseForeignActor(const models::Actor& actor, const char* member, bool endedToo) const {
+    if (actor.engine && actor.engine != this) byname::fail(member, "the actor belongs to another engine");
+    if (endedToo && actor.destroyed) byname::fail(member, "the actor has ended");
+}
+
 void Engine::addHUDActor(const ActorPtr& actor) {
     if (!actor) return;
+    refuseForeignActor(*actor, "Engine.addHUDActor");
     if (!hudActors) hudActors = std::make_shared<ObjectTable>(64, true);
     hudActors->set(actor->ID, actor);
 }

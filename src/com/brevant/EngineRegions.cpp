@@ -100,6 +100,7 @@ rt::Dynamic Engine::createCircularRegion(double x, double y, double r) {
 void Engine::addRegion(const ObjRef& entry) {
     auto region = std::dynamic_pointer_cast<Region>(entry);
     if (!region) return;
+    refuseForeignActor(*region, "Engine.addRegion");
     if (!regions) regions = std::make_shared<ObjectTable>(16, true);
     if (region->ID == Region::UNSET_ID) region->ID = nextRegionID();
     regions->set(region->ID, region);
@@ -143,6 +144,7 @@ bool Engine::isInRegion(const ActorPtr& actor, const ObjRef& entry) {
 void Engine::addTerrainRegion(const ObjRef& entry) {
     auto terrain = std::dynamic_pointer_cast<models::Terrain>(entry);
     if (!terrain) return;
+    refuseForeignActor(*terrain, "Engine.addTerrainRegion");
     if (!terrainRegions) terrainRegions = rt::IntMap::make();
     if (terrain->ID == models::Terrain::UNSET_ID) terrain->ID = nextTerrainRegionID();
     terrainRegions->set(terrain->ID, regionObjectValue(terrain));

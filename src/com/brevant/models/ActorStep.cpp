@@ -212,7 +212,8 @@ void Actor::makeAlwaysSimulate(bool alterBody) {
     if (alwaysSimulate) return;
     if (alterBody && physicsMode == 0 && body) body->setAlwaysActive(true);
     alwaysSimulate = true;
-    if (engine) engine->addHUDActor(selfRef<Actor>());
+    // An ended actor is in no scene to be linked into.
+    if (engine && !destroyed) engine->addHUDActor(selfRef<Actor>());
 }
 
 void Actor::makeSometimesSimulate(bool alterBody) {
