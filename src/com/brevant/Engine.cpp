@@ -10,6 +10,7 @@
 
 #include "com/brevant/Input.h"
 #include "com/brevant/Data.h"
+#include "com/brevant/io/DataError.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/Script.h"
 #include "com/brevant/behavior/TimedTask.h"
@@ -46,6 +47,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "com/brevant/EngineDetail.h"
+#include "com/brevant/utils/CallOutHold.h"
 
 namespace com::brevant {
 
@@ -148,6 +150,9 @@ void Engine::resetStatics() {
     for (const rt::Ref<Engine>& started : std::exchange(startedEngines(), {}))
         if (started != engine) started->dispose();
     engineStarts.restore();
+    // Input listens on the stage the reset lets go: left enabled, it would never
+    // listen on the next run's stage.
+    Input::resetStatics();
     // The game data and its description belong to one run: the next start reads
     // them afresh, and its settings object defines the controls again.
     Data::reset();
@@ -336,6 +341,7 @@ void Engine::createSoundChannels() {
 // --- the loop ---
 
 void Engine::onUpdate(const rt::Dynamic&) {
+    const utils::CallOutHold hold(*this);
     double now = platform::system::FrameClock::getTimer();
     double elapsed = now - lastTime;
     if (elapsed >= maxFrameTime) elapsed = maxFrameTime;
@@ -351,8 +357,11 @@ void Engine::pollTransitions() {
         if (leave->isComplete()) {
             leave->deactivate();
             // The switch is whole by now; a script's error from it is traced as a listener's is.
+            // A scene whose data cannot be read ends the run, as unreadable data does at start-up.
             try {
                 enterScene();
+            } catch (const io::DataError&) {
+                throw;
             } catch (const rt::TextError& e) {
                 rt::trace("Engine", 0, e.message());
             }
@@ -367,6 +376,7 @@ void Engine::pollTransitions() {
 }
 
 void Engine::postUpdate(double currentTime) {
+    const utils::CallOutHold hold(*this);
     // Both are written by name: a frame never carries more than its longest
     // elapsed time, and a step of no length would never use any of it up.
     const double mostCarried = maxFrameTime + std::max(STEP_SIZE, 0);
@@ -412,6 +422,7 @@ void Engine::refreshActorForDrawing(const ActorPtr& a) {
 }
 
 void Engine::update(double elapsed) {
+    const utils::CallOutHold hold(*this);
     if (!scene) return;
     platform::tween::Tweener::update();
     updatePhysicsBounds();
@@ -603,6 +614,7 @@ void Engine::setAllActorsPaused(bool pause) {
 }
 
 void Engine::pause() {
+    const utils::CallOutHold hold(*this);
     if (isTransitioning()) return;
     paused = true;
     setAllActorsPaused(true);
@@ -610,6 +622,7 @@ void Engine::pause() {
 }
 
 void Engine::unpause() {
+    const utils::CallOutHold hold(*this);
     paused = false;
     setAllActorsPaused(false);
     invokeListeners2(whenPausedListeners, false);
@@ -702,6 +715,7 @@ void Engine::removeTask(const TaskRef& task) {
 }
 
 void Engine::soundFinished(int channelNum) {
+    const utils::CallOutHold hold(*this);
     // The channels only report their own numbers; another number has nothing to run or clear.
     if (!channels || channelNum < 0 || channelNum >= channels->length()) return;
     auto channel = channels->get(channelNum).objectAs<models::SoundChannel>();
@@ -836,7 +850,7 @@ bool Engine::dispatchPair(int key1, int key2, const CollisionRef& event, bool sw
 void Engine::handleCollision(const ActorPtr& actor, const CollisionRef& event) {
     if (!actor || !event) return;
     // The scene's listeners may let go of this engine; it finishes the pair first.
-    auto self = weak_from_this().lock();
+    const utils::CallOutHold hold(*this);
     const models::Actor* other = event->otherActor.get();
     int t1 = actor->typeID;
     int t2 = other ? other->typeID : 0;

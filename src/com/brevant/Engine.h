@@ -301,6 +301,9 @@ public:
     rt::Dynamic getActorsOfType(const rt::Dynamic& type);
     rt::Dynamic getRecycledActorsOfType(const rt::Dynamic& type);
     void addHUDActor(const ActorPtr& actor);
+    // What links an actor into this engine's scene takes only its own actors, not yet ended
+    // (unless endedToo is false): one of another engine is refused, naming the member.
+    void refuseForeignActor(const models::Actor& actor, const char* member, bool endedToo = true) const;
     void removeHUDActor(const ActorPtr& actor);
     // Layers (later work).
     // The scene's layer stack: colour background, animated tiles, ordering, load.

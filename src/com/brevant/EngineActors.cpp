@@ -11,6 +11,8 @@
 #include "com/brevant/models/scene/DeferredActor.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/layers/RegularLayer.h"
+#include "com/brevant/ByName.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "physics/dynamics/PhBodyDef.h"
 #include "platform/system/FrameClock.h"
 #include "runtime/Convert.h"
@@ -142,6 +144,7 @@ rt::Dynamic Engine::createActor(const rt::Dynamic& instanceValue, bool) {
 }
 
 rt::Dynamic Engine::createActorOfType(const rt::Dynamic& typeValue, double x, double y, int layerID) {
+    const utils::CallOutHold hold(*this);
     auto type = typeValue.objectAs<ActorType>();
     if (!type) {
         rt::trace("Engine", 0, "Tried to create actor with null or invalid type.");
@@ -164,6 +167,7 @@ rt::Dynamic Engine::getRecycledActorOfType(const rt::Dynamic& type, double x, do
 }
 
 rt::Dynamic Engine::getRecycledActorOfTypeOnLayer(const rt::Dynamic& typeValue, double x, double y, int layerID) {
+    const utils::CallOutHold hold(*this);
     auto type = typeValue.objectAs<ActorType>();
     if (!type) return createActorOfType(typeValue, x, y, layerID);
     if (!recycledActorsOfType) recycledActorsOfType = rt::IntMap::make();
@@ -206,9 +210,13 @@ rt::Dynamic Engine::getRecycledActorsOfType(const rt::Dynamic& typeValue) {
     return recycledActorsOfType->get(type->ID);
 }
 
-void Engine::recycleActor(const ActorPtr& actor) {
+void Engine::recycleActor(const ActorPtr& given) {
+    const utils::CallOutHold hold(*this);
+    // Held: the listeners may let go of whatever the caller's reference named.
+    const ActorPtr actor = given;
     // A removed actor is destroyed and gone from the scene: there is nothing left to park.
     if (!actor || actor->recycled || actor->destroyed) return;
+    refuseForeignActor(*actor, "Engine.recycleActor");
     auto type = actor->getType();
     rt::Ref<rt::Array> typeList, groupList;
     if (whenTypeGroupDiesListeners) {
@@ -264,6 +272,7 @@ void Engine::recycleActor(const ActorPtr& actor) {
 }
 
 void Engine::optimizePool(int, int) {
+    const utils::CallOutHold hold(*this);
     if (!recycledActorsOfType) return;
     std::vector<ActorPtr> parked;
     for (const auto& [typeID, value] : recycledActorsOfType->entries()) {
@@ -280,7 +289,10 @@ void Engine::optimizePool(int, int) {
 }
 
 void Engine::removeActor(const ActorPtr& actor) {
+    const utils::CallOutHold hold(*this);
     if (!actor) return;
+    // Another engine's actor would take this one's of the same ID out.
+    refuseForeignActor(*actor, "Engine.removeActor", false);
     if (allActors) allActors->remove(actor->ID);
     removeActorFromLayer(actor, actor->layerID);
     if (groups)
@@ -305,6 +317,7 @@ void Engine::removeActorFromLayer(const ActorPtr& actor, int layerID) {
 
 void Engine::moveActorToLayer(const ActorPtr& actor, int layerID) {
     if (!actor || !actor->view) return;
+    refuseForeignActor(*actor, "Engine.moveActorToLayer");
     std::shared_ptr<platform::display::DisplayObjectContainer> container = actorContainerOf(*this, layerID);
     if (!container) {
         rt::trace("Engine", 0, "Layer ID: " + std::to_string(layerID) + " does not exist");
@@ -343,8 +356,14 @@ rt::Dynamic Engine::getActorsOfType(const rt::Dynamic& typeValue) {
     return actorsOfType->get(type->ID);
 }
 
+void Engine::refuseForeignActor(const models::Actor& actor, const char* member, bool endedToo) const {
+    if (actor.engine && actor.engine != this) byname::fail(member, "the actor belongs to another engine");
+    if (endedToo && actor.destroyed) byname::fail(member, "the actor has ended");
+}
+
 void Engine::addHUDActor(const ActorPtr& actor) {
     if (!actor) return;
+    refuseForeignActor(*actor, "Engine.addHUDActor");
     if (!hudActors) hudActors = std::make_shared<ObjectTable>(64, true);
     hudActors->set(actor->ID, actor);
 }

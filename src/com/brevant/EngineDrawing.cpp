@@ -10,6 +10,7 @@
 #include "com/brevant/graphics/SheetAnimation.h"
 #include "com/brevant/models/scene/Layer.h"
 #include "com/brevant/models/scene/TileLayer.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "runtime/TextError.h"
@@ -65,6 +66,7 @@ void Engine::refreshSheet(const ActorPtr& actor) {
 }
 
 void Engine::draw() {
+    const utils::CallOutHold hold(*this);
     auto canvas = g;
     clearOverlays();
     dropGoneHUDActors();

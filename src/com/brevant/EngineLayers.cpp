@@ -124,6 +124,7 @@ rt::Dynamic Engine::getLayerByRef(int kind, const std::string& text) {
 rt::Dynamic Engine::getLayer(int layerID) { return layers ? rt::Dynamic(layers->get(layerID)) : rt::Dynamic(); }
 
 void Engine::moveToLayer(const ActorPtr& actor, int layerID) {
+    if (actor) refuseForeignActor(*actor, "Engine.moveToLayer");
     auto layer = std::dynamic_pointer_cast<Layer>(asLayer(getLayer(layerID)));
     if (!actor || !layer || layer->ID == actor->layerID) return;
     removeActorFromLayer(actor, actor->layerID);
@@ -133,6 +134,7 @@ void Engine::moveToLayer(const ActorPtr& actor, int layerID) {
 
 void Engine::sendToBack(const ActorPtr& actor) {
     if (!actor) return;
+    refuseForeignActor(*actor, "Engine.sendToBack");
     removeActorFromLayer(actor, actor->layerID);
     actor->layerID = getBottomLayer();
     moveActorToLayer(actor, actor->layerID);
@@ -140,6 +142,7 @@ void Engine::sendToBack(const ActorPtr& actor) {
 
 void Engine::bringToFront(const ActorPtr& actor) {
     if (!actor) return;
+    refuseForeignActor(*actor, "Engine.bringToFront");
     removeActorFromLayer(actor, actor->layerID);
     actor->layerID = getTopLayer();
     moveActorToLayer(actor, actor->layerID);
@@ -160,6 +163,7 @@ std::shared_ptr<Layer> nextInteractive(Engine& e, const Engine::ActorPtr& actor,
 }  // namespace
 
 void Engine::sendBackward(const ActorPtr& actor) {
+    if (actor) refuseForeignActor(*actor, "Engine.sendBackward");
     auto layer = nextInteractive(*this, actor, -1);
     if (!layer) return;
     removeActorFromLayer(actor, actor->layerID);
@@ -168,6 +172,7 @@ void Engine::sendBackward(const ActorPtr& actor) {
 }
 
 void Engine::bringForward(const ActorPtr& actor) {
+    if (actor) refuseForeignActor(*actor, "Engine.bringForward");
     auto layer = nextInteractive(*this, actor, 1);
     if (!layer) return;
     removeActorFromLayer(actor, actor->layerID);
@@ -210,6 +215,7 @@ std::optional<int> layerIDOfRef(Engine& e, int kind, const std::string& text) {
 }  // namespace
 
 void Engine::moveToLayerByRef(const ActorPtr& actor, int kind, const std::string& text) {
+    if (actor) refuseForeignActor(*actor, "Engine.moveToLayer");
     if (auto id = layerIDOfRef(*this, kind, text)) moveToLayer(actor, *id);
 }
 

@@ -1,6 +1,7 @@
 #include "com/brevant/EngineDetail.h"
 #include "com/brevant/models/Region.h"
 #include "com/brevant/models/Terrain.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "physics/collision/shapes/PhCircleShape.h"
 #include "physics/collision/shapes/PhPolygonShape.h"
 #include "physics/dynamics/PhWorld.h"
@@ -99,6 +100,7 @@ rt::Dynamic Engine::createCircularRegion(double x, double y, double r) {
 void Engine::addRegion(const ObjRef& entry) {
     auto region = std::dynamic_pointer_cast<Region>(entry);
     if (!region) return;
+    refuseForeignActor(*region, "Engine.addRegion");
     if (!regions) regions = std::make_shared<ObjectTable>(16, true);
     if (region->ID == Region::UNSET_ID) region->ID = nextRegionID();
     regions->set(region->ID, region);
@@ -107,6 +109,7 @@ void Engine::addRegion(const ObjRef& entry) {
 }
 
 void Engine::removeRegion(int ID) {
+    const utils::CallOutHold hold(*this);
     auto region = getRegion(ID).objectAs<Region>();
     // An ID that names no region leaves everything as it is.
     if (!region) return;
@@ -141,11 +144,13 @@ bool Engine::isInRegion(const ActorPtr& actor, const ObjRef& entry) {
 void Engine::addTerrainRegion(const ObjRef& entry) {
     auto terrain = std::dynamic_pointer_cast<models::Terrain>(entry);
     if (!terrain) return;
+    refuseForeignActor(*terrain, "Engine.addTerrainRegion");
     if (!terrainRegions) terrainRegions = rt::IntMap::make();
     if (terrain->ID == models::Terrain::UNSET_ID) terrain->ID = nextTerrainRegionID();
     terrainRegions->set(terrain->ID, regionObjectValue(terrain));
 }
 void Engine::removeTerrainRegion(int ID) {
+    const utils::CallOutHold hold(*this);
     if (!terrainRegions || !terrainRegions->exists(ID)) return;
     auto terrain = terrainRegions->get(ID).objectAs<models::Terrain>();
     terrainRegions->remove(ID);

@@ -23,6 +23,7 @@
 #include "com/brevant/models/scene/TerrainDef.h"
 #include "com/brevant/models/scene/TileLayer.h"
 #include "com/brevant/models/scene/Wireframe.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "physics/collision/shapes/PhEdgeShape.h"
 #include "physics/collision/shapes/PhShape.h"
 #include "runtime/AnonObject.h"
@@ -78,6 +79,7 @@ void Engine::switchScene(int sceneID, const TransitionRef& leaveTransition, cons
 }
 
 void Engine::enterScene() {
+    const utils::CallOutHold hold(*this);
     if (enter && !enter->isComplete()) enter->start();
     // The leave cover goes even when the enter transition is already done, or it stays on screen.
     if (leave) leave->cleanup();
@@ -100,6 +102,7 @@ bool Engine::isTransitioningOut() { return leave && leave->isActive(); }
 // --- loading ---
 
 void Engine::loadScene(int sceneID) {
+    const utils::CallOutHold hold(*this);
     // Only a running engine's end lets a scene go: one loaded into another engine (one the
     // program has let go or replaced, reached by name) would keep its regions and actors in a
     // ring for ever. The engine the frames reach runs, whatever a script wrote in Engine.engine.
@@ -377,7 +380,7 @@ void Engine::initLayers() { initLayerStack(); }
 void Engine::cleanup() {
     // Destroying actors runs the world's functions, which may raise, clean this engine up again
     // or write its fields: the teardown walks what it holds, finishes, then raises the first error.
-    auto self = weak_from_this().lock();
+    const utils::CallOutHold hold(*this);
     std::exception_ptr failed;
     auto keepGoing = [&failed](const auto& step) {
         try {
@@ -423,6 +426,7 @@ void Engine::cleanup() {
 }
 
 void Engine::dispose() {
+    const utils::CallOutHold hold(*this);
     removeStageHandlers();
     cleanup();
     for (const TransitionRef& t : {leave, enter})

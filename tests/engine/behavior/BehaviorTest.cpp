@@ -55,6 +55,27 @@ public:
     }
 };
 
+// A behaviour whose first attribute's setter lets go of its behaviour's attribute table.
+class LettingGo : public ActorScript {
+public:
+    explicit LettingGo(rt::Ref<rt::Object> owner) : ActorScript(std::move(owner)) {}
+
+    int first = 0;
+    int second = 0;
+
+    static void describe(rt::ClassBuilder<LettingGo>& c) {
+        c.name("test.behavior.LettingGo")
+            .base<ActorScript>()
+            .factory(&ActorScript::create<LettingGo>)
+            .property("first", [](LettingGo& s) { return rt::Dynamic(s.first); },
+                      [](LettingGo& s, const rt::Dynamic& v) {
+                          s.first = v.toInt();
+                          if (s.wrapper) rt::setField(s.wrapper, "attributes", rt::Dynamic());
+                      })
+            .field("second", &LettingGo::second);
+    }
+};
+
 // A class that is registered but makes no script.
 class NotAScript : public rt::Object {
 public:
@@ -78,6 +99,11 @@ const char* BEHAVIORS_XML = R"(<behaviors>
   </behavior>
   <behavior id="6" name="Ghost" class="test.behavior.NoSuchClass" type="actor"/>
   <behavior id="7" name="Odd" class="test.behavior.NotAScript" type="scene"/>
+  <behavior id="8" name="LetGo" class="test.behavior.LettingGo" type="actor">
+    <int id="0" name="first" fullname="First" hidden="false"/>
+    <int id="1" name="second" fullname="Second" hidden="false"/>
+    <snippets/>
+  </behavior>
 </behaviors>)";
 
 class BehaviorTest : public EngineFixture {
@@ -86,6 +112,7 @@ protected:
         EngineFixture::SetUp();
         rt::registerClass<Probe>();
         rt::registerClass<NotAScript>();
+        rt::registerClass<LettingGo>();
         rt::Xml root = rt::Xml::parse(BEHAVIORS_XML, "behaviors.xml").firstElement();
         for (const rt::Xml& e : root.elements()) templates.push_back(com::brevant::io::BehaviorReader::readBehavior(e));
         owner = std::make_shared<FakeActor>();
@@ -144,6 +171,24 @@ TEST_F(BehaviorTest, ConfiguredBehaviourIsCreatedByNameWithEachAttributeConverte
     manager->disableBehavior("PHYSIC");
     manager->call("_customEvent_bail", rt::Dynamic());
     EXPECT_EQ(probe->bails, 1);
+}
+
+// Writing the attributes runs the script's setters; one that lets go of the table being
+// written leaves the walk on what it held, and the later attributes are still written.
+TEST_F(BehaviorTest, ASetterThatLetsGoOfTheAttributesLeavesTheirWritingWhole) {
+    auto configured = rt::StringMap::make();
+    configured->set("0", "1");
+    configured->set("1", "2");
+    auto b = make(3, configured);
+    b->initScript(false);
+    auto script = std::dynamic_pointer_cast<LettingGo>(b->script);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->first, 1);
+    EXPECT_EQ(script->second, 2);
+    EXPECT_EQ(b->attributes, nullptr);
+    // The script and its behaviour hold each other; their owner would part them.
+    script->wrapper = nullptr;
+    b->script = nullptr;
 }
 
 TEST_F(BehaviorTest, UnknownOrUnusableClassLeavesAPlainScript) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "com/brevant/EngineClasses.h"
+#include "com/brevant/behavior/Script.h"
+#include "com/brevant/behavior/TimedTask.h"
+#include "com/brevant/event/BrevantEvent.h"
+#include "com/brevant/event/EventMaster.h"
+#include "com/brevant/event/NativeListener.h"
 #include "com/brevant/models/Scene.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "engine/actors/PhysicsActorFixture.h"
@@ -15,6 +20,7 @@
 #include "physics/dynamics/PhFixtureDef.h"
 #include "runtime/Class.h"
 #include "runtime/Function.h"
+#include "runtime/IntMap.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
@@ -108,6 +114,132 @@ TEST_F(EngineCallOutsTest, ACollisionListenerThatRunsTheFrameLeavesThePairTableW
     EXPECT_FALSE(engine->collisionPairs->has(a->ID)) << "the frame the listener ran emptied the table";
     engine->handleCollision(a, event);
     EXPECT_EQ(calls, 2);
+}
+
+// A scene collision listener that lets go of the engine's last holder: the engine finishes the
+// pair (the listeners of the other way round still run) and goes once it is done.
+TEST_F(EngineCallOutsTest, ACollisionListenerThatLetsGoOfTheEngineFinishesThePair) {
+    auto a = actor(1, 3, 0, 0, 10, 10);
+    auto b = actor(2, 3, 5, 0, 10, 10);
+    a->typeID = 5;
+    b->typeID = 6;
+    auto scene = std::make_shared<Engine>();
+    std::weak_ptr<Engine> watched = scene;
+    std::vector<std::string> log;
+    auto listeningTo = [](int key1, int key2, rt::Function fn) {
+        auto inner = rt::IntMap::make();
+        inner->set(key2, rt::Array::make({rt::Dynamic(fn)}));
+        return std::make_pair(key1, inner);
+    };
+    scene->collisionPairs = std::make_shared<Engine::PairTable>(8, false);
+    scene->collisionListeners = rt::IntMap::make();
+    for (auto [key, inner] : {listeningTo(5, 6, recorder(log, "lets go", [&scene] { scene = nullptr; })),
+                              listeningTo(6, 5, recorder(log, "other way"))})
+        scene->collisionListeners->set(key, inner);
+    auto event = std::make_shared<Collision>();
+    event->otherActor = b;
+    Engine* running = scene.get();
+    running->handleCollision(a, event);
+    EXPECT_EQ(log, (std::vector<std::string>{"lets go", "other way"}));
+    EXPECT_TRUE(watched.expired()) << "the engine outlived its last holder";
+}
+
+// Each member calls out to a script that lets go of the receiver's last holder, then goes on
+// with the receiver's fields: the member holds its receiver for the call, which goes after.
+TEST_F(EngineCallOutsTest, AMemberWhoseCallOutLetsGoOfItsReceiverFinishesFirst) {
+    using com::brevant::behavior::Script;
+    using com::brevant::behavior::TimedTask;
+    using com::brevant::event::BrevantEvent;
+    using com::brevant::event::EventMaster;
+    using com::brevant::event::NativeListener;
+    using Call = std::function<void()>;
+    struct Row {
+        const char* member;
+        // Makes the receiver, held by `holder` alone, whose call out runs `out`; answers the call,
+        // made through a plain pointer as the engine's own callers make it.
+        std::function<Call(rt::Ref<rt::Object>& holder, rt::Function out)> make;
+    };
+    const std::vector<Row> rows = {
+        {"Script.propertyChanged",
+         [](rt::Ref<rt::Object>& holder, rt::Function out) -> Call {
+             auto script = std::make_shared<Script>();
+             // Paired with a second property: the listener takes itself out, so its pairs are dropped.
+             script->addPropertyChangeListener("x", rt::Dynamic("y"), rt::Function([out](const rt::Args& a) {
+                 if (auto list = a.at(1).array()) list->clear();
+                 return out(a);
+             }));
+             Script* raw = script.get();
+             holder = script;
+             return [raw] { raw->propertyChanged("x", 1); };
+         }},
+        {"NativeListener.checkEvents",
+         [](rt::Ref<rt::Object>& holder, rt::Function out) -> Call {
+             auto queue = std::make_shared<EventMaster>();
+             queue->eventTable = rt::IntMap::make();
+             auto events = rt::Array::make();
+             for (const char* text : {"a", "b"})
+                 events->push(rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<BrevantEvent>(BrevantEvent::KEYBOARD_EVENT, text))));
+             queue->eventTable->set(EventMaster::TYPE_KEYBOARD, events);
+             auto listener = std::make_shared<NativeListener>(EventMaster::TYPE_KEYBOARD, BrevantEvent::KEYBOARD_EVENT, out);
+             NativeListener* raw = listener.get();
+             holder = listener;
+             return [raw, queue] { raw->checkEvents(queue); };
+         }},
+        {"TimedTask.update",
+         [](rt::Ref<rt::Object>& holder, rt::Function out) -> Call {
+             auto task = std::make_shared<TimedTask>(out, 0, true, nullptr);
+             TimedTask* raw = task.get();
+             holder = task;
+             return [raw] { raw->update(10); };
+         }},
+        {"Actor.innerUpdate",
+         [this](rt::Ref<rt::Object>& holder, rt::Function out) -> Call {
+             Actor::Args args;
+             args.engine = engine.get();
+             auto a = Actor::create(args);
+             a->physicsMode = 1;
+             a->whenUpdatedListeners->push(out);
+             Actor* raw = a.get();
+             holder = a;
+             return [raw] { raw->innerUpdate(10, false); };
+         }},
+        {"Actor.die",
+         [this](rt::Ref<rt::Object>& holder, rt::Function out) -> Call {
+             Actor::Args args;
+             args.engine = engine.get();
+             auto a = Actor::create(args);
+             a->whenKilledListeners->push(out);
+             Actor* raw = a.get();
+             holder = a;
+             return [raw] { raw->die(); };
+         }},
+        {"Engine.update",
+         [](rt::Ref<rt::Object>& holder, rt::Function out) -> Call {
+             auto other = std::make_shared<Engine>();
+             other->scene = std::make_shared<com::brevant::models::Scene>(1, "let go");
+             other->collisionPairs = std::make_shared<Engine::PairTable>(8, false);
+             other->disableCollisionList = rt::Array::make();
+             other->whenUpdatedListeners = rt::Array::make({rt::Dynamic(out)});
+             Engine* raw = other.get();
+             holder = other;
+             return [raw] { raw->update(10); };
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.member);
+        rt::Ref<rt::Object> holder;
+        int calls = 0;
+        Call call = row.make(holder, rt::Function([&holder, &calls](const rt::Args&) {
+            ++calls;
+            holder = nullptr;
+            return rt::Dynamic();
+        }));
+        std::weak_ptr<rt::Object> watched = holder;
+        ASSERT_EQ(watched.use_count(), 1) << "the receiver has another holder";
+        call();
+        EXPECT_GE(calls, 1);
+        EXPECT_TRUE(watched.expired());
+    }
 }
 
 // The frame loop around the world's step, with physics on.

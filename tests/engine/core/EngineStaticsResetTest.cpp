@@ -6,10 +6,14 @@
 #include "../scenes/HeadlessSample.h"
 #include "com/brevant/Data.h"
 #include "com/brevant/Engine.h"
+#include "com/brevant/Input.h"
 #include "com/brevant/models/GameModel.h"
 #include "com/brevant/models/actor/Animation.h"
 #include "RootClasses.h"
 #include "com/brevant/EngineClasses.h"
+#include "platform/backend/Application.h"
+#include "platform/display/Stage.h"
+#include "platform/events/KeyboardEvent.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
@@ -110,6 +114,30 @@ TEST(EngineRunResetTest, TheNextStartReadsItsOwnGameData) {
     HeadlessSample physics(std::string(WG_SOURCE_DIR) + "/tests/fixtures/physics-demo");
     ASSERT_TRUE(physics.engine && GameModel::instance);
     EXPECT_EQ(GameModel::instance->name, "PhysicsDemo");
+}
+
+}  // namespace
+
+namespace {
+
+// A run's reset lets its stage go: the next run's controls hear the next stage's keys.
+TEST(EngineRunResetTest, TheNextRunHearsItsOwnStage) {
+    using com::brevant::Input;
+    using platform::events::KeyboardEvent;
+    constexpr int key = 50;
+    auto press = [](bool down) {
+        auto stage = platform::backend::Application::stage();
+        ASSERT_TRUE(stage);
+        KeyboardEvent e(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true, false, key, key);
+        stage->dispatchKeyboardEvent(e);
+    };
+    for (int run = 0; run < 2; ++run) {
+        HeadlessSample demo;
+        ASSERT_TRUE(demo.engine);
+        press(true);
+        EXPECT_TRUE(Input::check(key)) << "run " << run;
+        press(false);
+    }
 }
 
 }  // namespace

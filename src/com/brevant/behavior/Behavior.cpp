@@ -5,6 +5,7 @@
 #include "com/brevant/behavior/Attribute.h"
 #include "com/brevant/behavior/SceneScript.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
@@ -102,6 +103,8 @@ rt::Ref<Script> Behavior::createScript() const {
 }
 
 void Behavior::initScript(bool skipInit) {
+    // The attributes' setters and init run scripts, which may let go of this behaviour.
+    const utils::CallOutHold hold(*this);
     rt::Ref<Script> made = cls ? createScript() : nullptr;
     // A class that makes no script is treated like one that is missing, so the
     // owner still loads with a behaviour that answers nothing.
@@ -117,6 +120,7 @@ void Behavior::initScript(bool skipInit) {
 }
 
 void Behavior::runInit() {
+    const utils::CallOutHold hold(*this);
     // Held here: init may tear its owner down.
     rt::Ref<Script> s = script;
     if (!s) return;
@@ -130,9 +134,11 @@ void Behavior::runInit() {
 }
 
 void Behavior::initAttributes() {
-    if (!attributes || !script) return;
+    // A copy of what it holds: a script's setter may write the attributes or add to them.
+    const rt::Ref<rt::StringMap> held = attributes;
+    if (!held || !script) return;
     bool actorScript = std::dynamic_pointer_cast<ActorScript>(script) != nullptr;
-    for (const auto& [key, v] : attributes->entries()) {
+    for (const auto& [key, v] : rt::StringMap::Entries(held->entries())) {
         auto a = v.objectAs<Attribute>();
         if (!a || a->hidden) continue;
         // The owner is already in that field.
@@ -147,8 +153,11 @@ void Behavior::initAttributes() {
 
 void Behavior::writeAttribute(Attribute& a) {
     if (a.type == "joint") return;
-    std::string field = script->toInternalName(a.fieldName);
-    rt::setField(script, field, attributeValue(a));
+    // Held: the field's setter may write the one that holds the script.
+    const rt::Ref<Script> target = script;
+    if (!target) return;
+    std::string field = target->toInternalName(a.fieldName);
+    rt::setField(target, field, attributeValue(a));
 }
 
 rt::Dynamic Behavior::attributeValue(Attribute& a) const {

@@ -2,6 +2,7 @@
 
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -67,7 +68,7 @@ bool BehaviorManager::isBehaviorEnabled(const std::string& name) {
 void BehaviorManager::initScripts() {
     if (!behaviors) return;
     // An init may let go of the field that holds this manager: held for the walk.
-    auto self = weak_from_this().lock();
+    const utils::CallOutHold hold(*this);
     // Walks the live list, so a behaviour added by an init is reached too.
     for (int i = 0; behaviors && i < behaviors->length(); ++i)
         if (auto b = behaviors->get(i).objectAs<Behavior>()) b->initScript(!b->enabled);
@@ -126,7 +127,7 @@ rt::Args BehaviorManager::argumentList(const rt::Dynamic& args) {
 rt::Dynamic BehaviorManager::call(const std::string& message, const rt::Dynamic& args) {
     if (!cache || !behaviors) return rt::Dynamic();
     // A handler may let go of the field that holds this manager: held for the walk.
-    auto self = weak_from_this().lock();
+    const utils::CallOutHold hold(*this);
     rt::Dynamic result;
     // Behaviours added during the shout are not visited.
     int n = behaviors->length();

@@ -7,6 +7,7 @@
 #include "com/brevant/behavior/Behavior.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/TimedTask.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "com/brevant/utils/StaticStarts.h"
 #include "platform/geom/GeomValues.h"
 #include "platform/tween/Tweener.h"
@@ -167,6 +168,7 @@ void Script::recordListener(const rt::Ref<rt::Array>&, const rt::Function&) {}
 
 void Script::propertyChanged(const std::string& name, const rt::Dynamic& value) {
     if (!checkProperties || !propertyChangeListeners) return;
+    const utils::CallOutHold hold(*this);
     auto list = propertyChangeListeners->get(name).array();
     if (!list) return;
     for (int i = 0; i < list->length(); ++i) {

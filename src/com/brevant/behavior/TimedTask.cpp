@@ -5,6 +5,7 @@
 
 #include "com/brevant/Engine.h"
 #include "com/brevant/behavior/ActorCalls.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -23,6 +24,8 @@ TimedTask::TimedTask(rt::Function toExecute, int interval, bool repeats, rt::Ref
       timer(interval) {}
 
 void TimedTask::update(int elapsed) {
+    // The actor's answers and the task's function may let go of this task.
+    const utils::CallOutHold hold(*this);
     if (actor && !ActorCalls::isAlive(actor)) {
         done = true;
         return;

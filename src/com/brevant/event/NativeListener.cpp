@@ -1,6 +1,7 @@
 #include "com/brevant/event/NativeListener.h"
 
 #include "com/brevant/event/EventMaster.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
@@ -10,6 +11,7 @@ void NativeListener::checkEvents(const rt::Ref<EventMaster>& q) {
     if (!q || !q->eventTable) return;
     auto list = q->eventTable->get(metaType).array();
     if (!list) return;
+    const utils::CallOutHold hold(*this);
     // The length is read again each time: events added during delivery are reached too.
     for (int i = 0; i < list->length(); ++i) {
         auto e = list->get(i).objectAs<BrevantEvent>();

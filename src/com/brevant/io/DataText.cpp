@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "com/brevant/io/DataError.h"
 #include "runtime/Convert.h"
 #include "runtime/TextError.h"
 
@@ -51,8 +52,8 @@ void DataText::rethrowInFile(const std::string& fileName) {
     try {
         throw;
     } catch (const rt::TextError& e) {
-        if (e.message().rfind(fileName, 0) == 0) throw;
-        throw rt::TextError(fileName + ": " + e.message());
+        if (e.message().rfind(fileName, 0) == 0) throw DataError(e.message());
+        throw DataError(fileName + ": " + e.message());
     }
 }
 

@@ -21,7 +21,8 @@ public:
     static bool boolAtt(const rt::Xml& xml, std::string_view name);
     // Lower-case copy of an element name (ASCII).
     static std::string lower(std::string_view text);
-    // Prefixes a reader error with the file it came from, unless it already names it.
+    // Rethrows a reader error as a data error prefixed with the file it came from,
+    // unless it already names it.
     [[noreturn]] static void rethrowInFile(const std::string& fileName);
 };
 

@@ -316,7 +316,8 @@ void Actor::enableRotation() {
 void Actor::anchorToScreen() {
     if (physical()) body->setAlwaysActive(true);
     isHUD = true;
-    if (const auto e = linkedEngine()) {
+    // An ended actor is in no scene to be linked into.
+    if (const auto e = destroyed ? nullptr : linkedEngine()) {
         e->removeActorFromLayer(selfRef<Actor>(), layerID);
         e->addHUDActor(selfRef<Actor>());
         if (e->hudLayer && view) e->hudLayer->addChild(view);
@@ -327,7 +328,7 @@ void Actor::anchorToScreen() {
 void Actor::unanchorFromScreen() {
     if (physical()) body->setAlwaysActive(alwaysSimulate);
     isHUD = false;
-    if (const auto e = linkedEngine()) {
+    if (const auto e = destroyed ? nullptr : linkedEngine()) {
         e->removeHUDActor(selfRef<Actor>());
         if (e->hudLayer && view && view->parent() == e->hudLayer) e->hudLayer->removeChild(view);
         e->moveActorToLayer(selfRef<Actor>(), layerID);

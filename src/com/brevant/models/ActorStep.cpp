@@ -13,6 +13,7 @@
 #include "com/brevant/models/actor/ActorType.h"
 #include "com/brevant/models/actor/Collision.h"
 #include "com/brevant/models/collision/Mask.h"
+#include "com/brevant/utils/CallOutHold.h"
 #include "physics/dynamics/PhBody.h"
 #include "platform/tween/Tweener.h"
 #include "runtime/ObjectMap.h"
@@ -27,6 +28,7 @@ void Actor::runListenerList(const rt::Ref<rt::Array>& list, rt::Args args, int l
 void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
     if (paused || isCamera || dying || dead || destroyed) return;
     if (hudCheck && (isHUD || alwaysSimulate)) return;
+    const utils::CallOutHold hold(*this);
     if (mouseOverListeners && !mouseOverListeners->empty()) updateMouseState();
     int typeKey = type ? type->ID : -1;
     int groupKey = rt::addInt(GROUP_OFFSET, groupID);
@@ -79,6 +81,7 @@ void Actor::internalUpdate(double elapsedTime, bool animate) {
 }
 
 void Actor::checkScreenState() {
+    const utils::CallOutHold hold(*this);
     bool onScreen = isOnScreen();
     bool inScene = onScreen || isInScene();
     bool enteredScreen = onScreen && !lastScreenState;
@@ -120,6 +123,7 @@ void Actor::initScripts() {
         return;
     }
     handlesCollisions = true;
+    const utils::CallOutHold hold(*this);
     // Held for the walk: an init may write the field that holds the manager.
     if (auto manager = behaviors) manager->initScripts();
     // The when-created run is the actor's own loop, so its traces name the actor.
@@ -127,6 +131,7 @@ void Actor::initScripts() {
 }
 
 void Actor::die() {
+    const utils::CallOutHold hold(*this);
     dying = true;
     rt::Ref<rt::Array> typeList, groupList;
     if (engine && engine->whenTypeGroupDiesListeners) {
@@ -207,7 +212,8 @@ void Actor::makeAlwaysSimulate(bool alterBody) {
     if (alwaysSimulate) return;
     if (alterBody && physicsMode == 0 && body) body->setAlwaysActive(true);
     alwaysSimulate = true;
-    if (engine) engine->addHUDActor(selfRef<Actor>());
+    // An ended actor is in no scene to be linked into.
+    if (engine && !destroyed) engine->addHUDActor(selfRef<Actor>());
 }
 
 void Actor::makeSometimesSimulate(bool alterBody) {
