@@ -2,7 +2,8 @@
 // are deep (lists, maps, anonymous objects, chains of sprites, texts in the
 // serialiser's format, 10^4 deep and, where the pass has the room, 10^6) or
 // share their parts (a list holding the same list twice at each of 24 or 40
-// levels; a list holding itself twice), built once in the parent:
+// levels; a list holding itself twice), the shallow ones built once in the
+// parent, the deep ones in the child of a case that takes one:
 //
 //   1. each handed to every member of the engine demo's yard (the engine, an
 //      actor, the scene script, a behaviour, the engine's display container)
@@ -28,10 +29,11 @@
 // get past the engine's frame.
 //
 //   sweep_depth [--shard K N] [--per-member M] [--deep D] [--deep-sprites D]
-//               [--timeout S] [--all] [--only TEXT] [--case ID]... [--list]
+//               [--deep-stride S] [--timeout S] [--all] [--only TEXT] [--case ID]... [--list]
 //
-// --per-member gives each member M of the structures (default: all), the
-// next ones in turn from member to member; --deep D makes the deep ones D
+// --per-member gives each member M of the shallow structures (default: all),
+// the next ones in turn from member to member, --deep-stride each deep one
+// every S-th member (default: every one); --deep D makes the deep ones D
 // levels (0: none; default 1000000), --deep-sprites the deep chain of sprites
 // (default 300000); --shard runs the cases whose number
 // modulo N is K; --only those whose title holds TEXT; --case the cases named,
@@ -66,6 +68,7 @@
 #include "runtime/Function.h"
 #include "runtime/IntMap.h"
 #include "runtime/Reflect.h"
+#include "runtime/Serializer.h"
 #include "runtime/StringMap.h"
 #include "runtime/TextError.h"
 
@@ -87,7 +90,20 @@ struct Known {
     const char* area;
 };
 const Known knownOpen[] = {
-    {nullptr, nullptr, nullptr, nullptr},
+    // Freed by recursion, one frame of destructors a level: the stack overflows.
+    {"*", "*", "a list of lists 10^6 deep", "runtime"},
+    {"*", "*", "a string map chain 10^6 deep", "runtime"},
+    // Freed, measured, emptied and added to the stage by recursion over the chain.
+    {"*", "*", "a chain of sprites 3x10^5 deep", "display"},
+#ifdef WG_SWEEP_ASAN
+    {"*", "*", "a chain of sprites 10^4 deep", "display"},
+#endif
+    // The text form (and so a number or text read from a list) visits every
+    // branch of a shared part: 2^24 to 2^40 pieces; the writers count none of it.
+    {"*", "*", "a list sharing its parts, 24 levels", "runtime"},
+    {"*", "*", "a list sharing its parts, 40 levels", "runtime"},
+    // Stopped at depth 32 but not in size: 2^33 pieces.
+    {"*", "*", "a list holding itself twice", "runtime"},
 };
 
 bool isKnown(const std::string& target, const std::string& member, const std::string& structure) {
@@ -104,16 +120,19 @@ constexpr int LOADING = 4;
 const char* const scriptName = "com.brevant.behavior.Script";
 const char* const utilsName = "com.brevant.utils.Utils";
 
-// A structure of the sweep, built once in the parent.
+// A structure of the sweep. A shallow one is built once in the parent; a
+// deep one only in the child of a case that takes it (a parent of a gigabyte
+// makes every fork dear).
 struct Structure {
     std::string name;
     rt::Dynamic value;
     bool display = false;
     // A list that holds itself: the child empties it at its end, as its owner would.
     bool selfHolding = false;
+    std::function<rt::Dynamic()> build;
+    bool deep = false;
 };
 
-// 10000 as 10^4, 300000 as 3x10^5, else as it is.
 std::string levels(long n) {
     int exponent = 0;
     long m = n;
@@ -200,21 +219,28 @@ rt::Dynamic nestedText(long depth) {
 std::vector<Structure> structures(long shallow, long deep, long deepSprites) {
     std::vector<Structure> out;
     auto add = [&](std::string name, rt::Dynamic v, bool display = false, bool self = false) {
-        out.push_back({std::move(name), std::move(v), display, self});
+        out.push_back({std::move(name), std::move(v), display, self, {}, false});
+    };
+    auto later = [&](std::string name, std::function<rt::Dynamic()> build, bool display = false) {
+        out.push_back({std::move(name), rt::Dynamic(), display, false, std::move(build), true});
     };
     add("a list of lists " + levels(shallow) + " deep", listChain(shallow));
-    if (deep) add("a list of lists " + levels(deep) + " deep", listChain(deep));
     add("a string map chain " + levels(shallow) + " deep", mapChain(shallow));
-    if (deep) add("a string map chain " + levels(deep) + " deep", mapChain(deep));
     add("an int map chain " + levels(shallow) + " deep", intMapChain(shallow));
     add("an anonymous object chain " + levels(shallow) + " deep", anonChain(shallow));
     add("a chain of sprites " + levels(shallow) + " deep", spriteChain(shallow), true);
-    if (deepSprites) add("a chain of sprites " + levels(deepSprites) + " deep", spriteChain(deepSprites), true);
     add("a list sharing its parts, 24 levels", sharedList(24));
     add("a list sharing its parts, 40 levels", sharedList(40));
     add("a list holding itself twice", selfHolding(), false, true);
     add("a text of a list " + levels(shallow) + " deep", nestedText(shallow));
-    if (deep) add("a text of a list " + levels(deep) + " deep", nestedText(deep));
+    if (deep) {
+        later("a list of lists " + levels(deep) + " deep", [deep] { return listChain(deep); });
+        later("a string map chain " + levels(deep) + " deep", [deep] { return mapChain(deep); });
+        later("a text of a list " + levels(deep) + " deep", [deep] { return nestedText(deep); });
+    }
+    if (deepSprites)
+        later("a chain of sprites " + levels(deepSprites) + " deep", [deepSprites] { return spriteChain(deepSprites); },
+              true);
     return out;
 }
 
@@ -306,6 +332,24 @@ struct Operation {
     std::function<void(const rt::Dynamic& s, const Say& say)> run;
 };
 
+// What a child prints when a writer wrote past its limit, and the case's store folder.
+const char* pastLimit() { return "a writer went past its limit: "; }
+std::string caseFolder;
+
+// A text or store written past the writer's 16 MB limit is a finding too.
+void checkWritten(std::size_t bytes, const char* writer) {
+    if (bytes > rt::Serializer::MAX_TEXT)
+        std::fprintf(stderr, "%s%s wrote %zu bytes\n", pastLimit(), writer, bytes);
+}
+
+std::size_t storeBytes() {
+    std::size_t total = 0;
+    std::error_code e;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(caseFolder, e))
+        if (entry.is_regular_file(e)) total += static_cast<std::size_t>(entry.file_size(e));
+    return total;
+}
+
 rt::Dynamic statics(const char* cls, const char* member, const rt::Args& args) {
     return rt::callStatic(*rt::findClass(cls), member, args);
 }
@@ -336,12 +380,15 @@ const std::vector<Operation>& operations() {
          [](const rt::Dynamic& s, const Say& say) {
              tolerant(say, "AttributeSaving.saveData(\"depth\", it, \"sweep-depth\")",
                       [&] { statics("AttributeSaving", "saveData", {"depth", s, "sweep-depth"}); });
+             checkWritten(storeBytes(), "AttributeSaving.saveData");
              tolerant(say, "AttributeSaving.printData(\"depth\", \"sweep-depth\")",
                       [&] { statics("AttributeSaving", "printData", {"depth", "sweep-depth"}); });
          }},
         {"written by rt.Serializer.run", false,
          [](const rt::Dynamic& s, const Say& say) {
-             tolerant(say, "rt.Serializer.run(it)", [&] { statics("rt.Serializer", "run", {s}); });
+             tolerant(say, "rt.Serializer.run(it)", [&] {
+                 checkWritten(statics("rt.Serializer", "run", {s}).stringValue().size(), "rt.Serializer.run");
+             });
          }},
         {"saved with the game (Script.saveGame)", false,
          [](const rt::Dynamic& s, const Say& say) {
@@ -349,6 +396,7 @@ const std::vector<Operation>& operations() {
                  rt::callMethod(EngineStage::engine(), "setGameAttribute", {"depth", s});
                  statics(scriptName, "saveGame", {"sweep-depth", rt::Dynamic()});
                  EngineStage::frames(1);
+                 checkWritten(storeBytes(), "Script.saveGame");
                  statics(scriptName, "loadGame", {"sweep-depth", rt::Dynamic()});
                  EngineStage::frames(1);
              });
@@ -363,12 +411,15 @@ const std::vector<Operation>& operations() {
         {"compared", false,
          [](const rt::Dynamic& s, const Say& say) {
              rt::Dynamic list = rt::Dynamic(rt::Array::make({s, 1, s}));
-             tolerant(say, "Utils.contains([it, 1, it], it); Utils.indexOf(...); Utils.mapContainsValue(it, it)", [&] {
-                 statics(utilsName, "contains", {list, s});
-                 statics(utilsName, "indexOf", {list, s});
-                 statics(utilsName, "mapContainsValue", {s, s});
-                 statics(utilsName, "equalsOr", {s, s, s});
-             });
+             tolerant(say,
+                      "Utils.contains([it, 1, it], it); Utils.indexOf(...); Utils.mapContainsValue(it, it); "
+                      "ExtraUtils.equalsOr(it, it, it)",
+                      [&] {
+                          statics(utilsName, "contains", {list, s});
+                          statics(utilsName, "indexOf", {list, s});
+                          statics(utilsName, "mapContainsValue", {s, s});
+                          statics("ExtraUtils", "equalsOr", {s, s, s});
+                      });
          }},
         {"copied", false,
          [](const rt::Dynamic& s, const Say& say) {
@@ -422,11 +473,17 @@ struct Case {
     }
 };
 
-std::vector<Case> cases(const DepthStage& d, std::size_t perMember) {
+// Each member meets perMember of the shallow structures, the next ones in
+// turn from member to member; each deep one meets every deepStride-th member
+// (the deep ones in turn), as a deep one costs its child the building.
+std::vector<Case> cases(const DepthStage& d, std::size_t perMember, std::size_t deepStride) {
     std::vector<Case> out;
     const std::vector<Structure>& all = d.all();
-    const std::size_t n = all.size();
+    std::vector<std::size_t> shallow, deep;
+    for (std::size_t k = 0; k < all.size(); ++k) (all[k].deep ? deep : shallow).push_back(k);
+    const std::size_t n = shallow.size();
     const std::size_t per = perMember == 0 || perMember > n ? n : perMember;
+    const std::size_t stride = deepStride == 0 ? 1 : deepStride;
     std::size_t index = 0;
     for (std::size_t t = 0; t < std::size(targets); ++t) {
         const Target& target = targets[t];
@@ -451,19 +508,22 @@ std::vector<Case> cases(const DepthStage& d, std::size_t perMember) {
             }
         }
         for (const auto& [m, kind] : members) {
+            auto take = [&, m = m, kind = kind](std::size_t k) {
+                Case c;
+                c.kind = kind;
+                c.target = t;
+                c.member = m;
+                c.structure = k;
+                out.push_back(c);
+            };
             for (std::size_t k = 0; k < n; ++k)
-                if (sweep::taken(k, n, index, per)) {
-                    Case c;
-                    c.kind = kind;
-                    c.target = t;
-                    c.member = m;
-                    c.structure = k;
-                    out.push_back(c);
-                }
+                if (sweep::taken(k, n, index, per)) take(shallow[k]);
+            for (std::size_t k = 0; k < deep.size(); ++k)
+                if ((index + k) % stride == 0) take(deep[k]);
             ++index;
         }
     }
-    for (std::size_t k = 0; k < n; ++k)
+    for (std::size_t k = 0; k < all.size(); ++k)
         for (std::size_t op = 0; op < operations().size(); ++op) {
             if (operations()[op].displayOnly && !all[k].display) continue;
             Case c;
@@ -494,7 +554,8 @@ void teardown(DepthStage& d, const Say& say) {
 void runCase(DepthStage& d, const Case& c, const Say& say) {
     say("// the engine demo's yard and the populated world; the structure built before the case:");
     say("// " + d.all()[c.structure].name);
-    rt::Dynamic s = std::exchange(d.all()[c.structure].value, rt::Dynamic());
+    Structure& chosen = d.all()[c.structure];
+    rt::Dynamic s = chosen.build ? chosen.build() : std::exchange(chosen.value, rt::Dynamic());
     // The list that holds itself, emptied at the end as its owner would.
     rt::Ref<rt::Array> self = d.all()[c.structure].selfHolding ? s.array() : nullptr;
     Obj on = c.kind == Case::Kind::Operation || targets[c.target].statics ? nullptr : d.part(targets[c.target].label);
@@ -558,6 +619,7 @@ void crashed(int sig) {
     say(c.title(names));
     // A store folder of the case's own: one case's store is not the next one's to read.
     const std::string folder = storage + "/case-" + std::to_string(id);
+    caseFolder = folder;
     std::filesystem::create_directories(folder);
     platform::system::SharedObject::setStorageDirectory(folder);
     sweep::endChild([&] {
@@ -572,7 +634,7 @@ void crashed(int sig) {
 std::string head(const std::string& s, int lines) {
     std::size_t from = std::string::npos;
     for (const char* mark : {"ERROR:", "runtime error:", "no end in time", "the child crashed at",
-                             "an exception escaped", sweep_reentry::frameEscape()}) {
+                             "an exception escaped", sweep_reentry::frameEscape(), pastLimit()}) {
         from = s.find(mark);
         if (from != std::string::npos) break;
     }
@@ -587,7 +649,7 @@ std::string head(const std::string& s, int lines) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: sweep_depth [--shard K N] [--per-member M] [--deep D] [--deep-sprites D] [--timeout S] [--all] "
+    std::fprintf(stderr, "usage: sweep_depth [--shard K N] [--per-member M] [--deep D] [--deep-sprites D] [--deep-stride S] [--timeout S] [--all] "
                          "[--only TEXT] [--case ID]... [--list]\n");
     return 2;
 }
@@ -602,6 +664,7 @@ int main(int argc, char** argv) {
     long deep = 1000000;
     // A sprite weighs some hundred times a list: 3x10^5 of them already take a third of a gigabyte.
     long deepSprites = 300000;
+    long deepStride = 1;
     const long shallow = 10000;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -610,13 +673,15 @@ int main(int argc, char** argv) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--deep" && i + 1 < argc) {
             deep = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--deep-stride" && i + 1 < argc) {
+            deepStride = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--deep-sprites" && i + 1 < argc) {
             deepSprites = std::strtol(argv[++i], nullptr, 10);
         } else {
             return usage();
         }
     }
-    if (!o.valid() || per < 0 || deep < 0 || deepSprites < 0) return usage();
+    if (!o.valid() || per < 0 || deep < 0 || deepSprites < 0 || deepStride < 1) return usage();
 
     TestTempDir storage("wg-sweep-depth");
     com::brevant::registerEngineClasses();
@@ -633,13 +698,15 @@ int main(int argc, char** argv) {
         if (out >= 0) dup2(out, STDOUT_FILENO);
         if (devNull >= 0) close(devNull);
         if (out >= 0) close(out);
-        const std::vector<Case> every = cases(stage, static_cast<std::size_t>(per));
+        const std::vector<Case> every = cases(stage, static_cast<std::size_t>(per), static_cast<std::size_t>(deepStride));
         // Names only: a child lets go of the structures, and nothing else may hold them.
         std::vector<std::string> names;
         for (const Structure& st : stage.all()) names.push_back(st.name);
         if (o.list) {
             for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title(names).c_str());
             std::fflush(stdout);
+            std::error_code ignored;
+            std::filesystem::remove_all(storage.str(), ignored);
             std::_Exit(0);
         }
         sweep::Cases sweepCases{
@@ -653,7 +720,8 @@ int main(int argc, char** argv) {
                     [&] { child(stage, every[id], names, storage.str(), id, o.timeout, printing); },
                                          o.timeout,
                                          {{sweep_reentry::frameEscape(),
-                                           "the runtime's error got past the engine's frame (the game would end)"}});
+                                           "the runtime's error got past the engine's frame (the game would end)"},
+                                          {pastLimit(), "a writer went past its 16 MB limit"}});
             },
             [](const std::string& output) { return head(output, 24); }};
         sweep::runChosen(o, o.chosen(every.size()), sweepCases, tally);

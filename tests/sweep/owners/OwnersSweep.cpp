@@ -78,6 +78,9 @@ const Known knownOpen[] = {
     {"", "a gear made in world A of world B's joints", "", "physics"},
     {"", "a gear made in world A of world B's joints, world A stepped by engine A with its debug drawing", "",
      "physics"},
+    // The same with a hinge whose body destroyBody has already ended.
+    {"*", "createJoint", "a gear definition of a hinge whose body is destroyed", "physics"},
+    {"", "a gear made in world A of a hinge whose body is destroyed", "", "physics"},
 };
 
 bool isKnown(const std::string& target, const std::string& member, const std::string& shape) {
@@ -604,24 +607,19 @@ std::vector<Case> cases(OwnersStage& s, std::size_t perMember) {
 }
 
 // Steps both worlds and runs both engines, each current for its frame.
-void bothOn(OwnersStage& s, const Say& say, const Obj& engineA, const Obj& engineB, const Obj& worldA,
-            const Obj& worldB) {
+void bothOn(const Say& say, const Obj& engineA, const Obj& engineB, const Obj& worldA, const Obj& worldB) {
     for (int i = 0; i < 2; ++i) {
         tolerant(say, nullptr, [&] { call(worldA, "step", {1.0 / 60, 8, 3}); });
         tolerant(say, nullptr, [&] { call(worldB, "step", {1.0 / 60, 8, 3}); });
         tolerant(say, nullptr, [&] { frame(engineA); });
         tolerant(say, nullptr, [&] { frame(engineB); });
     }
-    (void)s;
 }
 
-// The remaining engine's end: every actor killed, a switch to the loading
-// scene, frames; then Engine.cleanup.
+// The remaining engine's end: a switch to the loading scene, frames; then Engine.cleanup.
 void endEngine(const Say& say, const Obj& engine) {
     if (!engine) return;
-    tolerant(say, "kill every actor, switch to the loading scene, frames, Engine.cleanup", [&] {
-        rt::Dynamic all = rt::getField(engine, "allActors");
-        (void)all;
+    tolerant(say, "switch to the loading scene, frames, Engine.cleanup", [&] {
         makeCurrent(engine);
         rt::callStatic(*rt::findClass(scriptName), "switchScene", {LOADING, rt::Dynamic(), rt::Dynamic()});
     });
@@ -681,7 +679,7 @@ void runCase(OwnersStage& s, const Case& c, const Say& say) {
     // From here the case holds the engines and worlds only.
     s.dropParts();
     say("// both worlds stepped and both engines run, twice");
-    bothOn(s, say, engineA, engineB, worldA, worldB);
+    bothOn(say, engineA, engineB, worldA, worldB);
     const bool dropA = c.letGo == 'A';
     say(std::string("// owner ") + c.letGo + " let go (its engine cleaned up, its world and engine no longer held); " +
         (dropA ? "B" : "A") + " runs on");
