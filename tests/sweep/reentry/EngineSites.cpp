@@ -144,12 +144,20 @@ void dropBall(Ctx& c) {
              {rt::Dynamic(rt::createInstance("physics.collision.shapes.PhCircleShape", {0.5})), 1.0});
 }
 
-// The stage rendered as the window's loop renders it, into a frame of its own.
+// The stage rendered as the window's loop renders it, into its frame. Only
+// the loop renders the stage, never inside a render: a script cannot.
 void renderStage() {
+    static bool rendering = false;
     auto stage = platform::backend::Application::stage();
-    if (!stage) return;
-    auto frame = platform::media::BitmapData::create(std::max(1, stage->stageWidth), std::max(1, stage->stageHeight),
-                                                     false, 0);
+    if (!stage || rendering) return;
+    auto frame = platform::backend::Application::lastFrame();
+    if (!frame)
+        frame = platform::media::BitmapData::create(std::max(1, stage->stageWidth), std::max(1, stage->stageHeight),
+                                                    false, 0);
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
     stage->render(*frame);
 }
 
@@ -456,6 +464,9 @@ const std::vector<Site>& engineSites() {
                  rt::setField(pass, "render", rt::Dynamic(c.hook));
                  call(pass, "enable");
                  c.parts["pass"] = pass;
+                 // Something drawn over the pass, so the walk goes on past it after the call.
+                 if (auto root = rt::getField(eng(), "root").object())
+                     call(root, "addChild", {rt::Dynamic(rt::createInstance("platform.display.Sprite", {}))});
              },
              [](Ctx& c) { rendersUntilCalled(c, 3); }, noParties,
              [](Ctx&) -> Followed { return {{eng(), "root"}}; }),

@@ -1,11 +1,17 @@
 #include "Sites.h"
 
+#include <execinfo.h>
+
 #include <cstdio>
 #include <deque>
 
 #include "runtime/Class.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
+#include "../SweepChild.h"
+#ifdef WG_SWEEP_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace sweep_reentry {
 
@@ -14,6 +20,17 @@ const char* fieldDropsWrite() { return "a field took a write it does not hold: "
 const char* lockLost() { return "a world locked in its step is unlocked after a nested one: "; }
 
 namespace {
+
+// Where the call-out is: the outer step's frames under the hook.
+void printStack() {
+    std::fflush(stderr);
+#ifdef WG_SWEEP_ASAN
+    __sanitizer_print_stack_trace();
+#else
+    void* frames[40];
+    backtrace_symbols_fd(frames, backtrace(frames, 40), 2);
+#endif
+}
 
 bool lockedNow(const rt::Ref<rt::Object>& world) {
     if (!world) return false;
@@ -35,8 +52,9 @@ Disruption keepingLock(const Disruption& d, rt::Ref<rt::Object> (*world)(Ctx&)) 
                     bool before;
                     const char* name;
                     ~Check() {
-                        if (before && held.lock() && !lockedNow(held.lock()))
-                            std::fprintf(stderr, "%s%s\n", lockLost(), name);
+                        if (!before || !held.lock() || lockedNow(held.lock())) return;
+                        std::fprintf(stderr, "%s%s, at:\n", lockLost(), name);
+                        printStack();
                     }
                 } check{held, before, d.name};
                 d.run(c, s, a);
