@@ -2,6 +2,8 @@
 // may do inside such a call, all by name as a script does it.
 #include <unistd.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,14 @@
 #include "Sites.h"
 #include "com/brevant/Input.h"
 #include "com/brevant/models/Actor.h"
+#include "platform/backend/Application.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/media/BitmapData.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/system/FrameClock.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/system/URLLoader.h"
 #include "runtime/Array.h"
@@ -92,6 +100,8 @@ void giveEngineTheWorld(Ctx& c) {
     // From now on the engine holds the world, and nothing else does.
     c.world->dropParts();
     c.world->dropWorld();
+    // A region with its body in that world, for what a script does to regions inside the step.
+    c.parts["region"] = statics("createBoxRegion", {40.0, 40.0, 120.0, 80.0}).object();
 }
 
 rt::Ref<rt::Object> factoryOf(const rt::Ref<rt::Object>& world) {
@@ -132,6 +142,68 @@ void dropBall(Ctx& c) {
     if (b)
         call(b, "createFixture2",
              {rt::Dynamic(rt::createInstance("physics.collision.shapes.PhCircleShape", {0.5})), 1.0});
+}
+
+// The stage rendered as the window's loop renders it, into its frame. Only
+// the loop renders the stage, never inside a render: a script cannot.
+void renderStage() {
+    static bool rendering = false;
+    auto stage = platform::backend::Application::stage();
+    if (!stage || rendering) return;
+    auto frame = platform::backend::Application::lastFrame();
+    if (!frame)
+        frame = platform::media::BitmapData::create(std::max(1, stage->stageWidth), std::max(1, stage->stageHeight),
+                                                    false, 0);
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
+    stage->render(*frame);
+}
+
+void rendersUntilCalled(Ctx& c, int n) {
+    for (int i = 0; i < n && c.calls == 0; ++i) {
+        EngineStage::frame();
+        renderStage();
+    }
+    EngineStage::frame();
+    renderStage();
+}
+
+// A display list listener that runs the hook, as the engine's own listeners run a script's functions.
+platform::events::Listener hearing(Ctx& c) {
+    rt::Function hook = c.hook;
+    return platform::events::makeListener([hook](platform::events::Event&) { hook({}); });
+}
+
+std::shared_ptr<platform::display::DisplayObject> viewOf(const rt::Ref<rt::Object>& actor) {
+    auto a = std::dynamic_pointer_cast<com::brevant::models::Actor>(actor);
+    return a ? a->view : nullptr;
+}
+
+// The ball's node taken off its layer and put back where it was: it leaves the stage and comes back.
+void reAdd(Ctx& c) {
+    auto v = viewOf(c.part("ball"));
+    auto parent = v ? v->parent() : nullptr;
+    if (!parent) return;
+    const int at = parent->getChildIndex(v);
+    parent->removeChild(v);
+    parent->addChildAt(v, std::min(at, parent->numChildren()));
+}
+
+void stageFrames(Ctx& c, int n) {
+    for (int i = 0; i < n && c.calls == 0; ++i) {
+        platform::system::FrameClock::advanceFrame();
+        if (auto stage = platform::backend::Application::stage()) stage->enterFrame();
+    }
+    EngineStage::frames(1);
+}
+
+// The engine's own update, a method's function value, filed as a listener
+// before the hook: the hook runs inside the nested Engine.update.
+void fileEngineUpdate(Ctx& c, const char* member, const rt::Dynamic& actor) {
+    call(c.part("script"), member, {actor, rt::getField(eng(), "update")});
+    file(c, member, {actor});
 }
 
 Followed engineLists(const char* list) { return {{eng(), list}}; }
@@ -314,6 +386,35 @@ const std::vector<Site>& engineSites() {
                  framesUntilCalled(c, 4);
              },
              noParties, [](Ctx&) -> Followed { return {{eng(), "world"}}; }),
+        site("a creation function in the continuous pass of the world the engine steps",
+             [](Ctx& c) {
+                 giveEngineTheWorld(c);
+                 armWorldFactory(c, true);
+             },
+             [](Ctx& c) {
+                 // A bullet resting just above the world's ball, paired with it, then fired down
+                 // through it: the engine's step meets the ball in its continuous pass and pairs anew.
+                 rt::setStatic(*rt::findClass("physics.dynamics.PhWorld"), "m_continuousPhysics", true);
+                 auto def = rt::createInstance("physics.dynamics.PhBodyDef", {});
+                 rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+                 rt::setField(def, "position", rt::Dynamic(rt::createInstance("physics.common.math.PhVec2", {0.0, 2.65})));
+                 rt::setField(def, "bullet", true);
+                 auto b = call(c.part("world"), "createBody", {rt::Dynamic(def)}).object();
+                 if (!b) return;
+                 call(b, "createFixture2",
+                      {rt::Dynamic(rt::createInstance("physics.collision.shapes.PhCircleShape", {0.1})), 1.0});
+                 c.subject = b;
+                 // The first pairing is not the call this site is about.
+                 c.fired = true;
+                 EngineStage::frame();
+                 c.fired = false;
+                 c.calls = 0;
+                 call(b, "setLinearVelocity", {rt::Dynamic(rt::createInstance("physics.common.math.PhVec2", {0.0, -600.0}))});
+                 // From here the world holds the bullet alone.
+                 b = nullptr;
+                 framesUntilCalled(c, 3);
+             },
+             noParties, [](Ctx&) -> Followed { return {{eng(), "world"}}; }),
         site("a destruction function of the world the engine steps",
              [](Ctx& c) {
                  giveEngineTheWorld(c);
@@ -355,6 +456,64 @@ const std::vector<Site>& engineSites() {
                  EngineStage::frames(1);
              },
              noParties, [](Ctx&) { return engineLists("gameAttributes"); }),
+        site("a PostProcess pass's render function (PostProcess.render)",
+             [](Ctx& c) {
+                 // The pass is held by its view while the view is in the display list.
+                 auto pass = rt::createInstance("com.brevant.graphics.shaders.PostProcess",
+                                                {"void main() { gl_FragColor = vec4(1.0); }", true});
+                 rt::setField(pass, "render", rt::Dynamic(c.hook));
+                 call(pass, "enable");
+                 c.parts["pass"] = pass;
+                 // Something drawn over the pass, so the walk goes on past it after the call.
+                 if (auto root = rt::getField(eng(), "root").object())
+                     call(root, "addChild", {rt::Dynamic(rt::createInstance("platform.display.Sprite", {}))});
+             },
+             [](Ctx& c) { rendersUntilCalled(c, 3); }, noParties,
+             [](Ctx&) -> Followed { return {{eng(), "root"}}; }),
+        site("the stage's ENTER_FRAME listener",
+             [](Ctx& c) {
+                 platform::backend::Application::stage()->addEventListener(platform::events::Event::ENTER_FRAME,
+                                                                         hearing(c));
+             },
+             [](Ctx& c) { stageFrames(c, 3); }, noParties, [](Ctx&) { return engineLists("allActors"); }),
+        site("an actor's node's ENTER_FRAME listener",
+             [](Ctx& c) {
+                 if (auto v = viewOf(c.part("ball"))) v->addEventListener(platform::events::Event::ENTER_FRAME, hearing(c));
+             },
+             [](Ctx& c) {
+                 c.subject = c.part("ball");
+                 stageFrames(c, 3);
+             },
+             noParties, [](Ctx& c) { return actorLists(c, "whenUpdatedListeners"); }),
+        site("an actor's node's ADDED_TO_STAGE listener",
+             [](Ctx& c) {
+                 if (auto v = viewOf(c.part("ball"))) v->addEventListener(platform::events::Event::ADDED_TO_STAGE, hearing(c));
+             },
+             [](Ctx& c) {
+                 c.subject = c.part("ball");
+                 reAdd(c);
+                 EngineStage::frames(1);
+             },
+             noParties, [](Ctx& c) { return actorLists(c, "whenUpdatedListeners"); }),
+        site("an actor's node's REMOVED_FROM_STAGE listener",
+             [](Ctx& c) {
+                 if (auto v = viewOf(c.part("ball")))
+                     v->addEventListener(platform::events::Event::REMOVED_FROM_STAGE, hearing(c));
+             },
+             [](Ctx& c) {
+                 c.subject = c.part("ball");
+                 reAdd(c);
+                 EngineStage::frames(1);
+             },
+             noParties, [](Ctx& c) { return actorLists(c, "whenUpdatedListeners"); }),
+        site("the engine's update given as the engine's update listener",
+             [](Ctx& c) { fileEngineUpdate(c, "addWhenUpdatedListener", rt::Dynamic()); },
+             [](Ctx& c) { framesUntilCalled(c, 4); }, noParties,
+             [](Ctx&) { return engineLists("whenUpdatedListeners"); }),
+        site("the engine's update given as an actor's drawing listener",
+             [](Ctx& c) { fileEngineUpdate(c, "addWhenDrawingListener", ball(c)); },
+             [](Ctx& c) { framesUntilCalled(c, 4); }, noParties,
+             [](Ctx& c) { return actorLists(c, "whenDrawingListeners"); }),
     };
     return list;
 }
@@ -446,7 +605,107 @@ const std::vector<Disruption>& engineDisruptions() {
          [](Ctx& c, const Site&, const rt::Args&) {
              call(subjectOf(c), "shout", {"_customEvent_heard", rt::Dynamic()});
          }},
+        {"resizes a region (Region.setRegionSize)",
+         [](Ctx& c, const Site&, const rt::Args&) {
+             auto r = c.part("region");
+             if (!r) r = statics("createBoxRegion", {40.0, 40.0, 120.0, 80.0}).object();
+             call(r, "setRegionSize", {200.0, 160.0});
+         }},
+        {"adds sprites to the engine's root",
+         [](Ctx&, const Site&, const rt::Args&) {
+             // Enough of them that the root's list of children grows.
+             auto root = rt::getField(eng(), "root").object();
+             for (int i = 0; i < 40 && root; ++i)
+                 call(root, "addChild", {rt::Dynamic(rt::createInstance("platform.display.Sprite", {}))});
+         }},
     };
+    return list;
+}
+
+namespace {
+
+// The world the engine steps, else the populated world the case holds.
+rt::Ref<rt::Object> worldOf(Ctx& c) {
+    if (auto e = eng())
+        if (auto w = rt::getField(e, "world").object()) return w;
+    return c.part("world");
+}
+
+rt::Ref<rt::Object> bodyOfSubject(Ctx& c) {
+    if (auto s = c.subject.lock()) {
+        if (auto b = rt::hasMethod(s, "getBody") ? call(s, "getBody").object() : nullptr) return b;
+    }
+    return c.part("ballBody");
+}
+
+rt::Ref<rt::Object> newBody(Ctx& c, double x, double y) {
+    auto def = sweep_world::make("physics.dynamics.PhBodyDef");
+    rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), "ph_dynamicBody"));
+    rt::setField(def, "position", sweep_world::vec(x, y));
+    auto b = call(worldOf(c), "createBody", {rt::Dynamic(def)}).object();
+    if (b)
+        call(b, "createFixture2",
+             {rt::Dynamic(sweep_world::make("physics.collision.shapes.PhCircleShape", {0.5})), 1.0});
+    return b;
+}
+
+} // namespace
+
+const std::vector<Disruption>& engineDeepDisruptions() {
+    static const std::vector<Disruption> first = {
+        keepingLock({"runs Engine.update by name",
+                     [](Ctx&, const Site&, const rt::Args&) { call(eng(), "update", {10.0}); }},
+                    worldOf),
+        keepingLock({"steps the world by name",
+                     [](Ctx& c, const Site&, const rt::Args&) { call(worldOf(c), "step", {1.0 / 60, 8, 3}); }},
+                    worldOf),
+    };
+    const auto& one = engineDisruptions();
+    auto named = [&one](const char* n) {
+        for (const Disruption& d : one)
+            if (std::string(d.name) == n) return d;
+        throw std::logic_error(std::string("no disruption named ") + n);
+    };
+    static const std::vector<Disruption> list = twoDeep(
+        first, {
+                   named("kills the subject"),
+                   named("kills every actor"),
+                   {"destroys the subject's body (else the world's ball)",
+                    [](Ctx& c, const Site&, const rt::Args&) {
+                        call(worldOf(c), "destroyBody", {rt::Dynamic(bodyOfSubject(c))});
+                    }},
+                   {"destroys every body of the world",
+                    [](Ctx& c, const Site&, const rt::Args&) {
+                        auto w = worldOf(c);
+                        std::vector<rt::Ref<rt::Object>> bodies;
+                        for (rt::Dynamic b = call(w, "getBodyList"); b.isObject() && b.object() && bodies.size() < 64;
+                             b = call(b.object(), "getNext"))
+                            bodies.push_back(b.object());
+                        for (auto& b : bodies) {
+                            try {
+                                call(w, "destroyBody", {rt::Dynamic(b)});
+                            } catch (const rt::TextError& e) {
+                                c.say(std::string("  -> TextError: ") + e.what());
+                            }
+                        }
+                    }},
+                   named("creates an actor"),
+                   {"creates a body", [](Ctx& c, const Site&, const rt::Args&) { newBody(c, 0, 1.2); }},
+                   {"creates a joint on the world's bodies",
+                    [](Ctx& c, const Site&, const rt::Args&) {
+                        auto def = sweep_world::make("physics.dynamics.joints.PhRevoluteJointDef");
+                        call(def, "initialize",
+                             {rt::Dynamic(c.part("dynamicBody")), rt::Dynamic(bodyOfSubject(c)), sweep_world::vec(0, 1)});
+                        call(worldOf(c), "createJoint", {rt::Dynamic(def)});
+                    }},
+                   named("lets go of the engine, its last hold"),
+                   {"lets go of the world, its last hold",
+                    [](Ctx& c, const Site&, const rt::Args&) {
+                        if (auto e = eng()) rt::setField(e, "world", rt::Dynamic());
+                        c.world->dropParts();
+                        c.world->dropWorld();
+                    }},
+               });
     return list;
 }
 

@@ -3,6 +3,7 @@
 #include "Hearing.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "com/brevant/Engine.h"
@@ -12,6 +13,7 @@
 #include "com/brevant/models/Actor.h"
 #include "engine/scenes/HeadlessSample.h"
 #include "physics/PhysicsClasses.h"
+#include "platform/gl/GlSurface.h"
 #include "platform/system/FrameClock.h"
 #include "runtime/Class.h"
 #include "runtime/ClassBuilder.h"
@@ -115,6 +117,12 @@ EngineStage::EngineStage() {
     player->initScripts();
     playerHearing_ = first->script;
     script_ = rt::createInstance("com.brevant.behavior.SceneScript", {});
+    // The GL context a pass draws with is made once, before the children are
+    // forked from here; a software driver's worker threads would not be in a
+    // child, so it draws on the calling thread and keeps no disk cache.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    platform::gl::GlSurface::shared();
     if (!script_ || !hearing_) throw std::runtime_error("the stage's scripts cannot be made");
     frames(2);
 }
@@ -127,11 +135,18 @@ void EngineStage::frame() {
     rt::Ref<rt::Object> e = engine();
     if (!e) return;
     platform::system::FrameClock::advanceFrame();
+    // A frame a script runs inside a call hands the error to the script; only
+    // the window's own frame, the outermost, ends the game with it.
+    static int running = 0;
+    struct Nesting {
+        Nesting() { ++running; }
+        ~Nesting() { --running; }
+    } nesting;
     try {
         rt::callMethod(e, "onUpdate", {rt::Dynamic()});
     } catch (const rt::TextError& error) {
         // The window's loop does not catch it: the game would end here.
-        std::fprintf(stderr, "%s%s\n", frameEscape(), error.what());
+        if (running == 1) std::fprintf(stderr, "%s%s\n", frameEscape(), error.what());
         throw;
     }
 }

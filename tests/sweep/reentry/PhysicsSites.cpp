@@ -1,5 +1,6 @@
 // The places where the physics world calls what a script gave it, and what a
 // script may do inside such a call, all by name as a script does it.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,29 @@ const std::vector<Disruption>& physicsDisruptions() {
                   {rt::Dynamic(rt::Function([](const rt::Args&) { return rt::Dynamic(true); }))});
          }},
     };
+    return list;
+}
+
+namespace {
+
+std::vector<Disruption> picked(const std::vector<Disruption>& from, std::initializer_list<const char*> names) {
+    std::vector<Disruption> out;
+    for (const char* n : names)
+        for (const Disruption& d : from)
+            if (std::string(d.name) == n) out.push_back(d);
+    return out;
+}
+
+} // namespace
+
+const std::vector<Disruption>& physicsDeepDisruptions() {
+    // The world's own step nested inside the call (the call may be inside a
+    // step already), then what a nested step's end must not make safe.
+    static const std::vector<Disruption> list =
+        twoDeep({keepingLock(picked(physicsDisruptions(), {"steps the world"})[0], worldOf)},
+                picked(physicsDisruptions(), {"destroys the subject's body", "destroys every body", "makes a body",
+                                              "makes a joint on the parties' bodies",
+                                              "lets go of the world, its last hold"}));
     return list;
 }
 

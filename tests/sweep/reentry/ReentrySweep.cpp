@@ -15,9 +15,12 @@
 // runtime's error get past the engine's frame (the game would end there), or
 // finds a field that took a write by name and reads otherwise.
 //
-//   sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S]
+//   sweep_reentry [--shard K N] [--two-deep] [--per-site D] [--every-teardown] [--timeout S]
 //                 [--all] [--only TEXT] [--case ID]... [--list]
 //
+// --two-deep makes each disruption two actions deep: a nested frame
+// (Engine.update by name) or step of the world, then a destroy, a create or a
+// let-go, in the state the nested one left;
 // --per-site gives each site D of its disruptions (default: all), the next
 // ones in turn from site to site; --every-teardown runs each case with each
 // order of the teardown (else the orders in turn); --shard runs the cases whose number modulo
@@ -59,15 +62,55 @@ struct Known {
     const char* note;
 };
 const Known knownOpen[] = {
-    {nullptr, nullptr, nullptr},
+    // Region.setRegionSize destroys its fixtures in a loop until none is left;
+    // inside the world's step DestroyFixture is refused, so it never ends.
+    {"a creation function of the world the engine steps", "resizes a region (Region.setRegionSize)",
+     "region: a loop that waits on a refused DestroyFixture"},
+    {"a destruction function of the world the engine steps", "resizes a region (Region.setRegionSize)",
+     "region: a loop that waits on a refused DestroyFixture"},
+    {"a creation function in the continuous pass of the world the engine steps",
+     "resizes a region (Region.setRegionSize)", "region: a loop that waits on a refused DestroyFixture"},
+    // The renderer walks a container's live list of children while a pass's
+    // render function runs: a function that adds to it (a pass, a sprite, the
+    // engine's layers made again) grows it under the walk.
+    {"a PostProcess pass's render function (PostProcess.render)", "replaces the listener",
+     "display: the renderer walks the live child list"},
+    {"a PostProcess pass's render function (PostProcess.render)", "restarts the engine (Engine.begin)",
+     "display: the renderer walks the live child list"},
+    {"a PostProcess pass's render function (PostProcess.render)", "adds sprites to the engine's root",
+     "display: the renderer walks the live child list"},
+    // Two deep: the engine's step of its world runs a script's function, which
+    // runs Engine.update by name; the same world steps inside itself and the
+    // inner step's end clears the lock, so the rest of the outer step runs
+    // unlocked (destroyBody by name is taken inside it).
+    {"a creation function of the world the engine steps", "runs Engine.update by name, *",
+     "physics world lock: a nested step clears its world's lock"},
+    {"a creation function in the continuous pass of the world the engine steps", "runs Engine.update by name, *",
+     "physics world lock: a nested step clears its world's lock"},
+    {"a destruction function of the world the engine steps", "runs Engine.update by name, *",
+     "physics world lock: a nested step clears its world's lock"},
 };
+
+// A disruption's name, or the start of one followed by "*".
+bool matchesDisruption(const std::string& entry, const std::string& name) {
+    if (entry.size() > 1 && entry.back() == '*') return name.rfind(entry.substr(0, entry.size() - 1), 0) == 0;
+    return sweep::matches(entry.c_str(), name);
+}
 
 bool isKnown(const std::string& site, const std::string& disruption) {
     for (const Known& k : knownOpen) {
         if (!k.site) continue;
-        if (sweep::matches(k.site, site) && sweep::matches(k.disruption, disruption)) return true;
+        if (sweep::matches(k.site, site) && matchesDisruption(k.disruption, disruption)) return true;
     }
     return false;
+}
+
+// Two actions deep: the disruptions are a nested frame or step, then a second action.
+bool twoDeepCases = false;
+
+const std::vector<Disruption>& disruptions(bool physics) {
+    if (twoDeepCases) return physics ? physicsDeepDisruptions() : engineDeepDisruptions();
+    return physics ? physicsDisruptions() : engineDisruptions();
 }
 
 struct Case {
@@ -77,9 +120,7 @@ struct Case {
     int teardown;
 
     const Site& theSite() const { return (physics ? physicsSites() : engineSites())[site]; }
-    const Disruption& theDisruption() const {
-        return (physics ? physicsDisruptions() : engineDisruptions())[disruption];
-    }
+    const Disruption& theDisruption() const { return disruptions(physics)[disruption]; }
     std::string title() const {
         return std::string(physics ? "physics: " : "engine: ") + theSite().name + " / " + theDisruption().name +
                " (teardown " + std::to_string(teardown) + ")";
@@ -92,7 +133,7 @@ std::vector<Case> cases(std::size_t per, bool everyTeardown) {
     std::size_t index = 0;
     for (bool physics : {true, false}) {
         const std::size_t sites = physics ? physicsSites().size() : engineSites().size();
-        const std::size_t n = physics ? physicsDisruptions().size() : engineDisruptions().size();
+        const std::size_t n = disruptions(physics).size();
         const std::size_t p = per == 0 || per > n ? n : per;
         for (std::size_t s = 0; s < sites; ++s, ++index)
             for (std::size_t d = 0; d < n; ++d)
@@ -117,7 +158,21 @@ rt::Function hookFor(Ctx& c, const Site& s, const Disruption& d) {
     return rt::Function([&c, &s, &d](const rt::Args& a) {
         ++c.calls;
         s.parties(c, a);
-        if (c.reaching && !c.fired && c.depth == 0) {
+        if (c.reaching && c.pending && c.depth == 0) {
+            // A second action kept for the next call, which may come later in the same step.
+            const std::function<void(const rt::Args&)> later = std::move(c.pending);
+            c.pending = nullptr;
+            c.say("  at the next call:");
+            struct Depth {
+                int& d;
+                ~Depth() { --d; }
+            } depth{++c.depth};
+            try {
+                later(a);
+            } catch (const rt::TextError& e) {
+                c.say(std::string("  -> TextError inside the call: ") + e.what());
+            }
+        } else if (c.reaching && !c.fired && c.depth == 0) {
             c.fired = true;
             c.say(std::string("  inside the call (") + std::to_string(a.size()) + " arguments): " + d.name);
             struct Depth {
@@ -185,6 +240,7 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
     // The populated world, for the sites where the engine steps it.
     c.parts["world"] = w.world();
     c.parts["ballBody"] = w.part("ball");
+    c.parts["dynamicBody"] = w.part("dynamic");
     c.parts["script"] = stage.script();
     // The scene script is held as a behaviour holds itself; the actors by the scene.
     rt::Ref<rt::Object> script = stage.script();
@@ -264,7 +320,8 @@ sweep::Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, co
                           bool printing) {
     return sweep::runInChild([&] { child(w, stage, k, timeout, printing); }, timeout,
                              {{fieldDropsWrite(), "a field set by name took a write it does not hold"},
-                              {frameEscape(), "the runtime's error got past the engine's frame (the game would end)"}});
+                              {frameEscape(), "the runtime's error got past the engine's frame (the game would end)"},
+                              {lockLost(), "a nested frame or step left its world unlocked inside the world's step"}});
 }
 
 // The first lines of a report, from its first error line on.
@@ -275,6 +332,7 @@ std::string head(const std::string& s, int lines) {
     if (from == std::string::npos) from = s.find("the child crashed at");
     if (from == std::string::npos) from = s.find(frameEscape());
     if (from == std::string::npos) from = s.find(fieldDropsWrite());
+    if (from == std::string::npos) from = s.find(lockLost());
     if (from == std::string::npos) from = 0;
     from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
     std::size_t at = from;
@@ -287,7 +345,7 @@ std::string head(const std::string& s, int lines) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: sweep_reentry [--shard K N] [--per-site D] [--every-teardown] [--timeout S] [--all] [--only TEXT] [--case ID]... "
+                 "usage: sweep_reentry [--shard K N] [--two-deep] [--per-site D] [--every-teardown] [--timeout S] [--all] [--only TEXT] [--case ID]... "
                  "[--list]\n");
     return 2;
 }
@@ -307,6 +365,8 @@ int main(int argc, char** argv) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--every-teardown") {
             everyTeardown = true;
+        } else if (a == "--two-deep") {
+            twoDeepCases = true;
         } else {
             return usage();
         }

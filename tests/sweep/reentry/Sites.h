@@ -35,6 +35,8 @@ struct Ctx {
     // Only while the site is reached: a call in the teardown is not the case's.
     bool reaching = false;
     int depth = 0;
+    // A second action a disruption leaves for the hook's next call.
+    std::function<void(const rt::Args&)> pending;
     // A body a site made for its call (a new pair, an added fixture).
     std::weak_ptr<rt::Object> made;
     // What a site started for its call (a web server), ended with the case.
@@ -78,10 +80,23 @@ struct Disruption {
 void writeFollowed(Ctx& c, const Site& s, const rt::Dynamic& value);
 // What a child prints when a field took a write it does not hold.
 const char* fieldDropsWrite();
+// What a child prints when a world locked at a call-out is unlocked after a nested frame or step.
+const char* lockLost();
+// The first action run with the world's lock read before and after: a world
+// locked in its step stays locked whatever a nested frame or step does.
+Disruption keepingLock(const Disruption& d, rt::Ref<rt::Object> (*world)(Ctx&));
 
 const std::vector<Site>& physicsSites();
 const std::vector<Site>& engineSites();
 const std::vector<Disruption>& physicsDisruptions();
 const std::vector<Disruption>& engineDisruptions();
+// Two actions deep: a nested frame or step inside the call, then a second
+// action (a destroy, a create or a let-go) in the state the nested one left.
+const std::vector<Disruption>& physicsDeepDisruptions();
+const std::vector<Disruption>& engineDeepDisruptions();
+
+// Each first action followed by each second, named "first, then second";
+// and by each second at the hook's next call ("first, then at the next call second").
+std::vector<Disruption> twoDeep(const std::vector<Disruption>& first, const std::vector<Disruption>& second);
 
 } // namespace sweep_reentry
