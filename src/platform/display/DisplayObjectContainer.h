@@ -17,6 +17,10 @@ public:
     bool mouseChildren = true;
     bool tabChildren = true;
 
+    DisplayObjectContainer() = default;
+    // Frees a nested chain level by level, not one stack frame per level.
+    ~DisplayObjectContainer() override;
+
     bool isContainer() const override { return true; }
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
@@ -35,6 +39,11 @@ public:
     void swapChildrenAt(int index1, int index2);
     // True for the container itself and every descendant.
     bool contains(const DisplayObjectPtr& child) const;
+
+    // `root` and every descendant in drawing order (a parent before its
+    // children), held: what a walk that runs listeners goes over, whatever
+    // they do to the tree. Iterative, so any depth fits.
+    static std::vector<DisplayObjectPtr> subtree(const DisplayObjectPtr& root);
 
 private:
     void setStage(const std::shared_ptr<Stage>& s) override;
