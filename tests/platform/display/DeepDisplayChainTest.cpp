@@ -19,10 +19,10 @@ using namespace platform::display;
 
 namespace {
 
-// Deep enough that one stack frame a level overflows: the sanitizers' frames
-// are several times larger.
+// Deep enough that one stack frame a level overflows in either build (the
+// sanitizers' frames are larger, the chain's objects too).
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-constexpr int kDepth = 10'000;
+constexpr int kDepth = 100'000;
 #else
 constexpr int kDepth = 1'000'000;
 #endif
