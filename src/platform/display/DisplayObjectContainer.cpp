@@ -12,7 +12,7 @@ namespace {
 
 // `root` and its descendants in drawing order, each with the index of its
 // parent in the list (-1 for root). An explicit stack: any depth fits.
-void collectSubtree(const DisplayObjectPtr& root, std::vector<DisplayObjectPtr>& out, std::vector<int>* parents) {
+void collectSubtree(const DisplayObjectPtr& root, std::vector<DisplayObjectPtr>& out, std::vector<int>& parents) {
     struct Pending {
         const DisplayObjectContainer* container;
         int index;
@@ -21,7 +21,7 @@ void collectSubtree(const DisplayObjectPtr& root, std::vector<DisplayObjectPtr>&
     std::vector<Pending> stack;
     auto take = [&](const DisplayObjectPtr& node, int parent) {
         out.push_back(node);
-        if (parents) parents->push_back(parent);
+        parents.push_back(parent);
         if (node->isContainer()) {
             const int index = static_cast<int>(out.size()) - 1;
             stack.push_back({static_cast<const DisplayObjectContainer*>(node.get()), index, 0});
@@ -48,7 +48,7 @@ void collectSubtree(const DisplayObjectPtr& root, std::vector<DisplayObjectPtr>&
 void notifySubtree(const DisplayObjectPtr& root, const char* type) {
     std::vector<DisplayObjectPtr> nodes;
     std::vector<int> parents;
-    collectSubtree(root, nodes, &parents);
+    collectSubtree(root, nodes, parents);
     const std::string name(type);
     std::vector<std::shared_ptr<events::EventDispatcher>> outer;
     for (auto p = root->parent(); p; p = p->parent()) {
@@ -84,12 +84,6 @@ DisplayObjectContainer::~DisplayObjectContainer() {
             inner.children_.clear();
         }
     }
-}
-
-std::vector<DisplayObjectPtr> DisplayObjectContainer::subtree(const DisplayObjectPtr& root) {
-    std::vector<DisplayObjectPtr> out;
-    if (root) collectSubtree(root, out, nullptr);
-    return out;
 }
 
 int DisplayObjectContainer::indexOf(const DisplayObject* child) const {

@@ -40,11 +40,6 @@ public:
     // True for the container itself and every descendant.
     bool contains(const DisplayObjectPtr& child) const;
 
-    // `root` and every descendant in drawing order (a parent before its
-    // children), held: what a walk that runs listeners goes over, whatever
-    // they do to the tree. Iterative, so any depth fits.
-    static std::vector<DisplayObjectPtr> subtree(const DisplayObjectPtr& root);
-
 private:
     void setStage(const std::shared_ptr<Stage>& s) override;
     int indexOf(const DisplayObject* child) const;
