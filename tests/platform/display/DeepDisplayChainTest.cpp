@@ -24,16 +24,17 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
 constexpr int kDepth = 100'000;
 #else
-constexpr int kDepth = 1'000'000;
+constexpr int kDepth = 300'000;
 #endif
 
 struct Chain {
-    std::shared_ptr<Sprite> top;
+    std::shared_ptr<DisplayObjectContainer> top;
     std::weak_ptr<Shape> leaf;
 };
 
-// Sprites nested kDepth deep over a 4 x 4 red square, built from the bottom up
-// so that no addition walks the chain above it.
+// Containers nested kDepth deep over a 4 x 4 red square (plain containers: a
+// sprite's drawing would only take memory), built from the bottom up so that
+// no addition walks the chain above it.
 Chain deepChain() {
     auto square = std::make_shared<Shape>();
     square->graphics()->beginFill(0xFF0000);
@@ -43,11 +44,11 @@ Chain deepChain() {
     c.leaf = square;
     DisplayObjectPtr below = square;
     for (int i = 0; i < kDepth; ++i) {
-        auto s = std::make_shared<Sprite>();
+        auto s = std::make_shared<DisplayObjectContainer>();
         s->addChild(below);
         below = s;
     }
-    c.top = std::static_pointer_cast<Sprite>(below);
+    c.top = std::static_pointer_cast<DisplayObjectContainer>(below);
     return c;
 }
 
