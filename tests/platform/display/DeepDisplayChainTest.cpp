@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,22 @@ Chain deepChain() {
     }
     c.top = std::static_pointer_cast<DisplayObjectContainer>(below);
     return c;
+}
+
+// Runs `work` on a thread with a small stack, where a walk that recursed once
+// a level would overflow at a depth whose walk costs little.
+void onSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<const std::function<void()>*>(w))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
 }
 
 }  // namespace
@@ -106,4 +125,31 @@ TEST(DeepDisplayChain, FreeingKeepsAPartHeldElsewhere) {
     EXPECT_EQ(middle->numChildren(), 1);
     EXPECT_EQ(bottomSeen.lock()->parent(), middle);
     EXPECT_EQ(middle->parent(), nullptr);
+}
+
+// The mouse's target is found with a stack of its own: the square's container
+// at the bottom of a deep chain takes the event (each level's test maps the
+// point down the whole chain, so the chain is only deep enough for a small stack).
+TEST(DeepDisplayChain, AMouseTargetIsFoundAtTheBottomOfADeepChain) {
+    auto stage = Stage::create(8, 8);
+    auto square = std::make_shared<Shape>();
+    square->graphics()->beginFill(0xFF0000);
+    square->graphics()->drawRect(0, 0, 4, 4);
+    square->graphics()->endFill();
+    auto holder = std::make_shared<DisplayObjectContainer>();
+    holder->addChild(square);
+    DisplayObjectPtr below = holder;
+    for (int i = 0; i < 5'000; ++i) {
+        auto c = std::make_shared<DisplayObjectContainer>();
+        c->addChild(below);
+        below = c;
+    }
+    stage->addChild(below);
+    DisplayObjectPtr hit, missed;
+    onSmallStack([&] {
+        hit = stage->hitTarget(1, 1);
+        missed = stage->hitTarget(6, 6);
+    });
+    EXPECT_EQ(hit, holder);
+    EXPECT_EQ(missed, stage);
 }
