@@ -136,26 +136,51 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
-void DisplayObject::collectBounds(geom::Rectangle& into, const geom::Matrix& m, bool withStroke) const {
-    geom::Rectangle local = localBounds(withStroke);
-    if (local.width < 0 || local.height < 0) return;
-    geom::Rectangle r = transformRect(local, m);
-    bool any = !(into.width < 0 || into.height < 0);
-    addRect(into, any, r);
-}
-
 geom::Rectangle DisplayObject::localBounds(bool withStroke) const {
     if (scrollRect) return *scrollRect;
     // A negative width marks "nothing yet"; zero-size content still counts.
-    geom::Rectangle result(0, 0, -1, -1);
-    bool any = false;
-    geom::Rectangle own = contentBounds(withStroke);
-    if (own.width >= 0 && own.height >= 0) addRect(result, any, own);
-    if (isContainer()) {
-        const auto& self = static_cast<const DisplayObjectContainer&>(*this);
-        for (const auto& child : self.children()) child->collectBounds(result, child->toParent(), withStroke);
+    auto own = [withStroke](const DisplayObject& o) {
+        geom::Rectangle result(0, 0, -1, -1);
+        bool any = false;
+        geom::Rectangle content = o.contentBounds(withStroke);
+        if (content.width >= 0 && content.height >= 0) addRect(result, any, content);
+        return result;
+    };
+    // Each child's local bounds, in the parent's space, join the parent's.
+    auto join = [](geom::Rectangle& into, const geom::Rectangle& local, const DisplayObject& child) {
+        if (local.width < 0 || local.height < 0) return;
+        bool any = !(into.width < 0 || into.height < 0);
+        addRect(into, any, transformRect(local, child.toParent()));
+    };
+    if (!isContainer() || static_cast<const DisplayObjectContainer&>(*this).numChildren() == 0) return own(*this);
+    // Depth first with a stack of its own: a nested chain of any depth fits.
+    struct Pending {
+        const DisplayObjectContainer* container;
+        std::size_t next;
+        geom::Rectangle bounds;
+    };
+    std::vector<Pending> stack;
+    stack.push_back({static_cast<const DisplayObjectContainer*>(this), 0, own(*this)});
+    while (true) {
+        Pending& top = stack.back();
+        const auto& kids = top.container->children();
+        if (top.next < kids.size()) {
+            const DisplayObject& child = *kids[top.next++];
+            if (child.scrollRect) {
+                join(top.bounds, *child.scrollRect, child);
+            } else if (child.isContainer() && static_cast<const DisplayObjectContainer&>(child).numChildren() > 0) {
+                stack.push_back({static_cast<const DisplayObjectContainer*>(&child), 0, own(child)});
+            } else {
+                join(top.bounds, own(child), child);
+            }
+            continue;
+        }
+        const geom::Rectangle done = top.bounds;
+        const DisplayObjectContainer* finished = top.container;
+        stack.pop_back();
+        if (stack.empty()) return done;
+        join(stack.back().bounds, done, *finished);
     }
-    return result;
 }
 
 geom::Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
@@ -224,17 +249,26 @@ geom::Point DisplayObject::globalToLocal(const geom::Point& p) const {
 }
 
 bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
-    geom::Point local = globalToLocal({stageX, stageY});
-    if (scrollRect && !scrollRect->contains(local.x, local.y)) return false;
     if (!shapeFlag) {
+        geom::Point local = globalToLocal({stageX, stageY});
+        if (scrollRect && !scrollRect->contains(local.x, local.y)) return false;
         geom::Rectangle b = localBounds(true);
         return b.width >= 0 && local.x >= b.x && local.x <= b.right() && local.y >= b.y && local.y <= b.bottom();
     }
-    if (hitTestContent(local.x, local.y)) return true;
-    if (!isContainer()) return false;
-    const auto& self = static_cast<const DisplayObjectContainer&>(*this);
-    for (const auto& child : self.children()) {
-        if (child->visible && child->hitTestPoint(stageX, stageY, true)) return true;
+    // The object, then its visible descendants in drawing order, each tested
+    // in its own space; a stack of its own, so any depth fits.
+    std::vector<const DisplayObject*> stack{this};
+    while (!stack.empty()) {
+        const DisplayObject* o = stack.back();
+        stack.pop_back();
+        geom::Point local = o->globalToLocal({stageX, stageY});
+        if (o->scrollRect && !o->scrollRect->contains(local.x, local.y)) continue;
+        if (o->hitTestContent(local.x, local.y)) return true;
+        if (!o->isContainer()) continue;
+        const auto& kids = static_cast<const DisplayObjectContainer&>(*o).children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if ((*it)->visible) stack.push_back(it->get());
+        }
     }
     return false;
 }

@@ -54,6 +54,9 @@ public:
     std::shared_ptr<DisplayObject> sharedDisplay() const;
     std::shared_ptr<Stage> stage() const { return stage_.lock(); }
     virtual bool isContainer() const { return false; }
+    // Whether drawing the object calls out (runs a function it was given), so
+    // the renderer holds what it walks first.
+    bool drawCallsOut() const { return drawCallsOut_; }
 
     geom::Matrix matrix() const;
     void setMatrix(const geom::Matrix& m);
@@ -99,7 +102,7 @@ protected:
     void propagationPath(std::vector<std::shared_ptr<events::EventDispatcher>>& out) const override;
     void listenersChanged(const std::string& type, bool nowListening) override;
 
-    virtual void collectBounds(geom::Rectangle& into, const geom::Matrix& m, bool withStroke) const;
+    bool drawCallsOut_ = false;
 
 private:
     friend class DisplayObjectContainer;

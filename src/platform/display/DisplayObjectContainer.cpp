@@ -10,24 +10,81 @@ namespace platform::display {
 
 namespace {
 
-void collectSubtree(const DisplayObjectPtr& root, std::vector<DisplayObjectPtr>& out) {
-    out.push_back(root);
-    if (!root->isContainer()) return;
-    for (const auto& child : static_cast<const DisplayObjectContainer&>(*root).children()) collectSubtree(child, out);
+// `root` and its descendants in drawing order, each with the index of its
+// parent in the list (-1 for root). An explicit stack: any depth fits.
+void collectSubtree(const DisplayObjectPtr& root, std::vector<DisplayObjectPtr>& out, std::vector<int>& parents) {
+    struct Pending {
+        const DisplayObjectContainer* container;
+        int index;
+        std::size_t next;
+    };
+    std::vector<Pending> stack;
+    auto take = [&](const DisplayObjectPtr& node, int parent) {
+        out.push_back(node);
+        parents.push_back(parent);
+        if (node->isContainer()) {
+            const int index = static_cast<int>(out.size()) - 1;
+            stack.push_back({static_cast<const DisplayObjectContainer*>(node.get()), index, 0});
+        }
+    };
+    take(root, -1);
+    while (!stack.empty()) {
+        Pending& top = stack.back();
+        const auto& kids = top.container->children();
+        if (top.next >= kids.size()) {
+            stack.pop_back();
+            continue;
+        }
+        take(kids[top.next++], top.index);
+    }
 }
 
 // Sends a non-bubbling stage event to every object of a subtree. The list is
-// taken first because listeners may change the tree.
+// taken first because listeners may change the tree. The event does not
+// bubble, so only ancestors capturing its type take part; each node's path is
+// built from its parent's, not walked again, so a chain costs its length.
+// As in one dispatch, the nodes and their paths are those of the tree when
+// the walk began.
 void notifySubtree(const DisplayObjectPtr& root, const char* type) {
     std::vector<DisplayObjectPtr> nodes;
-    collectSubtree(root, nodes);
-    for (const auto& node : nodes) {
-        events::Event e(type);
-        node->dispatchEvent(e);
+    std::vector<int> parents;
+    collectSubtree(root, nodes, parents);
+    const std::string name(type);
+    std::vector<std::shared_ptr<events::EventDispatcher>> outer;
+    for (auto p = root->parent(); p; p = p->parent()) {
+        if (p->hasListenersFor(name, true)) outer.push_back(p);
+    }
+    // For each node, its nearest capturing ancestor inside the subtree (-1: none).
+    std::vector<int> capturing(nodes.size(), -1);
+    std::vector<std::shared_ptr<events::EventDispatcher>> path;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const int p = parents[i];
+        if (p >= 0) capturing[i] = nodes[p]->hasListenersFor(name, true) ? p : capturing[p];
+        path.clear();
+        for (int j = capturing[i]; j >= 0; j = capturing[j]) path.push_back(nodes[j]);
+        path.insert(path.end(), outer.begin(), outer.end());
+        events::Event e(name);
+        nodes[i]->dispatchAlong(e, path);
     }
 }
 
 }  // namespace
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+    // A child whose last holder is this container gives its own children to
+    // the worklist before it goes, so no destructor frees more than one level.
+    std::vector<DisplayObjectPtr> doomed = std::move(children_);
+    children_.clear();
+    while (!doomed.empty()) {
+        DisplayObjectPtr last = std::move(doomed.back());
+        doomed.pop_back();
+        if (last.use_count() == 1 && last->isContainer()) {
+            auto& inner = static_cast<DisplayObjectContainer&>(*last);
+            for (auto& child : inner.children_) doomed.push_back(std::move(child));
+            inner.children_.clear();
+        }
+    }
+}
 
 int DisplayObjectContainer::indexOf(const DisplayObject* child) const {
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -157,8 +214,17 @@ bool DisplayObjectContainer::contains(const DisplayObjectPtr& child) const {
 }
 
 void DisplayObjectContainer::setStage(const std::shared_ptr<Stage>& s) {
+    // No listener runs here, so plain pointers do; a stack, so any depth fits.
     DisplayObject::setStage(s);
-    for (const auto& child : children_) child->setStage(s);
+    std::vector<const DisplayObjectContainer*> stack{this};
+    while (!stack.empty()) {
+        const DisplayObjectContainer* c = stack.back();
+        stack.pop_back();
+        for (const auto& child : c->children_) {
+            child->DisplayObject::setStage(s);
+            if (child->isContainer()) stack.push_back(static_cast<const DisplayObjectContainer*>(child.get()));
+        }
+    }
 }
 
 }  // namespace platform::display

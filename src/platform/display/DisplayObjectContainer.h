@@ -17,6 +17,10 @@ public:
     bool mouseChildren = true;
     bool tabChildren = true;
 
+    DisplayObjectContainer() = default;
+    // Frees a nested chain level by level, not one stack frame per level.
+    ~DisplayObjectContainer() override;
+
     bool isContainer() const override { return true; }
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<DisplayObjectPtr>& children() const { return children_; }

@@ -6,7 +6,10 @@
 
 namespace platform::display {
 
-OpenGLView::OpenGLView() { mouseEnabled = false; }
+OpenGLView::OpenGLView() {
+    mouseEnabled = false;
+    drawCallsOut_ = true;
+}
 
 geom::Rectangle OpenGLView::contentBounds(bool) const {
     auto s = stage();

@@ -16,6 +16,7 @@ namespace platform::display {
 
 class DisplayObject;
 class RenderContext;
+struct RenderWalk;
 
 // Draws a display tree into a bitmap in software. An instance keeps its
 // scratch space between frames for one target; the static call is one-off.
@@ -44,6 +45,8 @@ private:
     media::BitmapData& target_;
     std::unique_ptr<media::Raster> raster_;
     std::unique_ptr<RenderContext> context_;
+    // The walk's stacks, kept between frames.
+    std::unique_ptr<RenderWalk> walk_;
 };
 
 }  // namespace platform::display

@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/display/Renderer.h"
 #include "platform/events/KeyboardEvent.h"
@@ -57,31 +58,40 @@ void Stage::setActive(bool active) {
     broadcast(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
 }
 
-std::shared_ptr<DisplayObject> Stage::hitIn(const DisplayObjectContainer& container, double stageX,
-                                            double stageY) const {
-    const auto& kids = container.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        const DisplayObjectPtr& child = *it;
-        if (!child->visible) continue;
-        if (child->isContainer()) {
-            const auto& inner = static_cast<const DisplayObjectContainer&>(*child);
-            if (inner.scrollRect && !inner.scrollRect->containsPoint(inner.globalToLocal({stageX, stageY}))) continue;
-            if (inner.mouseChildren) {
-                if (auto found = hitIn(inner, stageX, stageY)) return found;
-            } else if (inner.mouseEnabled && inner.hitTestPoint(stageX, stageY, true)) {
-                return child;
+std::shared_ptr<DisplayObject> Stage::hitIn(const DisplayObjectContainer& top, double stageX, double stageY) const {
+    // Each container's children from the top down, then its own content; a
+    // stack of its own, so any depth fits. Nothing here runs a listener.
+    struct Pending {
+        const DisplayObjectContainer* container;
+        std::size_t left;
+    };
+    std::vector<Pending> stack{{&top, top.children().size()}};
+    while (!stack.empty()) {
+        Pending& pending = stack.back();
+        const DisplayObjectContainer& container = *pending.container;
+        if (pending.left > 0) {
+            const DisplayObjectPtr& child = container.children()[--pending.left];
+            if (!child->visible) continue;
+            if (child->isContainer()) {
+                const auto& inner = static_cast<const DisplayObjectContainer&>(*child);
+                if (inner.scrollRect && !inner.scrollRect->containsPoint(inner.globalToLocal({stageX, stageY}))) continue;
+                if (inner.mouseChildren) {
+                    stack.push_back({&inner, inner.children().size()});
+                } else if (inner.mouseEnabled && inner.hitTestPoint(stageX, stageY, true)) {
+                    return child;
+                }
+                continue;
+            }
+            // Shapes and bitmaps are not interactive: their container takes the event.
+            if (container.mouseEnabled && child->hitTestPoint(stageX, stageY, true)) {
+                return container.sharedDisplay();
             }
             continue;
         }
-        // Shapes and bitmaps are not interactive: their container takes the event.
-        if (container.mouseEnabled && child->hitTestPoint(stageX, stageY, true)) {
-            return container.sharedDisplay();
-        }
-    }
-    if (&container == this || !container.mouseEnabled) return nullptr;
-    geom::Point local = container.globalToLocal({stageX, stageY});
-    if (container.hitTestContent(local.x, local.y)) {
-        return container.sharedDisplay();
+        stack.pop_back();
+        if (&container == this || !container.mouseEnabled) continue;
+        geom::Point local = container.globalToLocal({stageX, stageY});
+        if (container.hitTestContent(local.x, local.y)) return container.sharedDisplay();
     }
     return nullptr;
 }

@@ -81,10 +81,14 @@ bool EventDispatcher::dispatchAtTarget(Event& event) {
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
-    event.resetDispatchState();
-    event.target = this;
     std::vector<std::shared_ptr<EventDispatcher>> path;
     propagationPath(path);
+    return dispatchAlong(event, path);
+}
+
+bool EventDispatcher::dispatchAlong(Event& event, const std::vector<std::shared_ptr<EventDispatcher>>& path) {
+    event.resetDispatchState();
+    event.target = this;
     for (auto it = path.rbegin(); it != path.rend() && !event.propagationStopped(); ++it) {
         (*it)->invoke(event, EventPhase::CAPTURING_PHASE);
     }

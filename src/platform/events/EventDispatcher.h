@@ -43,6 +43,8 @@ public:
                                   int priority = 0, bool useWeakReference = false);
     virtual void removeEventListener(const std::string& type, const Listener& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
+    // Whether a listener of the type runs in the capture phase (capture) or in the others.
+    bool hasListenersFor(const std::string& type, bool capture) const;
 
     // Runs the capture, target and bubble phases along propagationPath().
     // Returns false when a listener prevented the default action.
@@ -50,6 +52,9 @@ public:
     // Delivers to this object's own listeners only, as broadcast events
     // ("enterFrame", "activate", "deactivate") are delivered.
     bool dispatchAtTarget(Event& event);
+    // As dispatchEvent, along the given ancestors (nearest first) instead of
+    // propagationPath(): for a caller that builds the paths of many objects.
+    bool dispatchAlong(Event& event, const std::vector<std::shared_ptr<EventDispatcher>>& path);
 
 protected:
     // The ancestors an event travels through, nearest first; empty for a plain
@@ -69,7 +74,6 @@ private:
     using EntryList = std::vector<std::shared_ptr<Entry>>;
 
     void invoke(Event& event, EventPhase phase);
-    bool hasListenersFor(const std::string& type, bool capture) const;
 
     std::map<std::string, EntryList, std::less<>> listeners_;
 };

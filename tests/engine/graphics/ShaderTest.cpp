@@ -334,3 +334,43 @@ TEST_F(ShaderTest, StaticsAndRebuild) {
 }
 
 }  // namespace
+
+// A render function given by name changes the container its pass's view is
+// drawn from while the renderer walks it: the walk goes on over what it holds,
+// and what the function added is drawn from the next frame on.
+TEST_F(ShaderTest, ARenderFunctionThatChangesItsPassContainerLeavesTheWalkWhole) {
+    struct Row {
+        const char* what;
+        std::function<void(const rt::Ref<platform::display::Sprite>& layer)> change;
+    };
+    const Row rows[] = {
+        {"adds children past the list's room",
+         [](const rt::Ref<platform::display::Sprite>& layer) {
+             for (int i = 0; i < 64; ++i) layer->addChild(std::make_shared<platform::display::Sprite>());
+         }},
+        {"empties it, the view and its siblings let go",
+         [](const rt::Ref<platform::display::Sprite>& layer) { layer->removeChildren(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto layer = Engine::engine->shaderLayer;
+        for (int i = 0; i < 3; ++i) layer->addChild(std::make_shared<platform::display::Sprite>());
+        auto effect = std::make_shared<GrayscaleShader>();
+        effect->enable();
+        // Siblings after the view, drawn after it in the same walk.
+        for (int i = 0; i < 3; ++i) layer->addChild(std::make_shared<platform::display::Shape>());
+        auto pass = effect->model;
+        int calls = 0;
+        rt::setField(pass, "render", rt::Dynamic(rt::Function([&](const std::vector<rt::Dynamic>&) {
+                         if (calls++ == 0) row.change(layer);
+                         return rt::Dynamic();
+                     })));
+        effect.reset();
+        pass.reset();
+        frame();
+        EXPECT_EQ(calls, 1);
+        frame();
+        Engine::engine->clearShaders();
+        layer->removeChildren();
+    }
+}

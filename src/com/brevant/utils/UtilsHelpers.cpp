@@ -310,21 +310,43 @@ rt::Ref<rt::StringMap> Utils::copyMap(const rt::Dynamic& map) {
 
 void Utils::removeAllChildren(DisplayObjectContainer* container) {
     if (!container) return;
-    while (container->numChildren() > 0) {
-        auto child = container->getChildAt(0);
-        if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) removeAllChildren(inner.get());
-        container->removeChildAt(0);
+    // Depth first, each container emptied before it leaves its parent, with a
+    // stack of held containers (the removals' listeners may let go of them):
+    // any depth fits.
+    const auto root = container->sharedDisplay();
+    std::vector<std::shared_ptr<DisplayObjectContainer>> inner;
+    auto top = [&]() -> DisplayObjectContainer* { return inner.empty() ? container : inner.back().get(); };
+    while (true) {
+        DisplayObjectContainer* c = top();
+        if (c->numChildren() > 0) {
+            auto child = c->getChildAt(0);
+            if (auto nested = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) {
+                inner.push_back(std::move(nested));
+            } else {
+                c->removeChildAt(0);
+            }
+            continue;
+        }
+        if (inner.empty()) return;
+        inner.pop_back();
+        DisplayObjectContainer* parent = top();
+        if (parent->numChildren() > 0) parent->removeChildAt(0);
     }
 }
 
 void Utils::demouse(DisplayObjectContainer* container) {
     if (!container) return;
-    int n = container->numChildren();
-    for (int i = 0; i < n && i < container->numChildren(); ++i)
-        if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(container->getChildAt(i)))
-            demouse(inner.get());
-    container->mouseChildren = false;
-    container->mouseEnabled = false;
+    // A stack of its own: any depth fits. Nothing here runs a listener.
+    std::vector<DisplayObjectContainer*> stack{container};
+    while (!stack.empty()) {
+        DisplayObjectContainer* c = stack.back();
+        stack.pop_back();
+        for (int i = c->numChildren() - 1; i >= 0; --i)
+            if (auto nested = std::dynamic_pointer_cast<DisplayObjectContainer>(c->getChildAt(i)))
+                stack.push_back(nested.get());
+        c->mouseChildren = false;
+        c->mouseEnabled = false;
+    }
 }
 
 // --- camera, sound and time ---

@@ -426,7 +426,8 @@ std::shared_ptr<platform::display::OpenGLView> PostProcess::view() {
     // The view owns the pass while a tree holds the view; the pass only
     // remembers the view, so nothing keeps either alive in a circle.
     v->render = [self = selfRef<PostProcess>()](const platform::geom::Rectangle& rect) {
-        if (self->render) self->render(rect);
+        // A copy: the step may replace the pass's render step while it runs.
+        if (RenderStep step = self->render) step(rect);
     };
     v->drawIntoFrame = [self = selfRef<PostProcess>()](platform::media::BitmapData& frame) {
         return self->stepInFrame(frame);

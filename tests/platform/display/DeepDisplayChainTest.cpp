@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/media/BitmapData.h"
+
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+
+using namespace platform;
+using namespace platform::display;
+
+namespace {
+
+// Deep enough that one stack frame a level overflows in either build (the
+// sanitizers' frames are larger, the chain's objects too).
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr int kDepth = 100'000;
+#else
+constexpr int kDepth = 300'000;
+#endif
+
+struct Chain {
+    std::shared_ptr<DisplayObjectContainer> top;
+    std::weak_ptr<Shape> leaf;
+};
+
+// Containers nested kDepth deep over a 4 x 4 red square (plain containers: a
+// sprite's drawing would only take memory), built from the bottom up so that
+// no addition walks the chain above it.
+Chain deepChain() {
+    auto square = std::make_shared<Shape>();
+    square->graphics()->beginFill(0xFF0000);
+    square->graphics()->drawRect(0, 0, 4, 4);
+    square->graphics()->endFill();
+    Chain c;
+    c.leaf = square;
+    DisplayObjectPtr below = square;
+    for (int i = 0; i < kDepth; ++i) {
+        auto s = std::make_shared<DisplayObjectContainer>();
+        s->addChild(below);
+        below = s;
+    }
+    c.top = std::static_pointer_cast<DisplayObjectContainer>(below);
+    return c;
+}
+
+// Runs `work` on a thread with a small stack, where a walk that recursed once
+// a level would overflow at a depth whose walk costs little.
+void onSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<const std::function<void()>*>(w))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
+// Every walk of a nested chain has a stack of its own: bounds, the stage and
+// its events, drawing and freeing take a chain of any depth, each in time
+// linear in its length.
+TEST(DeepDisplayChain, IsBoundedStagedDrawnAndFreedWithoutRecursion) {
+    auto stage = Stage::create(8, 8);
+    Chain chain = deepChain();
+    EXPECT_EQ(chain.top->getBounds(nullptr), geom::Rectangle(0, 0, 4, 4));
+    EXPECT_EQ(chain.top->getRect(chain.top.get()), geom::Rectangle(0, 0, 4, 4));
+    EXPECT_DOUBLE_EQ(chain.top->width(), 4);
+
+    // A capture listener at the top sees every node below it arrive; the square its own arrival.
+    int captured = 0, atLeaf = 0;
+    chain.top->addEventListener(events::Event::ADDED_TO_STAGE,
+                                events::makeListener([&](events::Event&) { ++captured; }), true);
+    chain.leaf.lock()->addEventListener(events::Event::ADDED_TO_STAGE,
+                                        events::makeListener([&](events::Event&) { ++atLeaf; }));
+    stage->addChild(chain.top);
+    EXPECT_EQ(captured, kDepth);
+    EXPECT_EQ(atLeaf, 1);
+    EXPECT_EQ(chain.leaf.lock()->stage(), stage);
+
+    media::BitmapData frame(8, 8, true, 0);
+    stage->render(frame);
+    EXPECT_EQ(frame.getPixel32(1, 1) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame.getPixel32(6, 6) & 0xFFFFFF, 0xFFFFFFu);
+
+    int removed = 0;
+    chain.leaf.lock()->addEventListener(events::Event::REMOVED_FROM_STAGE,
+                                        events::makeListener([&](events::Event&) { ++removed; }));
+    stage->removeChild(chain.top);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(chain.leaf.lock()->stage(), nullptr);
+
+    chain.top.reset();
+    EXPECT_TRUE(chain.leaf.expired());
+}
+
+// Freeing gives a child's children to the worklist only when the child is
+// going: a part of the chain held elsewhere stays whole.
+TEST(DeepDisplayChain, FreeingKeepsAPartHeldElsewhere) {
+    auto top = std::make_shared<Sprite>();
+    auto middle = std::make_shared<Sprite>();
+    auto bottom = std::make_shared<Sprite>();
+    middle->addChild(bottom);
+    top->addChild(middle);
+    std::weak_ptr<Sprite> bottomSeen = bottom;
+    bottom.reset();
+    top.reset();
+    ASSERT_FALSE(bottomSeen.expired());
+    EXPECT_EQ(middle->numChildren(), 1);
+    EXPECT_EQ(bottomSeen.lock()->parent(), middle);
+    EXPECT_EQ(middle->parent(), nullptr);
+}
+
+// The mouse's target is found with a stack of its own: the square's container
+// at the bottom of a deep chain takes the event (each level's test maps the
+// point down the whole chain, so the chain is only deep enough for a small stack).
+TEST(DeepDisplayChain, AMouseTargetIsFoundAtTheBottomOfADeepChain) {
+    auto stage = Stage::create(8, 8);
+    auto square = std::make_shared<Shape>();
+    square->graphics()->beginFill(0xFF0000);
+    square->graphics()->drawRect(0, 0, 4, 4);
+    square->graphics()->endFill();
+    auto holder = std::make_shared<DisplayObjectContainer>();
+    holder->addChild(square);
+    DisplayObjectPtr below = holder;
+    for (int i = 0; i < 5'000; ++i) {
+        auto c = std::make_shared<DisplayObjectContainer>();
+        c->addChild(below);
+        below = c;
+    }
+    stage->addChild(below);
+    DisplayObjectPtr hit, missed;
+    onSmallStack([&] {
+        hit = stage->hitTarget(1, 1);
+        missed = stage->hitTarget(6, 6);
+    });
+    EXPECT_EQ(hit, holder);
+    EXPECT_EQ(missed, stage);
+}
