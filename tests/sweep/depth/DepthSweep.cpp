@@ -90,20 +90,8 @@ struct Known {
     const char* area;
 };
 const Known knownOpen[] = {
-    // Freed by recursion, one frame of destructors a level: the stack overflows.
-    {"*", "*", "a list of lists 10^6 deep", "runtime"},
-    {"*", "*", "a string map chain 10^6 deep", "runtime"},
-    // Freed, measured, emptied and added to the stage by recursion over the chain.
-    {"*", "*", "a chain of sprites 3x10^5 deep", "display"},
-#ifdef WG_SWEEP_ASAN
-    {"*", "*", "a chain of sprites 10^4 deep", "display"},
-#endif
-    // The text form (and so a number or text read from a list) visits every
-    // branch of a shared part: 2^24 to 2^40 pieces; the writers count none of it.
-    {"*", "*", "a list sharing its parts, 24 levels", "runtime"},
-    {"*", "*", "a list sharing its parts, 40 levels", "runtime"},
-    // Stopped at depth 32 but not in size: 2^33 pieces.
-    {"*", "*", "a list holding itself twice", "runtime"},
+    // Nothing open: every case ends clean.
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 bool isKnown(const std::string& target, const std::string& member, const std::string& structure) {

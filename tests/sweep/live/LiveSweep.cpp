@@ -68,13 +68,8 @@ struct Known {
     const char* area;
 };
 const Known knownOpen[] = {
-    // The rectangle is walked as given: 1e9 x 1e9 cells on the yard's grid.
-    {"com.brevant.models.collision.Grid", "setRect", "grid: rectangles walked unclamped"},
-    {"com.brevant.models.collision.Grid", "clearRect", "grid: rectangles walked unclamped"},
-    // A start position of 1e300 ms is turned into a frame count past the
-    // range of a 64-bit integer (SoundChannel's constructor); the sanitizers report it.
-    {"com.brevant.models.Sound", "play", "sound: a start position past the range of a frame count"},
-    {"com.brevant.models.Sound", "loop", "sound: a start position past the range of a frame count"},
+    // Nothing open: every case ends clean.
+    {nullptr, nullptr, nullptr},
 };
 
 // What cannot run in a test process: it leaves the process or its machine.

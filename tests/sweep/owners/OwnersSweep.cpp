@@ -72,15 +72,8 @@ struct Known {
     const char* area;
 };
 const Known knownOpen[] = {
-    // A gear made in one world of another world's joints is linked into bodies
-    // its world does not own; the other world's step then walks its freed edges.
-    {"*", "createJoint", "a gear definition of the other world's joints", "physics"},
-    {"", "a gear made in world A of world B's joints", "", "physics"},
-    {"", "a gear made in world A of world B's joints, world A stepped by engine A with its debug drawing", "",
-     "physics"},
-    // The same with a hinge whose body destroyBody has already ended.
-    {"*", "createJoint", "a gear definition of a hinge whose body is destroyed", "physics"},
-    {"", "a gear made in world A of a hinge whose body is destroyed", "", "physics"},
+    // Nothing open: every case ends clean.
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 bool isKnown(const std::string& target, const std::string& member, const std::string& shape) {

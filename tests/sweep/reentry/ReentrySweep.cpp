@@ -62,33 +62,8 @@ struct Known {
     const char* note;
 };
 const Known knownOpen[] = {
-    // Region.setRegionSize destroys its fixtures in a loop until none is left;
-    // inside the world's step DestroyFixture is refused, so it never ends.
-    {"a creation function of the world the engine steps", "resizes a region (Region.setRegionSize)",
-     "region: a loop that waits on a refused DestroyFixture"},
-    {"a destruction function of the world the engine steps", "resizes a region (Region.setRegionSize)",
-     "region: a loop that waits on a refused DestroyFixture"},
-    {"a creation function in the continuous pass of the world the engine steps",
-     "resizes a region (Region.setRegionSize)", "region: a loop that waits on a refused DestroyFixture"},
-    // The renderer walks a container's live list of children while a pass's
-    // render function runs: a function that adds to it (a pass, a sprite, the
-    // engine's layers made again) grows it under the walk.
-    {"a PostProcess pass's render function (PostProcess.render)", "replaces the listener",
-     "display: the renderer walks the live child list"},
-    {"a PostProcess pass's render function (PostProcess.render)", "restarts the engine (Engine.begin)",
-     "display: the renderer walks the live child list"},
-    {"a PostProcess pass's render function (PostProcess.render)", "adds sprites to the engine's root",
-     "display: the renderer walks the live child list"},
-    // Two deep: the engine's step of its world runs a script's function, which
-    // runs Engine.update by name; the same world steps inside itself and the
-    // inner step's end clears the lock, so the rest of the outer step runs
-    // unlocked (destroyBody by name is taken inside it).
-    {"a creation function of the world the engine steps", "runs Engine.update by name, *",
-     "physics world lock: a nested step clears its world's lock"},
-    {"a creation function in the continuous pass of the world the engine steps", "runs Engine.update by name, *",
-     "physics world lock: a nested step clears its world's lock"},
-    {"a destruction function of the world the engine steps", "runs Engine.update by name, *",
-     "physics world lock: a nested step clears its world's lock"},
+    // Nothing open: every case ends clean.
+    {nullptr, nullptr, nullptr},
 };
 
 // A disruption's name, or the start of one followed by "*".
