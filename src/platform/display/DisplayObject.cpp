@@ -255,19 +255,33 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
         geom::Rectangle b = localBounds(true);
         return b.width >= 0 && local.x >= b.x && local.x <= b.right() && local.y >= b.y && local.y <= b.bottom();
     }
+    return hitTestShape(concatenatedMatrix(), stageX, stageY);
+}
+
+bool DisplayObject::hitTestShape(const geom::Matrix& concatenated, double stageX, double stageY) const {
     // The object, then its visible descendants in drawing order, each tested
-    // in its own space; a stack of its own, so any depth fits.
-    std::vector<const DisplayObject*> stack{this};
+    // in its own space; a stack of its own, so any depth fits. Each carries
+    // its stage matrix, made from its parent's: a chain costs its length.
+    struct Pending {
+        const DisplayObject* object;
+        geom::Matrix toStage;
+    };
+    std::vector<Pending> stack{{this, concatenated}};
     while (!stack.empty()) {
-        const DisplayObject* o = stack.back();
+        const Pending o = stack.back();
         stack.pop_back();
-        geom::Point local = o->globalToLocal({stageX, stageY});
-        if (o->scrollRect && !o->scrollRect->contains(local.x, local.y)) continue;
-        if (o->hitTestContent(local.x, local.y)) return true;
-        if (!o->isContainer()) continue;
-        const auto& kids = static_cast<const DisplayObjectContainer&>(*o).children();
+        geom::Matrix inverse = o.toStage;
+        inverse.invert();
+        geom::Point local = inverse.transformPoint({stageX, stageY});
+        if (o.object->scrollRect && !o.object->scrollRect->contains(local.x, local.y)) continue;
+        if (o.object->hitTestContent(local.x, local.y)) return true;
+        if (!o.object->isContainer()) continue;
+        const auto& kids = static_cast<const DisplayObjectContainer&>(*o.object).children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if ((*it)->visible) stack.push_back(it->get());
+            if (!(*it)->visible) continue;
+            geom::Matrix m = (*it)->toParent();
+            m.concat(o.toStage);
+            stack.push_back({it->get(), m});
         }
     }
     return false;

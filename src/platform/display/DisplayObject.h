@@ -82,6 +82,8 @@ public:
     // Stage coordinates. Without shapeFlag the bounds are tested; with it the
     // drawn content of the object and its descendants.
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+    // hitTestPoint with shapeFlag, given this object's concatenatedMatrix().
+    bool hitTestShape(const geom::Matrix& concatenated, double stageX, double stageY) const;
 
     // The stage's mouse position in this object's space.
     double mouseX() const;

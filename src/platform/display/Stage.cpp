@@ -60,37 +60,47 @@ void Stage::setActive(bool active) {
 
 std::shared_ptr<DisplayObject> Stage::hitIn(const DisplayObjectContainer& top, double stageX, double stageY) const {
     // Each container's children from the top down, then its own content; a
-    // stack of its own, so any depth fits. Nothing here runs a listener.
+    // stack of its own, so any depth fits. Nothing here runs a listener. Each
+    // container carries its stage matrix, made from its parent's: a chain
+    // costs its length.
     struct Pending {
         const DisplayObjectContainer* container;
         std::size_t left;
+        geom::Matrix toStage;
     };
-    std::vector<Pending> stack{{&top, top.children().size()}};
+    auto localOf = [stageX, stageY](geom::Matrix m) {
+        m.invert();
+        return m.transformPoint({stageX, stageY});
+    };
+    std::vector<Pending> stack{{&top, top.children().size(), top.concatenatedMatrix()}};
     while (!stack.empty()) {
         Pending& pending = stack.back();
         const DisplayObjectContainer& container = *pending.container;
         if (pending.left > 0) {
             const DisplayObjectPtr& child = container.children()[--pending.left];
             if (!child->visible) continue;
+            geom::Matrix childToStage = child->toParent();
+            childToStage.concat(pending.toStage);
             if (child->isContainer()) {
                 const auto& inner = static_cast<const DisplayObjectContainer&>(*child);
-                if (inner.scrollRect && !inner.scrollRect->containsPoint(inner.globalToLocal({stageX, stageY}))) continue;
+                if (inner.scrollRect && !inner.scrollRect->containsPoint(localOf(childToStage))) continue;
                 if (inner.mouseChildren) {
-                    stack.push_back({&inner, inner.children().size()});
-                } else if (inner.mouseEnabled && inner.hitTestPoint(stageX, stageY, true)) {
+                    stack.push_back({&inner, inner.children().size(), childToStage});
+                } else if (inner.mouseEnabled && inner.hitTestShape(childToStage, stageX, stageY)) {
                     return child;
                 }
                 continue;
             }
             // Shapes and bitmaps are not interactive: their container takes the event.
-            if (container.mouseEnabled && child->hitTestPoint(stageX, stageY, true)) {
+            if (container.mouseEnabled && child->hitTestShape(childToStage, stageX, stageY)) {
                 return container.sharedDisplay();
             }
             continue;
         }
+        const geom::Matrix toStage = pending.toStage;
         stack.pop_back();
         if (&container == this || !container.mouseEnabled) continue;
-        geom::Point local = container.globalToLocal({stageX, stageY});
+        geom::Point local = localOf(toStage);
         if (container.hitTestContent(local.x, local.y)) return container.sharedDisplay();
     }
     return nullptr;

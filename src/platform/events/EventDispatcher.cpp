@@ -11,7 +11,39 @@ bool runsInPhase(bool useCapture, EventPhase phase) {
     return !useCapture;
 }
 
+// How many dispatchers have a listener of each type. Events are dispatched on
+// the main thread only. A type no other dispatcher listens to needs no path:
+// a bubbling event sent down a deep chain then costs its target only.
+std::map<std::string, long, std::less<>>& listeningDispatchers() {
+    // Never destroyed: dispatchers held by other statics may go at exit.
+    static auto* counts = new std::map<std::string, long, std::less<>>();
+    return *counts;
+}
+
+void countListening(const std::string& type, bool listening) {
+    auto& counts = listeningDispatchers();
+    if (listening) {
+        ++counts[type];
+        return;
+    }
+    auto it = counts.find(type);
+    if (it != counts.end() && --it->second <= 0) counts.erase(it);
+}
+
 }  // namespace
+
+EventDispatcher::~EventDispatcher() {
+    for (const auto& [type, list] : listeners_) {
+        if (!list.empty()) countListening(type, false);
+    }
+}
+
+bool EventDispatcher::listenedElsewhere(const std::string& type) const {
+    const auto& counts = listeningDispatchers();
+    auto it = counts.find(type);
+    if (it == counts.end()) return false;
+    return it->second > (hasEventListener(type) ? 1 : 0);
+}
 
 void EventDispatcher::addEventListener(const std::string& type, const Listener& listener, bool useCapture,
                                        int priority, bool /*useWeakReference*/) {
@@ -25,7 +57,10 @@ void EventDispatcher::addEventListener(const std::string& type, const Listener& 
     // After every entry of the same or higher priority, so ties keep insertion order.
     auto pos = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < priority; });
     list.insert(pos, std::move(entry));
-    if (!wasListening) listenersChanged(type, true);
+    if (!wasListening) {
+        countListening(type, true);
+        listenersChanged(type, true);
+    }
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool useCapture) {
@@ -42,6 +77,7 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     list.erase(pos);
     if (!list.empty()) return;
     listeners_.erase(it);
+    countListening(type, false);
     listenersChanged(type, false);
 }
 
@@ -82,8 +118,23 @@ bool EventDispatcher::dispatchAtTarget(Event& event) {
 
 bool EventDispatcher::dispatchEvent(Event& event) {
     std::vector<std::shared_ptr<EventDispatcher>> path;
+    if (listenedElsewhere(event.type)) {
+        propagationPath(path);
+        return dispatchAlong(event, path);
+    }
+    // No ancestor listens, so there is no capture phase to run. The target's
+    // own listeners may add some; the bubbling phase then walks the path.
+    event.resetDispatchState();
+    event.target = this;
+    invoke(event, EventPhase::AT_TARGET);
+    if (!event.bubbles || event.propagationStopped() || !listenedElsewhere(event.type)) {
+        return !event.isDefaultPrevented();
+    }
     propagationPath(path);
-    return dispatchAlong(event, path);
+    for (auto it = path.begin(); it != path.end() && !event.propagationStopped(); ++it) {
+        (*it)->invoke(event, EventPhase::BUBBLING_PHASE);
+    }
+    return !event.isDefaultPrevented();
 }
 
 bool EventDispatcher::dispatchAlong(Event& event, const std::vector<std::shared_ptr<EventDispatcher>>& path) {

@@ -31,7 +31,7 @@ Listener makeTypedListener(F&& f) {
 class EventDispatcher {
 public:
     EventDispatcher() = default;
-    virtual ~EventDispatcher() = default;
+    virtual ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
@@ -74,6 +74,8 @@ private:
     using EntryList = std::vector<std::shared_ptr<Entry>>;
 
     void invoke(Event& event, EventPhase phase);
+    // Whether a dispatcher other than this one has a listener of the type.
+    bool listenedElsewhere(const std::string& type) const;
 
     std::map<std::string, EntryList, std::less<>> listeners_;
 };

@@ -14,6 +14,10 @@
 #include "runtime/Reflect.h"
 #include "runtime/TextError.h"
 
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+
 using platform::display::DisplayObjectPtr;
 using platform::display::Sprite;
 using platform::display::Stage;
@@ -137,5 +141,32 @@ TEST(DisplayListByNameTest, RemoveAllChildrenEmptiesADeepChain) {
     EXPECT_EQ(next->parent(), nullptr);
     upper.reset();
     next.reset();
+    EXPECT_TRUE(bottom.expired());
+}
+
+// With nobody listening to the removals, Utils.removeAllChildren empties a
+// chain deep enough that a walk of the chain above each removal would take
+// hours, in time linear in its length.
+TEST(DisplayListByNameTest, RemoveAllChildrenOfAChainNobodyListensToIsLinear) {
+    com::brevant::registerEngineClasses();
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+    constexpr int depth = 100'000;
+#else
+    constexpr int depth = 300'000;
+#endif
+    std::weak_ptr<Sprite> bottom;
+    DisplayObjectPtr top;
+    {
+        std::shared_ptr<Sprite> below = sprite();
+        bottom = below;
+        for (int i = 0; i < depth; ++i) {
+            auto s = sprite();
+            s->addChild(below);
+            below = s;
+        }
+        top = below;
+    }
+    rt::callStatic(*rt::findClass("com.brevant.utils.Utils"), "removeAllChildren", {value(top)});
+    EXPECT_EQ(std::static_pointer_cast<Sprite>(top)->numChildren(), 0);
     EXPECT_TRUE(bottom.expired());
 }

@@ -127,29 +127,84 @@ TEST(DeepDisplayChain, FreeingKeepsAPartHeldElsewhere) {
     EXPECT_EQ(middle->parent(), nullptr);
 }
 
-// The mouse's target is found with a stack of its own: the square's container
-// at the bottom of a deep chain takes the event (each level's test maps the
-// point down the whole chain, so the chain is only deep enough for a small stack).
+// The mouse's target and a shape test are found with a stack of their own,
+// each level's matrix made from its parent's: the square's container at the
+// bottom of a deep chain takes the event, in time linear in the chain.
 TEST(DeepDisplayChain, AMouseTargetIsFoundAtTheBottomOfADeepChain) {
     auto stage = Stage::create(8, 8);
-    auto square = std::make_shared<Shape>();
-    square->graphics()->beginFill(0xFF0000);
-    square->graphics()->drawRect(0, 0, 4, 4);
-    square->graphics()->endFill();
-    auto holder = std::make_shared<DisplayObjectContainer>();
-    holder->addChild(square);
-    DisplayObjectPtr below = holder;
-    for (int i = 0; i < 5'000; ++i) {
-        auto c = std::make_shared<DisplayObjectContainer>();
-        c->addChild(below);
-        below = c;
-    }
-    stage->addChild(below);
+    Chain chain = deepChain();
+    chain.top->x = 1;
+    stage->addChild(chain.top);
+    const auto holder = chain.leaf.lock()->parent();
     DisplayObjectPtr hit, missed;
+    bool shapeHit = false, shapeMissed = true;
     onSmallStack([&] {
-        hit = stage->hitTarget(1, 1);
-        missed = stage->hitTarget(6, 6);
+        hit = stage->hitTarget(2, 1);
+        missed = stage->hitTarget(0.5, 1);
+        shapeHit = chain.top->hitTestPoint(4.5, 3, true);
+        shapeMissed = chain.top->hitTestPoint(5.5, 3, true);
     });
     EXPECT_EQ(hit, holder);
     EXPECT_EQ(missed, stage);
+    EXPECT_TRUE(shapeHit);
+    EXPECT_FALSE(shapeMissed);
+}
+
+// Removals at the bottom of a deep chain, as an emptying from the bottom up
+// makes them: a bubbling event no other object listens to costs its target
+// only, not a walk of the chain above it.
+TEST(DeepDisplayChain, RemovalsNobodyListensToCostTheirTargetOnly) {
+    Chain chain = deepChain();
+    std::vector<DisplayObjectContainer*> levels;
+    for (DisplayObjectContainer* c = chain.top.get(); c;) {
+        levels.push_back(c);
+        c = c->numChildren() > 0 && c->getChildAt(0)->isContainer()
+                ? static_cast<DisplayObjectContainer*>(c->getChildAt(0).get())
+                : nullptr;
+    }
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) (*it)->removeChildAt(0);
+    EXPECT_EQ(chain.top->numChildren(), 0);
+    EXPECT_TRUE(chain.leaf.expired());
+}
+
+// Listeners still hear what they heard: an ancestor's capture and bubble
+// listeners every removal below them, in order; and a listener the target
+// adds to its parent while the event is at the target hears it bubble.
+TEST(DeepDisplayChain, RemovalsStillReachEveryListenerOnTheirPath) {
+    auto top = std::make_shared<Sprite>();
+    auto a = std::make_shared<Sprite>();
+    auto b = std::make_shared<Sprite>();
+    auto c = std::make_shared<Shape>();
+    top->name = "top", a->name = "a", b->name = "b", c->name = "c";
+    b->addChild(c);
+    a->addChild(b);
+    top->addChild(a);
+    std::vector<std::string> heard;
+    auto note = [&heard](const std::string& who) {
+        return events::makeListener([&heard, who](events::Event& e) {
+            heard.push_back(who + ":" + static_cast<DisplayObject*>(e.target)->name);
+        });
+    };
+    const auto atTop = note("top"), atA = note("a-capture");
+    top->addEventListener(events::Event::REMOVED, atTop);
+    a->addEventListener(events::Event::REMOVED, atA, true);
+    b->removeChildAt(0);
+    a->removeChildAt(0);
+    top->removeChildAt(0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a-capture:c", "top:c", "a-capture:b", "top:b", "top:a"}));
+
+    // Nobody else listens when the event starts; the target's listener adds one.
+    top->removeEventListener(events::Event::REMOVED, atTop);
+    a->removeEventListener(events::Event::REMOVED, atA, true);
+    auto loner = std::make_shared<Sprite>();
+    auto only = std::make_shared<Shape>();
+    only->name = "only";
+    loner->addChild(only);
+    heard.clear();
+    const auto late = note("loner");
+    only->addEventListener(events::Event::REMOVED, events::makeListener([&](events::Event&) {
+                               loner->addEventListener(events::Event::REMOVED, late);
+                           }));
+    loner->removeChildAt(0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"loner:only"}));
 }
