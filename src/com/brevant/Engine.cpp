@@ -349,6 +349,14 @@ void Engine::onUpdate(const rt::Dynamic&) {
     elapsedTime = elapsed;
     pollTransitions();
     postUpdate(now);
+    endOnUnreadableScene();
+}
+
+void Engine::endOnUnreadableScene() {
+    if (!unreadableScene_) return;
+    const std::exception_ptr failed = unreadableScene_;
+    unreadableScene_ = nullptr;
+    std::rethrow_exception(failed);
 }
 
 void Engine::pollTransitions() {
@@ -361,6 +369,7 @@ void Engine::pollTransitions() {
             try {
                 enterScene();
             } catch (const io::DataError&) {
+                unreadableScene_ = nullptr;
                 throw;
             } catch (const rt::TextError& e) {
                 rt::trace("Engine", 0, e.message());
@@ -385,6 +394,7 @@ void Engine::postUpdate(double currentTime) {
         update(STEP_SIZE);
         acc -= STEP_SIZE;
         inputUpdate();
+        endOnUnreadableScene();
     }
     lastTime = currentTime;
     refreshActorsForDrawing();
