@@ -342,6 +342,8 @@ void Engine::createSoundChannels() {
 
 void Engine::onUpdate(const rt::Dynamic&) {
     const utils::CallOutHold hold(*this);
+    // Met between frames (a focus change, a sound's end): no frame runs on the half-loaded scene.
+    endOnUnreadableScene();
     double now = platform::system::FrameClock::getTimer();
     double elapsed = now - lastTime;
     if (elapsed >= maxFrameTime) elapsed = maxFrameTime;

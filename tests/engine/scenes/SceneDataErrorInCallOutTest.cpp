@@ -54,6 +54,12 @@ TEST_F(SceneDataErrorInCallOutTest, ADamagedSceneLoadedByNameInAScriptsFunctionE
         {"a task run later", [](HeadlessSample&, const rt::Function& f) {
              com::brevant::behavior::Script::runLater(0, f, rt::Dynamic());
          }},
+        // Between frames: the next frame ends the run before it runs anything.
+        {"a focus listener", [](HeadlessSample& g, const rt::Function& f) {
+             if (!g.engine->whenFocusChangedListeners) g.engine->whenFocusChangedListeners = rt::Array::make();
+             g.engine->whenFocusChangedListeners->push(rt::Dynamic(f));
+             g.engine->focusChanged(true);
+         }},
     };
     const char* actions[] = {"loadScene", "switchScene"};
     struct Damage {
@@ -82,8 +88,16 @@ TEST_F(SceneDataErrorInCallOutTest, ADamagedSceneLoadedByNameInAScriptsFunctionE
                                        {rt::Dynamic(5), rt::Dynamic(), rt::Dynamic()});
                     return rt::Dynamic();
                 });
-                site.file(game, f);
                 testing::internal::CaptureStdout();
+                site.file(game, f);
+                int updates = 0;
+                const bool betweenFrames = std::string(site.name) == "a focus listener";
+                if (betweenFrames && !game.engine->whenUpdatedListeners) game.engine->whenUpdatedListeners = rt::Array::make();
+                if (betweenFrames)
+                    game.engine->whenUpdatedListeners->push(rt::Dynamic(rt::Function([&updates](const rt::Args&) {
+                        ++updates;
+                        return rt::Dynamic();
+                    })));
                 bool ended = false;
                 try {
                     for (int i = 0; i < 6 && !ended; ++i) game.frame();
@@ -93,6 +107,7 @@ TEST_F(SceneDataErrorInCallOutTest, ADamagedSceneLoadedByNameInAScriptsFunctionE
                 }
                 const std::string out = testing::internal::GetCapturedStdout();
                 EXPECT_TRUE(ended) << "the damaged scene was traced and the game went on:\n" << out;
+                if (betweenFrames && act == "loadScene") EXPECT_EQ(updates, 0) << "a frame ran on the half-loaded scene";
                 engine = nullptr;
                 std::filesystem::remove_all(dir.path() / "demo");
             }
