@@ -342,6 +342,8 @@ void Engine::createSoundChannels() {
 
 void Engine::onUpdate(const rt::Dynamic&) {
     const utils::CallOutHold hold(*this);
+    // Met between frames (a focus change, a sound's end): no frame runs on the half-loaded scene.
+    endOnUnreadableScene();
     double now = platform::system::FrameClock::getTimer();
     double elapsed = now - lastTime;
     if (elapsed >= maxFrameTime) elapsed = maxFrameTime;
@@ -349,6 +351,14 @@ void Engine::onUpdate(const rt::Dynamic&) {
     elapsedTime = elapsed;
     pollTransitions();
     postUpdate(now);
+    endOnUnreadableScene();
+}
+
+void Engine::endOnUnreadableScene() {
+    if (!unreadableScene_) return;
+    const std::exception_ptr failed = unreadableScene_;
+    unreadableScene_ = nullptr;
+    std::rethrow_exception(failed);
 }
 
 void Engine::pollTransitions() {
@@ -361,6 +371,7 @@ void Engine::pollTransitions() {
             try {
                 enterScene();
             } catch (const io::DataError&) {
+                unreadableScene_ = nullptr;
                 throw;
             } catch (const rt::TextError& e) {
                 rt::trace("Engine", 0, e.message());
@@ -385,6 +396,7 @@ void Engine::postUpdate(double currentTime) {
         update(STEP_SIZE);
         acc -= STEP_SIZE;
         inputUpdate();
+        endOnUnreadableScene();
     }
     lastTime = currentTime;
     refreshActorsForDrawing();

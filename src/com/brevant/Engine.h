@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <random>
 #include <vector>
@@ -456,6 +457,10 @@ private:
     void dropGoneHUDActors();
     void drawActors(graphics::G& canvas);
     void pollTransitions();
+    // A scene's data refused by its reader ends the run at the frame it was met in, even where
+    // a script's function loaded it and the caller traced the error as the script's own.
+    void endOnUnreadableScene();
+    std::exception_ptr unreadableScene_;
     bool dispatchPair(int key1, int key2, const CollisionRef& event, bool switched);
     static rt::Dynamic mirrored(const CollisionRef& event);
     void setAllActorsPaused(bool pause);

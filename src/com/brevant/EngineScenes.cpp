@@ -5,6 +5,7 @@
 #include "com/brevant/behavior/BehaviorInstance.h"
 #include "com/brevant/behavior/BehaviorManager.h"
 #include "com/brevant/behavior/Script.h"
+#include "com/brevant/io/DataError.h"
 #include "com/brevant/models/Actor.h"
 #include "com/brevant/models/Background.h"
 #include "com/brevant/models/Region.h"
@@ -126,7 +127,12 @@ void Engine::loadScene(int sceneID) {
     scene = found->second;
     auto* data = gameData();
     if (!data) throw rt::TextError("Could not load scene " + std::to_string(scene->ID) + ": the game data is not loaded");
-    scene->load(*data);
+    try {
+        scene->load(*data);
+    } catch (const io::DataError&) {
+        unreadableScene_ = std::current_exception();
+        throw;
+    }
     selectAtlases();
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;

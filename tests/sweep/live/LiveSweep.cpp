@@ -25,7 +25,10 @@
 // --numbers-per-member gives each member M of the numbers (default: all),
 // the next ones in turn from member to member, so together the members meet
 // every one; --members-per-case calls G members of a target in one child
-// (default 1), a known open one alone; --objects prints the objects gathered, with the path each was
+// (default 1), a known open one alone; --fields writes every writable field
+// of every target instead, one to a child, with null, another class's object,
+// a text and a number (an object, list or function field holds null after any
+// but its own class's value); --objects prints the objects gathered, with the path each was
 // reached by; the rest as in the other sweeps.
 #include <execinfo.h>
 #include <fcntl.h>
@@ -49,6 +52,7 @@
 #include "../world/PopulatedWorld.h"
 #include "com/brevant/EngineClasses.h"
 #include "physics/PhysicsClasses.h"
+#include "physics/dynamics/PhFilterData.h"
 #include "platform/system/SharedObject.h"
 #include "runtime/Array.h"
 #include "runtime/Class.h"
@@ -199,7 +203,35 @@ struct Case {
     std::size_t target;
     std::vector<Call> calls;
     int teardown;
+    std::string field;  // --fields: the field written, with writes()[value]
+    std::size_t value = 0;
 };
+
+// What a field is written with (--fields).
+const std::vector<Number>& writes() {
+    static const std::vector<Number> list = {
+        {"null", rt::Dynamic()},
+        {"another class's object", rt::Dynamic(rt::Ref<rt::Object>(std::make_shared<physics::dynamics::PhFilterData>()))},
+        {"a text", rt::Dynamic("text")},
+        {"a number", rt::Dynamic(5)},
+    };
+    return list;
+}
+
+// Every writable field of every target with each of the writes, a child each.
+std::vector<Case> fieldCases(const std::vector<Target>& ts) {
+    std::vector<Case> out;
+    for (std::size_t t = 0; t < ts.size(); ++t) {
+        const rt::Class* cls = ts[t].object->getClass();
+        for (const std::string& f : cls->fieldNames()) {
+            const rt::FieldInfo* info = cls->findField(f);
+            if (!info || !info->set) continue;
+            for (std::size_t v = 0; v < writes().size(); ++v)
+                out.push_back(Case{t, {}, static_cast<int>(out.size() % 3), f, v});
+        }
+    }
+    return out;
+}
 
 std::string callName(const std::vector<Target>& ts, std::size_t target, const Call& c) {
     return c.owner ? c.owner->name() + "::" + c.member : ts[target].label + "." + c.member;
@@ -207,6 +239,7 @@ std::string callName(const std::vector<Target>& ts, std::size_t target, const Ca
 
 std::string title(const std::vector<Target>& ts, const Case& c) {
     std::string s;
+    if (!c.field.empty()) s = ts[c.target].label + "." + c.field + " = " + writes()[c.value].name;
     for (std::size_t i = 0; i < c.calls.size(); ++i) {
         const Call& call = c.calls[i];
         s += (i ? ", " : "") + callName(ts, c.target, call);
@@ -350,8 +383,19 @@ void crashed(int sig) {
         rt::Ref<rt::Object> on = ts[c.target].object;
         std::vector<std::string> names;
         for (const Call& call : c.calls) names.push_back(call.owner ? call.owner->name() : ts[c.target].label);
+        if (!c.field.empty()) names.push_back(ts[c.target].label);
         ts.clear();
         w.dropParts();
+        if (!c.field.empty()) {
+            std::fprintf(stderr, "call %s.%s = %s\n", names.empty() ? "target" : names[0].c_str(), c.field.c_str(),
+                         writes()[c.value].name);
+            try {
+                rt::setField(on, c.field, writes()[c.value].value);
+                std::fprintf(stderr, "  -> reads %s\n", rt::getField(on, c.field).isNull() ? "null" : "a value");
+            } catch (const rt::TextError& e) {
+                std::fprintf(stderr, "  -> TextError: %s\n", e.what());
+            }
+        }
         for (std::size_t i = 0; i < c.calls.size(); ++i) {
             const Call& call = c.calls[i];
             for (std::size_t k : call.numbers) {
@@ -405,7 +449,7 @@ std::string head(const std::string& s, int lines) {
 int usage() {
     std::fprintf(stderr,
                  "usage: sweep_live [--shard K N] [--numbers-per-member M] [--members-per-case G] [--timeout S] [--all] [--only TEXT] "
-                 "[--case ID]... [--list] [--objects]\n");
+                 "[--case ID]... [--list] [--objects] [--fields]\n");
     return 2;
 }
 
@@ -416,7 +460,7 @@ int main(int argc, char** argv) {
     using namespace sweep_live;
     sweep::Options o;
     long per = 0, group = 1;
-    bool objects = false;
+    bool objects = false, fields = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (o.take(argc, argv, i)) {
@@ -424,6 +468,8 @@ int main(int argc, char** argv) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--members-per-case" && i + 1 < argc) {
             group = std::strtol(argv[++i], nullptr, 10);
+        } else if (a == "--fields") {
+            fields = true;
         } else if (a == "--objects") {
             objects = true;
         } else {
@@ -467,7 +513,7 @@ int main(int argc, char** argv) {
         for (const auto& part : world.targets()) g.root("world:" + part.label, part.object, true);
         g.walk(4);
         std::vector<Target>& ts = g.targets;
-        const std::vector<Case> every = cases(ts, p, static_cast<std::size_t>(group));
+        const std::vector<Case> every = fields ? fieldCases(ts) : cases(ts, p, static_cast<std::size_t>(group));
         if (objects) {
             for (const Target& t : ts) std::printf("%s %s\n", t.label.c_str(), t.object->getClass()->name().c_str());
             return 0;
