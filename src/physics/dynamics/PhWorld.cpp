@@ -218,7 +218,7 @@ void PhWorld::sayGoodbye(PhFixture* f) {
     const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
     try {
         listener->sayGoodbyeFixture(f);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_contactManager.m_errors.keep();
     }
 }
@@ -229,7 +229,7 @@ void PhWorld::sayGoodbye(PhJoint* j) {
     const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
     try {
         listener->sayGoodbyeJoint(j);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_contactManager.m_errors.keep();
     }
 }
@@ -265,7 +265,7 @@ void PhWorld::destroyBody(PhBody* b) {
         PhContact* c = ce->contact;
         try {
             m_contactManager.destroy(c);
-        } catch (const rt::TextError&) {
+        } catch (...) {
             errors.keep();
             contactRaised = true;
         }
