@@ -235,6 +235,23 @@ std::vector<Case> cases() {
     });
     add("rt.Unserializer.run", "Unserializer.run", [](Ctx&) { hitStatic("rt.Unserializer", "run", {"aai1i2hoy1:ai3ghh"}); });
 
+    // Reads by name: a field read, a method's function value, a static function's value.
+    add("a field read (PhWorld.s_stack)", "PhWorld.s_stack", [](Ctx& c) {
+        auto w = c.w.world();
+        Armed armed;
+        rt::getField(w, "s_stack");
+    });
+    add("a method's function value (PhWorld.step)", "PhWorld.step", [](Ctx& c) {
+        auto w = c.w.world();
+        Armed armed;
+        rt::getField(w, "step");
+    });
+    add("a static function's value (Script.createActor)", "Script.createActor", [](Ctx&) {
+        const rt::Class* cls = rt::findClass(sweep_reentry::scriptClass());
+        Armed armed;
+        rt::getStatic(*cls, "createActor");
+    });
+
     // Enough at once that the world's stores grow inside the call.
     add("PhBody.createFixture2, 40 times", "PhBody.createFixture2", [](Ctx& c) {
         std::vector<rt::Args> args;
