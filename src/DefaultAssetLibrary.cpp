@@ -526,16 +526,14 @@ void DefaultAssetLibrary::handOverResults(bool wait) {
          m.isString() && (m.stringValue() == "RESULT" || m.stringValue() == "CALL");
          m = nextResult(wait && loaded < loading)) {
         ++loaded;
-        // The worker adds a message's values one after another.
-        rt::Dynamic result;
-        if (m.stringValue() == "CALL") {
-            rt::Dynamic getter = nextResult(true);
-            rt::Dynamic id = nextResult(true);
-            result = callGetter(getter, id);
-        } else {
-            result = nextResult(true);
-        }
+        // The worker adds a message's values one after another. All of them are taken before
+        // anything is called: a getter or handler may hand results over itself (a poll), and must
+        // find the next message whole, not the rest of this one.
+        const bool call = m.stringValue() == "CALL";
+        rt::Dynamic getter = call ? nextResult(true) : rt::Dynamic();
+        rt::Dynamic result = nextResult(true);
         rt::Function handler = nextResult(true).function();
+        if (call) result = callGetter(getter, result);
         if (handler) handler({result});
     }
     workerExchange.release();

@@ -183,8 +183,12 @@ Dynamic getField(const Ref<Object>& obj, std::string_view name) {
     if (!obj) return Dynamic();
     const Class* c = obj->getClass();
     if (!c) return Dynamic();
-    if (const FieldInfo* f = c->findField(name)) return f->get(*obj);
-    if (const MethodInfo* m = c->findMethod(name)) return boundMethod(obj, c, m);
+    // A read makes values too (a list, a function value): memory running out there is the
+    // runtime's error naming the member, as in a call.
+    if (const FieldInfo* f = c->findField(name)) return refusedByName(c, f->name, [&] { return f->get(*obj); });
+    if (const MethodInfo* m = c->findMethod(name)) {
+        return refusedByName(c, m->name, [&] { return Dynamic(boundMethod(obj, c, m)); });
+    }
     return Dynamic();
 }
 
@@ -249,10 +253,12 @@ void setProperty(const Dynamic& target, std::string_view name, const Dynamic& va
 
 Dynamic getStatic(const Class& cls, std::string_view name, bool* found) {
     if (found) *found = true;
-    if (const StaticFieldInfo* f = cls.findStaticField(name)) return f->get();
+    if (const StaticFieldInfo* f = cls.findStaticField(name)) return refusedByName(&cls, name, [&] { return f->get(); });
     if (const StaticMethodInfo* m = cls.findStaticMethod(name)) {
-        return Function([m, c = &cls, n = std::string(name)](const Args& args) {
-            return refusedByName(c, n, [&] { return m->call(args); });
+        return refusedByName(&cls, name, [&] {
+            return Dynamic(Function([m, c = &cls, n = std::string(name)](const Args& args) {
+                return refusedByName(c, n, [&] { return m->call(args); });
+            }));
         });
     }
     if (found) *found = false;
@@ -262,7 +268,10 @@ Dynamic getStatic(const Class& cls, std::string_view name, bool* found) {
 bool setStatic(const Class& cls, std::string_view name, const Dynamic& value) {
     const StaticFieldInfo* f = cls.findStaticField(name);
     if (!f || !f->set) return false;
-    f->set(value);
+    refusedByName(&cls, name, [&] {
+        f->set(value);
+        return Dynamic();
+    });
     return true;
 }
 

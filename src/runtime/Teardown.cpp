@@ -2,6 +2,8 @@
 
 #include "runtime/Dynamic.h"
 
+#include <new>
+
 namespace rt {
 
 namespace {
@@ -27,11 +29,17 @@ Teardown::~Teardown() {
 }
 
 void Teardown::take(Dynamic& value) {
-    if (std::shared_ptr<const void> last = value.takeLastReference()) list_->push_back(std::move(last));
+    take(value.takeLastReference());
 }
 
 void Teardown::take(std::shared_ptr<const void> last) {
-    if (last) list_->push_back(std::move(last));
+    if (!last) return;
+    // Called from destructors: a list that cannot grow (memory run out) must not
+    // throw there. The value is then freed here, by recursion, as without a list.
+    try {
+        list_->push_back(std::move(last));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace rt

@@ -5,12 +5,14 @@
 
 namespace physics::dynamics {
 
-// The first runtime error raised by a call-out (a listener, a filter, a contact function) while one
-// of the world's operations runs. The call-out sites keep it and carry on, so the operation ends in
-// a whole state; the operation raises it when it is done. Other exceptions pass as they are.
+// The first error raised by a call-out (a listener, a filter, a contact function) while one of the
+// world's operations runs. The call-out sites keep it and carry on, so the operation ends in a
+// whole state; the operation raises it when it is done. That holds for every exception, not only
+// the runtime's: a standard one (memory run out, an index out of range) raised half way would
+// leave contacts on fixtures without proxies; it passes as it is once the operation is whole.
 class PhCallOutErrors {
 public:
-    // Inside a catch block of rt::TextError: keeps the error being handled unless one is kept.
+    // Inside a catch block: keeps the exception being handled unless one is kept.
     void keep() noexcept;
     bool any() const noexcept { return static_cast<bool>(m_first); }
     // Runs a part of an operation that raises what its call-outs raised once it is whole, and keeps
@@ -19,7 +21,7 @@ public:
     void keepFrom(Part&& part) {
         try {
             part();
-        } catch (const rt::TextError&) {
+        } catch (...) {
             keep();
         }
     }

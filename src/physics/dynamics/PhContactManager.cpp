@@ -63,7 +63,7 @@ bool PhContactManager::filterAllows(PhFixture* fixtureA, PhFixture* fixtureB) {
     const rt::Ref<rt::Object> held = m_heldFilter;
     try {
         return filter->shouldCollide(fixtureA, fixtureB);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         // A filter that cannot answer lets the pair go.
         m_errors.keep();
         return false;
@@ -76,7 +76,7 @@ void PhContactManager::beginContact(PhContact* c) {
     const rt::Ref<rt::Object> held = m_heldListener;
     try {
         listener->beginContact(c);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_errors.keep();
     }
 }
@@ -87,7 +87,7 @@ void PhContactManager::endContact(PhContact* c) {
     const rt::Ref<rt::Object> held = m_heldListener;
     try {
         listener->endContact(c);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_errors.keep();
     }
 }
@@ -98,7 +98,7 @@ void PhContactManager::preSolve(PhContact* c, const collision::PhManifold& oldMa
     const rt::Ref<rt::Object> held = m_heldListener;
     try {
         listener->preSolve(c, oldManifold);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_errors.keep();
     }
 }
@@ -109,7 +109,7 @@ void PhContactManager::postSolve(PhContact* c, const PhContactImpulse& impulse) 
     const rt::Ref<rt::Object> held = m_heldListener;
     try {
         listener->postSolve(c, impulse);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_errors.keep();
     }
 }
@@ -143,7 +143,7 @@ void PhContactManager::pair(PhFixture* fixtureA, PhFixture* fixtureB) {
     PhContact* c = nullptr;
     try {
         c = m_contactFactory.create(fixtureA, fixtureB);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         // A refused answer skips this pair alone.
         m_errors.keep();
         return;
@@ -157,7 +157,7 @@ void PhContactManager::pair(PhFixture* fixtureA, PhFixture* fixtureB) {
         PhWorld::ScopedLock lock(m_world);
         try {
             m_contactFactory.destroy(c);
-        } catch (const rt::TextError&) {
+        } catch (...) {
             m_errors.keep();
         }
         return;
@@ -225,7 +225,7 @@ void PhContactManager::destroyContact(PhContact* c) {
     PhWorld::ScopedLock lock(m_world);
     try {
         m_contactFactory.destroy(c);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_errors.keep();
     }
 }

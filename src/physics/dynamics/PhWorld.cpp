@@ -156,8 +156,8 @@ void PhWorld::init(bool doSleep) {
 
 template <class T>
 void PhWorld::storeAdd(std::vector<rt::Ref<T>>& store, const rt::Ref<T>& object) {
-    object->m_storeIndex = static_cast<int32_t>(store.size());
     store.push_back(object);
+    object->m_storeIndex = static_cast<int32_t>(store.size()) - 1;
 }
 
 template <class T>
@@ -202,12 +202,14 @@ int32_t PhWorld::getProxyCount() const { return m_contactManager.m_broadPhase->g
 rt::Ref<PhBody> PhWorld::createBody(const PhBodyDef& def) {
     if (isLocked()) return nullptr;
     auto b = std::make_shared<PhBody>(def, this);
+    // Stored before it is linked: a store that cannot grow (memory run out) leaves nothing linked
+    // to a body that is then freed.
+    storeAdd(m_bodies, b);
     b->m_prev = nullptr;
     b->m_next = m_bodyList;
     if (m_bodyList) m_bodyList->m_prev = b.get();
     m_bodyList = b.get();
     ++m_bodyCount;
-    storeAdd(m_bodies, b);
     return b;
 }
 
@@ -218,7 +220,7 @@ void PhWorld::sayGoodbye(PhFixture* f) {
     const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
     try {
         listener->sayGoodbyeFixture(f);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_contactManager.m_errors.keep();
     }
 }
@@ -229,7 +231,7 @@ void PhWorld::sayGoodbye(PhJoint* j) {
     const rt::Ref<rt::Object> held = listener->weak_from_this().lock();
     try {
         listener->sayGoodbyeJoint(j);
-    } catch (const rt::TextError&) {
+    } catch (...) {
         m_contactManager.m_errors.keep();
     }
 }
@@ -265,7 +267,7 @@ void PhWorld::destroyBody(PhBody* b) {
         PhContact* c = ce->contact;
         try {
             m_contactManager.destroy(c);
-        } catch (const rt::TextError&) {
+        } catch (...) {
             errors.keep();
             contactRaised = true;
         }
@@ -347,6 +349,8 @@ rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
     if (!j || !j->m_bodyA || !j->m_bodyB) return nullptr;
     // Whatever kind it is, it links only this world's bodies.
     if (!owns(j->m_bodyA) || !owns(j->m_bodyB)) return nullptr;
+    // Stored before it is linked, as a body is.
+    storeAdd(m_joints, j);
     j->m_prev = nullptr;
     j->m_next = m_jointList;
     if (m_jointList) m_jointList->m_prev = j.get();
@@ -368,7 +372,6 @@ rt::Ref<PhJoint> PhWorld::createJoint(const joints::PhJointDef& def) {
     j->m_bodyB->m_jointList = &j->m_edgeB;
 
     if (!def.collideConnected) flagContactsBetween(j->m_bodyA, j->m_bodyB);
-    storeAdd(m_joints, j);
     return j;
 }
 

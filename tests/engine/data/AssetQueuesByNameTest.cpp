@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -122,6 +124,39 @@ TEST_F(AssetQueuesByNameTest, AWaitForResultsTheWorkerCannotGiveEnds) {
         DefaultAssetLibrary::loaded = DefaultAssetLibrary::loading;
         DefaultAssetLibrary::__poll();
         // The retiring worker takes its stop before the next row queues anything.
+        for (int ms = 0; ms < 2000 && DefaultAssetLibrary::workerIncomingQueue.size() > 0; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A getter the main thread calls, or a handler, that hands results over itself (a poll by name)
+// meets the next request whole: every request completes once, with its own result.
+TEST_F(AssetQueuesByNameTest, AGetterOrHandlerThatPollsLosesNoCompletion) {
+    for (const bool inHandler : {false, true}) {
+        SCOPED_TRACE(inHandler ? "the first handler polls" : "the first getter polls");
+        DefaultAssetLibrary l(".");
+        std::vector<std::string> got;
+        auto poll = [] { rt::callStatic(*rt::findClass("DefaultAssetLibrary"), "__poll", {}); };
+        for (int i = 0; i < 3; ++i) {
+            const bool first = i == 0;
+            l.__load(rt::Function([=](const rt::Args& a) {
+                         if (first && !inHandler) poll();
+                         return a.at(0);
+                     }),
+                     "id" + std::to_string(i), rt::Function([&got, first, inHandler, poll](const rt::Args& a) {
+                         got.push_back(a.at(0).toText());
+                         if (first && inHandler) poll();
+                         return rt::Dynamic();
+                     }));
+        }
+        l.finishPending();
+        // The nested hand-over completes the later requests first.
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, (std::vector<std::string>{"id0", "id1", "id2"}));
+        EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
+        drain();
+        DefaultAssetLibrary::loaded = DefaultAssetLibrary::loading;
+        DefaultAssetLibrary::__poll();
         for (int ms = 0; ms < 2000 && DefaultAssetLibrary::workerIncomingQueue.size() > 0; ++ms)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,11 +71,13 @@ protected:
         return b->createFixture(fd).get();
     }
     void step() { world->step(1.0 / 60, 8, 3); }
-    // The polygon pair's destruction function, which raises while armed.
-    void raiseOnPolygonDestroy(bool& armed) {
+    // The polygon pair's destruction function, which raises while armed: the runtime's error, or
+    // a standard exception (memory run out inside it).
+    void raiseOnPolygonDestroy(bool& armed, bool standard = false) {
         world->m_contactManager.m_contactFactory.addType(
             contacts::PhPolygonContact::create,
-            [&armed](contacts::PhContact*, const rt::Dynamic&) {
+            [&armed, standard](contacts::PhContact*, const rt::Dynamic&) {
+                if (armed && standard) throw std::bad_alloc();
                 if (armed) throw rt::TextError("destroyed");
             },
             kPolygon, kPolygon);
@@ -291,8 +294,10 @@ TEST_F(CallOutTest, AnOperationWhoseDestructionFunctionRaisesEndsWholeThenRaises
         {"setPosition", [](PhBody* m, PhFixture*, PhBody*) { m->setPosition(PhVec2(0, 30)); },
          [](PhBody*, PhFixture*) {}},
     };
+    for (bool standard : {false, true})
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        SCOPED_TRACE(standard ? "a standard exception" : "the runtime's error");
         world = std::make_shared<PhWorld>(PhVec2(0, -10), true);
         PhBody* ground = body(PhBody::ph_staticBody, PhVec2(0, 0));
         box(ground, 20, 0.5);
@@ -302,14 +307,18 @@ TEST_F(CallOutTest, AnOperationWhoseDestructionFunctionRaisesEndsWholeThenRaises
         for (int i = 0; i < 3; ++i) step();
         ASSERT_EQ(world->getContactCount(), 2);
         bool armed = true;
-        raiseOnPolygonDestroy(armed);
+        raiseOnPolygonDestroy(armed, standard);
+        auto raises = [standard](const std::function<void()>& f) {
+            if (standard) EXPECT_THROW(f(), std::bad_alloc);
+            else EXPECT_THROW(f(), rt::TextError);
+        };
         if (std::string(row.what) == "setPosition") {
             // Moved away, the contacts end in the next step, which raises once it is done.
             row.act(mover, moving, ground);
-            EXPECT_THROW(step(), rt::TextError);
+            raises([&] { step(); });
             EXPECT_EQ(world->getContactCount(), 0);
         } else {
-            EXPECT_THROW(row.act(mover, moving, ground), rt::TextError);
+            raises([&] { row.act(mover, moving, ground); });
         }
         EXPECT_FALSE(world->isLocked());
         EXPECT_TRUE(whole());
@@ -513,8 +522,10 @@ TEST_F(CallOutTest, AWorldLetGoInsideItsOwnOperationLivesUntilItEnds) {
         {"setActive(false)", [](PhWorld&, PhBody* m, PhFixture*) { m->setActive(false); }},
         {"merge", [](PhWorld&, PhBody* m, PhFixture*) { m->getNext()->merge(*m); }},
     };
+    for (bool standard : {false, true})
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        SCOPED_TRACE(standard ? "a standard exception" : "the runtime's error");
         world = std::make_shared<PhWorld>(PhVec2(0, -10), true);
         PhBody* ground = body(PhBody::ph_staticBody, PhVec2(0, 0));
         box(ground, 20, 0.5);
