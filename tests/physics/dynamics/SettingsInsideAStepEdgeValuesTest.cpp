@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -181,13 +182,20 @@ void inChild(const std::string& title, const std::function<bool()>& body) {
                                                  : "exit " + std::to_string(WEXITSTATUS(status)));
 }
 
-// The whole grid, some 600 children (half a minute; over a minute under the sanitizers): run by
-// hand with --gtest_also_run_disabled_tests after a change to the settings or the hooks.
-TEST_F(SettingsEdges, DISABLED_EachSettingWithTheWorstNumbersFromEveryHook) {
+// Each setting meets one hook and one number, the next ones in turn from setting to setting. The
+// whole grid, some 600 children (half a minute; over a minute under the sanitizers), runs with
+// WG_SETTINGS_WHOLE_GRID set, after a change to the settings or the hooks.
+TEST_F(SettingsEdges, EachSettingWithTheWorstNumbersFromEveryHook) {
     const char* events[] = {"begin", "end", "preSolve", "postSolve"};
-    for (const char* event : events)
-        for (const Setting& s : kSettings)
-            for (double v : kValues) {
+    const bool whole = std::getenv("WG_SETTINGS_WHOLE_GRID") != nullptr;
+    const std::size_t nEvents = std::size(events), nSettings = std::size(kSettings), nValues = std::size(kValues);
+    for (std::size_t ei = 0; ei < nEvents; ++ei)
+        for (std::size_t si = 0; si < nSettings; ++si)
+            for (std::size_t vi = 0; vi < nValues; ++vi) {
+                if (!whole && (ei != si % nEvents || vi != si % nValues)) continue;
+                const char* event = events[ei];
+                const Setting& s = kSettings[si];
+                const double v = kValues[vi];
                 const std::string title = std::string(event) + " " + s.on + "." + s.member + "(" + std::to_string(v) + ")";
                 inChild(title, [&] {
                     build();
