@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../SweepChild.h"
+#include "../QuietStdout.h"
 #include "../SweepOptions.h"
 #include "../reentry/EngineStage.h"
 #include "../world/PopulatedWorld.h"
@@ -438,21 +439,20 @@ int main(int argc, char** argv) {
     sweep::Options o;
     long maxN = 400;
     long firstN = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--n" && i + 1 < argc) {
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a == "--n" && i + 1 < argc) {
             firstN = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--max-n" && i + 1 < argc) {
             maxN = std::strtol(argv[++i], nullptr, 10);
         } else {
-            return usage();
+            return false;
         }
-    }
-    if (!o.valid() || maxN < 1) return usage();
+        return true;
+    });
+    if (!read || maxN < 1) return usage();
     const std::vector<Case> every = cases();
     if (o.list) {
-        for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title.c_str());
+        sweep::printList(every.size(), [&](std::size_t i) { return every[i].title; });
         return 0;
     }
     const std::vector<std::size_t> run = o.chosen(every.size());
@@ -462,14 +462,9 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     sweep::Tally tally;
     {
-        int out = dup(STDOUT_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        sweep::QuietStdout quiet;
         EngineStage stage;
-        std::fflush(stdout);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (devNull >= 0) close(devNull);
-        if (out >= 0) close(out);
+        quiet.end();
         platform::system::SharedObject::setStorageDirectory(storage.str());
         PopulatedWorld world;
         Ctx c{world, stage};
