@@ -365,22 +365,10 @@ bool locked(const rt::Ref<rt::Object>& world) {
     return world && call(world, "isLocked").boolValue();
 }
 
-// A crash or an abort (an exception met where none may leave) prints where it was.
-void crashed(int sig) {
-    void* frames[48];
-    const char text[] = "the child crashed at:\n";
-    (void)!write(STDERR_FILENO, text, sizeof text - 1);
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 void child(Ctx& c, const Case& k, long n, int timeout, bool printing) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    signal(SIGSEGV, crashed);
-    signal(SIGABRT, crashed);
-#endif
+    // A crash or an abort (an exception met where none may leave) prints where it was.
+    sweep::sayWhereOnCrash(false, {SIGSEGV, SIGABRT});
     sweep::endChild([&] {
         rt::Ref<rt::Object> world = c.w.world();
         rt::Ref<rt::Object> eworld = engineWorld();

@@ -574,34 +574,11 @@ void runCase(DepthStage& d, const Case& c, const Say& say) {
     }
 }
 
-#ifndef WG_SWEEP_ASAN
-// A child that crashes on the normal allocator says where, as the sanitizers do.
-void crashed(int sig) {
-    const char line[] = "the child crashed at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-#endif
-
 [[noreturn]] void child(DepthStage& d, const Case& c, const std::vector<std::string>& names,
                         const std::string& storage, std::size_t id, int timeout, bool printing) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    // A stack overflow is reported too: the handler runs on a stack of its own.
-    static char altStack[1 << 16];
-    stack_t ss{};
-    ss.ss_sp = altStack;
-    ss.ss_size = sizeof altStack;
-    sigaltstack(&ss, nullptr);
-    struct sigaction sa{};
-    sa.sa_handler = crashed;
-    sa.sa_flags = SA_ONSTACK;
-    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) sigaction(sig, &sa, nullptr);
-#endif
+    // A stack overflow is reported too.
+    sweep::sayWhereOnCrash(true);
     Say say = [printing](const std::string& line) {
         if (printing) std::fprintf(stderr, "%s\n", line.c_str());
     };

@@ -359,25 +359,10 @@ void playOn(sweep_world::PopulatedWorld& w, EngineStage& stage, int teardown) {
     w.dropWorld();
 }
 
-#ifndef WG_SWEEP_ASAN
-// A child that crashes on the normal allocator says where, as the sanitizers do.
-void crashed(int sig) {
-    const char line[] = "the child crashed at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-#endif
-
 [[noreturn]] void child(sweep_world::PopulatedWorld& w, EngineStage& stage, std::vector<Target>& ts, const Case& c,
                         int timeout) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
-#endif
+    sweep::sayWhereOnCrash();
     sweep::endChild([&] {
         // The case holds its target as a script's variable would; the rest is
         // held by the game and the world alone.
