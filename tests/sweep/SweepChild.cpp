@@ -34,7 +34,35 @@ void outOfTime(int) {
     raise(SIGALRM);
 }
 
+#ifndef WG_SWEEP_ASAN
+void crashed(int sig) {
+    const char line[] = "the child crashed at:\n";
+    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)ignored;
+    void* frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+#endif
+
 } // namespace
+
+void sayWhereOnCrash([[maybe_unused]] bool ownStack, [[maybe_unused]] std::initializer_list<int> signals) {
+#ifndef WG_SWEEP_ASAN
+    struct sigaction sa{};
+    sa.sa_handler = crashed;
+    if (ownStack) {
+        static char altStack[1 << 16];
+        stack_t ss{};
+        ss.ss_sp = altStack;
+        ss.ss_size = sizeof altStack;
+        sigaltstack(&ss, nullptr);
+        sa.sa_flags = SA_ONSTACK;
+    }
+    for (int sig : signals) sigaction(sig, &sa, nullptr);
+#endif
+}
 
 void startChild(int seconds) {
     signal(SIGALRM, outOfTime);

@@ -6,7 +6,10 @@
 // other than the runtime's, a line the sweep marks as a finding, its time
 // run out) is told in one line.
 
+#include <signal.h>
+
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,11 @@ struct Outcome {
 
 // In the child, first: past `seconds` it prints where it was, then ends as the alarm ends it.
 void startChild(int seconds);
+
+// In the child, on the normal allocator: a crash on one of `signals` prints
+// where it was, as the sanitizers do (with their build it does nothing). With
+// ownStack the report runs on a stack of its own, so a stack overflow is told too.
+void sayWhereOnCrash(bool ownStack = false, std::initializer_list<int> signals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE});
 
 // In the child, last: runs the case; an escaping exception ends the child
 // with escapedException, else the leak check runs (as at the process's exit,

@@ -38,11 +38,47 @@ std::vector<std::size_t> Options::chosen(std::size_t count) const {
     return run;
 }
 
+bool parse(int argc, char** argv, Options& o,
+           const std::function<bool(const std::string& a, int argc, char** argv, int& i)>& own) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (!o.take(argc, argv, i) && !own(a, argc, argv, i)) return false;
+    }
+    return o.valid();
+}
+
+void printList(std::size_t count, const std::function<std::string(std::size_t)>& title) {
+    for (std::size_t i = 0; i < count; ++i) std::printf("%zu %s\n", i, title(i).c_str());
+}
+
 bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per) {
     return (k + n - (i * per) % n) % n < per;
 }
 
 bool matches(const char* entry, const std::string& name) { return std::string(entry) == "*" || name == entry; }
+
+std::vector<const char*> errorLines(std::initializer_list<const char*> own) {
+    std::vector<const char*> marks{"ERROR:", "runtime error:", "no end in time", "the child crashed at",
+                                   "an exception escaped"};
+    marks.insert(marks.end(), own.begin(), own.end());
+    return marks;
+}
+
+std::string head(const std::string& s, int lines, const std::vector<const char*>& marks) {
+    std::size_t from = std::string::npos;
+    for (const char* mark : marks) {
+        from = s.find(mark);
+        if (from != std::string::npos) break;
+    }
+    if (from == std::string::npos) from = 0;
+    from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
+    std::size_t at = from;
+    for (int n = 0; n < lines && at != std::string::npos; ++n) {
+        at = s.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? s.substr(from) : s.substr(from, at - from) + "  ...\n";
+}
 
 void runChosen(const Options& o, const std::vector<std::size_t>& ids, const Cases& cases, Tally& t) {
     const bool named = !o.picked.empty();

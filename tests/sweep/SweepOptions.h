@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct Options {
     std::vector<std::size_t> chosen(std::size_t count) const;
 };
 
+// Reads the command line: the options above, else what `own` takes (argv[i]
+// as `a`, moving `i` past its values). False on anything neither takes, or on
+// options out of range.
+bool parse(int argc, char** argv, Options& o,
+           const std::function<bool(const std::string& a, int argc, char** argv, int& i)>& own);
+
+// --list: every case, its number and title.
+void printList(std::size_t count, const std::function<std::string(std::size_t)>& title);
+
 // The k-th of n is taken for the i-th member when it is one of the member's
 // `per` in turn: together the members still meet every one.
 bool taken(std::size_t k, std::size_t n, std::size_t i, std::size_t per);
@@ -58,6 +68,13 @@ struct Cases {
     // The part of a finding's output printed with it.
     std::function<std::string(const std::string&)> head;
 };
+
+// The lines a child's report starts with, where a finding shows, then a sweep's own.
+std::vector<const char*> errorLines(std::initializer_list<const char*> own = {});
+
+// The first `lines` lines of a report from the line of its first mark found,
+// the marks tried in their order (from its start when none is there).
+std::string head(const std::string& s, int lines, const std::vector<const char*>& marks);
 
 // Runs the picked cases in children, printing each finding (and a named
 // case's whole output), and counts them into `t`.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../SweepChild.h"
+#include "../QuietStdout.h"
 #include "../SweepOptions.h"
 #include "../reentry/EngineStage.h"
 #include "../world/PopulatedWorld.h"
@@ -364,22 +365,10 @@ bool locked(const rt::Ref<rt::Object>& world) {
     return world && call(world, "isLocked").boolValue();
 }
 
-// A crash or an abort (an exception met where none may leave) prints where it was.
-void crashed(int sig) {
-    void* frames[48];
-    const char text[] = "the child crashed at:\n";
-    (void)!write(STDERR_FILENO, text, sizeof text - 1);
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 void child(Ctx& c, const Case& k, long n, int timeout, bool printing) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    signal(SIGSEGV, crashed);
-    signal(SIGABRT, crashed);
-#endif
+    // A crash or an abort (an exception met where none may leave) prints where it was.
+    sweep::sayWhereOnCrash(false, {SIGSEGV, SIGABRT});
     sweep::endChild([&] {
         rt::Ref<rt::Object> world = c.w.world();
         rt::Ref<rt::Object> eworld = engineWorld();
@@ -438,21 +427,20 @@ int main(int argc, char** argv) {
     sweep::Options o;
     long maxN = 400;
     long firstN = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--n" && i + 1 < argc) {
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a == "--n" && i + 1 < argc) {
             firstN = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--max-n" && i + 1 < argc) {
             maxN = std::strtol(argv[++i], nullptr, 10);
         } else {
-            return usage();
+            return false;
         }
-    }
-    if (!o.valid() || maxN < 1) return usage();
+        return true;
+    });
+    if (!read || maxN < 1) return usage();
     const std::vector<Case> every = cases();
     if (o.list) {
-        for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title.c_str());
+        sweep::printList(every.size(), [&](std::size_t i) { return every[i].title; });
         return 0;
     }
     const std::vector<std::size_t> run = o.chosen(every.size());
@@ -462,14 +450,9 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     sweep::Tally tally;
     {
-        int out = dup(STDOUT_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        sweep::QuietStdout quiet;
         EngineStage stage;
-        std::fflush(stdout);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (devNull >= 0) close(devNull);
-        if (out >= 0) close(out);
+        quiet.end();
         platform::system::SharedObject::setStorageDirectory(storage.str());
         PopulatedWorld world;
         Ctx c{world, stage};

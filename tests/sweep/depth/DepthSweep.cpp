@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "../SweepChild.h"
+#include "../QuietStdout.h"
 #include "../SweepOptions.h"
 #include "../reentry/EngineStage.h"
 #include "../world/PopulatedWorld.h"
@@ -573,34 +574,11 @@ void runCase(DepthStage& d, const Case& c, const Say& say) {
     }
 }
 
-#ifndef WG_SWEEP_ASAN
-// A child that crashes on the normal allocator says where, as the sanitizers do.
-void crashed(int sig) {
-    const char line[] = "the child crashed at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-#endif
-
 [[noreturn]] void child(DepthStage& d, const Case& c, const std::vector<std::string>& names,
                         const std::string& storage, std::size_t id, int timeout, bool printing) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    // A stack overflow is reported too: the handler runs on a stack of its own.
-    static char altStack[1 << 16];
-    stack_t ss{};
-    ss.ss_sp = altStack;
-    ss.ss_size = sizeof altStack;
-    sigaltstack(&ss, nullptr);
-    struct sigaction sa{};
-    sa.sa_handler = crashed;
-    sa.sa_flags = SA_ONSTACK;
-    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) sigaction(sig, &sa, nullptr);
-#endif
+    // A stack overflow is reported too.
+    sweep::sayWhereOnCrash(true);
     Say say = [printing](const std::string& line) {
         if (printing) std::fprintf(stderr, "%s\n", line.c_str());
     };
@@ -616,24 +594,6 @@ void crashed(int sig) {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     });
-}
-
-// The first lines of a report, from its first error line on.
-std::string head(const std::string& s, int lines) {
-    std::size_t from = std::string::npos;
-    for (const char* mark : {"ERROR:", "runtime error:", "no end in time", "the child crashed at",
-                             "an exception escaped", sweep_reentry::frameEscape(), pastLimit()}) {
-        from = s.find(mark);
-        if (from != std::string::npos) break;
-    }
-    if (from == std::string::npos) from = 0;
-    from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
-    std::size_t at = from;
-    for (int n = 0; n < lines && at != std::string::npos; ++n) {
-        at = s.find('\n', at);
-        if (at != std::string::npos) ++at;
-    }
-    return at == std::string::npos ? s.substr(from) : s.substr(from, at - from) + "  ...\n";
 }
 
 int usage() {
@@ -654,10 +614,8 @@ int main(int argc, char** argv) {
     long deepSprites = 300000;
     long deepStride = 1;
     const long shallow = 10000;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--per-member" && i + 1 < argc) {
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a == "--per-member" && i + 1 < argc) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--deep" && i + 1 < argc) {
             deep = std::strtol(argv[++i], nullptr, 10);
@@ -666,10 +624,11 @@ int main(int argc, char** argv) {
         } else if (a == "--deep-sprites" && i + 1 < argc) {
             deepSprites = std::strtol(argv[++i], nullptr, 10);
         } else {
-            return usage();
+            return false;
         }
-    }
-    if (!o.valid() || per < 0 || deep < 0 || deepSprites < 0 || deepStride < 1) return usage();
+        return true;
+    });
+    if (!read || per < 0 || deep < 0 || deepSprites < 0 || deepStride < 1) return usage();
 
     TestTempDir storage("wg-sweep-depth");
     com::brevant::registerEngineClasses();
@@ -677,21 +636,15 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     sweep::Tally tally;
     {
-        // The program's start-up traces would bury the findings.
-        int out = dup(STDOUT_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        sweep::QuietStdout quiet;
         DepthStage stage(shallow, deep, deepSprites);
-        std::fflush(stdout);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (devNull >= 0) close(devNull);
-        if (out >= 0) close(out);
+        quiet.end();
         const std::vector<Case> every = cases(stage, static_cast<std::size_t>(per), static_cast<std::size_t>(deepStride));
         // Names only: a child lets go of the structures, and nothing else may hold them.
         std::vector<std::string> names;
         for (const Structure& st : stage.all()) names.push_back(st.name);
         if (o.list) {
-            for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title(names).c_str());
+            sweep::printList(every.size(), [&](std::size_t i) { return every[i].title(names); });
             std::fflush(stdout);
             std::error_code ignored;
             std::filesystem::remove_all(storage.str(), ignored);
@@ -711,7 +664,9 @@ int main(int argc, char** argv) {
                                            "the runtime's error got past the engine's frame (the game would end)"},
                                           {pastLimit(), "a writer went past its 16 MB limit"}});
             },
-            [](const std::string& output) { return head(output, 24); }};
+            [](const std::string& output) {
+                return sweep::head(output, 24, sweep::errorLines({sweep_reentry::frameEscape(), pastLimit()}));
+            }};
         sweep::runChosen(o, o.chosen(every.size()), sweepCases, tally);
         // The parent never frees its structures (each child does): a deep one would take the
         // parent down. Its store folder goes all the same.

@@ -47,6 +47,7 @@
 
 #include "../../TestTempDir.h"
 #include "../SweepChild.h"
+#include "../QuietStdout.h"
 #include "../SweepOptions.h"
 #include "../reentry/EngineStage.h"
 #include "../world/PopulatedWorld.h"
@@ -358,25 +359,10 @@ void playOn(sweep_world::PopulatedWorld& w, EngineStage& stage, int teardown) {
     w.dropWorld();
 }
 
-#ifndef WG_SWEEP_ASAN
-// A child that crashes on the normal allocator says where, as the sanitizers do.
-void crashed(int sig) {
-    const char line[] = "the child crashed at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-#endif
-
 [[noreturn]] void child(sweep_world::PopulatedWorld& w, EngineStage& stage, std::vector<Target>& ts, const Case& c,
                         int timeout) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
-#endif
+    sweep::sayWhereOnCrash();
     sweep::endChild([&] {
         // The case holds its target as a script's variable would; the rest is
         // held by the game and the world alone.
@@ -461,10 +447,8 @@ int main(int argc, char** argv) {
     sweep::Options o;
     long per = 0, group = 1;
     bool objects = false, fields = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--numbers-per-member" && i + 1 < argc) {
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a == "--numbers-per-member" && i + 1 < argc) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--members-per-case" && i + 1 < argc) {
             group = std::strtol(argv[++i], nullptr, 10);
@@ -473,10 +457,11 @@ int main(int argc, char** argv) {
         } else if (a == "--objects") {
             objects = true;
         } else {
-            return usage();
+            return false;
         }
-    }
-    if (!o.valid() || per < 0 || group < 1) return usage();
+        return true;
+    });
+    if (!read || per < 0 || group < 1) return usage();
     const std::size_t n = numbers().size();
     const std::size_t p = per == 0 || static_cast<std::size_t>(per) > n ? n : static_cast<std::size_t>(per);
 
@@ -487,15 +472,9 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     sweep::Tally tally;
     {
-        // The program's start-up traces would bury the findings.
-        int out = dup(STDOUT_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        sweep::QuietStdout quiet;
         EngineStage stage;
-        std::fflush(stdout);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (devNull >= 0) close(devNull);
-        if (out >= 0) close(out);
+        quiet.end();
         platform::system::SharedObject::setStorageDirectory(storage.str());
         sweep_world::PopulatedWorld world;
 
@@ -519,7 +498,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (o.list) {
-            for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, title(ts, every[i]).c_str());
+            sweep::printList(every.size(), [&](std::size_t i) { return title(ts, every[i]); });
             return 0;
         }
         sweep::Cases sweepCases{

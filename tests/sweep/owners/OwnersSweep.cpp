@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "../SweepChild.h"
+#include "../QuietStdout.h"
 #include "../SweepOptions.h"
 #include "../reentry/EngineStage.h"
 #include "../world/PopulatedWorld.h"
@@ -701,24 +702,9 @@ void runCase(OwnersStage& s, const Case& c, const Say& say) {
     engineA = engineB = worldA = worldB = nullptr;
 }
 
-#ifndef WG_SWEEP_ASAN
-// A child that crashes on the normal allocator says where, as the sanitizers do.
-void crashed(int sig) {
-    const char line[] = "the child crashed at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-#endif
-
 [[noreturn]] void child(OwnersStage& s, const Case& c, int timeout, bool printing) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
-#endif
+    sweep::sayWhereOnCrash();
     Say say = [printing](const std::string& line) {
         if (printing) std::fprintf(stderr, "%s\n", line.c_str());
     };
@@ -727,24 +713,6 @@ void crashed(int sig) {
         runCase(s, c, say);
         s.release();
     });
-}
-
-// The first lines of a report, from its first error line on.
-std::string head(const std::string& s, int lines) {
-    std::size_t from = std::string::npos;
-    for (const char* mark : {"ERROR:", "runtime error:", "no end in time", "the child crashed at",
-                             "an exception escaped", sweep_reentry::frameEscape()}) {
-        from = s.find(mark);
-        if (from != std::string::npos) break;
-    }
-    if (from == std::string::npos) from = 0;
-    from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
-    std::size_t at = from;
-    for (int n = 0; n < lines && at != std::string::npos; ++n) {
-        at = s.find('\n', at);
-        if (at != std::string::npos) ++at;
-    }
-    return at == std::string::npos ? s.substr(from) : s.substr(from, at - from) + "  ...\n";
 }
 
 int usage() {
@@ -760,16 +728,12 @@ int main(int argc, char** argv) {
     using namespace sweep_owners;
     sweep::Options o;
     long per = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--per-member" && i + 1 < argc) {
-            per = std::strtol(argv[++i], nullptr, 10);
-        } else {
-            return usage();
-        }
-    }
-    if (!o.valid() || per < 0) return usage();
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a != "--per-member" || i + 1 >= argc) return false;
+        per = std::strtol(argv[++i], nullptr, 10);
+        return true;
+    });
+    if (!read || per < 0) return usage();
 
     TestTempDir storage("wg-sweep-owners");
     com::brevant::registerEngineClasses();
@@ -777,20 +741,14 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     sweep::Tally tally;
     {
-        // The program's start-up traces would bury the findings.
-        int out = dup(STDOUT_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        sweep::QuietStdout quiet;
         OwnersStage owners;
         owners.build();
-        std::fflush(stdout);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (devNull >= 0) close(devNull);
-        if (out >= 0) close(out);
+        quiet.end();
         platform::system::SharedObject::setStorageDirectory(storage.str());
         const std::vector<Case> every = cases(owners, static_cast<std::size_t>(per));
         if (o.list) {
-            for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
+            sweep::printList(every.size(), [&](std::size_t i) { return every[i].title(); });
             owners.release();
             return 0;
         }
@@ -805,7 +763,9 @@ int main(int argc, char** argv) {
                                          {{sweep_reentry::frameEscape(),
                                            "the runtime's error got past an engine's frame (the game would end)"}});
             },
-            [](const std::string& output) { return head(output, 24); }};
+            [](const std::string& output) {
+                return sweep::head(output, 24, sweep::errorLines({sweep_reentry::frameEscape()}));
+            }};
         sweep::runChosen(o, o.chosen(every.size()), sweepCases, tally);
         owners.release();
     }

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "../SweepChild.h"
+#include "../QuietStdout.h"
 #include "../SweepOptions.h"
 #include "../world/PopulatedWorld.h"
 #include "../../TestTempDir.h"
@@ -250,25 +251,10 @@ void runEngine(Ctx& c, EngineStage& stage, sweep_world::PopulatedWorld& w, const
     stage.release();
 }
 
-#ifndef WG_SWEEP_ASAN
-// A child that crashes on the normal allocator says where, as the sanitizers do.
-void crashed(int sig) {
-    const char line[] = "the child crashed at:\n";
-    ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
-    (void)ignored;
-    void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-#endif
-
 [[noreturn]] void child(sweep_world::PopulatedWorld& w, EngineStage& stage, const Case& k, int timeout,
                         bool printing) {
     sweep::startChild(timeout);
-#ifndef WG_SWEEP_ASAN
-    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) signal(sig, crashed);
-#endif
+    sweep::sayWhereOnCrash();
     // Lives to the child's end (it never returns): the system may call the hook while it is let go.
     Ctx c;
     c.world = &w;
@@ -299,25 +285,6 @@ sweep::Outcome runInChild(sweep_world::PopulatedWorld& w, EngineStage& stage, co
                               {lockLost(), "a nested frame or step left its world unlocked inside the world's step"}});
 }
 
-// The first lines of a report, from its first error line on.
-std::string head(const std::string& s, int lines) {
-    std::size_t from = s.find("ERROR:");
-    if (from == std::string::npos) from = s.find("runtime error:");
-    if (from == std::string::npos) from = s.find("no end in time");
-    if (from == std::string::npos) from = s.find("the child crashed at");
-    if (from == std::string::npos) from = s.find(frameEscape());
-    if (from == std::string::npos) from = s.find(fieldDropsWrite());
-    if (from == std::string::npos) from = s.find(lockLost());
-    if (from == std::string::npos) from = 0;
-    from = s.rfind('\n', from) == std::string::npos ? 0 : s.rfind('\n', from) + 1;
-    std::size_t at = from;
-    for (int n = 0; n < lines && at != std::string::npos; ++n) {
-        at = s.find('\n', at);
-        if (at != std::string::npos) ++at;
-    }
-    return at == std::string::npos ? s.substr(from) : s.substr(from, at - from) + "  ...\n";
-}
-
 int usage() {
     std::fprintf(stderr,
                  "usage: sweep_reentry [--shard K N] [--two-deep] [--per-site D] [--every-teardown] [--timeout S] [--all] [--only TEXT] [--case ID]... "
@@ -333,23 +300,22 @@ int main(int argc, char** argv) {
     sweep::Options o;
     long per = 0;
     bool everyTeardown = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--per-site" && i + 1 < argc) {
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a == "--per-site" && i + 1 < argc) {
             per = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--every-teardown") {
             everyTeardown = true;
         } else if (a == "--two-deep") {
             twoDeepCases = true;
         } else {
-            return usage();
+            return false;
         }
-    }
-    if (!o.valid() || per < 0) return usage();
+        return true;
+    });
+    if (!read || per < 0) return usage();
     const std::vector<Case> every = cases(static_cast<std::size_t>(per), everyTeardown);
     if (o.list) {
-        for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
+        sweep::printList(every.size(), [&](std::size_t i) { return every[i].title(); });
         return 0;
     }
     const std::vector<std::size_t> run = o.chosen(every.size());
@@ -361,22 +327,21 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     sweep::Tally tally;
     {
-        // The program's start-up traces would bury the findings.
-        int out = dup(STDOUT_FILENO);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+        sweep::QuietStdout quiet;
         EngineStage stage;
-        std::fflush(stdout);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (devNull >= 0) close(devNull);
-        if (out >= 0) close(out);
+        quiet.end();
         platform::system::SharedObject::setStorageDirectory(storage.str());
         sweep_world::PopulatedWorld world;
         sweep::Cases sweepCases{
             [&](std::size_t id) { return every[id].title(); },
             [&](std::size_t id) { return isKnown(every[id].theSite().name, every[id].theDisruption().name); },
             [&](std::size_t id, bool printing) { return runInChild(world, stage, every[id], o.timeout, printing); },
-            [](const std::string& output) { return head(output, 24); }};
+            [](const std::string& output) {
+                // The error lines less an escaped exception's, then this sweep's marks.
+                return sweep::head(output, 24,
+                                   {"ERROR:", "runtime error:", "no end in time", "the child crashed at", frameEscape(),
+                                    fieldDropsWrite(), lockLost()});
+            }};
         sweep::runChosen(o, run, sweepCases, tally);
         world.release();
     }

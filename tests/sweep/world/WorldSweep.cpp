@@ -639,18 +639,17 @@ int main(int argc, char** argv) {
     using namespace sweep_world;
     sweep::Options o;
     long perMember = 0, perField = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (o.take(argc, argv, i)) {
-        } else if (a == "--shapes-per-member" && i + 1 < argc) {
+    const bool read = sweep::parse(argc, argv, o, [&](const std::string& a, int argc, char** argv, int& i) {
+        if (a == "--shapes-per-member" && i + 1 < argc) {
             perMember = std::strtol(argv[++i], nullptr, 10);
         } else if (a == "--shapes-per-field" && i + 1 < argc) {
             perField = std::strtol(argv[++i], nullptr, 10);
         } else {
-            return usage();
+            return false;
         }
-    }
-    if (!o.valid() || perMember < 0 || perField < 0) return usage();
+        return true;
+    });
+    if (!read || perMember < 0 || perField < 0) return usage();
     const std::size_t n = shapes().size();
     const std::size_t per = perMember == 0 || static_cast<std::size_t>(perMember) > n ? n : static_cast<std::size_t>(perMember);
 
@@ -667,7 +666,7 @@ int main(int argc, char** argv) {
                                      : static_cast<std::size_t>(perField);
         const std::vector<Case> every = cases(world, per, perF);
         if (o.list) {
-            for (std::size_t i = 0; i < every.size(); ++i) std::printf("%zu %s\n", i, every[i].title().c_str());
+            sweep::printList(every.size(), [&](std::size_t i) { return every[i].title(); });
             return 0;
         }
         auto known = [&](std::size_t id) {
