@@ -21,25 +21,9 @@ rt::Dynamic call(const rt::Ref<rt::Object>& o, const char* member, const rt::Arg
     return rt::callMethod(o, member, args);
 }
 
-rt::Ref<rt::Object> body(const rt::Ref<rt::Object>& world, const char* type, double x, double y) {
-    auto def = make("physics.dynamics.PhBodyDef");
-    rt::setField(def, "type", rt::getStatic(*rt::findClass("physics.dynamics.PhBody"), type));
-    rt::setField(def, "position", vec(x, y));
-    return call(world, "createBody", {def}).object();
-}
-
-void fixture(const rt::Ref<rt::Object>& b, const rt::Ref<rt::Object>& shape) {
-    auto def = make("physics.dynamics.PhFixtureDef");
-    rt::setField(def, "shape", shape);
-    rt::setField(def, "density", 1.0);
-    call(b, "createFixture", {def});
-}
-
-rt::Ref<rt::Object> boxShape(double hx, double hy) {
-    auto shape = make("physics.collision.shapes.PhPolygonShape");
-    call(shape, "setAsBox", {hx, hy});
-    return shape;
-}
+using wgtest::body;
+using wgtest::boxShape;
+using wgtest::fixture;
 
 int32_t vertexCount(const rt::Dynamic& proxy) {
     return static_cast<int32_t>(rt::getField(proxy.object(), "m_vertices").array()->length());
