@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallStack.h"
 #include "com/brevant/EngineClasses.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -28,21 +29,7 @@ rt::Dynamic value(const DisplayObjectPtr& o) { return rt::Dynamic(rt::Ref<rt::Ob
 
 std::shared_ptr<Sprite> sprite() { return std::make_shared<Sprite>(); }
 
-// Runs `work` on a thread with a small stack, where a walk that recursed once
-// a level would overflow at a depth the test can afford.
-void onSmallStack(const std::function<void()>& work) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t thread;
-    auto run = [](void* w) -> void* {
-        (*static_cast<const std::function<void()>*>(w))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
+using wgtest::onSmallStack;
 
 }  // namespace
 
